@@ -1,0 +1,66 @@
+// Lint rules for the web UI, including the one table of folder layers.
+import js from '@eslint/js';
+import tseslint from 'typescript-eslint';
+import importPlugin from 'eslint-plugin-import';
+import globals from 'globals';
+
+// Lowest layer first: a folder may import from its own layer or a lower one.
+// A new folder gets its row here before its first file.
+const layers = [['core'], ['store'], ['commands'], ['app'], ['ui'], ['views']];
+
+const layerZones = layers.flatMap((folders, rank) => {
+  const higher = layers.slice(rank + 1).flat();
+  if (higher.length === 0) return [];
+  return folders.map((folder) => ({
+    target: `./web/${folder}`,
+    from: higher.map((h) => `./web/${h}`),
+    message: `web/${folder} sits below the layers it imports from here.`,
+  }));
+});
+
+export default tseslint.config(
+  { ignores: ['node_modules/**', 'build/**', 'dist/**'] },
+  js.configs.recommended,
+  ...tseslint.configs.strict,
+  {
+    languageOptions: {
+      ecmaVersion: 2023,
+      sourceType: 'module',
+      globals: { ...globals.browser, ...globals.node },
+    },
+    plugins: { import: importPlugin },
+    rules: {
+      'import/no-restricted-paths': ['error', { zones: layerZones }],
+      'import/no-default-export': 'error',
+      '@typescript-eslint/no-explicit-any': 'error',
+      '@typescript-eslint/consistent-type-imports': 'error',
+      '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
+      'no-restricted-imports': [
+        'error',
+        {
+          paths: [
+            { name: 'zustand', message: 'Stores live in web/store (zustand/vanilla).' },
+          ],
+          patterns: [
+            { group: ['**/index', '**/index.ts'], message: 'Import the module itself, not a barrel.' },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    // Tool configuration files must default-export their config.
+    files: ['*.config.{js,ts}'],
+    rules: { 'import/no-default-export': 'off' },
+  },
+  {
+    files: ['web/core/**'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        { selector: "CallExpression[callee.object.name='Date'][callee.property.name='now']", message: 'The core is pure: take the time as an argument.' },
+        { selector: "CallExpression[callee.object.name='Math'][callee.property.name='random']", message: 'The core is pure: take randomness as an argument.' },
+      ],
+    },
+  },
+);
