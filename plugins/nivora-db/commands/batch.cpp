@@ -1,0 +1,287 @@
+// Running statements and batches on a registry's connections.
+#include <set>
+
+#include "plugins/nivora-db/commands/checks.hpp"
+#include "plugins/nivora-db/commands/registry.hpp"
+#include "plugins/nivora-db/root/utf8.hpp"
+
+namespace nivora_db {
+
+namespace {
+
+struct Prepared {
+  std::int64_t index = 0;
+  std::optional<std::int64_t> group;
+  std::optional<Expect> expect;
+  std::string sql;
+  std::vector<BoundValue> values;
+};
+
+DbError at_statement(DbError error, std::int64_t index) {
+  error.statement_index = index;
+  return error;
+}
+
+// Every statement is checked and bound before anything runs or any lock is taken.
+DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements) {
+  std::vector<Prepared> out;
+  out.reserve(statements.size());
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const Stmt& stmt = statements[i];
+    const auto index = static_cast<std::int64_t>(i);
+    if (auto r = check_no_transaction_control(stmt.sql); !r) {
+      return at_statement(std::move(r).error(), index);
+    }
+    if (auto r = check_single_statement(stmt.sql); !r) {
+      return at_statement(std::move(r).error(), index);
+    }
+    Prepared p{index, stmt.group, stmt.expect, {}, {}};
+    p.values.reserve(stmt.params.size());
+    for (const nlohmann::json& param : stmt.params) {
+      auto bound = bind_value(param);
+      if (!bound) return at_statement(std::move(bound).error(), index);
+      p.values.push_back(std::move(bound).value());
+    }
+    p.sql = rewrite_placeholders(stmt.sql);
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c) {
+    const char* name = sqlite3_column_name(stmt, c);
+    names.push_back(utf8::lossy(name != nullptr ? name : ""));
+  }
+  nlohmann::json rows = nlohmann::json::array();
+  for (;;) {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return conn.last_error(rc);
+    nlohmann::json row = nlohmann::json::object();
+    // A later column of the same name replaces an earlier one.
+    for (int c = 0; c < columns; ++c)
+      row[names[static_cast<std::size_t>(c)]] = column_json(stmt, c);
+    rows.push_back(std::move(row));
+  }
+  StatementResult result;
+  result.rows = std::move(rows);
+  return result;
+}
+
+// Runs one prepared statement; the caller holds the connection lock.
+DbResult<StatementResult> run_one(Connection& conn, const Prepared& p) {
+  auto acquired = conn.acquire(p.sql);
+  if (!acquired) return std::move(acquired).error();
+  StmtHandle stmt = std::move(acquired).value();
+  const int count = sqlite3_bind_parameter_count(stmt.get());
+  for (int k = 1; k <= count; ++k) {
+    const std::size_t at = static_cast<std::size_t>(k - 1);
+    const BoundValue null_value;
+    const int rc = bind_to(stmt.get(), k, at < p.values.size() ? p.values[at] : null_value);
+    if (rc != SQLITE_OK) {
+      DbError error = conn.last_error(rc);
+      conn.release(p.sql, std::move(stmt));
+      return error;
+    }
+  }
+  DbResult<StatementResult> result = StatementResult{};
+  const int columns = sqlite3_column_count(stmt.get());
+  if (columns > 0) {
+    result = step_rows(conn, stmt.get(), columns);
+  } else {
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE) {
+      StatementResult r;
+      r.rows_affected = static_cast<std::uint64_t>(sqlite3_changes64(conn.raw()));
+      r.last_insert_id = sqlite3_last_insert_rowid(conn.raw());
+      result = r;
+    } else if (rc == SQLITE_ROW) {
+      result = DbError::make(ErrorCode::sql_error, "a statement without columns returned a row");
+    } else {
+      result = conn.last_error(rc);
+    }
+  }
+  // The step's failure was already read; reset only readies the statement for reuse.
+  sqlite3_reset(stmt.get());
+  conn.release(p.sql, std::move(stmt));
+  return result;
+}
+
+// Runs a statement and its guard; failures carry the statement's position.
+DbResult<StatementResult> run_guarded(Connection& conn, const Prepared& p) {
+  auto r = run_one(conn, p);
+  if (!r) return at_statement(std::move(r).error(), p.index);
+  if (p.expect) {
+    const std::uint64_t n = r.value().rows_affected;
+    const bool met = p.expect->kind == Expect::Kind::exact ? n == p.expect->n : n >= p.expect->n;
+    if (!met) {
+      return at_statement(DbError::make(ErrorCode::guard_mismatch,
+                                        "guard mismatch at statement " + std::to_string(p.index)),
+                          p.index);
+    }
+  }
+  return r;
+}
+
+void rollback_if_open(Connection& conn) {
+  // The rollback's own failure changes nothing for the caller, who gets the first error.
+  if (conn.in_transaction()) (void)conn.exec_own("ROLLBACK");
+}
+
+DbResult<void> commit(Connection& conn) {
+  auto r = conn.exec_own("COMMIT");
+  if (!r) rollback_if_open(conn);
+  return r;
+}
+
+std::string group_label(const DbError& error) {
+  if (error.code == ErrorCode::constraint && error.sqlite_code) {
+    switch (*error.sqlite_code) {
+      case SQLITE_CONSTRAINT_CHECK:
+        return "check";
+      case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return "foreign_key";
+      case SQLITE_CONSTRAINT_NOTNULL:
+        return "not_null";
+      case SQLITE_CONSTRAINT_PRIMARYKEY:
+      case SQLITE_CONSTRAINT_UNIQUE:
+        return "unique";
+      default:
+        return "constraint";
+    }
+  }
+  return std::string(code_text(error.code));
+}
+
+bool is_fatal(ErrorCode code) {
+  return code == ErrorCode::disk_full || code == ErrorCode::locked || code == ErrorCode::corrupt ||
+         code == ErrorCode::read_only || code == ErrorCode::io_error ||
+         code == ErrorCode::unavailable;
+}
+
+struct Group {
+  std::int64_t key = 0;
+  std::vector<std::size_t> members;
+};
+
+DbResult<std::vector<Group>> build_groups(const std::vector<Prepared>& prepared) {
+  std::vector<Group> groups;
+  std::set<std::int64_t> used;
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    const Prepared& p = prepared[i];
+    if (p.group && !groups.empty() && groups.back().key == *p.group) {
+      groups.back().members.push_back(i);
+      continue;
+    }
+    const std::int64_t key = p.group.value_or(p.index);
+    if (!used.insert(key).second) {
+      return DbError::make(ErrorCode::unsupported, "SqlExecutor.batch: group " +
+                                                       std::to_string(key) + " is not contiguous");
+    }
+    groups.push_back(Group{key, {i}});
+  }
+  return groups;
+}
+
+DbResult<BatchResult> run_atomic(Connection& conn, const std::vector<Prepared>& prepared) {
+  BatchResult out;
+  out.results.reserve(prepared.size());
+  for (const Prepared& p : prepared) {
+    auto r = run_guarded(conn, p);
+    if (!r) {
+      rollback_if_open(conn);
+      return std::move(r).error();
+    }
+    out.results.push_back(std::move(r).value());
+  }
+  if (auto r = commit(conn); !r) return std::move(r).error();
+  return out;
+}
+
+DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared>& prepared,
+                                    const std::vector<Group>& groups) {
+  BatchResult out;
+  out.results.assign(prepared.size(), StatementResult{});
+  const auto fatal = [&](DbError error) -> DbResult<BatchResult> {
+    rollback_if_open(conn);
+    return error;
+  };
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const std::string name = "g" + std::to_string(k);
+    if (auto r = conn.exec_own(("SAVEPOINT " + name).c_str()); !r) return fatal(r.error());
+    std::vector<StatementResult> kept;
+    std::optional<DbError> failure;
+    for (std::size_t member : groups[k].members) {
+      auto r = run_guarded(conn, prepared[member]);
+      if (!r) {
+        failure = std::move(r).error();
+        break;
+      }
+      kept.push_back(std::move(r).value());
+    }
+    if (!failure) {
+      if (auto r = conn.exec_own(("RELEASE " + name).c_str()); !r) return fatal(r.error());
+      for (std::size_t m = 0; m < kept.size(); ++m) {
+        out.results[groups[k].members[m]] = std::move(kept[m]);
+      }
+      continue;
+    }
+    if (is_fatal(failure->code)) return fatal(*failure);
+    out.failed_groups.push_back(
+        FailedGroup{groups[k].key, group_label(*failure) + ": " + failure->message});
+    const std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;
+    if (auto r = conn.exec_own(undo.c_str()); !r) return fatal(r.error());
+  }
+  if (auto r = commit(conn); !r) return std::move(r).error();
+  return out;
+}
+
+}  // namespace
+
+DbResult<StatementResult> Registry::execute(const std::string& handle, const std::string& sql,
+                                            const nlohmann::json& params) {
+  auto prepared = prepare_all({Stmt{sql, params, std::nullopt, std::nullopt}});
+  if (!prepared) return std::move(prepared).error();
+  auto found = lookup(handle);
+  if (!found) return std::move(found).error();
+  Connection& conn = *found.value().conn;
+  auto guard = conn.mu().lock();
+  if (!guard) return poisoned_lock();
+  return run_one(conn, prepared.value().front());
+}
+
+DbResult<nlohmann::json> Registry::select(const std::string& handle, const std::string& sql,
+                                          const nlohmann::json& params) {
+  auto r = execute(handle, sql, params);
+  if (!r) return std::move(r).error();
+  if (r.value().rows) return std::move(*r.value().rows);
+  return nlohmann::json::array();
+}
+
+DbResult<BatchResult> Registry::batch(const std::string& handle, BatchMode mode,
+                                      const std::vector<Stmt>& statements) {
+  auto prepared = prepare_all(statements);
+  if (!prepared) return std::move(prepared).error();
+  auto found = lookup(handle);
+  if (!found) return std::move(found).error();
+  if (statements.empty()) return BatchResult{};
+  std::vector<Group> groups;
+  if (mode == BatchMode::resilient) {
+    auto built = build_groups(prepared.value());
+    if (!built) return std::move(built).error();
+    groups = std::move(built).value();
+  }
+  Connection& conn = *found.value().conn;
+  auto guard = conn.mu().lock();
+  if (!guard) return poisoned_lock();
+  if (auto r = conn.exec_own(found.value().read_only ? "BEGIN" : "BEGIN IMMEDIATE"); !r) {
+    return std::move(r).error();
+  }
+  if (mode == BatchMode::atomic) return run_atomic(conn, prepared.value());
+  return run_resilient(conn, prepared.value(), groups);
+}
+
+}  // namespace nivora_db

@@ -1,0 +1,137 @@
+// Opening connections and guarding what caller SQL may do on them.
+#include "plugins/nivora-db/commands/connection.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "plugins/nivora-db/commands/checks.hpp"
+
+namespace nivora_db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool iequal(const char* a, const char* b) {
+  return a != nullptr && b != nullptr && sqlite3_stricmp(a, b) == 0;
+}
+
+// Blanks, comments and ";" only.
+bool only_ignorable(std::string_view text) {
+  for (;;) {
+    text = skip_ignorable(text);
+    if (text.empty()) return true;
+    if (text.front() != ';') return false;
+    text.remove_prefix(1);
+  }
+}
+
+}  // namespace
+
+int Connection::authorize(void* self, int action, const char* a1, const char* a2, const char*,
+                          const char*) {
+  const auto* conn = static_cast<const Connection*>(self);
+  switch (action) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      // Only the plugin decides where transactions begin and end. Checked while caller
+      // SQL is prepared: SQLite's own nested statements (VACUUM's BEGIN) come later.
+      return conn->preparing_caller_sql_ ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_PRAGMA:
+      // Reading foreign_keys is fine; writing it in any spelling is not.
+      if (iequal(a1, "foreign_keys") && a2 != nullptr && !conn->own_sql_) return SQLITE_DENY;
+      return SQLITE_OK;
+    case SQLITE_ATTACH:
+      // Plain VACUUM attaches an empty name; ATTACH and VACUUM INTO name a file that may
+      // lie anywhere, the 1.x folder included.
+      return (a1 != nullptr && *a1 != '\0') ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_FUNCTION:
+      // fts3_tokenizer can install a tokenizer from a raw pointer.
+      return iequal(a2, "fts3_tokenizer") ? SQLITE_DENY : SQLITE_OK;
+    default:
+      return SQLITE_OK;
+  }
+}
+
+DbResult<std::shared_ptr<Connection>> Connection::open(const fs::path& path, bool read_only) {
+  if (!read_only) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) return DbError::io("create the database folder", ec.message());
+  }
+  sqlite3* raw = nullptr;
+  const int flags = read_only ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX)
+                              : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  DbHandle handle(raw);
+  if (rc != SQLITE_OK) {
+    const int code = raw != nullptr ? sqlite3_extended_errcode(raw) : rc;
+    return from_sqlite(code, raw != nullptr ? sqlite3_errmsg(raw) : nullptr);
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  std::shared_ptr<Connection> conn(new Connection(std::move(handle)));
+  // Installed before any statement runs, so nothing on this connection escapes it.
+  sqlite3_set_authorizer(raw, &Connection::authorize, conn.get());
+  if (const int busy = sqlite3_busy_timeout(raw, kBusyTimeoutMs); busy != SQLITE_OK) {
+    return conn->last_error(busy);
+  }
+  if (auto r = conn->exec_own("PRAGMA foreign_keys = ON"); !r) return std::move(r).error();
+  if (!read_only) {
+    if (auto r = conn->exec_own("PRAGMA journal_mode = WAL"); !r) return std::move(r).error();
+    if (auto r = conn->exec_own("PRAGMA synchronous = NORMAL"); !r) return std::move(r).error();
+  }
+  return conn;
+}
+
+Connection::~Connection() { cache_.clear(); }
+
+DbError Connection::last_error(int rc) {
+  const int code = sqlite3_extended_errcode(db_.get());
+  return from_sqlite(code != SQLITE_OK ? code : rc, sqlite3_errmsg(db_.get()));
+}
+
+DbResult<StmtHandle> Connection::acquire(const std::string& sql) {
+  for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+    if (it->first == sql) {
+      StmtHandle stmt = std::move(it->second);
+      cache_.erase(it);
+      return stmt;
+    }
+  }
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  preparing_caller_sql_ = true;
+  const int rc = sqlite3_prepare_v3(db_.get(), sql.c_str(), static_cast<int>(sql.size()) + 1,
+                                    SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+  preparing_caller_sql_ = false;
+  StmtHandle stmt(raw);
+  if (rc != SQLITE_OK) return last_error(rc);
+  if (tail != nullptr && !only_ignorable(std::string_view(tail))) {
+    return DbError::make(ErrorCode::invalid_argument, "one statement per call");
+  }
+  if (!stmt) {
+    // Only blanks and comments: nothing to run, which SQLite treats as a misuse here.
+    return DbError::make(ErrorCode::sql_error, "the statement is empty");
+  }
+  return stmt;
+}
+
+void Connection::release(const std::string& sql, StmtHandle stmt) {
+  sqlite3_clear_bindings(stmt.get());
+  cache_.emplace_front(sql, std::move(stmt));
+  while (cache_.size() > kCacheSize) cache_.pop_back();
+}
+
+DbResult<void> Connection::exec_own(const char* sql) {
+  own_sql_ = true;
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &message);
+  own_sql_ = false;
+  if (rc == SQLITE_OK) return {};
+  const std::string text = message != nullptr ? message : "";
+  sqlite3_free(message);
+  return from_sqlite(sqlite3_extended_errcode(db_.get()), text.empty() ? nullptr : text.c_str());
+}
+
+}  // namespace nivora_db

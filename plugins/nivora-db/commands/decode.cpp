@@ -1,0 +1,144 @@
+// Argument decoding; the texts are ours, the web UI only needs to see a non-DbError.
+#include "plugins/nivora-db/commands/decode.hpp"
+
+#include <limits>
+
+namespace nivora_db {
+
+namespace {
+
+Refusal refuse(const char* key, const char* why) {
+  return Refusal{std::string("invalid args `") + key + "`: " + why};
+}
+
+const nlohmann::json* member(const nlohmann::json& args, const char* key) {
+  const auto it = args.find(key);
+  return it == args.end() ? nullptr : &*it;
+}
+
+std::optional<std::uint64_t> as_u64(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+  if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
+    return static_cast<std::uint64_t>(value.get<std::int64_t>());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> as_i64(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const std::uint64_t u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return std::nullopt;
+    }
+    return static_cast<std::int64_t>(u);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  return std::nullopt;
+}
+
+Arg<std::optional<Expect>> decode_expect(const nlohmann::json* value) {
+  if (value == nullptr || value->is_null()) return {std::optional<Expect>()};
+  if (value->is_object()) {
+    if (const auto* n = member(*value, "rowsAffected"); n != nullptr && as_u64(*n)) {
+      return {std::optional<Expect>(Expect{Expect::Kind::exact, *as_u64(*n)})};
+    }
+    if (const auto* n = member(*value, "minRowsAffected"); n != nullptr && as_u64(*n)) {
+      return {std::optional<Expect>(Expect{Expect::Kind::at_least, *as_u64(*n)})};
+    }
+  }
+  return {Refusal{"data did not match any variant of untagged enum Expect"}};
+}
+
+}  // namespace
+
+Arg<std::string> req_string(const nlohmann::json& args, const char* key) {
+  const auto* v = member(args, key);
+  if (v == nullptr) return {refuse(key, "missing field")};
+  if (!v->is_string()) return {refuse(key, "expected a string")};
+  return {v->get<std::string>()};
+}
+
+Arg<std::optional<std::string>> opt_string(const nlohmann::json& args, const char* key) {
+  const auto* v = member(args, key);
+  if (v == nullptr || v->is_null()) return {std::optional<std::string>()};
+  if (!v->is_string()) return {refuse(key, "expected a string")};
+  return {std::optional<std::string>(v->get<std::string>())};
+}
+
+Arg<std::optional<bool>> opt_bool(const nlohmann::json& args, const char* key) {
+  const auto* v = member(args, key);
+  if (v == nullptr || v->is_null()) return {std::optional<bool>()};
+  if (!v->is_boolean()) return {refuse(key, "expected a boolean")};
+  return {std::optional<bool>(v->get<bool>())};
+}
+
+Arg<nlohmann::json> req_array(const nlohmann::json& args, const char* key) {
+  const auto* v = member(args, key);
+  if (v == nullptr) return {refuse(key, "missing field")};
+  if (!v->is_array()) return {refuse(key, "expected an array")};
+  return {*v};
+}
+
+Arg<nlohmann::json> req_object(const nlohmann::json& args, const char* key) {
+  const auto* v = member(args, key);
+  if (v == nullptr) return {refuse(key, "missing field")};
+  if (!v->is_object()) return {refuse(key, "expected an object")};
+  return {*v};
+}
+
+Arg<std::vector<std::string>> req_strings(const nlohmann::json& args, const char* key) {
+  auto array = req_array(args, key);
+  if (!array) return {std::get<1>(array.v)};
+  std::vector<std::string> out;
+  for (const nlohmann::json& item : value_of(array)) {
+    if (!item.is_string()) return {refuse(key, "expected an array of strings")};
+    out.push_back(item.get<std::string>());
+  }
+  return {std::move(out)};
+}
+
+Arg<BatchMode> req_mode(const nlohmann::json& args, const char* key) {
+  auto text = req_string(args, key);
+  if (!text) return {std::get<1>(text.v)};
+  const std::string mode = value_of(text);
+  if (mode == "atomic") return {BatchMode::atomic};
+  if (mode == "resilient") return {BatchMode::resilient};
+  return {refuse(key, "unknown variant, expected `atomic` or `resilient`")};
+}
+
+Arg<Stmt> decode_stmt(const nlohmann::json& value) {
+  if (!value.is_object()) return {refuse("statements", "expected an object per statement")};
+  Stmt stmt;
+  auto sql = req_string(value, "sql");
+  if (!sql) return {std::get<1>(sql.v)};
+  stmt.sql = value_of(sql);
+  if (const auto* params = member(value, "params"); params != nullptr) {
+    if (!params->is_array()) return {refuse("params", "expected an array")};
+    stmt.params = *params;
+  }
+  if (const auto* group = member(value, "group"); group != nullptr && !group->is_null()) {
+    const auto key = as_i64(*group);
+    if (!key) return {refuse("group", "expected a signed 64-bit integer")};
+    stmt.group = *key;
+  }
+  auto expect = decode_expect(member(value, "expect"));
+  if (!expect) return {std::get<1>(expect.v)};
+  stmt.expect = value_of(expect);
+  return {std::move(stmt)};
+}
+
+Arg<std::vector<Stmt>> req_statements(const nlohmann::json& args, const char* key) {
+  auto array = req_array(args, key);
+  if (!array) return {std::get<1>(array.v)};
+  std::vector<Stmt> out;
+  const nlohmann::json& items = std::get<0>(array.v);
+  out.reserve(items.size());
+  for (const nlohmann::json& item : items) {
+    auto stmt = decode_stmt(item);
+    if (!stmt) return {std::get<1>(stmt.v)};
+    out.push_back(std::move(std::get<0>(stmt.v)));
+  }
+  return {std::move(out)};
+}
+
+}  // namespace nivora_db

@@ -1,0 +1,58 @@
+// Decoding of command arguments into typed values at the edge. Missing or mistyped
+// arguments are refused with a plain text before any work starts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "plugins/nivora-db/commands/records.hpp"
+
+namespace nivora_db {
+
+struct Refusal {
+  std::string text;
+};
+
+/// A decoded argument or the refusal of it.
+template <class T>
+struct Arg {
+  std::variant<T, Refusal> v;
+  explicit operator bool() const { return v.index() == 0; }
+};
+
+template <class T>
+T value_of(const Arg<T>& arg) {
+  return std::get<0>(arg.v);
+}
+
+template <class... T>
+std::optional<Refusal> first_refusal(const Arg<T>&... args) {
+  std::optional<Refusal> out;
+  ((out || args ? void() : void(out = std::get<1>(args.v))), ...);
+  return out;
+}
+
+using Operation = std::function<DbResult<nlohmann::json>()>;
+using Decoded = std::variant<Refusal, Operation>;
+
+Arg<std::string> req_string(const nlohmann::json& args, const char* key);
+/// Absent or null: no value.
+Arg<std::optional<std::string>> opt_string(const nlohmann::json& args, const char* key);
+Arg<std::optional<bool>> opt_bool(const nlohmann::json& args, const char* key);
+Arg<nlohmann::json> req_array(const nlohmann::json& args, const char* key);
+Arg<nlohmann::json> req_object(const nlohmann::json& args, const char* key);
+Arg<std::vector<std::string>> req_strings(const nlohmann::json& args, const char* key);
+Arg<BatchMode> req_mode(const nlohmann::json& args, const char* key);
+Arg<std::vector<Stmt>> req_statements(const nlohmann::json& args, const char* key);
+
+/// One `Stmt`; "params" absent means empty, null is refused; "group" and "expect" may be
+/// absent or null.
+Arg<Stmt> decode_stmt(const nlohmann::json& value);
+
+}  // namespace nivora_db

@@ -1,0 +1,158 @@
+// Opening, sharing and closing connections; staging batches delivered in parts.
+#include "plugins/nivora-db/commands/registry.hpp"
+
+#include <algorithm>
+
+#include "plugins/nivora-db/root/utf8.hpp"
+
+namespace nivora_db {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t approx_size(const Stmt& stmt) {
+  // JSON text is a fair measure of what a part costs to hold.
+  return stmt.sql.size() + stmt.params.dump().size() + 32;
+}
+
+std::vector<std::string> below(const fs::path& path, const fs::path& base) {
+  std::vector<std::string> parts = path_components(path);
+  const std::size_t skip = path_components(base).size();
+  return std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(skip), parts.end());
+}
+
+}  // namespace
+
+DbError poisoned_lock() { return DbError::make(ErrorCode::internal, "a lock was poisoned"); }
+
+DbResult<fs::path> resolve_open_path(const DataRoot& root, const fs::path& temp_dir,
+                                     const OpenRequest& request) {
+  if (request.name.has_value() == request.path.has_value()) {
+    return DbError::make(ErrorCode::invalid_argument, "open: exactly one of name and path");
+  }
+  if (request.name) return root.db_file(*request.name);
+  const fs::path path(*request.path);
+  if (is_legacy_path(path)) {
+    return DbError::make(ErrorCode::outside_scope, std::string(kLegacyMessage));
+  }
+  if (is_inside(path, root.path())) {
+    std::vector<std::string> parts = path_components(root.path());
+    for (std::string& part : below(path, root.path())) parts.push_back(std::move(part));
+    return join_components(parts);
+  }
+  if (request.read_only && is_inside(path, temp_dir)) {
+    const std::vector<std::string> rest = below(path, temp_dir);
+    if (utf8::lossy(rest.front()).rfind(kImportDirPrefix, 0) == 0) {
+      std::vector<std::string> parts = path_components(temp_dir);
+      parts.insert(parts.end(), rest.begin(), rest.end());
+      return join_components(parts);
+    }
+  }
+  return DbError::make(ErrorCode::outside_scope, "open: the path is outside the data root");
+}
+
+DbResult<OpenResult> Registry::open(const DataRoot& root, const fs::path& temp_dir,
+                                    const OpenRequest& request) {
+  auto path = resolve_open_path(root, temp_dir, request);
+  if (!path) return std::move(path).error();
+  const std::string handle = utf8::lossy(path.value().native());
+  auto guard = entries_mu_.lock();
+  if (!guard) return poisoned_lock();
+  if (auto it = entries_.find(handle); it != entries_.end()) {
+    if (it->second.read_only != request.read_only) {
+      return DbError::make(ErrorCode::invalid_argument,
+                           "open: the file is already open in the other mode");
+    }
+    ++it->second.refs;
+    return OpenResult{handle, it->second.path};
+  }
+  auto conn = Connection::open(path.value(), request.read_only);
+  if (!conn) return std::move(conn).error();
+  entries_.emplace(handle, Entry{handle, request.read_only, 1, std::move(conn).value()});
+  return OpenResult{handle, handle};
+}
+
+DbResult<void> Registry::close(const std::string& handle) {
+  auto guard = entries_mu_.lock();
+  if (!guard) return poisoned_lock();
+  const auto it = entries_.find(handle);
+  if (it == entries_.end()) return {};
+  if (--it->second.refs > 0) return {};
+  entries_.erase(it);
+  auto staged_guard = staged_mu_.lock();
+  if (!staged_guard) return poisoned_lock();
+  std::erase_if(staged_, [&](const auto& item) { return item.second.handle == handle; });
+  return {};
+}
+
+DbResult<Registry::Lookup> Registry::lookup(const std::string& handle) {
+  auto guard = entries_mu_.lock();
+  if (!guard) return poisoned_lock();
+  const auto it = entries_.find(handle);
+  if (it == entries_.end()) {
+    return DbError::make(ErrorCode::unavailable, "the database is not open");
+  }
+  return Lookup{it->second.conn, it->second.read_only};
+}
+
+DbResult<std::string> Registry::batch_begin(const std::string& handle, BatchMode mode) {
+  if (auto found = lookup(handle); !found) return std::move(found).error();
+  const std::uint64_t seq = batch_counter_.fetch_add(1) + 1;
+  std::string id = "b" + std::to_string(seq);
+  auto guard = staged_mu_.lock();
+  if (!guard) return poisoned_lock();
+  while (staged_.size() >= kMaxStagedBatches) {
+    const auto oldest = std::min_element(staged_.begin(), staged_.end(), [](auto& a, auto& b) {
+      return a.second.seq < b.second.seq;
+    });
+    staged_.erase(oldest);
+  }
+  staged_.emplace(id, Staged{handle, mode, {}, 0, seq});
+  return id;
+}
+
+DbResult<void> Registry::batch_part(const std::string& batch_id, std::vector<Stmt> statements) {
+  auto guard = staged_mu_.lock();
+  if (!guard) return poisoned_lock();
+  const auto it = staged_.find(batch_id);
+  if (it == staged_.end()) return DbError::make(ErrorCode::unavailable, "unknown batch");
+  std::size_t bytes = it->second.bytes;
+  for (const Stmt& stmt : statements) bytes += approx_size(stmt);
+  if (bytes > kMaxStagedBytes) {
+    // A batch missing a part must never commit, so the whole batch goes.
+    staged_.erase(it);
+    return DbError::make(ErrorCode::too_large, "the staged batch is over its size limit");
+  }
+  it->second.bytes = bytes;
+  auto& held = it->second.statements;
+  held.insert(held.end(), std::make_move_iterator(statements.begin()),
+              std::make_move_iterator(statements.end()));
+  return {};
+}
+
+void Registry::drop_staged(const std::string& batch_id) {
+  auto guard = staged_mu_.lock();
+  // A poisoned map refuses every later use anyway, so there is nothing left to drop.
+  if (guard) staged_.erase(batch_id);
+}
+
+DbResult<BatchResult> Registry::batch_commit(const std::string& batch_id) {
+  Staged staged;
+  {
+    auto guard = staged_mu_.lock();
+    if (!guard) return poisoned_lock();
+    const auto it = staged_.find(batch_id);
+    if (it == staged_.end()) return DbError::make(ErrorCode::unavailable, "unknown batch");
+    staged = std::move(it->second);
+    staged_.erase(it);
+  }
+  return batch(staged.handle, staged.mode, staged.statements);
+}
+
+std::size_t Registry::staged_count() {
+  auto guard = staged_mu_.lock();
+  return guard ? staged_.size() : 0;
+}
+
+}  // namespace nivora_db

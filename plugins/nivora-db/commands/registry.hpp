@@ -1,0 +1,90 @@
+// The open databases, their reference counts, and the staged batches.
+// Thread note: every method may be called from any thread at once. Lock order: entries
+// before staged; neither is held while a connection lock is taken.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugins/nivora-db/commands/connection.hpp"
+#include "plugins/nivora-db/commands/records.hpp"
+#include "plugins/nivora-db/root/data_root.hpp"
+#include "plugins/nivora-db/root/poison_mutex.hpp"
+
+namespace nivora_db {
+
+/// Staged batches are bounded: past this many the oldest is dropped, so a page that
+/// began a batch and never committed cannot grow the process without end.
+inline constexpr std::size_t kMaxStagedBatches = 16;
+/// A part that takes its batch past this many bytes fails and drops the batch.
+inline constexpr std::size_t kMaxStagedBytes = std::size_t{64} << 20;
+
+/// The prefix of the 1.x import's temporary folders, which may be opened read-only.
+inline constexpr std::string_view kImportDirPrefix = "nivora2-import-";
+
+DbResult<std::filesystem::path> resolve_open_path(const DataRoot& root,
+                                                  const std::filesystem::path& temp_dir,
+                                                  const OpenRequest& request);
+
+/// "internal" with "a lock was poisoned".
+DbError poisoned_lock();
+
+class Registry {
+ public:
+  struct Lookup {
+    std::shared_ptr<Connection> conn;
+    bool read_only = false;
+  };
+
+  DbResult<OpenResult> open(const DataRoot& root, const std::filesystem::path& temp_dir,
+                            const OpenRequest& request);
+  /// Releases one use; the last one closes the connection and drops its staged batches.
+  /// An unknown handle is not a failure.
+  DbResult<void> close(const std::string& handle);
+  /// "unavailable" with "the database is not open" for an unknown handle.
+  DbResult<Lookup> lookup(const std::string& handle);
+
+  DbResult<StatementResult> execute(const std::string& handle, const std::string& sql,
+                                    const nlohmann::json& params);
+  DbResult<nlohmann::json> select(const std::string& handle, const std::string& sql,
+                                  const nlohmann::json& params);
+  DbResult<BatchResult> batch(const std::string& handle, BatchMode mode,
+                              const std::vector<Stmt>& statements);
+
+  DbResult<std::string> batch_begin(const std::string& handle, BatchMode mode);
+  DbResult<void> batch_part(const std::string& batch_id, std::vector<Stmt> statements);
+  /// Removes the staged batch whatever the outcome, then runs it like batch().
+  DbResult<BatchResult> batch_commit(const std::string& batch_id);
+  /// Forgets a staged batch; used when one of its parts could not be accepted.
+  void drop_staged(const std::string& batch_id);
+
+  std::size_t staged_count();
+
+ private:
+  struct Entry {
+    std::string path;
+    bool read_only = false;
+    std::uint64_t refs = 0;
+    std::shared_ptr<Connection> conn;
+  };
+  struct Staged {
+    std::string handle;
+    BatchMode mode = BatchMode::atomic;
+    std::vector<Stmt> statements;
+    std::size_t bytes = 0;
+    std::uint64_t seq = 0;
+  };
+
+  PoisonMutex entries_mu_;
+  std::map<std::string, Entry> entries_;  // guarded by entries_mu_
+  PoisonMutex staged_mu_;
+  std::map<std::string, Staged> staged_;  // guarded by staged_mu_
+  std::atomic<std::uint64_t> batch_counter_{0};
+};
+
+}  // namespace nivora_db

@@ -1,0 +1,73 @@
+// The "nivora-db" plugin: its managed state, its set-up and the dispatcher of its
+// commands as plain functions over JSON, so tests and the harness call it directly and
+// the host only wires it to IPC.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "plugins/nivora-db/commands/decode.hpp"
+#include "plugins/nivora-db/commands/registry.hpp"
+#include "plugins/nivora-db/journal/journal.hpp"
+#include "plugins/nivora-db/root/data_root.hpp"
+
+namespace nivora_db {
+
+/// The plugin's state, one per process, shared by every command.
+/// Thread note: every member is safe to use from any thread.
+struct DbState {
+  DbState(DataRoot root, std::filesystem::path v1_root, std::filesystem::path temp_dir);
+
+  DataRoot root;
+  std::filesystem::path v1_root;
+  std::filesystem::path temp_dir;
+  Journal journal;
+  Registry registry;
+};
+
+/// The folders set-up needs, as the framework reports them.
+struct SetupEnv {
+  std::optional<std::filesystem::path> app_data_dir;
+  std::optional<std::filesystem::path> config_dir;
+  std::filesystem::path temp_dir;
+};
+
+struct DbPlugin {
+  std::string name;
+  bool retain = true;
+
+  /// Validates the data root and builds the state; creates no folder and opens no file.
+  /// The error is the text that ends the application's start.
+  Result<std::unique_ptr<DbState>, std::string> setup(const SetupEnv& env) const;
+};
+
+/// `retain` switches the journal's retention of failed appends on; the host passes true.
+DbPlugin init_db_plugin(bool retain);
+
+/// What a command answers: its JSON result, a DbError, or a refusal of its arguments
+/// (a plain text, not a DbError).
+using Reply = std::variant<nlohmann::json, DbError, Refusal>;
+
+bool is_db_command(std::string_view command);
+
+/// Runs one command on the calling thread (the host calls it on its blocking pool).
+/// Answers nothing for a name that is not a command of this plugin. A DbError answer
+/// writes "[nivora-db] {command} failed: {code}" to standard error.
+std::optional<Reply> dispatch(DbState& state, std::string_view command, const nlohmann::json& args);
+
+/// Hands a function to a thread pool; the pool may drop it unrun.
+using Spawn = std::function<void(std::function<void()>)>;
+
+/// dispatch() through `spawn`, waiting for the answer. A task that never answers gives
+/// "internal" with "{command} did not finish".
+Reply call_blocking(const Spawn& spawn, DbState& state, const std::string& command,
+                    const nlohmann::json& args);
+
+}  // namespace nivora_db
