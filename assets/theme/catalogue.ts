@@ -1,16 +1,4 @@
 // The theme catalogue the code reads: ids, names, accents, fonts and swatches.
-import type { Mode, Palette, ThemePalettes } from './palette';
-import { actionPalettes } from './palettes/action';
-import { brutalPalettes } from './palettes/brutal';
-import { clayPalettes } from './palettes/clay';
-import { cleanPalettes } from './palettes/clean';
-import { contrastPalettes } from './palettes/contrast';
-import { desertPalettes } from './palettes/desert';
-import { forestPalettes } from './palettes/forest';
-import { glassPalettes } from './palettes/glass';
-import { ironPalettes } from './palettes/iron';
-import { nightPalettes } from './palettes/night';
-import { simplePalettes } from './palettes/simple';
 
 type Pair = readonly [en: string, ar: string];
 export type Swatches = readonly [bg: string, surface: string, accent: string, text: string, prioDo: string, slotGreen: string];
@@ -29,8 +17,8 @@ export type ThemeSpec = {
 
 const plex = 'IBM Plex Sans + IBM Plex Sans Arabic';
 
-type Entry = Omit<ThemeSpec, 'swatches' | 'default' | 'darkOnly' | 'modeNames' | 'accents'> &
-  Partial<Pick<ThemeSpec, 'darkOnly' | 'modeNames' | 'accents'>> & { readonly palettes: ThemePalettes };
+type Entry = Omit<ThemeSpec, 'default' | 'darkOnly' | 'modeNames' | 'accents'> &
+  Partial<Pick<ThemeSpec, 'darkOnly' | 'modeNames' | 'accents'>> & Pick<ThemeSpec, 'swatches'>;
 
 const entries: readonly Entry[] = [
   {
@@ -42,7 +30,10 @@ const entries: readonly Entry[] = [
     ],
     accents: ['indigo', 'blue', 'violet', 'teal', 'graphite'],
     font: plex,
-    palettes: simplePalettes,
+    swatches: {
+      light: ['#f5f7fb', '#ffffff', '#4f4cda', '#17181c', '#ab5e0e', '#0a7c39'],
+      dark: ['#0f1015', '#15171c', '#8893fa', '#f0f3fd', '#ed8724', '#62bb78'],
+    },
   },
   {
     id: 'clean',
@@ -53,7 +44,10 @@ const entries: readonly Entry[] = [
     ],
     accents: ['azure', 'indigo', 'teal', 'violet', 'graphite'],
     font: plex,
-    palettes: cleanPalettes,
+    swatches: {
+      light: ['#ffffff', '#ffffff', '#1175bf', '#1b1d1f', '#ab5e0e', '#117f3c'],
+      dark: ['#131719', '#131719', '#55abf7', '#eff6fc', '#ed8724', '#62bb78'],
+    },
   },
   {
     id: 'brutal',
@@ -63,7 +57,10 @@ const entries: readonly Entry[] = [
       'نيو-بروتالي: تباين عالٍ وحدود داكنة سميكة وظلال حادة مزاحة وألوان مسطحة مشبعة.',
     ],
     font: 'Rubik (Latin + Arabic)',
-    palettes: brutalPalettes,
+    swatches: {
+      light: ['#f7f3eb', '#fffdfa', '#154de9', '#110d06', '#ab5e0e', '#107436'],
+      dark: ['#0f0d08', '#181611', '#78a2fa', '#f9f5eb', '#ed8724', '#62bb78'],
+    },
   },
   {
     id: 'glass',
@@ -73,7 +70,10 @@ const entries: readonly Entry[] = [
       'أسطح شفافة مصنفرة فوق خلفية ملونة ناعمة بحواف مضيئة. مع بديل مصمت.',
     ],
     font: plex,
-    palettes: glassPalettes,
+    swatches: {
+      light: ['#efeff8', '#fbfbff9e', '#674ad3', '#15151d', '#ab5e0e', '#097133'],
+      dark: ['#0c0c16', '#1c1c268c', '#a59cfe', '#f4f4fe', '#ed8724', '#62bb78'],
+    },
   },
   {
     id: 'clay',
@@ -83,7 +83,10 @@ const entries: readonly Entry[] = [
       'كتل باستيل ناعمة وزوايا كبيرة وظلال داخلية وخارجية متراكبة. ملموس.',
     ],
     font: 'Readex Pro (Latin + Arabic)',
-    palettes: clayPalettes,
+    swatches: {
+      light: ['#ece9f9', '#f4f1ff', '#6a53bd', '#25222d', '#ab5e0e', '#137537'],
+      dark: ['#1c1827', '#242030', '#aa9df1', '#f2effe', '#ed8724', '#62bb78'],
+    },
   },
   {
     id: 'iron',
@@ -93,7 +96,10 @@ const entries: readonly Entry[] = [
       'صناعي بألوان الفولاذ والمعدن، أسطح مصقولة وحواف بارزة خفيفة وبنية قوية وإشارة كهرمانية.',
     ],
     font: 'IBM Plex Mono + IBM Plex Sans Arabic',
-    palettes: ironPalettes,
+    swatches: {
+      light: ['#d7dfe5', '#e9f2f7', '#ad6510', '#0f171d', '#008681', '#026e30'],
+      dark: ['#0e1519', '#181f24', '#f49923', '#dfeef7', '#1bbcb5', '#62bb78'],
+    },
   },
   {
     id: 'desert',
@@ -104,7 +110,10 @@ const entries: readonly Entry[] = [
     ],
     modeNames: { light: ['Dune day', 'نهار الكثبان'], dark: ['Dune night', 'ليل الكثبان'] },
     font: 'Markazi Text (Latin + Arabic, display only)',
-    palettes: desertPalettes,
+    swatches: {
+      light: ['#f8eadb', '#fff5eb', '#af4d22', '#2c211b', '#1a8582', '#0c7234'],
+      dark: ['#1e130c', '#261b14', '#e08d5d', '#f4e9dd', '#18bcb8', '#62bb78'],
+    },
   },
   {
     id: 'forest',
@@ -115,7 +124,10 @@ const entries: readonly Entry[] = [
     ],
     modeNames: { light: ['Morning', 'صباح'], dark: ['Canopy', 'ظلّة'] },
     font: plex,
-    palettes: forestPalettes,
+    swatches: {
+      light: ['#eaf3e8', '#f4fdf2', '#0f6a31', '#1a2219', '#b05a00', '#137537'],
+      dark: ['#0a140c', '#121c14', '#73c076', '#e6f3e8', '#f48215', '#62bb78'],
+    },
   },
   {
     id: 'night',
@@ -127,7 +139,10 @@ const entries: readonly Entry[] = [
     darkOnly: true,
     accents: ['lagoon', 'lavender', 'orchid', 'graphite'],
     font: plex,
-    palettes: nightPalettes,
+    swatches: {
+      light: ['#040b1a', '#091121', '#6bcac9', '#d7deec', '#ec881d', '#62bb78'],
+      dark: ['#040b1a', '#091121', '#6bcac9', '#d7deec', '#ec881d', '#62bb78'],
+    },
   },
   {
     id: 'action',
@@ -137,7 +152,10 @@ const entries: readonly Entry[] = [
       'حيوي وعالي التشبع: لون مميز جريء وحركة سريعة ودعوات واضحة للفعل.',
     ],
     font: 'Rubik (Latin + Arabic)',
-    palettes: actionPalettes,
+    swatches: {
+      light: ['#f2f5fb', '#ffffff', '#0d54dc', '#0d1014', '#ab5e0e', '#027936'],
+      dark: ['#05070c', '#0b0e14', '#5f95fa', '#f5f9ff', '#ed8724', '#62bb78'],
+    },
   },
   {
     id: 'contrast',
@@ -147,28 +165,17 @@ const entries: readonly Entry[] = [
       'سمة للوصول: أعلى تباين (7:1 للنص) وحدود قوية في كل مكان وبلا شفافية.',
     ],
     font: plex,
-    palettes: contrastPalettes,
+    swatches: {
+      light: ['#ffffff', '#ffffff', '#0039aa', '#000000', '#ab5e0e', '#117f3c'],
+      dark: ['#000000', '#000000', '#fedc57', '#ffffff', '#ed8724', '#62bb78'],
+    },
   },
 ];
 
 export const defaultThemeId = 'simple';
 
-/** The palette a theme paints in a mode; a dark-only theme has one for both. */
-export function paletteOf(palettes: ThemePalettes, mode: Mode): Palette {
-  return (mode === 'light' && palettes.light) || palettes.dark;
-}
-
-function swatchesOf(p: Palette): Swatches {
-  return [p['--bg'], p['--surface-1'], p['--accent'], p['--text-primary'], p['--prio-do'], p['--slot-green']];
-}
-
-/** Each theme's palettes, by id; the stylesheet generator and the tests read them. */
-export const themePalettes: Readonly<Record<string, ThemePalettes>> = Object.freeze(
-  Object.fromEntries(entries.map((e) => [e.id, e.palettes])),
-);
-
 export const themes: readonly ThemeSpec[] = Object.freeze(
-  entries.map(({ palettes, ...e }) =>
+  entries.map((e) =>
     Object.freeze({
       id: e.id,
       name: e.name,
@@ -178,8 +185,7 @@ export const themes: readonly ThemeSpec[] = Object.freeze(
       modeNames: e.modeNames ?? null,
       accents: e.accents ?? [],
       font: e.font,
-      // Swatches are the palette's own values, so a preview never drifts from the theme.
-      swatches: { light: swatchesOf(paletteOf(palettes, 'light')), dark: swatchesOf(palettes.dark) },
+      swatches: e.swatches,
     }),
   ),
 );

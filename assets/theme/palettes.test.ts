@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { paletteOf, themePalettes, themes } from './catalogue';
+import { themes } from './catalogue';
+import { paletteOf, themePalettes } from './theme-palettes';
 import { accentTokens, paletteTokens, type Mode, type Palette } from './palette';
 import { tokenStylesheet } from './stylesheet';
 

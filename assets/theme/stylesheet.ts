@@ -2,7 +2,8 @@
 // data from the catalogue, shape and palette tables. The outputs are committed
 // beside this file; the theme tests fail when they fall out of date.
 import { arabicLineHeights, baseTokens, compactDensity, derivedTokens, reducedMotion, reducedTransparency } from './base';
-import { defaultThemeId, paletteOf, themePalettes, themes } from './catalogue';
+import { defaultThemeId, themes } from './catalogue';
+import { paletteOf, themePalettes } from './theme-palettes';
 import { fontFaces, unicodeRangeOf } from './fonts';
 import { paletteTokens, type AccentBlock, type Mode, type Palette } from './palette';
 import { shapeTokens } from './shape';
