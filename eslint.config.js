@@ -6,7 +6,7 @@ import globals from 'globals';
 
 // Lowest layer first: a folder may import from its own layer or a lower one.
 // A new folder gets its row here before its first file.
-const layers = [['core'], ['store'], ['commands'], ['app'], ['ui'], ['views']];
+const layers = [['core'], ['i18n'], ['store'], ['commands'], ['app'], ['ui'], ['views']];
 
 const layerZones = layers.flatMap((folders, rank) => {
   const higher = layers.slice(rank + 1).flat();

@@ -1,0 +1,25 @@
+import type { FamilyMessages } from '../entry';
+
+export const familyMessages: FamilyMessages = {
+  'onb.daily.label': ['Tip of the day:', 'نصيحة اليوم:'],
+  'onb.daily.hide': ['Hide for today', 'الإخفاء لليوم'],
+  'onb.daily.off': ['Don’t show tips', 'عدم عرض النصائح'],
+  'onb.daily.on': ['Show daily tips', 'عرض النصائح اليومية'],
+  'onb.daily.offDone': ['Daily tips are off. You can turn them back on from Help.', 'أُوقفت النصائح اليومية، ويمكنك إعادة تفعيلها من المساعدة.'],
+  'onb.daily.t.sentence': ['Type a task the way you’d say it. “Call Sam tonight !! #errand” becomes a task with a date, a time, an importance level and a tag.', 'اكتب المهمة كما تقولها: «اتصل بسامر الليلة !! #مشوار» تصبح مهمة لها تاريخ ووقت ومستوى أهمية ووسم.'],
+  'onb.daily.t.marks': ['Use ! for importance and ^ for urgency. Two or three marks raise the level: “Pay rent !!! ^^”.', 'استخدم ! للأهمية و^ للإلحاح، وتكرار العلامة مرتين أو ثلاثًا يرفع المستوى: «ادفع الإيجار !!! ^^».'],
+  'onb.daily.t.palette': ['Press {shortcut} to find any task or run any command, like switching to dark mode.', 'اضغط {shortcut} للعثور على أي مهمة أو تنفيذ أي أمر، مثل التبديل إلى الوضع الداكن.'],
+  'onb.daily.t.dates': ['Write dates in words: today, tonight, tomorrow, fri or next week.', 'اكتب التواريخ بالكلمات: اليوم، الليلة، غدًا، الجمعة، الأسبوع القادم.'],
+  'onb.daily.t.ai': ['Turn on the AI assistant in Settings. It suggests sub-tasks and a priority for any task, and sums up your week.', 'فعّل المساعد الذكي من الإعدادات، فيقترح مهامًا فرعية وأولوية لأي مهمة، ويلخّص أسبوعك.'],
+  'onb.daily.t.goKeys': ['Jump between views with G and a letter: G then U opens Upcoming, G then C opens Calendar.', 'انتقل بين طرق العرض بالمفتاح G وحرف: G ثم U يفتح «القادمة»، وG ثم C يفتح «التقويم».'],
+  'onb.daily.t.quotes': ['Put a word in quotes to keep it as typed, so a word like Friday stays in the title instead of becoming the due date.', 'ضع الكلمة بين علامتي اقتباس لتبقى كما كتبتها، فتبقى كلمة مثل «الجمعة» في العنوان بدل أن تصبح موعد الاستحقاق.'],
+  'onb.daily.t.smart': ['Filter a list, then choose Save as smart list. It collects matching tasks from all your lists.', 'صفِّ قائمة ثم اختر «الحفظ كقائمة ذكية»، فتجمع المهام المطابقة من كل قوائمك.'],
+  'onb.daily.t.capture': ['Press {shortcut} to add a task from anywhere, even when Nivora is in the background.', 'اضغط {shortcut} لإضافة مهمة من أي مكان، حتى لو كانت نيفورا في الخلفية.'],
+  'onb.daily.t.preview': ['Before you add a task, the preview shows what Nivora understood. Select × on a chip to keep that part as plain text.', 'قبل إضافة المهمة، تعرض المعاينة ما فهمته نيفورا. اختر × على أي شارة لتُبقي ذلك الجزء نصًا عاديًا.'],
+  'onb.daily.t.taskKeys': ['In a list, X marks a task done and S starts its timer. Find every shortcut in Help and shortcuts.', 'في القائمة، يعلّم X المهمة كمنجزة ويشغّل S مؤقتها. تجد كل الاختصارات في «المساعدة والاختصارات».'],
+  'onb.daily.t.templates': ['Reuse a checklist: open a task’s ⋯ menu and choose Save as template. Add it again any time from Templates.', 'أعِد استخدام قائمة تحقق: افتح قائمة ⋯ في المهمة واختر «الحفظ كقالب»، ثم أضفه متى شئت من «القوالب».'],
+  'onb.daily.t.planAi': ['With the AI assistant on, Plan with AI turns a goal into a list of tasks. Find it in search.', 'مع تفعيل المساعد الذكي، يحوّل «التخطيط بالذكاء الاصطناعي» هدفك إلى قائمة مهام. تجده في البحث.'],
+  'onb.daily.t.focus': ['Open a task and start a focus session to work on it for a set time. Nivora tells you when to take a break.', 'افتح مهمة وابدأ جلسة تركيز لتعمل عليها مدة محددة، وستخبرك نيفورا متى تأخذ استراحة.'],
+  'onb.daily.t.sticky': ['Open a list as a sticky note: a small window you can keep on screen. Find it in the list’s tools.', 'افتح قائمة كملاحظة لاصقة: نافذة صغيرة تبقيها على الشاشة. تجدها في أدوات القائمة.'],
+  'onb.daily.t.tour': ['Want a refresher? Take the tour again any time from the account menu or Help.', 'تريد تذكيرًا سريعًا؟ أعِد الجولة متى شئت من قائمة الحساب أو المساعدة.'],
+};
