@@ -1,6 +1,6 @@
+// Bulk selection, the move dialog, drag and drop, and deleting lists and projects.
 import type { FamilyMessages } from '../entry';
 
-// Bulk selection, the move dialog, drag and drop, and deleting lists and projects.
 export const familyMessages: FamilyMessages = {
   'bulk.selectNamed': ['Select “{title}”', 'تحديد «{title}»'],
   'bulk.toolbar': ['Selected tasks', 'المهام المحدّدة'],

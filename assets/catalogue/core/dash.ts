@@ -1,6 +1,6 @@
+// The dashboard: its tiles, charts, capacity dialog and export.
 import type { FamilyMessages } from '../entry';
 
-// The dashboard: its tiles, charts, capacity dialog and export.
 export const familyMessages: FamilyMessages = {
   'dash.byPriority': ['By priority', 'حسب الأولوية'],
   'dash.priorityMix': ['Priority mix', 'توزيع الأولويات'],

@@ -1,6 +1,6 @@
+// Keyboard shortcuts and their help, commands and the command palette.
 import type { FamilyMessages } from '../entry';
 
-// Keyboard shortcuts and their help, commands and the command palette.
 export const familyMessages: FamilyMessages = {
   'keys.then': ['then', 'ثم'],
   'keys.title': ['Keyboard shortcuts', 'اختصارات لوحة المفاتيح'],

@@ -1,6 +1,6 @@
+// Recurrence: the repeat builder and a rule in words.
 import type { FamilyMessages } from '../entry';
 
-// Recurrence: the repeat builder and a rule in words.
 export const familyMessages: FamilyMessages = {
   'rep.title': ['Repeat', 'التكرار'],
   'rep.none': ['Doesn’t repeat', 'لا تتكرر'],

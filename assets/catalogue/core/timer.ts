@@ -1,6 +1,6 @@
+// The work timer and focus sessions.
 import type { FamilyMessages } from '../entry';
 
-// The work timer and focus sessions.
 export const familyMessages: FamilyMessages = {
   'timer.start': ['Start timer', 'تشغيل المؤقت'],
   'timer.stop': ['Stop timer', 'إيقاف المؤقت'],
@@ -56,7 +56,7 @@ export const familyMessages: FamilyMessages = {
   'focus.end': ['End session', 'إنهاء الجلسة'],
   'focus.note': ['Stay with this one task until the time is up.', 'ابقَ مع هذه المهمة وحدها حتى ينتهي الوقت.'],
   'focus.remainingAria': ['{t} left', 'المتبقي {t}'],
-  'focus.timeUp': ['Time’s up', 'انتهى الوقت'],
+  'focus.timeUp': ['Focus session finished', 'انتهت جلسة التركيز'],
   'focus.breakFrom': ['Take a short break from “{task}”.', 'خذ استراحة قصيرة من «{task}».'],
   'focus.startBreak': ['Start break', 'بدء الاستراحة'],
   'focus.keepGoing': ['Keep going', 'المتابعة'],

@@ -1,6 +1,6 @@
+// View frame, project scope, panel, top bar and window title.
 import type { FamilyMessages } from '../entry';
 
-// View frame, project scope, panel, top bar and window title.
 export const familyMessages: FamilyMessages = {
   'view.optionsTitle': ['View options', 'خيارات العرض'],
   'view.showDone': ['Show done tasks', 'إظهار المهام المنجزة'],

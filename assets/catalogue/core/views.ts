@@ -1,6 +1,6 @@
+// Upcoming, calendar, board, priority matrix and timeline.
 import type { FamilyMessages } from '../entry';
 
-// Upcoming, calendar, board, priority matrix and timeline.
 export const familyMessages: FamilyMessages = {
   'up.overdue': ['Overdue', 'متأخرة'],
   'up.today': ['Today', 'اليوم'],
@@ -65,10 +65,7 @@ export const familyMessages: FamilyMessages = {
     'Picked up “{title}”. Use {arrows} to choose a column, {space} to drop, {esc} to cancel.',
     'التُقطت «{title}». استخدم {arrows} لاختيار عمود، و{space} للإفلات، و{esc} للإلغاء.',
   ],
-  'board.derivedStatus': [
-    'This task’s status follows its sub-tasks.',
-    'حالة هذه المهمة تتبع مهامها الفرعية.',
-  ],
+  'board.derivedStatus': ['Status follows its sub-tasks', 'الحالة تتبع المهام الفرعية'],
   'board.moveColMore': ['Move to list…', 'نقل إلى قائمة…'],
   'board.notSet.imp': ['No importance', 'بلا أهمية'],
   'board.notSet.urg': ['No urgency', 'بلا إلحاح'],
@@ -123,7 +120,7 @@ export const familyMessages: FamilyMessages = {
   'tl.groupBy': ['Group by', 'التجميع حسب'],
   'tl.collapseGroup': ['Collapse {name}', 'طي {name}'],
   'tl.expandGroup': ['Expand {name}', 'توسيع {name}'],
-  'tl.emptyTitle': ['Nothing to show on the timeline', 'لا شيء لعرضه على المخطط الزمني'],
+  'tl.emptyTitle': ['Nothing to show on the timeline', 'لا شيء لعرضه على الخط الزمني'],
   'tl.emptyBody': ['Give tasks a start or due date to see them over time.', 'حدّد للمهام تاريخ بدء أو استحقاق لتراها على امتداد الزمن.'],
   'tl.moveDates': ['Move dates', 'نقل التواريخ'],
   'tl.dayEarlier': ['One day earlier', 'يومًا واحدًا أبكر'],
