@@ -45,7 +45,7 @@ export const familyMessages: FamilyMessages = {
   'dash.dueTasks': ['Tasks due', 'المهام المستحقة'],
   'dash.capacity': ['Daily capacity', 'السعة اليومية'],
   'dash.canFinish': ['Can you finish?', 'هل ستنجزها؟'],
-  'dash.tight': ['Tight', 'ضيق'],
+  'dash.tight': ['Tight', 'الوقت ضيق'],
   'dash.horizon': ['Over the next two weeks', 'خلال الأسبوعين القادمين'],
   'dash.overDays': ['Days over capacity:', 'أيام تتجاوز السعة:'],
   'dash.editCapacity': ['Edit capacity', 'تعديل السعة'],
@@ -60,8 +60,8 @@ export const familyMessages: FamilyMessages = {
   'dash.onTime': ['On time', 'في الموعد'],
   'dash.onTimeAria': ['Tasks done on time and late', 'المهام المنجزة في موعدها والمتأخرة'],
   'dash.projectProgress': ['Project progress', 'تقدّم المشروع'],
-  'dash.onTrack': ['On track', 'على المسار'],
-  'dash.atRisk': ['At risk', 'في خطر'],
+  'dash.onTrack': ['On track', 'على المسار الصحيح'],
+  'dash.atRisk': ['At risk', 'معرّض للتأخير'],
   'dash.atRate': [
     { one: '{n} task a day', other: '{n} tasks a day' },
     {

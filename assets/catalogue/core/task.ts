@@ -181,9 +181,10 @@ export const familyMessages: FamilyMessages = {
   'effort.parentHint': ['Counted from its sub-tasks.', 'محسوب من مهامها الفرعية.'],
   'effort.error': ['Enter a whole number, {min} or more.', 'أدخل عددًا صحيحًا، {min} أو أكثر.'],
   'effort.about': ['About effort', 'عن الجهد'],
+  // Shown beside a number field with the number taken off, so every form starts with it.
   'effort.unit': [
     { one: '{n} pt', other: '{n} pts' },
-    { zero: '{n} نقطة', one: 'نقطة واحدة', two: 'نقطتان', few: '{n} نقاط', many: '{n} نقطة', other: '{n} نقطة' },
+    { zero: '{n} نقطة', one: '{n} نقطة', two: '{n} نقطة', few: '{n} نقاط', many: '{n} نقطة', other: '{n} نقطة' },
   ],
   'estimate.error': ['Enter a duration like {a} or {b}.', 'أدخل مدة مثل {a} أو {b}.'],
   'imp.label': ['Importance', 'الأهمية'],
