@@ -145,7 +145,7 @@ export const familyMessages: FamilyMessages = {
   'acct.x.turnOffTitle': ['Turn off two-step verification?', 'إيقاف التحقق بخطوتين؟'],
   'acct.x.disable2faBody': [
     'Signing in will need only your password. Enter a code from your authenticator app to confirm.',
-    'سيكفي تسجيلَ الدخول كلمةُ المرور وحدها. أدخل رمزًا من تطبيق المصادقة للتأكيد.',
+    'سيحتاج تسجيل الدخول إلى كلمة المرور وحدها. أدخل رمزًا من تطبيق المصادقة للتأكيد.',
   ],
   'acct.x.turnOffLost': ['Anyone who knows your password can sign in.', 'يستطيع كل من يعرف كلمة مرورك تسجيل الدخول.'],
   'acct.x.turnOffKept': ['Your passkeys keep working.', 'تبقى مفاتيح المرور تعمل.'],
@@ -158,7 +158,7 @@ export const familyMessages: FamilyMessages = {
   'acct.x.revokeTitle': ['Sign out {device}?', 'تسجيل خروج {device}؟'],
   'acct.x.revokeDesc': ['Nivora on that device signs out the next time it connects.', 'سيُسجَّل خروج نيفورا على ذلك الجهاز عند اتصاله في المرة القادمة.'],
   'acct.x.revokeLost': ['Changes on that device that haven’t synced yet are lost.', 'تضيع التغييرات على ذلك الجهاز التي لم تُزامَن بعد.'],
-  'acct.x.revokeKept': ['Everything already synced stays in your account.', 'يبقى كل ما زُومن في حسابك.'],
+  'acct.x.revokeKept': ['Everything already synced stays in your account.', 'يبقى في حسابك كل ما تمت مزامنته.'],
   'acct.x.revokeAllTitle': ['Sign out of all other devices?', 'تسجيل الخروج من كل الأجهزة الأخرى؟'],
   'acct.x.revokeAllDesc': [
     'Every device except this one signs out the next time it connects.',

@@ -116,7 +116,7 @@ export const familyMessages: FamilyMessages = {
   'share.x.editorHint': ['Can view and change tasks', 'يعرض المهام ويعدّلها'],
   'share.x.viewerHint': ['Can only view', 'يعرض فقط'],
   'share.x.removeAccess': ['Remove access', 'إزالة الصلاحية'],
-  'share.x.roleChanged': ['{person} is now {role}', 'أصبح دور {person} الآن {role}'],
+  'share.x.roleChanged': ['{person} is now {role}', 'دور {person} الآن: {role}'],
   'share.x.codes': ['Invite codes', 'رموز الدعوة'],
   'share.x.createCode': ['Create invite code', 'إنشاء رمز دعوة'],
   'share.x.codeMeta': ['Joins as {role} · Used {used} of {max} · Expires {date}', 'ينضم بدور {role} · استُخدم {used} من {max} · ينتهي {date}'],

@@ -34,7 +34,7 @@ export const familyMessages: FamilyMessages = {
   'src.webOnlyReason': ['Only the web app can open this source.', 'لا يفتح هذا المصدر إلا تطبيق الويب.'],
   'src.openToSync': ['Open it to sync', 'افتحه للمزامنة'],
 
-  'src.st.synced': ['All changes synced', 'زُومنت كل التغييرات'],
+  'src.st.synced': ['All changes synced', 'تمت مزامنة كل التغييرات'],
   'src.st.error': ['Sync didn’t finish', 'لم تكتمل المزامنة'],
   'src.st.signedIn': ['Signed in', 'مسجَّل الدخول'],
   'src.st.signedOut': ['Not signed in', 'لم تسجّل الدخول'],
@@ -116,7 +116,7 @@ export const familyMessages: FamilyMessages = {
   'src.sync.title': ['Sync', 'المزامنة'],
   'src.sync.status': ['Sync status', 'حالة المزامنة'],
   'src.sync.statusDesc': ['When your changes last reached the server', 'متى وصلت تغييراتك إلى الخادم آخر مرة'],
-  'src.sync.statusOk': ['All changes synced. Last synced {time}.', 'زُومنت كل التغييرات. آخر مزامنة {time}.'],
+  'src.sync.statusOk': ['All changes synced. Last synced {time}.', 'تمت مزامنة كل التغييرات. آخر مزامنة {time}.'],
   'src.sync.statusPending': [
     { one: '{n} change waiting to sync. It’s saved on this device.', other: '{n} changes waiting to sync. They’re saved on this device.' },
     {

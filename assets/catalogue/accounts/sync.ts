@@ -72,6 +72,6 @@ export const familyMessages: FamilyMessages = {
   'sync.held.discard': ['Discard…', 'التخلّص منها…'],
   'sync.held.discardTitle': ['Discard this device’s copy?', 'التخلّص من نسخة هذا الجهاز؟'],
   'sync.held.discardDesc': ['Nivora then downloads the tasks of the account you signed in with.', 'ثم ينزّل نيفورا مهام الحساب الذي دخلت به.'],
-  'sync.held.discardKept': ['Anything already synced stays in its account.', 'يبقى كل ما زُومن في حسابه.'],
+  'sync.held.discardKept': ['Anything already synced stays in its account.', 'يبقى كل ما تمت مزامنته في حسابه.'],
   'sync.held.discardBtn': ['Discard and sync', 'التخلّص والمزامنة'],
 };
