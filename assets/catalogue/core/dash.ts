@@ -123,8 +123,17 @@ export const familyMessages: FamilyMessages = {
     'لديك {overdue}. بمعدل {rate}، ستنجزها {within}.',
   ],
   'dash.explainAtRisk': [
-    'At {rate}, {n} days go over capacity in {days}.',
-    'بمعدل {rate}، تتجاوز السعة في {n} من {days}.',
+    {
+      one: 'At {rate}, {n} day goes over capacity in {days}.',
+      other: 'At {rate}, {n} days go over capacity in {days}.',
+    },
+    {
+      one: 'بمعدل {rate}، يتجاوز يوم واحد السعة في {days}.',
+      two: 'بمعدل {rate}، يتجاوز يومان السعة في {days}.',
+      few: 'بمعدل {rate}، تتجاوز {n} أيام السعة في {days}.',
+      many: 'بمعدل {rate}، يتجاوز {n} يومًا السعة في {days}.',
+      other: 'بمعدل {rate}، يتجاوز {n} يوم السعة في {days}.',
+    },
   ],
   'dash.overCap': ['Over capacity', 'فوق السعة'],
   'dash.exportWhat': ['Export as', 'التصدير بصيغة'],

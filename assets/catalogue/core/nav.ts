@@ -20,7 +20,7 @@ export const familyMessages: FamilyMessages = {
   'nav.templates': ['Templates', 'القوالب'],
   'nav.sharing': ['Sharing', 'المشاركة'],
   'nav.compact': ['Compact window', 'النافذة المصغّرة'],
-  'nav.compactShort': ['Compact', 'مصغّرة'],
+  'nav.compactShort': ['Compact', 'المصغّرة'],
   'nav.timerWindow': ['Timer window', 'نافذة المؤقت'],
   'nav.timerShort': ['Timer', 'المؤقت'],
   'nav.settings': ['Settings', 'الإعدادات'],

@@ -102,7 +102,7 @@ export const familyMessages: FamilyMessages = {
   'toast.dueNow': ['“{title}” is due', 'حان موعد «{title}»'],
   'toast.duplicated': ['Duplicated as “{title}”', 'كُرّرت باسم «{title}»'],
   'toast.linkCopied': ['Link copied', 'نُسخ الرابط'],
-  'toast.doneNext': ['Done. Next “{title}”: {date} {time}', 'أُنجزت. الموعد التالي لـ«{title}»: {date} {time}'],
+  'toast.doneNext': ['Done. “{title}” comes back {date} {time}', 'أُنجزت. تعود «{title}» في {date} {time}'],
   'toast.commentDeleted': ['Comment deleted', 'حُذف التعليق'],
   'toast.attachmentRemoved': ['“{name}” removed', 'أُزيل «{name}»'],
   'toast.dueCleared': ['Due date cleared', 'مُسح تاريخ الاستحقاق'],

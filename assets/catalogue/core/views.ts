@@ -91,8 +91,8 @@ export const familyMessages: FamilyMessages = {
   'mx.hint.none': ['No priority yet', 'بلا أولوية بعد'],
 
   'tl.sub': ['Start and due dates over time', 'تواريخ البدء والاستحقاق على امتداد الزمن'],
-  'tl.earlier': ['Earlier', 'أبكر'],
-  'tl.later': ['Later', 'لاحقًا'],
+  'tl.earlier': ['Earlier', 'السابق'],
+  'tl.later': ['Later', 'التالي'],
   'tl.undated': [
     { one: '{n} task has no dates.', other: '{n} tasks have no dates.' },
     {
@@ -123,9 +123,9 @@ export const familyMessages: FamilyMessages = {
   'tl.emptyTitle': ['Nothing to show on the timeline', 'لا شيء لعرضه على الخط الزمني'],
   'tl.emptyBody': ['Give tasks a start or due date to see them over time.', 'حدّد للمهام تاريخ بدء أو استحقاق لتراها على امتداد الزمن.'],
   'tl.moveDates': ['Move dates', 'نقل التواريخ'],
-  'tl.dayEarlier': ['One day earlier', 'يومًا واحدًا أبكر'],
-  'tl.dayLater': ['One day later', 'يومًا واحدًا لاحقًا'],
-  'tl.weekLater': ['One week later', 'أسبوعًا واحدًا لاحقًا'],
+  'tl.dayEarlier': ['One day earlier', 'تقديم يوم واحد'],
+  'tl.dayLater': ['One day later', 'تأخير يوم واحد'],
+  'tl.weekLater': ['One week later', 'تأخير أسبوع واحد'],
   'tl.pickDates': ['Pick dates…', 'اختيار التواريخ…'],
   'tl.rescheduled': ['Moved “{title}” to {range}', 'نُقلت «{title}» إلى {range}'],
   'tl.lockedGroup': ['Locked. Unlock to see its tasks.', 'مقفل. افتحه لرؤية مهامه.'],
