@@ -82,7 +82,10 @@ export function createFormatters(env: FormatEnv) {
   const dateFormats = new Map<string, Intl.DateTimeFormat>();
   let relative: Intl.RelativeTimeFormat | undefined;
 
-  const numberFormat = (options: Intl.NumberFormatOptions = {}) => {
+  let plainNumber: Intl.NumberFormat | undefined;
+  const numberFormat = (options?: Intl.NumberFormatOptions) => {
+    // The bare format is by far the most used; skip the key text for it.
+    if (options === undefined) return (plainNumber ??= new Intl.NumberFormat(locale));
     const key = JSON.stringify(options);
     let format = numberFormats.get(key);
     if (!format) numberFormats.set(key, (format = new Intl.NumberFormat(locale, options)));
@@ -203,9 +206,11 @@ export function createFormatters(env: FormatEnv) {
     return env.tt('range.to', { a: weekdayName(work[0] as number), b: weekdayName(work.at(-1) as number) });
   };
 
+  let regions: Intl.DisplayNames | undefined;
   function regionName(code: string): string {
     try {
-      return new Intl.DisplayNames([lang], { type: 'region', fallback: 'none' }).of(code.toUpperCase()) ?? '';
+      regions ??= new Intl.DisplayNames([lang], { type: 'region', fallback: 'none' });
+      return regions.of(code.toUpperCase()) ?? '';
     } catch {
       return '';
     }

@@ -1,6 +1,6 @@
+// Names and units used across the program, relative dates and time-tracking words.
 import type { FamilyMessages } from '../entry';
 
-// Names and units used across the program, relative dates and time-tracking words.
 export const familyMessages: FamilyMessages = {
   'app.name': ['Nivora', 'نيفورا'],
   'app.online': ['Nivora Online', 'نيفورا أونلاين'],

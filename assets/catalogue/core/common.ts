@@ -1,3 +1,4 @@
+// Generic actions and states shared by every view.
 import type { FamilyMessages } from '../entry';
 
 export const familyMessages: FamilyMessages = {
@@ -13,7 +14,7 @@ export const familyMessages: FamilyMessages = {
   'common.undo': ['Undo', 'تراجع'],
   'common.retry': ['Try again', 'إعادة المحاولة'],
   'common.back': ['Back', 'رجوع'],
-  'common.forward': ['Forward', 'تقدّم'],
+  'common.forward': ['Forward', 'إلى الأمام'],
   'common.moreActions': ['More actions', 'إجراءات أخرى'],
   'common.continue': ['Continue', 'متابعة'],
   'common.create': ['Create', 'إنشاء'],
@@ -24,8 +25,8 @@ export const familyMessages: FamilyMessages = {
   'common.open': ['Open', 'فتح'],
   'common.show': ['Show', 'عرض'],
   'common.on': ['On', 'مفعّل'],
-  'common.off': ['Off', 'متوقف'],
-  'common.none': ['None', 'بلا'],
+  'common.off': ['Off', 'غير مفعّل'],
+  'common.none': ['None', 'لا شيء'],
   'common.new': ['New', 'جديد'],
   'common.filter': ['Filter', 'تصفية'],
   'common.sort': ['Sort', 'الترتيب'],

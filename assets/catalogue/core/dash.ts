@@ -1,6 +1,6 @@
+// The dashboard: its tiles, charts, capacity dialog and export.
 import type { FamilyMessages } from '../entry';
 
-// The dashboard: its tiles, charts, capacity dialog and export.
 export const familyMessages: FamilyMessages = {
   'dash.byPriority': ['By priority', 'حسب الأولوية'],
   'dash.priorityMix': ['Priority mix', 'توزيع الأولويات'],
@@ -45,7 +45,7 @@ export const familyMessages: FamilyMessages = {
   'dash.dueTasks': ['Tasks due', 'المهام المستحقة'],
   'dash.capacity': ['Daily capacity', 'السعة اليومية'],
   'dash.canFinish': ['Can you finish?', 'هل ستنجزها؟'],
-  'dash.tight': ['Tight', 'ضيق'],
+  'dash.tight': ['Tight', 'الوقت ضيق'],
   'dash.horizon': ['Over the next two weeks', 'خلال الأسبوعين القادمين'],
   'dash.overDays': ['Days over capacity:', 'أيام تتجاوز السعة:'],
   'dash.editCapacity': ['Edit capacity', 'تعديل السعة'],
@@ -60,8 +60,8 @@ export const familyMessages: FamilyMessages = {
   'dash.onTime': ['On time', 'في الموعد'],
   'dash.onTimeAria': ['Tasks done on time and late', 'المهام المنجزة في موعدها والمتأخرة'],
   'dash.projectProgress': ['Project progress', 'تقدّم المشروع'],
-  'dash.onTrack': ['On track', 'على المسار'],
-  'dash.atRisk': ['At risk', 'في خطر'],
+  'dash.onTrack': ['On track', 'على المسار الصحيح'],
+  'dash.atRisk': ['At risk', 'معرّض للتأخير'],
   'dash.atRate': [
     { one: '{n} task a day', other: '{n} tasks a day' },
     {
@@ -123,8 +123,17 @@ export const familyMessages: FamilyMessages = {
     'لديك {overdue}. بمعدل {rate}، ستنجزها {within}.',
   ],
   'dash.explainAtRisk': [
-    'At {rate}, {n} days go over capacity in {days}.',
-    'بمعدل {rate}، تتجاوز السعة في {n} من {days}.',
+    {
+      one: 'At {rate}, {n} day goes over capacity in {days}.',
+      other: 'At {rate}, {n} days go over capacity in {days}.',
+    },
+    {
+      one: 'بمعدل {rate}، يتجاوز يوم واحد السعة في {days}.',
+      two: 'بمعدل {rate}، يتجاوز يومان السعة في {days}.',
+      few: 'بمعدل {rate}، تتجاوز {n} أيام السعة في {days}.',
+      many: 'بمعدل {rate}، يتجاوز {n} يومًا السعة في {days}.',
+      other: 'بمعدل {rate}، يتجاوز {n} يوم السعة في {days}.',
+    },
   ],
   'dash.overCap': ['Over capacity', 'فوق السعة'],
   'dash.exportWhat': ['Export as', 'التصدير بصيغة'],

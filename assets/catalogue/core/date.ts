@@ -1,3 +1,4 @@
+// Relative dates, date pickers and reminder offsets.
 import type { FamilyMessages } from '../entry';
 
 export const familyMessages: FamilyMessages = {

@@ -1,6 +1,6 @@
+// Keyboard shortcuts and their help, commands and the command palette.
 import type { FamilyMessages } from '../entry';
 
-// Keyboard shortcuts and their help, commands and the command palette.
 export const familyMessages: FamilyMessages = {
   'keys.then': ['then', 'ثم'],
   'keys.title': ['Keyboard shortcuts', 'اختصارات لوحة المفاتيح'],
@@ -16,7 +16,7 @@ export const familyMessages: FamilyMessages = {
   'keys.settings': ['Settings', 'الإعدادات'],
   'keys.mode': ['Switch light and dark', 'التبديل بين الفاتح والداكن'],
   'keys.help': ['This list of shortcuts', 'قائمة الاختصارات هذه'],
-  'keys.back': ['Back / forward', 'رجوع / تقدّم'],
+  'keys.back': ['Back / forward', 'رجوع / إلى الأمام'],
   'keys.undo': ['Undo the last change', 'التراجع عن آخر تغيير'],
   'keys.close': ['Close the top layer', 'إغلاق الطبقة العليا'],
   'keys.regions': ['Move between areas', 'التنقل بين المناطق'],

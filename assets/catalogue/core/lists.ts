@@ -1,6 +1,6 @@
+// Lists, tags, colours, attachments, comments, save state and the task editor's frame.
 import type { FamilyMessages } from '../entry';
 
-// Lists, tags, colours, attachments, comments, save state and the task editor's frame.
 export const familyMessages: FamilyMessages = {
   'lists.n': [
     { one: '{n} list', other: '{n} lists' },
@@ -66,7 +66,7 @@ export const familyMessages: FamilyMessages = {
     'This comment is longer than {max} characters. You can shorten it, but not add to it.',
     'هذا التعليق أطول من {max} حرف. يمكنك اختصاره، لا الإضافة إليه.',
   ],
-  'save.failed': ['Couldn’t save. Try again.', 'تعذّر الحفظ. حاول مرة أخرى.'],
+  'save.failed': ['Couldn’t save', 'تعذّر الحفظ'],
   'save.offline': ['Saved on this device', 'حُفظ على هذا الجهاز'],
   'save.offlineTip': ['You’re offline. Your changes sync when you’re back online.', 'أنت غير متصل. تُزامَن تغييراتك حين تعود إلى الاتصال.'],
   'save.failedField': ['Couldn’t save {field}. Try again.', 'تعذّر حفظ {field}. حاول مرة أخرى.'],
@@ -88,6 +88,6 @@ export const familyMessages: FamilyMessages = {
   'editor.prevTask': ['Previous task', 'المهمة السابقة'],
   'editor.nextTask': ['Next task', 'المهمة التالية'],
   'editor.backToParent': ['Back to “{title}”', 'العودة إلى «{title}»'],
-  'editor.openWindow': ['Open in a new window', 'الفتح في نافذة جديدة'],
+  'editor.openWindow': ['Open in new window', 'الفتح في نافذة جديدة'],
   'editor.fullPath': ['Full path: {path}', 'المسار الكامل: {path}'],
 };

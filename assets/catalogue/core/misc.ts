@@ -1,6 +1,6 @@
+// Smart lists, search, filters and sorting, empty states, banners and form errors.
 import type { FamilyMessages } from '../entry';
 
-// Smart lists, search, filters and sorting, empty states, banners and form errors.
 export const familyMessages: FamilyMessages = {
   'smart.newTitle': ['New smart list', 'قائمة ذكية جديدة'],
   'smart.editTitle': ['Edit smart list', 'تعديل القائمة الذكية'],
@@ -83,10 +83,10 @@ export const familyMessages: FamilyMessages = {
   ],
   'banner.insecureHttpDismiss': ['Dismiss', 'تجاهل'],
   'banner.verifyEmailShare': ['Verify your e-mail address to share lists and projects.', 'أكّد بريدك الإلكتروني لمشاركة القوائم والمشاريع.'],
-  'errors.commentAdd': ['Couldn’t add the comment. Try again.', 'تعذّرت إضافة التعليق. حاول مرة أخرى.'],
-  'errors.commentSave': ['Couldn’t save the comment. Try again.', 'تعذّر حفظ التعليق. حاول مرة أخرى.'],
+  'errors.commentAdd': ['Couldn’t add the comment. Your text is kept. Try again.', 'تعذّرت إضافة التعليق. نصّك محفوظ. حاول مرة أخرى.'],
+  'errors.commentSave': ['Couldn’t save the comment. Your text is kept. Try again.', 'تعذّر حفظ التعليق. نصّك محفوظ. حاول مرة أخرى.'],
   'errors.commentDelete': ['Couldn’t delete the comment. Try again.', 'تعذّر حذف التعليق. حاول مرة أخرى.'],
-  'errors.attachmentAdd': ['Couldn’t attach the file. Try again.', 'تعذّر إرفاق الملف. حاول مرة أخرى.'],
+  'errors.attachmentAdd': ['Couldn’t add the attachment. Try again.', 'تعذّرت إضافة المرفق. حاول مرة أخرى.'],
   'errors.attachmentRemove': ['Couldn’t remove the attachment. Try again.', 'تعذّرت إزالة المرفق. حاول مرة أخرى.'],
   'err.rename': ['Couldn’t rename “{name}”. Try again.', 'تعذّرت إعادة تسمية «{name}». حاول مرة أخرى.'],
   'form.outOfRange': ['Enter a number from {min} to {max}.', 'أدخل رقمًا من {min} إلى {max}.'],

@@ -1,3 +1,4 @@
+// The navigation sidebar: views, tools, windows and their short labels.
 import type { FamilyMessages } from '../entry';
 
 export const familyMessages: FamilyMessages = {
@@ -9,7 +10,7 @@ export const familyMessages: FamilyMessages = {
   'nav.upcoming': ['Upcoming', 'القادمة'],
   'nav.calendar': ['Calendar', 'التقويم'],
   'nav.board': ['Board', 'اللوحة'],
-  'nav.timeline': ['Timeline', 'المخطط الزمني'],
+  'nav.timeline': ['Timeline', 'الخط الزمني'],
   'nav.matrix': ['Priority matrix', 'مصفوفة الأولويات'],
   'nav.matrixShort': ['Matrix', 'المصفوفة'],
   'nav.dashboard': ['Dashboard', 'لوحة المعلومات'],
@@ -19,13 +20,13 @@ export const familyMessages: FamilyMessages = {
   'nav.templates': ['Templates', 'القوالب'],
   'nav.sharing': ['Sharing', 'المشاركة'],
   'nav.compact': ['Compact window', 'النافذة المصغّرة'],
-  'nav.compactShort': ['Compact', 'مصغّرة'],
+  'nav.compactShort': ['Compact', 'المصغّرة'],
   'nav.timerWindow': ['Timer window', 'نافذة المؤقت'],
   'nav.timerShort': ['Timer', 'المؤقت'],
   'nav.settings': ['Settings', 'الإعدادات'],
-  'nav.help': ['Keyboard shortcuts', 'اختصارات لوحة المفاتيح'],
-  'nav.helpShort': ['Shortcuts', 'الاختصارات'],
-  'nav.timelineShort': ['Timeline', 'الزمني'],
+  'nav.help': ['Help and shortcuts', 'المساعدة والاختصارات'],
+  'nav.helpShort': ['Help', 'المساعدة'],
+  'nav.timelineShort': ['Timeline', 'الخط الزمني'],
   'nav.templatesShort': ['Templates', 'القوالب'],
   'nav.workspaceShort': ['Lists', 'القوائم'],
   'nav.expandShort': ['Expand', 'توسيع'],

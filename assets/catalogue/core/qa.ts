@@ -1,19 +1,19 @@
+// Quick add, its help panel and the quick-capture window.
 import type { FamilyMessages } from '../entry';
 
-// Quick add, its help panel and the quick-capture window.
 export const familyMessages: FamilyMessages = {
   'qa.placeholder': ['Add a task… try “tomorrow !! #work”', 'أضف مهمة… جرّب «غدًا !! #عمل»'],
   'qa.understood': ['Understood:', 'فُهم:'],
   'qa.keepLiteral': ['Keep “{text}” as typed', 'إبقاء «{text}» كما كُتب'],
   'qa.keepAll': ['Keep everything as typed', 'إبقاء كل شيء كما كُتب'],
   'qa.addTo': ['Add to list', 'الإضافة إلى قائمة'],
-  'qa.help': ['Quick add tips', 'تلميحات الإضافة السريعة'],
+  'qa.help': ['Quick add syntax', 'صيغة الإضافة السريعة'],
   'qa.srHint': [
     'Type a title. Words like tomorrow, ! for importance, ^ for urgency and # for tags fill in the task.',
     'اكتب عنوانًا. كلمات مثل «غدًا» و! للأهمية و^ للإلحاح و# للوسوم تملأ حقول المهمة.',
   ],
   'qa.due': ['Due {date}', 'تستحق {date}'],
-  'qa.addFailed': ['Couldn’t add the task. Your text is kept. Try again.', 'تعذّرت إضافة المهمة. نصّك محفوظ. حاول مرة أخرى.'],
+  'qa.addFailed': ['Couldn’t add the task. Try again.', 'تعذّرت إضافة المهمة. حاول مرة أخرى.'],
   'qa.noLists': ['Create a list first', 'أنشئ قائمة أولًا'],
   'qa.info.repeatedImportance': ['Importance was typed more than once; the last one counts.', 'كُتبت الأهمية أكثر من مرة؛ تُعتمد الأخيرة.'],
   'qa.info.repeatedUrgency': ['Urgency was typed more than once; the last one counts.', 'كُتب الإلحاح أكثر من مرة؛ يُعتمد الأخير.'],

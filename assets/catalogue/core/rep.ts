@@ -1,6 +1,6 @@
+// Recurrence: the repeat builder and a rule in words.
 import type { FamilyMessages } from '../entry';
 
-// Recurrence: the repeat builder and a rule in words.
 export const familyMessages: FamilyMessages = {
   'rep.title': ['Repeat', 'التكرار'],
   'rep.none': ['Doesn’t repeat', 'لا تتكرر'],
@@ -30,9 +30,10 @@ export const familyMessages: FamilyMessages = {
     },
   ],
   'rep.ruleEndsOn': ['{rule}, until {date}', '{rule}، حتى {date}'],
+  // Shown beside a number field with the number taken off, so every form starts with it.
   'rep.countUnit': [
     { one: '{n} time', other: '{n} times' },
-    { zero: '{n} مرة', one: 'مرة واحدة', two: 'مرتان', few: '{n} مرات', many: '{n} مرة', other: '{n} مرة' },
+    { zero: '{n} مرة', one: '{n} مرة', two: '{n} مرة', few: '{n} مرات', many: '{n} مرة', other: '{n} مرة' },
   ],
   'rep.summaryMoves': [
     '{rule}. Next: {next}. When you mark it done, the task moves to its next date.',

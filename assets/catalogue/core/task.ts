@@ -1,6 +1,6 @@
+// The task: its row, editor fields, menus and the states of an open task.
 import type { FamilyMessages } from '../entry';
 
-// The task: its row, editor fields, menus and the states of an open task.
 export const familyMessages: FamilyMessages = {
   'task.markDone': ['Mark done', 'تعليم كمنجزة'],
   'task.reopen': ['Reopen', 'إعادة فتح'],
@@ -52,7 +52,10 @@ export const familyMessages: FamilyMessages = {
   ],
   'task.details': ['Task details', 'تفاصيل المهمة'],
   'task.title': ['Task title', 'عنوان المهمة'],
-  'task.titleRequired': ['Give the task a title.', 'اكتب عنوانًا للمهمة.'],
+  'task.titleRequired': [
+    'A task needs a title. Your previous title is kept until you type one.',
+    'تحتاج المهمة إلى عنوان. يبقى عنوانها السابق حتى تكتب عنوانًا جديدًا.',
+  ],
   'task.location': ['Lists', 'القوائم'],
   'task.addToLists': ['Add to lists', 'إضافة إلى قوائم'],
   'task.removeFromList': ['Remove from {list}', 'إزالة من {list}'],
@@ -101,7 +104,7 @@ export const familyMessages: FamilyMessages = {
   'task.notFoundTitle': ['Task not found', 'لم يُعثر على المهمة'],
   'task.notFoundBody': ['The link may be old, or the task was deleted.', 'ربما يكون الرابط قديمًا، أو حُذفت المهمة.'],
   'task.noAccessTitle': ['You don’t have access', 'ليس لديك إذن بالوصول'],
-  'task.noAccessBody': ['This task is in a list {owner} hasn’t shared with you. Ask {owner} for access.', 'هذه المهمة في قائمة لم يشاركها {owner} معك. اطلب الوصول من {owner}.'],
+  'task.noAccessBody': ['This task is in a list {owner} stopped sharing with you.', 'هذه المهمة في قائمة أوقف {owner} مشاركتها معك.'],
   'task.markDoneWithSub': [
     {
       one: 'Mark “{title}” and its {n} open sub-task done',
@@ -158,7 +161,7 @@ export const familyMessages: FamilyMessages = {
   'dep.add': ['Depends on…', 'تعتمد على…'],
   'dep.dialogTitle': ['Choose what “{title}” depends on', 'اختر ما تعتمد عليه «{title}»'],
   'dep.remove': ['Remove dependency', 'إزالة الاعتماد'],
-  'dep.cycle': ['That would make the tasks wait on each other.', 'سيجعل هذا المهام تنتظر بعضها بعضًا.'],
+  'dep.cycle': ['That would make the tasks depend on each other.', 'سيجعل هذا المهام تعتمد بعضها على بعض.'],
   'dep.added': ['Dependency added', 'أُضيف الاعتماد'],
   'dep.removed': ['Dependency removed', 'أُزيل الاعتماد'],
   'dep.phoneHint': ['Tap a task to make this one wait for it.', 'المس مهمة لتجعل هذه المهمة تنتظرها.'],
@@ -178,18 +181,19 @@ export const familyMessages: FamilyMessages = {
   'effort.parentHint': ['Counted from its sub-tasks.', 'محسوب من مهامها الفرعية.'],
   'effort.error': ['Enter a whole number, {min} or more.', 'أدخل عددًا صحيحًا، {min} أو أكثر.'],
   'effort.about': ['About effort', 'عن الجهد'],
+  // Shown beside a number field with the number taken off, so every form starts with it.
   'effort.unit': [
     { one: '{n} pt', other: '{n} pts' },
-    { zero: '{n} نقطة', one: 'نقطة واحدة', two: 'نقطتان', few: '{n} نقاط', many: '{n} نقطة', other: '{n} نقطة' },
+    { zero: '{n} نقطة', one: '{n} نقطة', two: '{n} نقطة', few: '{n} نقاط', many: '{n} نقطة', other: '{n} نقطة' },
   ],
   'estimate.error': ['Enter a duration like {a} or {b}.', 'أدخل مدة مثل {a} أو {b}.'],
   'imp.label': ['Importance', 'الأهمية'],
-  'imp.0': ['None', 'بلا'],
+  'imp.0': ['None', 'لا شيء'],
   'imp.1': ['Low', 'منخفضة'],
   'imp.2': ['Medium', 'متوسطة'],
   'imp.3': ['High', 'عالية'],
   'urg.label': ['Urgency', 'الإلحاح'],
-  'urg.0': ['None', 'بلا'],
+  'urg.0': ['None', 'لا شيء'],
   'urg.1': ['Low', 'منخفض'],
   'urg.2': ['Medium', 'متوسط'],
   'urg.3': ['High', 'عالٍ'],

@@ -1,3 +1,4 @@
+// Time tracking in the task editor.
 import type { FamilyMessages } from '../entry';
 
 export const familyMessages: FamilyMessages = {

@@ -1,6 +1,6 @@
+// Toasts: confirmations with undo, and failures of single and bulk actions.
 import type { FamilyMessages } from '../entry';
 
-// Toasts: confirmations with undo, and failures of single and bulk actions.
 export const familyMessages: FamilyMessages = {
   'toast.done': ['Marked “{title}” done', 'عُلّمت «{title}» كمنجزة'],
   'toast.reopened': ['Reopened “{title}”', 'أُعيد فتح «{title}»'],
@@ -102,9 +102,9 @@ export const familyMessages: FamilyMessages = {
   'toast.dueNow': ['“{title}” is due', 'حان موعد «{title}»'],
   'toast.duplicated': ['Duplicated as “{title}”', 'كُرّرت باسم «{title}»'],
   'toast.linkCopied': ['Link copied', 'نُسخ الرابط'],
-  'toast.doneNext': ['Done. Next “{title}”: {date} {time}', 'أُنجزت. الموعد التالي لـ«{title}»: {date} {time}'],
+  'toast.doneNext': ['Done. “{title}” comes back {date} {time}', 'أُنجزت. تعود «{title}» في {date} {time}'],
   'toast.commentDeleted': ['Comment deleted', 'حُذف التعليق'],
-  'toast.attachmentRemoved': ['Removed “{name}”', 'أُزيل «{name}»'],
+  'toast.attachmentRemoved': ['“{name}” removed', 'أُزيل «{name}»'],
   'toast.dueCleared': ['Due date cleared', 'مُسح تاريخ الاستحقاق'],
   'toast.viewReset': ['View reset', 'أُعيد ضبط العرض'],
   'toast.timerSwitched': ['Started “{new}”. Stopped “{old}” ({duration}).', 'بدأ مؤقت «{new}». وتوقف مؤقت «{old}» ({duration}).'],

@@ -1,6 +1,6 @@
+// Templates and saving a task as one.
 import type { FamilyMessages } from '../entry';
 
-// Templates and saving a task as one.
 export const familyMessages: FamilyMessages = {
   'tpl.sub': ['Reuse a task and its sub-tasks in any list', 'أعد استخدام مهمة ومهامها الفرعية في أي قائمة'],
   'tpl.fromTask': ['Save a task as a template', 'حفظ مهمة كقالب'],

@@ -1,6 +1,6 @@
+// View frame, project scope, panel, top bar and window title.
 import type { FamilyMessages } from '../entry';
 
-// View frame, project scope, panel, top bar and window title.
 export const familyMessages: FamilyMessages = {
   'view.optionsTitle': ['View options', 'خيارات العرض'],
   'view.showDone': ['Show done tasks', 'إظهار المهام المنجزة'],
@@ -31,7 +31,7 @@ export const familyMessages: FamilyMessages = {
   'top.appearance': ['Appearance', 'المظهر'],
   'top.account': ['Account: {name}', 'الحساب: {name}'],
   'top.accountOut': ['Account (signed out)', 'الحساب (غير مسجَّل الدخول)'],
-  'titlebar.closeToTray': ['Close to the status bar', 'إغلاق إلى شريط الحالة'],
+  'titlebar.closeToTray': ['Close to the system tray', 'إغلاق إلى علبة النظام'],
   'shell.docTitle': ['{view} · Nivora', '{view} · نيفورا'],
   'link.external': ['(opens in your browser)', '(يُفتح في متصفحك)'],
 };

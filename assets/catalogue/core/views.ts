@@ -1,6 +1,6 @@
+// Upcoming, calendar, board, priority matrix and timeline.
 import type { FamilyMessages } from '../entry';
 
-// Upcoming, calendar, board, priority matrix and timeline.
 export const familyMessages: FamilyMessages = {
   'up.overdue': ['Overdue', 'متأخرة'],
   'up.today': ['Today', 'اليوم'],
@@ -65,10 +65,7 @@ export const familyMessages: FamilyMessages = {
     'Picked up “{title}”. Use {arrows} to choose a column, {space} to drop, {esc} to cancel.',
     'التُقطت «{title}». استخدم {arrows} لاختيار عمود، و{space} للإفلات، و{esc} للإلغاء.',
   ],
-  'board.derivedStatus': [
-    'This task’s status follows its sub-tasks.',
-    'حالة هذه المهمة تتبع مهامها الفرعية.',
-  ],
+  'board.derivedStatus': ['Status follows its sub-tasks', 'الحالة تتبع المهام الفرعية'],
   'board.moveColMore': ['Move to list…', 'نقل إلى قائمة…'],
   'board.notSet.imp': ['No importance', 'بلا أهمية'],
   'board.notSet.urg': ['No urgency', 'بلا إلحاح'],
@@ -94,8 +91,8 @@ export const familyMessages: FamilyMessages = {
   'mx.hint.none': ['No priority yet', 'بلا أولوية بعد'],
 
   'tl.sub': ['Start and due dates over time', 'تواريخ البدء والاستحقاق على امتداد الزمن'],
-  'tl.earlier': ['Earlier', 'أبكر'],
-  'tl.later': ['Later', 'لاحقًا'],
+  'tl.earlier': ['Earlier', 'السابق'],
+  'tl.later': ['Later', 'التالي'],
   'tl.undated': [
     { one: '{n} task has no dates.', other: '{n} tasks have no dates.' },
     {
@@ -123,12 +120,12 @@ export const familyMessages: FamilyMessages = {
   'tl.groupBy': ['Group by', 'التجميع حسب'],
   'tl.collapseGroup': ['Collapse {name}', 'طي {name}'],
   'tl.expandGroup': ['Expand {name}', 'توسيع {name}'],
-  'tl.emptyTitle': ['Nothing to show on the timeline', 'لا شيء لعرضه على المخطط الزمني'],
+  'tl.emptyTitle': ['Nothing to show on the timeline', 'لا شيء لعرضه على الخط الزمني'],
   'tl.emptyBody': ['Give tasks a start or due date to see them over time.', 'حدّد للمهام تاريخ بدء أو استحقاق لتراها على امتداد الزمن.'],
   'tl.moveDates': ['Move dates', 'نقل التواريخ'],
-  'tl.dayEarlier': ['One day earlier', 'يومًا واحدًا أبكر'],
-  'tl.dayLater': ['One day later', 'يومًا واحدًا لاحقًا'],
-  'tl.weekLater': ['One week later', 'أسبوعًا واحدًا لاحقًا'],
+  'tl.dayEarlier': ['One day earlier', 'تقديم يوم واحد'],
+  'tl.dayLater': ['One day later', 'تأخير يوم واحد'],
+  'tl.weekLater': ['One week later', 'تأخير أسبوع واحد'],
   'tl.pickDates': ['Pick dates…', 'اختيار التواريخ…'],
   'tl.rescheduled': ['Moved “{title}” to {range}', 'نُقلت «{title}» إلى {range}'],
   'tl.lockedGroup': ['Locked. Unlock to see its tasks.', 'مقفل. افتحه لرؤية مهامه.'],

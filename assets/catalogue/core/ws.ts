@@ -1,3 +1,4 @@
+// The workspace: projects, lists, smart lists and the list page tools.
 import type { FamilyMessages } from '../entry';
 
 export const familyMessages: FamilyMessages = {
@@ -72,7 +73,7 @@ export const familyMessages: FamilyMessages = {
     },
   ],
   'ws.clearFilters': ['Clear filters', 'مسح عوامل التصفية'],
-  'ws.sortedNoDrag': ['Sorted lists can’t be reordered by hand. Choose manual order to drag.', 'لا يمكن إعادة ترتيب القائمة يدويًا وهي مرتّبة. اختر الترتيب اليدوي للسحب.'],
+  'ws.sortedNoDrag': ['Sorted by a field — switch to Manual order to drag tasks.', 'مرتّبة حسب حقل — انتقل إلى الترتيب اليدوي لسحب المهام.'],
   'ws.tasksTree': ['Tasks', 'المهام'],
   'ws.colour': ['Color', 'اللون'],
   'ws.addToProjects': ['Add to projects…', 'إضافة إلى مشاريع…'],

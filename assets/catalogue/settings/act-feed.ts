@@ -4,7 +4,7 @@ export const familyMessages: FamilyMessages = {
   'act.filter.all': ['All', 'الكل'],
   'act.filter.comments': ['Comments', 'التعليقات'],
   'act.filter.changes': ['Changes', 'التغييرات'],
-  'act.sub': ['Every change to your tasks, newest first', 'كل تغيير على مهامك، الأحدث أولًا'],
+  'act.sub': ['Every change to your tasks', 'كل تغيير على مهامك'],
   'act.filterLabel': ['Show', 'عرض'],
   'act.you': ['You', 'أنت'],
   'act.deletedTask': ['a deleted task', 'مهمة محذوفة'],

@@ -28,7 +28,7 @@ export const familyMessages: FamilyMessages = {
   'set.theme.solidFallback': ['Reduce transparency is on, so Glass shows solid surfaces.', 'تقليل الشفافية مفعّل، لذا تعرض سمة «زجاج» أسطحًا مصمتة.'],
   'set.modeAccent.title': ['Mode and accent', 'الوضع واللون المميز'],
   'set.mode.label': ['Mode', 'الوضع'],
-  'set.mode.desc': ['Match system follows your device’s light or dark setting.', 'خيار «مثل النظام» يتبع إعداد الوضع الفاتح أو الداكن في جهازك.'],
+  'set.mode.desc': ['Match system follows your device’s light or dark setting.', 'خيار «مطابقة النظام» يتبع إعداد الوضع الفاتح أو الداكن في جهازك.'],
   'set.mode.darkOnly': ['{theme} is dark only, so Mode stays on Dark.', 'سمة {theme} داكنة فقط، لذا يبقى الوضع داكنًا.'],
   'set.mode.named': ['In {theme}, light is called {light} and dark is called {dark}.', 'في سمة {theme} يُسمّى الوضع الفاتح {light} والداكن {dark}.'],
   'set.accent.label': ['Accent color', 'اللون المميز'],

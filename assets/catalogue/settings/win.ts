@@ -47,7 +47,7 @@ export const familyMessages: FamilyMessages = {
   'win.kit.menuTimer': ['Timer window menu', 'قائمة نافذة المؤقت'],
   'win.sticky.task': ['Sticky task', 'مهمة لاصقة'],
   'win.sticky.stickTask': ['Stick to the screen', 'تثبيت على الشاشة'],
-  'win.sticky.paletteTask': ['Stick a task to the screen', 'تثبيت مهمة على الشاشة'],
+  'win.sticky.paletteTask': ['Stick “{name}” to the screen', 'تثبيت «{name}» على الشاشة'],
   'win.sticky.next': ['Next task', 'المهمة التالية'],
   'win.sticky.showNext': ['Show next task', 'إظهار المهمة التالية'],
   'win.sticky.empty': ['Nothing due — nice', 'لا شيء مستحق، أحسنت'],
