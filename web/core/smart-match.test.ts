@@ -61,8 +61,26 @@ describe('matchSmartList tree', () => {
   });
 
   it('drops tasks under a missing parent or in a cycle', () => {
-    const tasks = [makeTask('orphan', { parentId: 'gone' }), makeTask('a', { parentId: 'b' }), makeTask('b', { parentId: 'a' }), makeTask('ok')];
+    const tasks = [
+      makeTask('underCycle', { parentId: 'a' }),
+      makeTask('orphan', { parentId: 'gone' }),
+      makeTask('orphanChild', { parentId: 'orphan' }),
+      makeTask('a', { parentId: 'b' }),
+      makeTask('b', { parentId: 'a' }),
+      makeTask('self', { parentId: 'self' }),
+      makeTask('ok'),
+    ];
     expect(run(tasks, rules())).toEqual([['ok', null]]);
+  });
+
+  it('finds the topmost match through a deep chain in any order', () => {
+    const tasks = [
+      makeTask('d4', { parentId: 'd3', title: 'report' }),
+      makeTask('d3', { parentId: 'd2' }),
+      makeTask('d2', { parentId: 'd1', title: 'report' }),
+      makeTask('d1'),
+    ];
+    expect(run(tasks, rules({ words: 'report' }))).toEqual([['d2', 'd1']]);
   });
 
   it('tests visibility and scope on the root', () => {

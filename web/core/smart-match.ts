@@ -3,9 +3,10 @@ import { daysBetween } from './calendar/local-date';
 import { localDateOf, zoneOffsetMinutes, type InstantInput, type ZoneFn } from './calendar/zone';
 import type { SmartListRules } from './records/smart-list-rules';
 import { dueDateOf, quadrantOf } from './tasks/due';
-import { isLive, type PriorityTask, type TreeTask } from './tasks/live';
+import type { PriorityTask, TreeTask } from './tasks/live';
 import { inProjectScope, type ProjectScope } from './tasks/scope';
-import { foldText } from './text-fold';
+import { treeIndexOf } from './tasks/tree';
+import { foldedTaskText, foldText } from './text-fold';
 
 export type SmartTask = TreeTask &
   PriorityTask & { readonly notes?: string | null; readonly tags?: readonly { readonly id: string }[] };
@@ -19,12 +20,14 @@ export type SmartContext<T> = {
 
 export type SmartRow<T> = { readonly task: T; readonly parent: T | null };
 
+const DATED_RULES: ReadonlySet<string> = new Set(['overdue', 'today', 'next7', 'has']);
+
 type Rules = Pick<SmartListRules, 'due' | 'prio' | 'imp' | 'urg' | 'status' | 'tags' | 'words'>;
 
 function passesDue(task: SmartTask, rule: string, today: string): boolean {
   const due = dueDateOf(task);
   if (rule === 'none') return due === null;
-  if (!['overdue', 'today', 'next7', 'has'].includes(rule)) throw new RangeError(`unknown due rule: ${rule}`);
+  if (!DATED_RULES.has(rule)) throw new RangeError(`unknown due rule: ${rule}`);
   if (due === null) return false;
   const d = daysBetween(today, due);
   switch (rule) {
@@ -47,49 +50,85 @@ function rulesHold(task: SmartTask, rules: Rules, today: string, words: string):
   if (rules.urg.length > 0 && !(rules.urg as readonly string[]).includes(task.urgency)) return false;
   if (rules.status.length > 0 && !(rules.status as readonly string[]).includes(task.status ?? 'todo')) return false;
   if (rules.tags.length > 0 && !(task.tags ?? []).some((tag) => rules.tags.includes(tag.id))) return false;
-  if (words !== '' && !foldText(task.title).includes(words) && !foldText(task.notes ?? '').includes(words)) return false;
+  if (words !== '') {
+    const text = foldedTaskText(task);
+    if (!text.title.includes(words) && !text.notes.includes(words)) return false;
+  }
   return true;
 }
 
-/** Ancestors nearest first, or null when a parent is missing or the chain loops. */
-function chainOf<T extends TreeTask>(task: T, byId: ReadonlyMap<string, T>): T[] | null {
-  const chain: T[] = [];
-  const seen = new Set([task.id]);
-  let parentId = task.parentId;
-  while (parentId !== null && parentId !== undefined) {
-    const parent = byId.get(parentId);
-    if (parent === undefined || seen.has(parentId)) return null;
-    seen.add(parentId);
-    chain.push(parent);
-    parentId = parent.parentId;
-  }
-  return chain;
-}
+/** Where a task sits: its root, its parent, and whether an ancestor already matches. */
+type Place<T> = { readonly root: T; readonly parent: T | null; readonly covered: boolean };
 
 export function matchSmartList<T extends SmartTask>(tasks: readonly T[], rules: Rules, context: SmartContext<T>): SmartRow<T>[] {
   const today = localDateOf(context.now, context.zone ?? zoneOffsetMinutes);
   const words = foldText(rules.words.trim());
-  const byId = new Map<string, T>();
-  for (const task of tasks) if (isLive(task) && !byId.has(task.id)) byId.set(task.id, task);
+  const { byId } = treeIndexOf(tasks);
 
-  const memo = new Map<string, boolean>();
-  const matches = (task: T, chain: readonly T[]): boolean => {
-    let known = memo.get(task.id);
+  const rootPasses = new Map<string, boolean>();
+  const matched = new Map<string, boolean>();
+  const matches = (task: T, root: T): boolean => {
+    let known = matched.get(task.id);
     if (known === undefined) {
-      const root = chain.length > 0 ? chain[chain.length - 1] : task;
-      known = (context.isVisible?.(root) ?? true) && inProjectScope(root.id, context.scope) && rulesHold(task, rules, today, words);
-      memo.set(task.id, known);
+      let passes = rootPasses.get(root.id);
+      if (passes === undefined) {
+        passes = (context.isVisible?.(root) ?? true) && inProjectScope(root.id, context.scope);
+        rootPasses.set(root.id, passes);
+      }
+      known = passes && rulesHold(task, rules, today, words);
+      matched.set(task.id, known);
     }
     return known;
   };
 
+  // Places are memoised, so every task is walked once; null marks a task
+  // under a missing parent or on a parent cycle, which is dropped.
+  const places = new Map<string, Place<T> | null>();
+  const placeOf = (task: T): Place<T> | null => {
+    const path: T[] = [];
+    const onPath = new Set<string>();
+    let current: T | undefined = task;
+    let above: Place<T> | null = null;
+    while (current !== undefined && !places.has(current.id)) {
+      if (onPath.has(current.id)) break;
+      onPath.add(current.id);
+      path.push(current);
+      const parentId: string | null | undefined = current.parentId;
+      if (parentId === null || parentId === undefined) {
+        above = null;
+        current = undefined;
+        break;
+      }
+      current = byId.get(parentId);
+      if (current === undefined) return dropAll(path);
+    }
+    if (current !== undefined) {
+      // Stopped on a known place or on a repeat: a repeat is a cycle.
+      if (!places.has(current.id)) return dropAll(path);
+      above = places.get(current.id) ?? null;
+      if (above === null) return dropAll(path);
+    }
+    for (let i = path.length - 1; i >= 0; i -= 1) {
+      const t = path[i];
+      const parent = i === path.length - 1 ? (current ?? null) : path[i + 1];
+      const place: Place<T> =
+        parent === null || above === null
+          ? { root: t, parent: null, covered: false }
+          : { root: above.root, parent, covered: above.covered || matches(parent, above.root) };
+      places.set(t.id, place);
+      above = place;
+    }
+    return places.get(task.id) ?? null;
+  };
+  const dropAll = (path: readonly T[]): null => {
+    for (const t of path) places.set(t.id, null);
+    return null;
+  };
+
   const rows: SmartRow<T>[] = [];
   for (const task of byId.values()) {
-    const chain = chainOf(task, byId);
-    if (chain === null || !matches(task, chain)) continue;
-    // Every ancestor shares the task's root, so its own chain is the tail of this one.
-    const covered = chain.some((ancestor, at) => matches(ancestor, chain.slice(at + 1)));
-    if (!covered) rows.push({ task, parent: chain[0] ?? null });
+    const place = placeOf(task);
+    if (place !== null && !place.covered && matches(task, place.root)) rows.push({ task, parent: place.parent });
   }
   return rows;
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { fixedZone } from './calendar/zone';
+import { compareDue } from './tasks/due';
 import { countsByList, listCountsOf, taskCountsOf, taskListModel, type ListTask, type ListViewState } from './task-list';
 
 // Monday 2025-03-10, 12:00 UTC.
@@ -141,5 +142,24 @@ describe('task counts', () => {
     expect(listCountsOf(tasks, 'l1', context)).toMatchObject({ total: 2, open: 1 });
     const byList = countsByList(tasks, ['l1', 'l2', 'l3'], context);
     expect([...byList].map(([id, c]) => [id, c.total])).toEqual([['l1', 2], ['l2', 0], ['l3', 0]]);
+  });
+});
+
+describe('taskListModel due order', () => {
+  // The list keys its due sort for speed; it must agree with the shared due order.
+  it('agrees with compareDue on every pair of due shapes', () => {
+    const shapes = [
+      { dueDate: null, dueTime: null },
+      { dueDate: '2025-03-10', dueTime: null },
+      { dueDate: '2025-03-10', dueTime: '09:00' },
+      { dueDate: '2025-03-10', dueTime: '23:30' },
+      { dueDate: '2025-03-10T18:00:00Z', dueTime: null },
+      { dueDate: '2025-03-09', dueTime: '23:59' },
+      { dueDate: '2024-12-31', dueTime: null },
+    ];
+    const roots = shapes.map((shape, i) => makeTask(`t${i}`, shape));
+    const model = taskListModel([...roots].reverse(), [], view({ sort: 'due' }), ctx);
+    expect(ids(model.open)).toEqual(ids([...roots].reverse().sort(compareDue)));
+    expect(roots.length).toBeGreaterThanOrEqual(7);
   });
 });

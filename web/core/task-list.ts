@@ -4,9 +4,10 @@ import { localDateOf, tryEpochMs, zoneOffsetMinutes, type InstantInput, type Zon
 import { K } from './k';
 import { levelRank } from './levels';
 import type { Quadrant } from './records/fields';
-import { compareDue, dueDateOf, dueStateOf, quadrantOf, quadrantRankOf, type CompareTitles } from './tasks/due';
+import { dueDateOf, dueStateOf, quadrantOf, quadrantRankOf, type CompareTitles } from './tasks/due';
 import { isLive, type PriorityTask, type TreeTask } from './tasks/live';
-import { foldText } from './text-fold';
+import { treeIndexOf } from './tasks/tree';
+import { foldedTaskText, foldText } from './text-fold';
 
 export type ListTask = TreeTask & PriorityTask & { readonly notes?: string | null; readonly createdAt?: string };
 
@@ -46,23 +47,17 @@ export function isSortMode(value: unknown): value is SortMode {
   return typeof value === 'string' && (sortModes as readonly string[]).includes(value);
 }
 
-type Family<T> = { readonly byId: Map<string, T>; readonly children: Map<string, T[]> };
+type Family<T> = { readonly byId: ReadonlyMap<string, T>; readonly children: ReadonlyMap<string | null, readonly T[]> };
 
-/** Live tasks by id (first wins) with their live children, over roots and all tasks. */
-function familyOf<T extends TreeTask>(...groups: readonly (readonly T[])[]): Family<T> {
-  const byId = new Map<string, T>();
-  const children = new Map<string, T[]>();
-  for (const group of groups) {
-    for (const task of group) {
-      if (!isLive(task) || byId.has(task.id)) continue;
-      byId.set(task.id, task);
-      if (task.parentId === null || task.parentId === undefined) continue;
-      const siblings = children.get(task.parentId);
-      if (siblings === undefined) children.set(task.parentId, [task]);
-      else siblings.push(task);
-    }
-  }
-  return { byId, children };
+/**
+ * Live tasks by id (first wins) with their live children, over roots and
+ * all tasks. The index of `allTasks` is shared per snapshot; only roots
+ * missing from it make a merged one.
+ */
+function familyOf<T extends TreeTask>(roots: readonly T[], allTasks: readonly T[]): Family<T> {
+  const index = treeIndexOf(allTasks);
+  if (roots.every((t) => !isLive(t) || index.byId.has(t.id))) return index;
+  return treeIndexOf([...roots, ...allTasks]);
 }
 
 /** Each task once, from the given ids down through live children. */
@@ -84,7 +79,8 @@ function shownByQuery<T extends ListTask>(family: Family<T>, folded: string): Se
   const shown = new Set<string>();
   const matches: string[] = [];
   for (const task of family.byId.values()) {
-    if (foldText(task.title).includes(folded) || foldText(task.notes ?? '').includes(folded)) matches.push(task.id);
+    const text = foldedTaskText(task);
+    if (text.title.includes(folded) || text.notes.includes(folded)) matches.push(task.id);
   }
   for (const id of matches) {
     // Ancestors until a missing parent or a repeat, so stored cycles end.
@@ -98,16 +94,18 @@ function shownByQuery<T extends ListTask>(family: Family<T>, folded: string): Se
   return shown;
 }
 
-function passesDue(task: ListTask, entry: string, now: InstantInput, zone: ZoneFn): boolean {
+type Clock = { readonly now: InstantInput; readonly zone: ZoneFn; readonly today: string };
+
+function passesDue(task: ListTask, entry: string, clock: Clock): boolean {
   const due = dueDateOf(task);
   switch (entry) {
     case 'overdue':
-      return dueStateOf(task, now, zone) === 'overdue';
+      return dueStateOf(task, clock.now, clock.zone) === 'overdue';
     case 'today':
-      return due !== null && due === localDateOf(now, zone);
+      return due !== null && due === clock.today;
     case 'week': {
       if (due === null) return false;
-      const d = daysBetween(localDateOf(now, zone), due);
+      const d = daysBetween(clock.today, due);
       return d >= 0 && d <= 7;
     }
     case 'none':
@@ -117,30 +115,55 @@ function passesDue(task: ListTask, entry: string, now: InstantInput, zone: ZoneF
   }
 }
 
-function passesQuickFilter(task: ListTask, filter: QuickFilter, now: InstantInput, zone: ZoneFn): boolean {
+function passesQuickFilter(task: ListTask, filter: QuickFilter, clock: Clock): boolean {
   if (filter.prio.length > 0 && !filter.prio.includes(quadrantOf(task.importance, task.urgency) ?? 'none')) return false;
-  return filter.due.length === 0 || filter.due.some((entry) => passesDue(task, entry, now, zone));
+  return filter.due.length === 0 || filter.due.some((entry) => passesDue(task, entry, clock));
 }
 
 function createdMs(task: ListTask): number {
   return tryEpochMs(task.createdAt) ?? Number.NEGATIVE_INFINITY;
 }
 
-function comparatorOf(sort: string, compareTitles: CompareTitles): ((a: ListTask, b: ListTask) => number) | null {
+/** Quadrant, importance, urgency as one number, higher first. */
+function priorityKey(task: ListTask): number {
+  return quadrantRankOf(quadrantOf(task.importance, task.urgency)) * 16 + levelRank[task.importance] * 4 + levelRank[task.urgency];
+}
+
+/** A sort key computed once per task, compared descending. */
+function byKeyDescending<T extends ListTask>(tasks: readonly T[], key: (task: T) => number): T[] {
+  const keyed = tasks.map((task) => ({ task, key: key(task) }));
+  keyed.sort((a, b) => b.key - a.key || 0);
+  return keyed.map((k) => k.task);
+}
+
+/**
+ * The due order as one text per task, computed once: undated last, then
+ * the date, then untimed before timed. Same order as compareDue, whose
+ * per-comparison date parsing dominated sorting large lists.
+ */
+function dueKey(task: ListTask): string {
+  return `${dueDateOf(task) ?? '~'}|${task.dueTime || ''}`;
+}
+
+function byTextKey<T extends ListTask>(tasks: readonly T[], key: (task: T) => string): T[] {
+  const keyed = tasks.map((task) => ({ task, key: key(task) }));
+  keyed.sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
+  return keyed.map((k) => k.task);
+}
+
+/** Sorted stably, so ties keep the given order. */
+function sortRoots<T extends ListTask>(tasks: readonly T[], sort: string, compareTitles: CompareTitles): readonly T[] {
   switch (sort) {
     case 'manual':
-      return null;
+      return tasks;
     case 'due':
-      return compareDue;
+      return byTextKey(tasks, dueKey);
     case 'priority':
-      return (a, b) =>
-        quadrantRankOf(quadrantOf(b.importance, b.urgency)) - quadrantRankOf(quadrantOf(a.importance, a.urgency)) ||
-        levelRank[b.importance] - levelRank[a.importance] ||
-        levelRank[b.urgency] - levelRank[a.urgency];
+      return byKeyDescending(tasks, priorityKey);
     case 'title':
-      return (a, b) => compareTitles(a.title, b.title);
+      return [...tasks].sort((a, b) => compareTitles(a.title, b.title));
     case 'created':
-      return (a, b) => createdMs(b) - createdMs(a) || 0;
+      return byKeyDescending(tasks, createdMs);
     default:
       throw new RangeError(`unknown sort: ${sort}`);
   }
@@ -160,13 +183,13 @@ export function taskListModel<T extends ListTask>(
   context: ListContext,
 ): TaskListModel<T> {
   const zone = context.zone ?? zoneOffsetMinutes;
-  const compare = comparatorOf(state.sort, context.compareTitles);
+  if (!isSortMode(state.sort)) throw new RangeError(`unknown sort: ${String(state.sort)}`);
+  const clock = { now: context.now, zone, today: localDateOf(context.now, zone) };
   const folded = foldText(state.query.trim());
   const shown = folded === '' ? null : shownByQuery(familyOf(roots, allTasks), folded);
   const liveRoots = roots.filter(isLive);
-  const kept = liveRoots.filter((t) => (shown === null || shown.has(t.id)) && passesQuickFilter(t, state.filter, context.now, zone));
-  // Array sort is stable, so ties keep the given order.
-  const sorted = compare === null ? kept : [...kept].sort(compare);
+  const kept = liveRoots.filter((t) => (shown === null || shown.has(t.id)) && passesQuickFilter(t, state.filter, clock));
+  const sorted = sortRoots(kept, state.sort, context.compareTitles);
   const open = sorted.filter((t) => t.status !== 'done');
   const done = sorted.filter((t) => t.status === 'done');
   return {
@@ -216,7 +239,7 @@ function visibleRoots<T extends ListTask>(tasks: readonly T[], context: ListCoun
 
 export function listCountsOf<T extends ListTask>(tasks: readonly T[], listId: string, context: ListCountContext<T>): TaskCounts {
   const roots = visibleRoots(tasks, context).filter((t) => context.listsOf(t.id).includes(listId));
-  return countLeaves(familyOf(tasks), roots.map((t) => t.id), context);
+  return countLeaves(treeIndexOf(tasks), roots.map((t) => t.id), context);
 }
 
 /** Counts of every given list, each root counted once per list it belongs to. */
@@ -229,6 +252,6 @@ export function countsByList<T extends ListTask>(
   for (const root of visibleRoots(tasks, context)) {
     for (const listId of new Set(context.listsOf(root.id))) rootsByList.get(listId)?.push(root.id);
   }
-  const family = familyOf(tasks);
+  const family = treeIndexOf(tasks);
   return new Map([...rootsByList].map(([listId, rootIds]) => [listId, countLeaves(family, rootIds, context)]));
 }

@@ -6,6 +6,23 @@ export function foldText(text: string): string {
   return text.normalize('NFKC').toLowerCase();
 }
 
+// Records of one snapshot are never mutated, so a fold cached per record
+// object stays right; a changed task is a new object.
+const foldedTexts = new WeakMap<object, { readonly title: string; readonly notes: string }>();
+
+/** The folded title and notes of a record, folded once per record object. */
+export function foldedTaskText(task: { readonly title: string; readonly notes?: string | null }): {
+  readonly title: string;
+  readonly notes: string;
+} {
+  let folded = foldedTexts.get(task);
+  if (folded === undefined) {
+    folded = { title: foldText(task.title), notes: foldText(task.notes ?? '') };
+    foldedTexts.set(task, folded);
+  }
+  return folded;
+}
+
 /** Tatweel, harakat and the superscript alef: dropped by every fold. */
 export function isArabicMark(code: number): boolean {
   return code === 0x0640 || (code >= 0x064b && code <= 0x065f) || code === 0x0670;
