@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { highlightRanges, readRecentSearches, searchIndexOf, searchWorkspace, withRecentSearch, type SearchModel, type SearchTask } from './search';
+import { highlightRanges, liveRecentSearches, readRecentSearches, recentSearchesKey, searchIndexOf, searchWorkspace, withRecentSearch, type SearchModel, type SearchTask } from './search';
 
 type Row = SearchModel['tasks'][number];
 
@@ -118,5 +118,24 @@ describe('recent searches', () => {
   it('drops stored entries of the wrong shape', () => {
     expect(readRecentSearches([e('a'), { kind: 'tag', id: 'x' }, { kind: 'list' }, null, 'b'])).toEqual([e('a')]);
     expect(readRecentSearches('nope')).toEqual([]);
+  });
+});
+
+describe('liveRecentSearches', () => {
+  it('keeps entries whose task or visible place still exists', () => {
+    const m = model([row('t1', 'a')]);
+    const entries = [
+      { kind: 'task' as const, id: 't1' },
+      { kind: 'task' as const, id: 'gone' },
+      { kind: 'list' as const, id: 'l2' },
+      { kind: 'list' as const, id: 'l3' },
+      { kind: 'project' as const, id: 'p1' },
+      { kind: 'project' as const, id: 't1' },
+    ];
+    expect(liveRecentSearches(m, entries).map((e) => `${e.kind}:${e.id}`)).toEqual(['task:t1', 'list:l2', 'project:p1']);
+  });
+
+  it('keys the stored list by source', () => {
+    expect(recentSearchesKey('device')).toBe('nivora.recentSearches.device');
   });
 });

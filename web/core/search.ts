@@ -156,3 +156,17 @@ export function readRecentSearches(stored: unknown): RecentSearch[] {
       typeof e === 'object' && e !== null && ['task', 'list', 'project'].includes(e.kind) && typeof e.id === 'string' && e.id !== '',
   );
 }
+
+/** The device-storage key of a source's recent searches. */
+export function recentSearchesKey(source: string): string {
+  return `nivora.recentSearches.${source}`;
+}
+
+/** The entries whose task, list or project is still there to open (hidden places are not). */
+export function liveRecentSearches(model: SearchModel, entries: readonly RecentSearch[]): RecentSearch[] {
+  const tasks = new Set(model.tasks.map((row) => row.task.id));
+  const lists = new Set(model.lists.filter((l) => !l.hidden).map((l) => l.list.id));
+  const projects = new Set(model.projects.filter((p) => !p.hidden).map((p) => p.project.id));
+  const present = { task: tasks, list: lists, project: projects };
+  return entries.filter((entry) => present[entry.kind].has(entry.id));
+}
