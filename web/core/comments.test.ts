@@ -126,4 +126,10 @@ describe('liveComments', () => {
     ];
     expect(liveComments(list).map((c) => c.id)).toEqual(['a', 'b', 'c']);
   });
+
+  it('compares stamps with offsets as instants', () => {
+    // 10:00+02:00 is 08:00Z, before 09:00Z although its text sorts after.
+    const list = [makeComment({ id: 'z', createdAt: '2025-03-10T09:00:00.000Z' }), makeComment({ id: 'y', createdAt: '2025-03-10T10:00:00.000+02:00' })];
+    expect(liveComments(list).map((c) => c.id)).toEqual(['y', 'z']);
+  });
 });

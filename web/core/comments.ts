@@ -1,4 +1,5 @@
 // Who may change a comment, and the writes and activity of each change.
+import { tryEpochMs } from './calendar/zone';
 import type { IdGenerator } from './ids';
 import { K } from './k';
 import { isTextAcceptable } from './text-limits';
@@ -75,11 +76,21 @@ export function canEditComment(comment: CommentRow, viewer: Viewer): boolean {
   return viewer.userId !== null && viewer.userId === comment.authorId;
 }
 
-/** Live comments, oldest first, ties by id. */
+function byText(a: string, b: string): number {
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+/**
+ * Live comments, oldest first, ties by id. Stamps compare as instants: a
+ * synced stamp may carry an offset other than "Z".
+ */
 export function liveComments<C extends CommentRow>(comments: readonly C[]): C[] {
-  return comments
-    .filter(isLive)
-    .sort((a, b) => (a.createdAt < b.createdAt ? -1 : a.createdAt > b.createdAt ? 1 : a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+  const keyed = comments.filter(isLive).map((comment) => ({ comment, at: tryEpochMs(comment.createdAt) }));
+  keyed.sort((a, b) => {
+    const byTime = a.at !== null && b.at !== null ? a.at - b.at : byText(a.comment.createdAt, b.comment.createdAt);
+    return byTime || byText(a.comment.id, b.comment.id);
+  });
+  return keyed.map((k) => k.comment);
 }
 
 function eventOf(
