@@ -57,6 +57,18 @@ describe('parseQuickAdd dates', () => {
     expect(result).toMatchObject({ title: 'Report', dueDate: '2025-03-21' });
   });
 
+  it.each([
+    ['in a leap year ahead', '2027-03-01T09:00:00.000Z', '2028-02-29'],
+    ['this year when it is leap', '2024-01-10T09:00:00.000Z', '2024-02-29'],
+    ['never in a common year ahead', '2025-03-10T09:00:00.000Z', null],
+  ])('reads feb 29 %s', (_label, now, dueDate) => {
+    expect(parseQuickAdd('Leap feb 29', { now, zone: utc }).dueDate).toBe(dueDate);
+  });
+
+  it('keeps a literal run of tokens as text', () => {
+    expect(parseQuickAdd('Plan next week', monday('09:00', ['next week']))).toMatchObject({ title: 'Plan next week', dueDate: null });
+  });
+
   it('takes today from the zone, not from UTC', () => {
     // 02:00 UTC on the 11th is still the evening of the 10th in New York.
     const result = parseQuickAdd('Read today', { now: '2025-03-11T02:00:00.000Z' });
