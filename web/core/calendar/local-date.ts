@@ -7,7 +7,6 @@ export type LocalDate = string;
 /** "HH:MM", 00:00 to 23:59. */
 export type LocalTime = string;
 
-const DATE_FORM = /^(\d{4})-(\d{2})-(\d{2})$/;
 const TIME_FORM = /^([01]\d|2[0-3]):([0-5]\d)$/;
 
 export const MS_PER_DAY = 86_400_000;
@@ -64,15 +63,26 @@ export function formatLocalTime(hours: number, minutes: number): LocalTime {
   return `${pad2(hours)}:${pad2(minutes)}`;
 }
 
+/** The number written by `count` ASCII digits at `from`, or -1. */
+function digits(text: string, from: number, count: number): number {
+  let n = 0;
+  for (let i = from; i < from + count; i++) {
+    const c = text.charCodeAt(i) - 48;
+    if (c < 0 || c > 9) return -1;
+    n = n * 10 + c;
+  }
+  return n;
+}
+
 /** [year, month, day] of a LocalDate text, or null when it is not one. */
 export function parseLocalDate(text: unknown): [number, number, number] | null {
-  if (typeof text !== 'string') return null;
-  const m = DATE_FORM.exec(text);
-  if (!m) return null;
-  const year = Number(m[1]);
-  const month = Number(m[2]);
-  const day = Number(m[3]);
-  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return null;
+  // Read by character codes: this sits under every date-arithmetic loop.
+  if (typeof text !== 'string' || text.length !== 10) return null;
+  if (text.charCodeAt(4) !== 45 || text.charCodeAt(7) !== 45) return null;
+  const year = digits(text, 0, 4);
+  const month = digits(text, 5, 2);
+  const day = digits(text, 8, 2);
+  if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return null;
   return [year, month, day];
 }
 
