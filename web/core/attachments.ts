@@ -22,7 +22,10 @@ export type NewAttachment = {
 };
 
 export type AttachmentOp =
-  | { readonly kind: 'attachment.insert'; readonly row: NewAttachment & { readonly id: string; readonly createdAt: string } }
+  | {
+      readonly kind: 'attachment.insert';
+      readonly row: NewAttachment & { readonly id: string; readonly createdAt: string };
+    }
   | { readonly kind: 'attachment.tombstone'; readonly id: string }
   | { readonly kind: 'attachment.untombstone'; readonly id: string; readonly stamp: string }
   | { readonly kind: 'attachmentFile.remove'; readonly attachmentId: string };
@@ -40,7 +43,8 @@ export function planAddAttachment(
   if (!capabilities.attachments) return { ok: false, reason: 'notSupported' };
   if (input.sizeBytes !== null && input.sizeBytes > attachmentMaxBytes) return { ok: false, reason: 'tooLarge' };
   const attachmentId = ids.next('att');
-  return { ok: true, attachmentId, writes: [{ kind: 'attachment.insert', row: { ...input, id: attachmentId, createdAt: now } }] };
+  const row = { ...input, id: attachmentId, createdAt: now };
+  return { ok: true, attachmentId, writes: [{ kind: 'attachment.insert', row }] };
 }
 
 export type AttachmentFileState = 'present' | 'missing';

@@ -116,6 +116,10 @@ function eventOf(
   };
 }
 
+function idsOf(eventId: string, comment: CommentRow): { eventId: string; commentId: string; taskId: string } {
+  return { eventId, commentId: comment.id, taskId: comment.taskId };
+}
+
 export function planAddComment(
   input: { readonly taskId: string; readonly body: string; readonly taskTitle: string },
   actor: Actor,
@@ -127,7 +131,9 @@ export function planAddComment(
   if (!isTextAcceptable(body, null, K.commentBodyMaxChars)) return { ok: false, reason: 'tooLong' };
   const commentId = ids.next('cmt');
   const eventId = ids.next('evt');
-  const row = { id: commentId, taskId: input.taskId, body, authorId: actor?.id ?? null, authorName: actor?.name ?? null, createdAt: now, updatedAt: now };
+  const authorId = actor?.id ?? null;
+  const authorName = actor?.name ?? null;
+  const row = { id: commentId, taskId: input.taskId, body, authorId, authorName, createdAt: now, updatedAt: now };
   return {
     ok: true,
     commentId,
@@ -137,7 +143,13 @@ export function planAddComment(
   };
 }
 
-export function planEditComment(comment: CommentRow, body: string, context: CommentContext, now: string, ids: IdGenerator): CommentPlan {
+export function planEditComment(
+  comment: CommentRow,
+  body: string,
+  context: CommentContext,
+  now: string,
+  ids: IdGenerator,
+): CommentPlan {
   if (!isLive(comment)) return { ok: false, reason: 'deleted' };
   if (!canEditComment(comment, context.viewer)) return { ok: false, reason: 'notAuthor' };
   const trimmed = body.trim();
@@ -149,12 +161,17 @@ export function planEditComment(comment: CommentRow, body: string, context: Comm
     ok: true,
     commentId: comment.id,
     writes: [{ kind: 'comment.update', id: comment.id, body: trimmed, guard: comment.updatedAt }],
-    events: [eventOf('commentEdited', { eventId, commentId: comment.id, taskId: comment.taskId }, context.taskTitle, context.actor, now)],
+    events: [eventOf('commentEdited', idsOf(eventId, comment), context.taskTitle, context.actor, now)],
     undo: null,
   };
 }
 
-export function planDeleteComment(comment: CommentRow, context: CommentContext, now: string, ids: IdGenerator): CommentPlan {
+export function planDeleteComment(
+  comment: CommentRow,
+  context: CommentContext,
+  now: string,
+  ids: IdGenerator,
+): CommentPlan {
   if (!isLive(comment)) return { ok: false, reason: 'deleted' };
   if (!canEditComment(comment, context.viewer)) return { ok: false, reason: 'notAuthor' };
   const eventId = ids.next('evt');
@@ -162,7 +179,7 @@ export function planDeleteComment(comment: CommentRow, context: CommentContext, 
     ok: true,
     commentId: comment.id,
     writes: [{ kind: 'comment.tombstone', id: comment.id }],
-    events: [eventOf('commentDeleted', { eventId, commentId: comment.id, taskId: comment.taskId }, context.taskTitle, context.actor, now)],
+    events: [eventOf('commentDeleted', idsOf(eventId, comment), context.taskTitle, context.actor, now)],
     undo: {
       writes: [
         { kind: 'comment.untombstone', id: comment.id, stamp: now },

@@ -34,7 +34,11 @@ function reachableFrom(links: readonly DependencyLink[], from: string): Set<stri
   return seen;
 }
 
-export function checkDependencyLink(links: readonly DependencyLink[], predecessorId: string, successorId: string): LinkCheck {
+export function checkDependencyLink(
+  links: readonly DependencyLink[],
+  predecessorId: string,
+  successorId: string,
+): LinkCheck {
   if (predecessorId === successorId) return 'self';
   const live = liveLinks(links);
   if (live.some((l) => l.predecessorId === predecessorId && l.successorId === successorId)) return 'duplicate';

@@ -1,5 +1,14 @@
 // Date words of quick add, English and Arabic (Arabic written in matching form).
-import { addDays, daysInMonth, formatLocalDate, isLocalDate, parseLocalDateStrict, weekdayOf, type LocalDate, type LocalTime } from './calendar/local-date';
+import {
+  addDays,
+  daysInMonth,
+  formatLocalDate,
+  isLocalDate,
+  parseLocalDateStrict,
+  weekdayOf,
+  type LocalDate,
+  type LocalTime,
+} from './calendar/local-date';
 import { digitsOf, freeMatch, type QuickToken } from './quick-add-tokens';
 
 export type DateHit = { readonly length: number; readonly date: LocalDate; readonly time?: LocalTime };
@@ -12,8 +21,10 @@ function isOneOf(tokens: readonly QuickToken[], i: number, words: readonly strin
 
 /** A run of fixed words, each position one of its alternatives. */
 function words(days: number, ...run: readonly (readonly string[])[]): Rule {
-  return (tokens, i, today) =>
-    run.every((alternatives, k) => isOneOf(tokens, i + k, alternatives)) ? { length: run.length, date: addDays(today, days) } : null;
+  return (tokens, i, today) => {
+    if (!run.every((alternatives, k) => isOneOf(tokens, i + k, alternatives))) return null;
+    return { length: run.length, date: addDays(today, days) };
+  };
 }
 
 function anyOf(...rules: readonly Rule[]): Rule {
@@ -42,6 +53,7 @@ function counted(lead: readonly string[], units: readonly string[], daysPer: num
 }
 
 const AFTER = ['بعد'];
+const TONIGHT = '20:00';
 const TOMORROW_AR = ['غدا', 'بكره', 'بكرا'];
 
 const ENGLISH_WEEKDAYS: Readonly<Record<string, number>> = {
@@ -116,11 +128,16 @@ const isoDate: Rule = (tokens, i) => {
 /** In order: the first rule that matches anywhere decides the due date. */
 export const dateRules: readonly Rule[] = [
   words(0, ['today', 'اليوم']),
-  (tokens, i, today) => (isOneOf(tokens, i, ['tonight', 'الليله']) ? { length: 1, date: today, time: '20:00' } : null),
+  (tokens, i, today) => (isOneOf(tokens, i, ['tonight', 'الليله']) ? { length: 1, date: today, time: TONIGHT } : null),
   words(2, AFTER, ['غد', 'الغد', 'بكره', 'بكرا']),
   words(1, ['tomorrow', 'tmr', ...TOMORROW_AR]),
   anyOf(words(7, ['next'], ['week']), words(7, ['الاسبوع'], ['القادم', 'المقبل'])),
-  anyOf(counted(['in'], ['day', 'days'], 1), counted(AFTER, ['يوم', 'ايام'], 1), words(1, AFTER, ['يوم']), words(2, AFTER, ['يومين'])),
+  anyOf(
+    counted(['in'], ['day', 'days'], 1),
+    counted(AFTER, ['يوم', 'ايام'], 1),
+    words(1, AFTER, ['يوم']),
+    words(2, AFTER, ['يومين']),
+  ),
   anyOf(
     counted(['in'], ['week', 'weeks'], 7),
     counted(AFTER, ['اسبوع', 'اسابيع'], 7),

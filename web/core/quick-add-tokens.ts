@@ -58,7 +58,8 @@ export function tokenize(input: string): QuickToken[] {
       text += input.slice(i + 1, stop);
       i = end < 0 ? input.length : end + 1;
     }
-    tokens.push({ raw: input.slice(start, i), start, end: i, text, match: quoted ? null : matchingForm(text), consumed: false });
+    const match = quoted ? null : matchingForm(text);
+    tokens.push({ raw: input.slice(start, i), start, end: i, text, match, consumed: false });
   }
   return tokens;
 }

@@ -78,7 +78,8 @@ function findDue(p: Parse, today: LocalDate): { date: LocalDate; time: LocalTime
     if (isLiteral(p, at, hit.length)) continue;
     consume(p, at, hit.length, 'due', hit.date);
     const lead = p.tokens[at - 1];
-    if (lead !== undefined && !lead.consumed && lead.match !== null && DATE_LEADS.includes(lead.match)) lead.consumed = true;
+    const leads = lead !== undefined && !lead.consumed && lead.match !== null && DATE_LEADS.includes(lead.match);
+    if (leads) lead.consumed = true;
     return { date: hit.date, time: hit.time ?? null };
   }
   return null;

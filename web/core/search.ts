@@ -24,7 +24,13 @@ export type SearchModel<T extends SearchTask = SearchTask> = {
 };
 
 export type SearchPlace =
-  | { readonly kind: 'list'; readonly id: string; readonly name: string; readonly slot: string | null; readonly folded: FoldedText }
+  | {
+      readonly kind: 'list';
+      readonly id: string;
+      readonly name: string;
+      readonly slot: string | null;
+      readonly folded: FoldedText;
+    }
   | { readonly kind: 'project'; readonly id: string; readonly name: string; readonly folded: FoldedText };
 
 export type SearchDocument<T extends SearchTask = SearchTask> = {
@@ -45,7 +51,11 @@ export type RecentSearch = { readonly kind: 'task' | 'list' | 'project'; readonl
 export type SearchField = 'title' | 'tag' | 'notes';
 
 export type SearchResult<T extends SearchTask = SearchTask> = {
-  readonly tasks: readonly { readonly row: SearchModel<T>['tasks'][number]; readonly field: SearchField; readonly range: TextRange | null }[];
+  readonly tasks: readonly {
+    readonly row: SearchModel<T>['tasks'][number];
+    readonly field: SearchField;
+    readonly range: TextRange | null;
+  }[];
   readonly places: readonly { readonly place: SearchPlace; readonly range: TextRange }[];
 };
 
@@ -77,10 +87,14 @@ function buildIndex<T extends SearchTask>(model: SearchModel<T>): SearchIndex<T>
   const places: SearchPlace[] = [
     ...model.lists
       .filter((l) => !l.hidden)
-      .map(({ list }): SearchPlace => ({ kind: 'list', id: list.id, name: list.title, slot: list.color, folded: searchFold(list.title) })),
+      .map(({ list }): SearchPlace => {
+        return { kind: 'list', id: list.id, name: list.title, slot: list.color, folded: searchFold(list.title) };
+      }),
     ...model.projects
       .filter((p) => !p.hidden)
-      .map(({ project }): SearchPlace => ({ kind: 'project', id: project.id, name: project.name, folded: searchFold(project.name) })),
+      .map(({ project }): SearchPlace => {
+        return { kind: 'project', id: project.id, name: project.name, folded: searchFold(project.name) };
+      }),
   ];
   return { documents, places };
 }
@@ -133,7 +147,9 @@ export function searchWorkspace<T extends SearchTask>(
     if (range !== null) places.push({ place, range });
   }
   return {
-    tasks: hits.map(({ doc, field }) => ({ row: doc.row, field, range: field === 'title' ? findFolded(doc.title, q) : null })),
+    tasks: hits.map(({ doc, field }) => {
+      return { row: doc.row, field, range: field === 'title' ? findFolded(doc.title, q) : null };
+    }),
     places,
   };
 }
@@ -144,16 +160,21 @@ export function highlightRanges(text: string, query: string): TextRange | null {
 }
 
 /** The recent searches after opening `entry`: it goes first, the oldest beyond the limit drop. */
-export function withRecentSearch(entries: readonly RecentSearch[], entry: RecentSearch, max: number = K.recentSearches): RecentSearch[] {
+export function withRecentSearch(
+  entries: readonly RecentSearch[],
+  entry: RecentSearch,
+  max: number = K.recentSearches,
+): RecentSearch[] {
   return [entry, ...entries.filter((e) => e.kind !== entry.kind || e.id !== entry.id)].slice(0, max);
 }
 
 /** The stored entries that have the right shape; anything else is dropped. */
 export function readRecentSearches(stored: unknown): RecentSearch[] {
   if (!Array.isArray(stored)) return [];
+  const kinds: readonly unknown[] = ['task', 'list', 'project'];
   return stored.filter(
     (e): e is RecentSearch =>
-      typeof e === 'object' && e !== null && ['task', 'list', 'project'].includes(e.kind) && typeof e.id === 'string' && e.id !== '',
+      typeof e === 'object' && e !== null && kinds.includes(e.kind) && typeof e.id === 'string' && e.id !== '',
   );
 }
 

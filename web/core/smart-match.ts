@@ -60,7 +60,11 @@ function rulesHold(task: SmartTask, rules: Rules, today: string, words: string):
 /** Where a task sits: its root, its parent, and whether an ancestor already matches. */
 type Place<T> = { readonly root: T; readonly parent: T | null; readonly covered: boolean };
 
-export function matchSmartList<T extends SmartTask>(tasks: readonly T[], rules: Rules, context: SmartContext<T>): SmartRow<T>[] {
+export function matchSmartList<T extends SmartTask>(
+  tasks: readonly T[],
+  rules: Rules,
+  context: SmartContext<T>,
+): SmartRow<T>[] {
   const today = localDateOf(context.now, context.zone ?? zoneOffsetMinutes);
   const words = foldText(rules.words.trim());
   const { byId } = treeIndexOf(tasks);

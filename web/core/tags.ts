@@ -27,7 +27,8 @@ function isLive(tag: TagRow): boolean {
 
 function reuseOrRevive<T extends TagRow>(tag: T, now: string): TagResolution<T> {
   if (isLive(tag)) return { kind: 'reuse', tag, ops: [] };
-  return { kind: 'revive', tag: { ...tag, deletedAt: null, updatedAt: now }, ops: [{ kind: 'tag.untombstone', id: tag.id, stamp: null }] };
+  const revived = { ...tag, deletedAt: null, updatedAt: now };
+  return { kind: 'revive', tag: revived, ops: [{ kind: 'tag.untombstone', id: tag.id, stamp: null }] };
 }
 
 /**

@@ -116,7 +116,8 @@ function passesDue(task: ListTask, entry: string, clock: Clock): boolean {
 }
 
 function passesQuickFilter(task: ListTask, filter: QuickFilter, clock: Clock): boolean {
-  if (filter.prio.length > 0 && !filter.prio.includes(quadrantOf(task.importance, task.urgency) ?? 'none')) return false;
+  const quadrant = quadrantOf(task.importance, task.urgency) ?? 'none';
+  if (filter.prio.length > 0 && !filter.prio.includes(quadrant)) return false;
   return filter.due.length === 0 || filter.due.some((entry) => passesDue(task, entry, clock));
 }
 
@@ -126,7 +127,8 @@ function createdMs(task: ListTask): number {
 
 /** Quadrant, importance, urgency as one number, higher first. */
 function priorityKey(task: ListTask): number {
-  return quadrantRankOf(quadrantOf(task.importance, task.urgency)) * 16 + levelRank[task.importance] * 4 + levelRank[task.urgency];
+  const quadrant = quadrantRankOf(quadrantOf(task.importance, task.urgency));
+  return quadrant * 16 + levelRank[task.importance] * 4 + levelRank[task.urgency];
 }
 
 /** A sort key computed once per task, compared descending. */
@@ -188,7 +190,9 @@ export function taskListModel<T extends ListTask>(
   const folded = foldText(state.query.trim());
   const shown = folded === '' ? null : shownByQuery(familyOf(roots, allTasks), folded);
   const liveRoots = roots.filter(isLive);
-  const kept = liveRoots.filter((t) => (shown === null || shown.has(t.id)) && passesQuickFilter(t, state.filter, clock));
+  const kept = liveRoots.filter(
+    (t) => (shown === null || shown.has(t.id)) && passesQuickFilter(t, state.filter, clock),
+  );
   const sorted = sortRoots(kept, state.sort, context.compareTitles);
   const open = sorted.filter((t) => t.status !== 'done');
   const done = sorted.filter((t) => t.status === 'done');
@@ -206,7 +210,11 @@ export type TaskCounts = { total: number; done: number; open: number; overdue: n
 
 export type CountContext = { readonly now: InstantInput; readonly zone?: ZoneFn };
 
-function countLeaves<T extends ListTask>(family: Family<T>, rootIds: readonly string[], context: CountContext): TaskCounts {
+function countLeaves<T extends ListTask>(
+  family: Family<T>,
+  rootIds: readonly string[],
+  context: CountContext,
+): TaskCounts {
   const counts: TaskCounts = { total: 0, done: 0, open: 0, overdue: 0, openPoints: 0 };
   const zone = context.zone ?? zoneOffsetMinutes;
   walkDown(family, rootIds, (task) => {
@@ -224,7 +232,11 @@ function countLeaves<T extends ListTask>(family: Family<T>, rootIds: readonly st
 }
 
 /** Leaf counts over the subtrees of the live roots. */
-export function taskCountsOf<T extends ListTask>(roots: readonly T[], allTasks: readonly T[], context: CountContext): TaskCounts {
+export function taskCountsOf<T extends ListTask>(
+  roots: readonly T[],
+  allTasks: readonly T[],
+  context: CountContext,
+): TaskCounts {
   return countLeaves(familyOf(roots, allTasks), roots.filter(isLive).map((t) => t.id), context);
 }
 
@@ -234,10 +246,15 @@ export type ListCountContext<T> = CountContext & {
 };
 
 function visibleRoots<T extends ListTask>(tasks: readonly T[], context: ListCountContext<T>): T[] {
-  return tasks.filter((t) => isLive(t) && (t.parentId === null || t.parentId === undefined) && (context.isVisible?.(t) ?? true));
+  const isRoot = (t: T) => t.parentId === null || t.parentId === undefined;
+  return tasks.filter((t) => isLive(t) && isRoot(t) && (context.isVisible?.(t) ?? true));
 }
 
-export function listCountsOf<T extends ListTask>(tasks: readonly T[], listId: string, context: ListCountContext<T>): TaskCounts {
+export function listCountsOf<T extends ListTask>(
+  tasks: readonly T[],
+  listId: string,
+  context: ListCountContext<T>,
+): TaskCounts {
   const roots = visibleRoots(tasks, context).filter((t) => context.listsOf(t.id).includes(listId));
   return countLeaves(treeIndexOf(tasks), roots.map((t) => t.id), context);
 }

@@ -38,7 +38,12 @@ export function timerSeconds(timer: TimerLike | null, now: InstantInput): number
   return timer === null ? 0 : timer.bankedS + currentSegment(timer, now);
 }
 
-export function timeSpentOn(entries: readonly TimeEntryLike[], timer: TimerLike | null, taskId: string, now: InstantInput): number {
+export function timeSpentOn(
+  entries: readonly TimeEntryLike[],
+  timer: TimerLike | null,
+  taskId: string,
+  now: InstantInput,
+): number {
   let logged = 0;
   for (const entry of entries) {
     if (entry.taskId === taskId && (entry.deletedAt === null || entry.deletedAt === undefined)) logged += entry.seconds;
@@ -49,12 +54,16 @@ export function timeSpentOn(entries: readonly TimeEntryLike[], timer: TimerLike 
 
 /** The seconds of the adjustment entry that brings the total to `desired`. */
 export function adjustmentSeconds(currentTotal: number, desired: number): number {
-  if (!Number.isInteger(desired) || desired < 0) throw new RangeError(`time spent must be whole seconds ≥ 0, got ${desired}`);
+  if (!Number.isInteger(desired) || desired < 0) {
+    throw new RangeError(`time spent must be whole seconds ≥ 0, got ${desired}`);
+  }
   if (!Number.isInteger(currentTotal)) throw new RangeError(`current total must be whole seconds, got ${currentTotal}`);
   return desired - currentTotal;
 }
 
-function clampToRow(value: number | null | undefined, fallback: number, range: { min: number; max: number } | undefined): number {
+type Range = { readonly min: number; readonly max: number };
+
+function clampToRow(value: number | null | undefined, fallback: number, range: Range | undefined): number {
   if (value === null || value === undefined || !Number.isFinite(value)) return fallback;
   const { min, max } = range ?? { min: fallback, max: fallback };
   return Math.min(max, Math.max(min, Math.round(value)));
