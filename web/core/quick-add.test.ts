@@ -152,8 +152,13 @@ describe('parseQuickAdd marks and tags', () => {
     ['a digit after #', 'Issue #42'],
     ['a bare #', 'Note # here'],
     ['a quoted tag', 'Keep "#work"'],
+    ['a number sign that is not a digit', 'Note #a½'],
   ])('keeps %s in the title', (_label, text) => {
     expect(parseQuickAdd(text, monday()).tags).toEqual([]);
+  });
+
+  it('reads Arabic-Indic digits and combining marks inside a tag', () => {
+    expect(parseQuickAdd('Plan #مهمة٣ #cafe\u0301', monday()).tags).toEqual(['مهمة٣', 'cafe\u0301']);
   });
 
   it('keeps a literal tag as text', () => {

@@ -45,7 +45,7 @@ const MARKS: Readonly<Record<string, { kind: 'imp' | 'urg'; value: number }>> = 
   ]),
 );
 const DATE_LEADS = ['before', 'by', 'on', 'قبل'];
-const TAG = /^#\p{L}[\p{L}\p{M}\p{N}_-]*$/u;
+const TAG = /^#\p{L}[\p{L}\p{M}\p{Nd}_-]*$/u;
 
 type Parse = {
   readonly input: string;

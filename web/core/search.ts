@@ -112,7 +112,7 @@ export function searchIndexOf<T extends SearchTask>(model: SearchModel<T>): Sear
   return index;
 }
 
-const TAG_QUERY = /^#(\p{L}[\p{L}\p{N}_-]*)$/u;
+const TAG_QUERY = /^#(\p{L}[\p{L}\p{Nd}_-]*)$/u;
 
 function fieldOf(doc: SearchDocument, query: string, tagPart: string | null): SearchField | null {
   if (doc.title.text.includes(query)) return 'title';
