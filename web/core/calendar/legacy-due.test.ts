@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { isLegacyDueText, normalizeLegacyDue, parseLegacyDue } from './legacy-due';
+import { defaultReminderOffset, isLegacyDueText, normalizeLegacyDue, parseLegacyDue } from './legacy-due';
 import { fixedZone } from './zone';
 
 const utc = fixedZone(0);
@@ -85,5 +85,17 @@ describe('normalizeLegacyDue', () => {
 
   it('an unreadable due value is a range error', () => {
     expect(() => normalizeLegacyDue({ ...base, dueDate: 'tomorrow' }, utc)).toThrow('not a legacy due value: tomorrow');
+  });
+});
+
+describe('defaultReminderOffset', () => {
+  it('is K.reminderDefaultOffsetMin when it is one of K.reminderOffsetsMin', () => {
+    expect(defaultReminderOffset()).toBe(5);
+  });
+
+  it('is a range error otherwise', () => {
+    expect(() => defaultReminderOffset({ reminderDefaultOffsetMin: 7, reminderOffsetsMin: [null, 0, 5] })).toThrow(
+      'K.reminderDefaultOffsetMin is not one of K.reminderOffsetsMin: 7',
+    );
   });
 });

@@ -66,9 +66,11 @@ export interface NormalizedDue<R> {
 }
 
 /** K.reminderDefaultOffsetMin, checked against K.reminderOffsetsMin. */
-export function defaultReminderOffset(): number {
-  const value = K.reminderDefaultOffsetMin as number;
-  if (!(K.reminderOffsetsMin as readonly (number | null)[]).includes(value)) {
+export function defaultReminderOffset(
+  k: { reminderDefaultOffsetMin: number; reminderOffsetsMin: readonly (number | null)[] } = K,
+): number {
+  const value = k.reminderDefaultOffsetMin;
+  if (!k.reminderOffsetsMin.includes(value)) {
     throw new RangeError(`K.reminderDefaultOffsetMin is not one of K.reminderOffsetsMin: ${value}`);
   }
   return value;
