@@ -56,6 +56,12 @@ describe('streakOf', () => {
     expect(streakOf(instants, now, utc)).toBe(days);
   });
 
+  it('counts local days of the device zone across the spring change', () => {
+    // New York moved to daylight time on 2025-03-09: 23:30 EDT that day is 03:30 UTC on the 10th.
+    const instants = ['2025-03-09T04:30:00Z', '2025-03-09T05:30:00Z'];
+    expect(streakOf(instants, '2025-03-10T03:30:00Z')).toBe(2);
+  });
+
   it('counts days in the given zone', () => {
     // 02:00 UTC on the 10th is still the 9th three hours west.
     expect(streakOf(['2025-03-10T02:00:00Z', '2025-03-10T11:00:00Z'], now, fixedZone(-180))).toBe(2);
