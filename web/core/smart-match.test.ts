@@ -83,6 +83,17 @@ describe('matchSmartList tree', () => {
     expect(run(tasks, rules({ words: 'report' }))).toEqual([['d2', 'd1']]);
   });
 
+  it('lists a task once when the snapshot repeats it', () => {
+    const ok = makeTask('ok');
+    expect(run([ok, ok, makeTask('ok', { title: 'copy' })], rules())).toEqual([['ok', null]]);
+  });
+
+  it('answers from the same snapshot again with other rules', () => {
+    const tasks = [makeTask('p', { title: 'plan' }), makeTask('c', { parentId: 'p', title: 'call' })];
+    expect(run(tasks, rules({ words: 'plan' }))).toEqual([['p', null]]);
+    expect(run(tasks, rules({ words: 'call' }))).toEqual([['c', 'p']]);
+  });
+
   it('tests visibility and scope on the root', () => {
     const tasks = [makeTask('hiddenRoot'), makeTask('sub', { parentId: 'hiddenRoot', dueDate: '2025-03-10' }), makeTask('outside')];
     const scope = { projectId: 'p1', listsOf: (id: string) => (id === 'outside' ? ['l2'] : ['l1']), projectsOf: (l: string) => (l === 'l1' ? ['p1'] : []) };

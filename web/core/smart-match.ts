@@ -57,8 +57,55 @@ function rulesHold(task: SmartTask, rules: Rules, today: string, words: string):
   return true;
 }
 
-/** Where a task sits: its root, its parent, and whether an ancestor already matches. */
-type Place<T> = { readonly root: T; readonly parent: T | null; readonly covered: boolean };
+/**
+ * The live tasks whose parent chain ends at a root, parents before
+ * children, with each one's parent and root as positions in that order.
+ * A task under a missing parent or on a parent cycle is never reached.
+ */
+type Ancestry<T> = {
+  readonly order: readonly T[];
+  readonly parentAt: Int32Array;
+  readonly rootAt: Int32Array;
+  /** Positions in `order`, listed in the order of the task array. */
+  readonly arrayOrder: Int32Array;
+};
+
+// Rule-independent, so it is built once per snapshot array; a snapshot's
+// array is never mutated once read.
+const ancestries = new WeakMap<readonly TreeTask[], Ancestry<TreeTask>>();
+
+function ancestryOf<T extends TreeTask>(tasks: readonly T[]): Ancestry<T> {
+  const cached = ancestries.get(tasks);
+  // Built from this very array, hence over T.
+  if (cached !== undefined) return cached as unknown as Ancestry<T>;
+  const { children } = treeIndexOf(tasks);
+  const order: T[] = [...(children.get(null) ?? [])];
+  const parents: number[] = order.map(() => -1);
+  const roots: number[] = order.map((_, at) => at);
+  for (let at = 0; at < order.length; at += 1) {
+    for (const child of children.get(order[at].id) ?? []) {
+      parents.push(at);
+      roots.push(roots[at]);
+      order.push(child);
+    }
+  }
+  const position = new Map(order.map((task, at) => [task, at]));
+  const arrayOrder: number[] = [];
+  for (const task of tasks) {
+    const at = position.get(task);
+    if (at === undefined) continue;
+    arrayOrder.push(at);
+    position.delete(task);
+  }
+  const ancestry = {
+    order,
+    parentAt: Int32Array.from(parents),
+    rootAt: Int32Array.from(roots),
+    arrayOrder: Int32Array.from(arrayOrder),
+  };
+  ancestries.set(tasks, ancestry as unknown as Ancestry<TreeTask>);
+  return ancestry;
+}
 
 export function matchSmartList<T extends SmartTask>(
   tasks: readonly T[],
@@ -67,72 +114,29 @@ export function matchSmartList<T extends SmartTask>(
 ): SmartRow<T>[] {
   const today = localDateOf(context.now, context.zone ?? zoneOffsetMinutes);
   const words = foldText(rules.words.trim());
-  const { byId } = treeIndexOf(tasks);
+  const { order, parentAt, rootAt, arrayOrder } = ancestryOf(tasks);
 
-  const rootPasses = new Map<string, boolean>();
-  const matched = new Map<string, boolean>();
-  const matches = (task: T, root: T): boolean => {
-    let known = matched.get(task.id);
-    if (known === undefined) {
-      let passes = rootPasses.get(root.id);
-      if (passes === undefined) {
-        passes = (context.isVisible?.(root) ?? true) && inProjectScope(root.id, context.scope);
-        rootPasses.set(root.id, passes);
-      }
-      known = passes && rulesHold(task, rules, today, words);
-      matched.set(task.id, known);
+  // Each task is judged once; parents come first, so "an ancestor
+  // matches" is known from the parent alone.
+  const rootPasses = new Map<number, boolean>();
+  const matched = new Uint8Array(order.length);
+  const covered = new Uint8Array(order.length);
+  for (let at = 0; at < order.length; at += 1) {
+    const root = rootAt[at];
+    let passes = rootPasses.get(root);
+    if (passes === undefined) {
+      passes = (context.isVisible?.(order[root]) ?? true) && inProjectScope(order[root].id, context.scope);
+      rootPasses.set(root, passes);
     }
-    return known;
-  };
-
-  // Places are memoised, so every task is walked once; null marks a task
-  // under a missing parent or on a parent cycle, which is dropped.
-  const places = new Map<string, Place<T> | null>();
-  const placeOf = (task: T): Place<T> | null => {
-    const path: T[] = [];
-    const onPath = new Set<string>();
-    let current: T | undefined = task;
-    let above: Place<T> | null = null;
-    while (current !== undefined && !places.has(current.id)) {
-      if (onPath.has(current.id)) break;
-      onPath.add(current.id);
-      path.push(current);
-      const parentId: string | null | undefined = current.parentId;
-      if (parentId === null || parentId === undefined) {
-        above = null;
-        current = undefined;
-        break;
-      }
-      current = byId.get(parentId);
-      if (current === undefined) return dropAll(path);
-    }
-    if (current !== undefined) {
-      // Stopped on a known place or on a repeat: a repeat is a cycle.
-      if (!places.has(current.id)) return dropAll(path);
-      above = places.get(current.id) ?? null;
-      if (above === null) return dropAll(path);
-    }
-    for (let i = path.length - 1; i >= 0; i -= 1) {
-      const t = path[i];
-      const parent = i === path.length - 1 ? (current ?? null) : path[i + 1];
-      const place: Place<T> =
-        parent === null || above === null
-          ? { root: t, parent: null, covered: false }
-          : { root: above.root, parent, covered: above.covered || matches(parent, above.root) };
-      places.set(t.id, place);
-      above = place;
-    }
-    return places.get(task.id) ?? null;
-  };
-  const dropAll = (path: readonly T[]): null => {
-    for (const t of path) places.set(t.id, null);
-    return null;
-  };
+    matched[at] = passes && rulesHold(order[at], rules, today, words) ? 1 : 0;
+    const parent = parentAt[at];
+    covered[at] = parent >= 0 && (covered[parent] === 1 || matched[parent] === 1) ? 1 : 0;
+  }
 
   const rows: SmartRow<T>[] = [];
-  for (const task of byId.values()) {
-    const place = placeOf(task);
-    if (place !== null && !place.covered && matches(task, place.root)) rows.push({ task, parent: place.parent });
+  for (const at of arrayOrder) {
+    if (matched[at] === 0 || covered[at] === 1) continue;
+    rows.push({ task: order[at], parent: parentAt[at] >= 0 ? order[parentAt[at]] : null });
   }
   return rows;
 }
