@@ -19,6 +19,21 @@ describe('searchFold', () => {
     expect(searchFold(source).text).toBe(folded);
   });
 
+  // Every Arabic-block character must fold as the general NFD path would.
+  it('folds the whole Arabic block like the general rule', () => {
+    const general = (ch: string) => ch.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+    const special = new Set([0x0622, 0x0623, 0x0625, 0x0629, 0x0640, 0x0649, 0x0670, 0x0671]);
+    const checked: number[] = [];
+    for (let code = 0x0600; code <= 0x06ff; code += 1) {
+      const isFolded = special.has(code) || (code >= 0x064b && code <= 0x065f) || (code >= 0x0660 && code <= 0x0669) || (code >= 0x06f0 && code <= 0x06f9);
+      if (isFolded) continue;
+      const ch = String.fromCharCode(code);
+      expect(searchFold(ch).text, code.toString(16)).toBe(general(ch));
+      checked.push(code);
+    }
+    expect(checked.length).toBeGreaterThan(200);
+  });
+
   it('keeps the source position of every folded unit', () => {
     const folded = searchFold('xَ😀é');
     expect(folded.text).toBe('x😀e');

@@ -60,6 +60,7 @@ export function dropArabicMarks(text: string): string {
 }
 
 const COMBINING = /[\u0300-\u036f]/g;
+const ARABIC_DECOMPOSED: ReadonlySet<number> = new Set([0x0622, 0x0623, 0x0624, 0x0625, 0x0626, 0x06c0, 0x06c2, 0x06d3]);
 
 /** Search fold of one character (a code point as text); '' when dropped. */
 function foldSearchChar(ch: string): string {
@@ -68,6 +69,10 @@ function foldSearchChar(ch: string): string {
   if (isArabicMark(code)) return '';
   const arabic = foldArabicLetter(code);
   if (arabic !== null) return arabic;
+  // The rest of the Arabic block is caseless and has no decomposition
+  // apart from these letters with hamza; skipping NFD there keeps Arabic
+  // text as cheap to fold as ASCII.
+  if (code >= 0x0600 && code <= 0x06ff && !ARABIC_DECOMPOSED.has(code)) return ch;
   return ch.normalize('NFD').replace(COMBINING, '').toLowerCase();
 }
 
