@@ -1,4 +1,4 @@
-// Recurrence series walks anchored 30 years back (Part 1.105). Each group pairs
+// Recurrence series walks anchored 30 years back. Each group pairs
 // the walk with a plain loop over the same dates through Date arithmetic in the
 // same run; Vitest prints the ratio between them in its summary.
 import { bench, describe } from 'vitest';

@@ -1,4 +1,4 @@
-// The DomainError family (Part 1.102): every store and command failure is one of these.
+// The DomainError family: every store and command failure is one of these.
 
 export class DomainError extends Error {
   readonly code: string;

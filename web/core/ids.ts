@@ -1,4 +1,4 @@
-// Identifiers (Part 1.102): validity, generated ids from a UUID source, derived ids.
+// Identifiers: validity, generated ids from a UUID source, derived ids.
 
 const ID_PATTERN = /^[A-Za-z0-9_.-]{1,64}$/;
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
@@ -60,7 +60,7 @@ function derived(id: string): string {
   return assertId(id);
 }
 
-/** Ids derived from other ids; tag and dependency ids are derived by hashing (Part 1.107). */
+/** Ids derived from other ids; tag and dependency ids are derived by hashing. */
 export const derivedIds = Object.freeze({
   /** The time entry the migration to version 22 makes of a task's legacy spent time. */
   timeEntryImport: (taskId: string): string => derived(`te_imp_${taskId}`),

@@ -1,4 +1,4 @@
-// The importance and urgency scale (Part 1.102).
+// The importance and urgency scale.
 
 export type Level = 'none' | 'low' | 'medium' | 'high';
 

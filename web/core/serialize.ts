@@ -1,4 +1,4 @@
-// Strictly sequential asynchronous work per key (Part 1.102).
+// Strictly sequential asynchronous work per key.
 
 // The tail of each key's queue; keys are held weakly, so a dropped key frees its queue.
 const tails = new WeakMap<object, Promise<void>>();

@@ -1,4 +1,4 @@
-// The calendar kit (Part 1.102): calendar arithmetic handed to sync, backup and settings.
+// The calendar kit: calendar arithmetic handed to sync, backup and settings.
 import { addDays, daysBetween, isLocalDate } from './local-date';
 import { localDateOf, zoneOffsetMinutes, type InstantInput } from './zone';
 

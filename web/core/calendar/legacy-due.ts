@@ -1,4 +1,4 @@
-// Legacy due values (Part 1.102): older records kept a due value as a date-time text.
+// Legacy due values: older records kept a due value as a date-time text.
 import { K } from '../k';
 import { formatLocalTime, isLocalDate, parseLocalDate, type LocalDate, type LocalTime } from './local-date';
 import { parseInstantMs, wallClockOf, zoneOffsetMinutes, type ZoneFn } from './zone';

@@ -1,4 +1,4 @@
-// LocalDate and LocalTime values and day arithmetic (Part 1.102).
+// LocalDate and LocalTime values and day arithmetic.
 // Dates are converted with integer civil-calendar arithmetic, never through
 // Date.UTC or the Date constructor, so years 0000-0099 stay what they say.
 

@@ -113,7 +113,7 @@ describe('instantAt', () => {
     ['fixed east', '2025-03-02', '01:30', riyadh, '2025-03-01T22:30:00.000Z'],
     ['New York winter', '2025-01-15', '09:00', ny, '2025-01-15T14:00:00.000Z'],
     ['New York summer', '2025-07-15', '09:00', ny, '2025-07-15T13:00:00.000Z'],
-    // 2025-03-09 02:30 does not exist in New York. The spec's two passes read it
+    // 2025-03-09 02:30 does not exist in New York. The two-pass conversion read it
     // with the offset after the change: 02:30 at UTC-4 is 06:30Z, 01:30 EST.
     ['in the spring gap', '2025-03-09', '02:30', ny, '2025-03-09T06:30:00.000Z'],
     ['just before the gap', '2025-03-09', '01:59', ny, '2025-03-09T06:59:00.000Z'],

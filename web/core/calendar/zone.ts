@@ -1,4 +1,4 @@
-// Instants, zone functions and wall-clock conversions (Part 1.102).
+// Instants, zone functions and wall-clock conversions.
 import {
   MS_PER_DAY,
   addDays,
@@ -160,7 +160,7 @@ export function dueInstantMs(
   return instantMsAt(addDays(date, 1), '00:00', zone) - 1;
 }
 
-/** `dueInstantMs` as ISO text. Parameter order follows the spec: (date, time, zone, allDayTime). */
+/** `dueInstantMs` as ISO text. Parameter order: (date, time, zone, allDayTime). */
 export function dueInstant(
   date: LocalDate,
   time: LocalTime | null | undefined,

@@ -1,4 +1,4 @@
-// Field kinds shared by the domain records (Part 1.103).
+// Field kinds shared by the domain records.
 import { z } from 'zod';
 import { isLegacyDueText } from '../calendar/legacy-due';
 import { parseInstantMs } from '../calendar/zone';
@@ -22,10 +22,10 @@ export const instantField = z.string().refine(isInstantText, { message: 'Expecte
 
 const DATE_FORM = /^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])$/;
 
-/** LocalDate form: month 01-12, day 01-31 (the calendar check of Part 1.102 applies where dates are computed). */
+/** LocalDate form: month 01-12, day 01-31 (the calendar check applies where dates are computed). */
 export const dateField = z.string().regex(DATE_FORM, { message: 'Expected a date YYYY-MM-DD' });
 
-/** A date, or (when the text holds "T") a legacy date-time that Part 1.102 converts. */
+/** A date, or (when the text holds "T") a legacy date-time that the calendar rules convert. */
 export const legacyDateField = z.string().refine((v) => DATE_FORM.test(v) || (v.includes('T') && isLegacyDueText(v)), {
   message: 'not a local date or a legacy ISO datetime',
 });

@@ -1,4 +1,4 @@
-// Parsing a candidate into a record, or the list of issues (Part 1.103).
+// Parsing a candidate into a record, or the list of issues.
 import type { z } from 'zod';
 
 export interface RecordIssue {
@@ -15,7 +15,7 @@ export function parseRecord<T>(schema: z.ZodType<T, z.ZodTypeDef, unknown>, cand
   return { ok: false, issues: result.error.issues.map((i) => ({ path: [...i.path], message: i.message })) };
 }
 
-/** "{path}: {message}", the path joined by "." and "(row)" when empty (Part 2.124). */
+/** "{path}: {message}", the path joined by "." and "(row)" when empty. */
 export function issueText(issue: RecordIssue): string {
   return `${issue.path.length === 0 ? '(row)' : issue.path.join('.')}: ${issue.message}`;
 }

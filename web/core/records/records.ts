@@ -1,4 +1,4 @@
-// Domain records (Part 1.103): Zod 3 schemas of every record. Unknown members are
+// Domain records: Zod 3 schemas of every record. Unknown members are
 // kept (passthrough); the record types list the known members only.
 import { z } from 'zod';
 import {
@@ -89,7 +89,7 @@ const taskObject = z.object({
   recurrence: nullable(recurrenceRuleSchema),
   order: integer(),
   completedAt: nullable(instantField),
-  /** The status follows the subtasks (Part 1.104). */
+  /** The status follows the subtasks. */
   autoComplete: flagField,
   estimateSeconds: nullable(wholeCount()),
   isSample: flagField,
@@ -290,7 +290,7 @@ const timerStateObject = z.object({
 export type TimerState = z.output<typeof timerStateObject>;
 export const timerStateSchema: z.ZodType<TimerState, z.ZodTypeDef, unknown> = timerStateObject.passthrough();
 
-// ---- Device-only records (Part 2.123) ----
+// ---- Device-only records ----
 
 const reminderLedgerObject = z.object({
   taskId: idField,

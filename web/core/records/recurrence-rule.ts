@@ -1,4 +1,4 @@
-// RecurrenceRule (Part 1.103): the repeat rule of a task. Unknown members are kept.
+// RecurrenceRule: the repeat rule of a task. Unknown members are kept.
 import { z } from 'zod';
 import { dateField, isPlainObject, legacyDateField } from './fields';
 

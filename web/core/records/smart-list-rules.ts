@@ -1,4 +1,4 @@
-// SmartListRules (Part 1.103): the versioned rules of a saved filter. Unknown members are kept.
+// SmartListRules: the versioned rules of a saved filter. Unknown members are kept.
 import { z } from 'zod';
 import { idField, quadrantField, statusField } from './fields';
 

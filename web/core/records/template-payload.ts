@@ -1,4 +1,4 @@
-// TemplatePayload and TemplateNode (Part 1.103): a versioned task tree with day offsets.
+// TemplatePayload and TemplateNode: a versioned task tree with day offsets.
 // Unknown members are kept at every level.
 import { z } from 'zod';
 import type { Level } from '../levels';

@@ -1,4 +1,4 @@
-// The payload of the "done" activity event (Part 1.105).
+// The payload of the "done" activity event.
 import { localDateOf, zoneOffsetMinutes, type InstantInput, type ZoneFn } from '../calendar/zone';
 import { isLive, type TreeTask } from '../tasks/live';
 import { ancestorIdsOf, subtreeEffort, treeIndexOf } from '../tasks/tree';

@@ -1,4 +1,4 @@
-// Field patches of the repeat rule and of a due change, with their inverses (Part 1.105).
+// Field patches of the repeat rule and of a due change, with their inverses.
 import { addDays, formatLocalDate, isLocalDate, parseLocalDateStrict, weekdayOf, type LocalDate, type LocalTime } from '../calendar/local-date';
 import type { RecurrenceRule } from '../records/recurrence-rule';
 import { normalizedWeekdays, setPositionOf, setPosDay } from './series';

@@ -1,4 +1,4 @@
-// Repeat presets and the custom repeat form (Part 1.105).
+// Repeat presets and the custom repeat form.
 import { weekdayOf, type LocalDate } from '../calendar/local-date';
 import type { RecurrenceRule, SetPos } from '../records/recurrence-rule';
 import { normalizedInterval, normalizedWeekdays } from './series';

@@ -1,4 +1,4 @@
-// Recurrence series (Part 1.105): one step, the bounded walk with its single jump,
+// Recurrence series: one step, the bounded walk with its single jump,
 // occurrence counting, the next occurrence, the next due of a task, missed occurrences.
 import {
   addDays,

@@ -1,4 +1,4 @@
-// The date rules a task must satisfy (Part 1.104).
+// The date rules a task must satisfy.
 
 export type DateViolationCode =
   | 'date.startAfterDue'

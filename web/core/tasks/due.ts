@@ -1,4 +1,4 @@
-// Due state, priority quadrants, priority order, weeks and date buckets (Part 1.104).
+// Due state, priority quadrants, priority order, weeks and date buckets.
 import { addDays, daysBetween, isLocalDate, weekdayOf, type LocalDate } from '../calendar/local-date';
 import { dueInstantMs, localDateOf, toEpochMs, zoneOffsetMinutes, type InstantInput, type ZoneFn } from '../calendar/zone';
 import { K } from '../k';

@@ -1,4 +1,4 @@
-// Shared task shapes of the task rules (Part 1.104): the rules read only the members they need.
+// Shared task shapes of the task rules: the rules read only the members they need.
 import type { Level } from '../levels';
 import type { TaskStatus } from '../records/fields';
 

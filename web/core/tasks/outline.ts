@@ -1,4 +1,4 @@
-// Moves of the list outline (Part 1.104): drop, move up and down, indent, outdent.
+// Moves of the list outline: drop, move up and down, indent, outdent.
 import { isLive, type TreeTask } from './live';
 
 export type OutlineZone = 'root' | 'into' | 'before' | 'after';

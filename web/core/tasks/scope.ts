@@ -1,4 +1,4 @@
-// Project scopes and the open tasks of the upcoming view by date bucket (Part 1.104).
+// Project scopes and the open tasks of the upcoming view by date bucket.
 import type { LocalDate } from '../calendar/local-date';
 import {
   compareByPriorityDue,

@@ -1,4 +1,4 @@
-// The subtask tree (Part 1.104): walks, progress, effort and derived status.
+// The subtask tree: walks, progress, effort and derived status.
 // Walks use an explicit stack and a visited set, so a cycle in stored data never loops.
 import type { TaskStatus } from '../records/fields';
 import { isLive, type TreeTask } from './live';

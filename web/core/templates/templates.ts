@@ -1,4 +1,4 @@
-// Templates (Part 1.108), the pure part: capture a task subtree into a payload,
+// Templates, the pure part: capture a task subtree into a payload,
 // summarise it, turn it back into task writes, and edit the root's children.
 // The templates store, the five template commands, `saveTemplateOnce`,
 // `applyTemplateHere`, `templatesPageModel`, `templateTaskPicker` and
