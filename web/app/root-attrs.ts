@@ -81,7 +81,7 @@ function readOs(win: Window | null, given: Partial<OsPrefs>): OsPrefs {
   };
 }
 
-/** Computes the root attributes; pure apart from reading nothing at all. */
+/** The root attributes for these preferences, this window and the system as read. */
 export function rootAttrsOf(prefs: RootPrefs, env: RootEnv, os: OsPrefs, locale: string): RootAttrs {
   const safe = env.safeMode;
   const theme = (!safe && themeById.get(prefs.theme)) || themeById.get(defaultThemeId);
