@@ -1,5 +1,11 @@
 // Builds the web UI that the host embeds, and configures its unit tests.
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
+
+const page = (name: string) => fileURLToPath(new URL(`./assets/${name}`, import.meta.url));
+// End-to-end builds also carry the token and icon gallery for screenshots.
+const e2ePages: Record<string, string> =
+  process.env.NIVORA_BUILD_IDENTITY === 'e2e' ? { gallery: page('gallery.html') } : {};
 
 export default defineConfig({
   root: 'assets',
@@ -11,6 +17,7 @@ export default defineConfig({
     target: 'es2022',
     assetsInlineLimit: 0,
     reportCompressedSize: false,
+    rollupOptions: { input: { index: page('index.html'), ...e2ePages } },
   },
   esbuild: { jsx: 'automatic' },
   test: {

@@ -158,3 +158,30 @@ describe('palette completeness', () => {
     },
   );
 });
+
+describe('translucent surfaces over the app backdrop', () => {
+  // Glass panels let the backdrop's colour spots through; text must stay
+  // readable even where a spot is at full strength under the panel.
+  const translucent = cases.filter(([, , p]) => /#[0-9a-f]{6}/i.test(p['--material-app-bg']));
+
+  it('includes the glass palettes', () => {
+    expect(translucent.map(([label]) => label)).toEqual(expect.arrayContaining(['glass light', 'glass dark']));
+  });
+
+  it.each(translucent)('%s keeps text readable over every spot', (_label, themeId, p) => {
+    const spots = [...p['--material-app-bg'].matchAll(/#[0-9a-f]{6}\b/gi)].map((m) => m[0]);
+    const faults: string[] = [];
+    for (const spot of spots) {
+      for (const s of surfaces.slice(1)) {
+        const panel = parse(p[s]);
+        const seen = over(panel.rgb, panel.alpha, parse(spot).rgb);
+        const hex = `#${seen.map((c) => Math.round(c).toString(16).padStart(2, '0')).join('')}`;
+        for (const text of ['--text-primary', '--text-secondary'] as const) {
+          const ratio = contrast({ ...p, '--bg': hex }, p[text], hex);
+          if (ratio < minimum('text', themeId)) faults.push(`${text} on ${s} over ${spot}: ${ratio.toFixed(2)}`);
+        }
+      }
+    }
+    expect(faults).toEqual([]);
+  });
+});
