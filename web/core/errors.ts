@@ -1,0 +1,114 @@
+// The DomainError family (Part 1.102): every store and command failure is one of these.
+
+export class DomainError extends Error {
+  readonly code: string;
+  constructor(code: string, message: string, options?: { cause?: unknown }) {
+    super(message, options);
+    this.name = 'DomainError';
+    this.code = code;
+  }
+}
+
+export class NotFoundError extends DomainError {
+  readonly entity: string;
+  readonly id: string;
+  constructor(entity: string, id: string) {
+    super('not_found', `${entity} ${id} not found`);
+    this.name = 'NotFoundError';
+    this.entity = entity;
+    this.id = id;
+  }
+}
+
+export class InvalidPatchError extends DomainError {
+  readonly field: string;
+  constructor(field: string) {
+    super('invalid_patch', `field ${field} cannot be patched this way`);
+    this.name = 'InvalidPatchError';
+    this.field = field;
+  }
+}
+
+export class MembershipError extends DomainError {
+  constructor() {
+    super('membership', 'A task must belong to at least one list');
+    this.name = 'MembershipError';
+  }
+}
+
+export class CycleError extends DomainError {
+  readonly reason: string;
+  constructor(reason: string) {
+    super('cycle', `dependency ${reason}`);
+    this.name = 'CycleError';
+    this.reason = reason;
+  }
+}
+
+export class DuplicateError extends DomainError {
+  constructor() {
+    super('duplicate', 'duplicate row');
+    this.name = 'DuplicateError';
+  }
+}
+
+export class ConflictError extends DomainError {
+  readonly entity: string;
+  readonly id: string;
+  constructor(entity: string, id: string) {
+    super('conflict', `${entity} ${id} already exists`);
+    this.name = 'ConflictError';
+    this.entity = entity;
+    this.id = id;
+  }
+}
+
+export class GuardMismatchError extends DomainError {
+  readonly statementIndex: number;
+  constructor(statementIndex: number) {
+    super('guard_mismatch', `guard mismatch at statement ${statementIndex}`);
+    this.name = 'GuardMismatchError';
+    this.statementIndex = statementIndex;
+  }
+}
+
+export type ConstraintCode = 'unique' | 'foreign_key' | 'check' | 'not_null' | 'constraint';
+
+export class ConstraintError extends DomainError {
+  declare readonly code: ConstraintCode;
+  constructor(code: ConstraintCode, message: string) {
+    super(code, message);
+    this.name = 'ConstraintError';
+  }
+}
+
+export class StorageError extends DomainError {
+  /** `cause` is an own property only when one was given. */
+  constructor(code: string, cause?: unknown) {
+    super(code, `storage error: ${code}`, cause === undefined ? undefined : { cause });
+    this.name = 'StorageError';
+  }
+}
+
+export class UnsupportedError extends DomainError {
+  readonly member: string;
+  constructor(member: string) {
+    super('unsupported', `${member} is not supported by this implementation`);
+    this.name = 'UnsupportedError';
+    this.member = member;
+  }
+}
+
+export class BackupError extends DomainError {
+  constructor(code: string) {
+    super(code, `backup ${code}`);
+    this.name = 'BackupError';
+  }
+}
+
+export class ImportError extends DomainError {
+  constructor(code: string) {
+    super(code, `import ${code}`);
+    this.name = 'ImportError';
+  }
+}
