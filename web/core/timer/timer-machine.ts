@@ -180,6 +180,7 @@ function alive(row: TimerRow, now: Instant): Step {
   return { row: { ...row, lastAliveAt: now }, effects: [{ kind: 'heartbeat', at: now }] };
 }
 
+/** JSON text of a value for an error message; a value JSON cannot write must not turn the error into another. */
 export function jsonText(value: unknown): string {
   try {
     return JSON.stringify(value) ?? String(value);
