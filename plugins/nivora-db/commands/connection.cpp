@@ -44,8 +44,9 @@ int Connection::authorize(void* self, int action, const char* a1, const char* a2
       return SQLITE_OK;
     case SQLITE_ATTACH:
       // Plain VACUUM attaches an empty name; ATTACH and VACUUM INTO name a file that may
-      // lie anywhere, the 1.x folder included.
-      return (a1 != nullptr && *a1 != '\0') ? SQLITE_DENY : SQLITE_OK;
+      // lie anywhere, the 1.x folder included. A name that is not a literal (a parameter,
+      // an expression) arrives as null and is refused too.
+      return (a1 != nullptr && *a1 == '\0') ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_FUNCTION:
       // fts3_tokenizer can install a tokenizer from a raw pointer.
       return iequal(a2, "fts3_tokenizer") ? SQLITE_DENY : SQLITE_OK;

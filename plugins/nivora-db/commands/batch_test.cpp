@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "plugins/nivora-db/commands/db_fixture_for_tests.hpp"
+
+namespace nivora_db {
+namespace {
+
+using nlohmann::json;
+using testing::DbFixture;
+using testing::expecting;
+using testing::grouped;
+using testing::stmt;
+
+TEST(Execute, ReportsChangesAndTheLastRowidOrRows) {
+  DbFixture f;
+  const StatementResult insert = f.run("INSERT INTO t(v) VALUES ($1)", json::array({"a"}));
+  EXPECT_EQ(to_json(insert), json({{"rowsAffected", 1}, {"lastInsertId", 1}}));
+  // A DELETE keeps the connection's last inserted rowid.
+  const StatementResult del = f.run("DELETE FROM t WHERE id = 99");
+  EXPECT_EQ(to_json(del), json({{"rowsAffected", 0}, {"lastInsertId", 1}}));
+  const StatementResult returning = f.run("UPDATE t SET v = 'b' RETURNING id, v");
+  EXPECT_EQ(to_json(returning), json::parse(R"({"rowsAffected":0,"rows":[{"id":1,"v":"b"}]})"));
+}
+
+TEST(Select, AnswersRowsOrAnEmptyListForStatementsWithoutColumns) {
+  DbFixture f;
+  EXPECT_EQ(f.rows("INSERT INTO t(v) VALUES ('x')"), json::array());
+  EXPECT_EQ(f.count(), 1);
+  EXPECT_EQ(f.rows("SELECT 1 AS a, 2 AS a"), json::parse(R"([{"a":2}])"));
+  EXPECT_EQ(f.rows("SELECT 1e999 AS inf, x'00ff' AS b, NULL AS n, 'é' AS s"),
+            json::parse(R"([{"b":{"bytes":[0,255]},"inf":null,"n":null,"s":"é"}])"));
+  EXPECT_EQ(f.rows("SELECT CAST(x'61ff' AS TEXT) AS s")[0]["s"], "a\xEF\xBF\xBD");
+}
+
+// Each JSON form of the bind table, read back through typeof() and the value.
+TEST(BindValues, BindEachJsonFormAsItsSqliteValue) {
+  DbFixture f;
+  struct Case {
+    const char* label;
+    json param;
+    const char* type;
+    json value;
+  } cases[] = {
+      {"null", nullptr, "null", nullptr},
+      {"true", true, "integer", 1},
+      {"integer", -42, "integer", -42},
+      {"above int64", json::parse("9223372036854775808"), "real", 9223372036854775808.0},
+      {"float", 1.5, "real", 1.5},
+      {"string", "عربي", "text", "عربي"},
+      {"bytes", {{"bytes", {1, 2}}}, "blob", {{"bytes", {1, 2}}}},
+      {"empty bytes", {{"bytes", json::array()}}, "blob", {{"bytes", json::array()}}},
+      {"smallest bigint",
+       {{"bigint", "-9223372036854775808"}},
+       "integer",
+       std::numeric_limits<std::int64_t>::min()},
+      {"plus bigint", {{"bigint", "+7"}}, "integer", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto r = f.registry.select(f.db, "SELECT typeof($1) AS t, $1 AS v", json::array({c.param}));
+    ASSERT_TRUE(r) << r.error().text();
+    EXPECT_EQ(r.value()[0]["t"], c.type);
+    EXPECT_EQ(r.value()[0]["v"], c.value);
+  }
+}
+
+TEST(BindValues, RefusesUnsupportedValuesBeforeRunning) {
+  DbFixture f;
+  const json refused[] = {
+      json::array({1}),
+      {{"bytes", {256}}},
+      {{"bytes", {-1}}},
+      {{"bigint", "9223372036854775808"}},
+      {{"bigint", 5}},
+      {{"bigint", "1.5"}},
+      {{"bytes", {1}}, {"bigint", "1"}},
+      {{"other", 1}},
+  };
+  for (const json& value : refused) {
+    SCOPED_TRACE(value.dump());
+    auto r = f.registry.execute(f.db, "INSERT INTO t(v) VALUES ($1)", json::array({value}));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::invalid_argument);
+    EXPECT_EQ(r.error().message, "unsupported bind value");
+    EXPECT_EQ(r.error().statement_index, 0);
+  }
+  EXPECT_EQ(f.count(), 0);
+}
+
+TEST(Execute, BindsMissingParametersAsNullAndIgnoresExtras) {
+  DbFixture f;
+  EXPECT_EQ(f.rows("SELECT $3 IS NULL AS n")[0]["n"], 1);
+  auto r = f.registry.select(f.db, "SELECT 1 AS one", json::array({1, 2}));
+  ASSERT_TRUE(r);
+}
+
+TEST(Execute, ChecksTextBeforeLookingUpTheHandle) {
+  DbFixture f;
+  auto r = f.registry.execute("/not/open.db", "BEGIN", json::array());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, ErrorCode::unsupported);
+  EXPECT_EQ(r.error().statement_index, 0);
+}
+
+TEST(Execute, MapsAUniqueViolationWithSqlitesMessage) {
+  DbFixture f("CREATE TABLE u(k TEXT UNIQUE)");
+  f.run("INSERT INTO u VALUES ('a')");
+  auto r = f.registry.execute(f.db, "INSERT INTO u VALUES ('a')", json::array());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(to_json(r.error()), json::parse(R"({"code":"constraint","sqliteCode":2067,
+      "message":"UNIQUE constraint failed: u.k"})"));
+}
+
+TEST(AtomicBatch, RollsBackEverythingWhenAStatementFails) {
+  DbFixture f("CREATE TABLE u(k TEXT NOT NULL)");
+  auto r = f.registry.batch(f.db, BatchMode::atomic,
+                            {stmt("INSERT INTO u VALUES ('a')"), stmt("INSERT INTO u VALUES ('b')"),
+                             stmt("INSERT INTO u VALUES (NULL)")});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().statement_index, 2);
+  EXPECT_EQ(r.error().sqlite_code, 1299);
+  EXPECT_EQ(f.count("u"), 0);
+}
+
+TEST(AtomicBatch, FailsOnAnUnmetGuardAndKeepsNothing) {
+  DbFixture f;
+  auto r =
+      f.registry.batch(f.db, BatchMode::atomic,
+                       {stmt("INSERT INTO t(v) VALUES ('a')"),
+                        expecting(Expect::Kind::exact, 1, "UPDATE t SET v = 'b' WHERE id = 99"),
+                        expecting(Expect::Kind::at_least, 0, "DELETE FROM t WHERE 0")});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(to_json(r.error()), json::parse(R"({"code":"guard_mismatch",
+      "message":"guard mismatch at statement 1","statementIndex":1})"));
+  EXPECT_EQ(f.count(), 0);
+}
+
+TEST(AtomicBatch, EmptyListAnswersWithoutATransactionButNeedsAnOpenHandle) {
+  DbFixture f;
+  auto r = f.registry.batch(f.db, BatchMode::atomic, {});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(to_json(r.value()), json::parse(R"({"results":[],"failedGroups":[]})"));
+  EXPECT_FALSE(f.registry.batch("/nope.db", BatchMode::atomic, {}));
+}
+
+// Groups 1, 1, 2: the NOT NULL failure undoes group 1 only; placeholders fill its slots.
+TEST(ResilientBatch, UndoesAFailingGroupAndCommitsTheOthers) {
+  DbFixture f("CREATE TABLE u(k TEXT NOT NULL)");
+  auto r = f.registry.batch(
+      f.db, BatchMode::resilient,
+      {grouped(1, "INSERT INTO u VALUES ('a')"), grouped(1, "INSERT INTO u VALUES (NULL)"),
+       grouped(2, "INSERT INTO u VALUES ('c')")});
+  ASSERT_TRUE(r) << r.error().text();
+  const json out = to_json(r.value());
+  EXPECT_EQ(out["results"][0], json({{"rowsAffected", 0}}));
+  EXPECT_EQ(out["results"][1], json({{"rowsAffected", 0}}));
+  EXPECT_EQ(out["results"][2]["rowsAffected"], 1);
+  ASSERT_EQ(out["failedGroups"].size(), 1u);
+  EXPECT_EQ(out["failedGroups"][0]["group"], 1);
+  EXPECT_EQ(out["failedGroups"][0]["error"], "not_null: NOT NULL constraint failed: u.k");
+  EXPECT_EQ(f.rows("SELECT k FROM u"), json::parse(R"([{"k":"c"}])"));
+}
+
+TEST(ResilientBatch, LabelsGuardAndUniqueFailures) {
+  DbFixture f("CREATE TABLE u(k TEXT UNIQUE)");
+  f.run("INSERT INTO u VALUES ('a')");
+  auto r = f.registry.batch(f.db, BatchMode::resilient,
+                            {grouped(7, "INSERT INTO u VALUES ('a')"),
+                             expecting(Expect::Kind::exact, 5, "DELETE FROM u WHERE 0")});
+  ASSERT_TRUE(r);
+  const json failed = to_json(r.value())["failedGroups"];
+  EXPECT_EQ(failed, json::parse(R"([{"group":7,"error":"unique: UNIQUE constraint failed: u.k"},
+      {"group":1,"error":"guard_mismatch: guard mismatch at statement 1"}])"));
+}
+
+// Keys of explicit groups and positions of ungrouped statements share one space.
+TEST(ResilientBatch, RefusesGroupsThatAreNotContiguousBeforeRunning) {
+  DbFixture f;
+  const std::vector<std::vector<Stmt>> batches = {
+      {grouped(1, "INSERT INTO t(v) VALUES ('a')"), grouped(2, "SELECT 1"), grouped(1, "SELECT 1")},
+      {grouped(3, "INSERT INTO t(v) VALUES ('a')"), stmt("SELECT 1"), stmt("SELECT 1"),
+       stmt("SELECT 1")},
+  };
+  for (const auto& statements : batches) {
+    auto r = f.registry.batch(f.db, BatchMode::resilient, statements);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::unsupported);
+    EXPECT_FALSE(r.error().statement_index.has_value());
+  }
+  EXPECT_EQ(f.rows("SELECT 1 AS x")[0]["x"], 1);
+  EXPECT_EQ(f.count(), 0);
+}
+
+TEST(ResilientBatch, ABusyDatabaseEndsTheWholeBatch) {
+  DbFixture f;
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((f.tmp / "data/nivora.db").c_str(), &other), SQLITE_OK);
+  DbHandle hold(other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Another connection holds the write lock, so even the begin waits and then fails.
+  sqlite3_busy_timeout(f.registry.lookup(f.db).value().conn->raw(), 1);
+  auto r =
+      f.registry.batch(f.db, BatchMode::resilient, {grouped(1, "INSERT INTO t(v) VALUES (1)")});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, ErrorCode::locked);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  EXPECT_EQ(f.count(), 0);
+}
+
+TEST(StagedBatch, CommitsAllPartsInOneTransactionAndForgetsTheId) {
+  DbFixture f;
+  auto id = f.registry.batch_begin(f.db, BatchMode::atomic);
+  ASSERT_TRUE(id);
+  EXPECT_EQ(id.value().front(), 'b');
+  ASSERT_TRUE(f.registry.batch_part(id.value(), {stmt("INSERT INTO t(v) VALUES ('1')")}));
+  ASSERT_TRUE(f.registry.batch_part(id.value(), {stmt("INSERT INTO t(v) VALUES ('2')")}));
+  auto done = f.registry.batch_commit(id.value());
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done.value().results.size(), 2u);
+  EXPECT_EQ(f.count(), 2);
+  auto again = f.registry.batch_part(id.value(), {});
+  ASSERT_FALSE(again);
+  EXPECT_EQ(again.error().message, "unknown batch");
+  EXPECT_NE(f.registry.batch_begin(f.db, BatchMode::atomic).value(), id.value());
+}
+
+TEST(StagedBatch, ClosingTheLastUseDropsItsStagedBatches) {
+  DbFixture f;
+  auto id = f.registry.batch_begin(f.db, BatchMode::atomic).value();
+  ASSERT_TRUE(f.registry.close(f.db));
+  EXPECT_EQ(f.registry.staged_count(), 0u);
+  EXPECT_EQ(f.registry.batch_commit(id).error().message, "unknown batch");
+}
+
+// A page that begins batches and never commits them cannot grow memory without end.
+TEST(StagedBatch, KeepsABoundedNumberDroppingTheOldest) {
+  DbFixture f;
+  const std::string first = f.registry.batch_begin(f.db, BatchMode::atomic).value();
+  for (std::size_t i = 0; i < kMaxStagedBatches; ++i) {
+    ASSERT_TRUE(f.registry.batch_begin(f.db, BatchMode::atomic));
+  }
+  EXPECT_EQ(f.registry.staged_count(), kMaxStagedBatches);
+  EXPECT_EQ(f.registry.batch_commit(first).error().message, "unknown batch");
+}
+
+TEST(StagedBatch, RefusesAPartOverTheByteLimitAndDropsTheBatch) {
+  DbFixture f;
+  const std::string id = f.registry.batch_begin(f.db, BatchMode::atomic).value();
+  ASSERT_TRUE(f.registry.batch_part(id, {stmt("INSERT INTO t(v) VALUES ('kept?')")}));
+  const std::string big(kMaxStagedBytes, 'x');
+  auto r = f.registry.batch_part(id, {stmt("INSERT INTO t(v) VALUES ($1)", json::array({big}))});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().code, ErrorCode::too_large);
+  EXPECT_EQ(f.registry.batch_commit(id).error().message, "unknown batch");
+  EXPECT_EQ(f.count(), 0);
+}
+
+TEST(StagedBatch, ReadOnlyHandleCommitsWithAPlainBegin) {
+  DbFixture f;
+  f.run("INSERT INTO t(v) VALUES ('a')");
+  ASSERT_TRUE(f.registry.close(f.db));
+  const std::string ro = f.open_name("nivora.db", true).db;
+  const std::string id = f.registry.batch_begin(ro, BatchMode::atomic).value();
+  ASSERT_TRUE(f.registry.batch_part(id, {stmt("SELECT v FROM t")}));
+  auto r = f.registry.batch_commit(id);
+  ASSERT_TRUE(r) << r.error().text();
+  EXPECT_EQ(r.value().results[0].rows, json::parse(R"([{"v":"a"}])"));
+}
+
+}  // namespace
+}  // namespace nivora_db

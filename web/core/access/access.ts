@@ -1,0 +1,132 @@
+// What the user may do with each task and whether it may be shown, from shares, app locks and tombstones.
+import { lockSetsOf, type ListProjectLink, type LockRow, type LockSets } from './lock-sets';
+import { roleOfList, shareIndexOf, type ShareIndex, type ShareRole, type ShareRow } from './share-index';
+
+export type TaskVisibility = 'deleted' | 'noAccess' | 'locked' | 'visible';
+
+/** The task fields these rules read; deleted tasks belong in the input too. */
+export type AccessTask = {
+  readonly id: string;
+  readonly parentId?: string | null;
+  /** The home list. */
+  readonly listId: string;
+  readonly deletedAt?: string | null;
+};
+
+export type AccessMembership = { readonly taskId: string; readonly listId: string };
+
+export type AccessInput<T extends AccessTask = AccessTask> = {
+  readonly tasks: readonly T[];
+  readonly memberships: readonly AccessMembership[];
+  readonly listProjects: readonly ListProjectLink[];
+  readonly locks: readonly LockRow[];
+  readonly shares: readonly ShareRow[];
+  readonly hasPin: boolean;
+  readonly unlocked: boolean;
+};
+
+export type AccessRow<T extends AccessTask = AccessTask> = {
+  readonly task: T;
+  readonly rootId: string;
+  readonly access: ShareRole;
+  readonly visibility: TaskVisibility;
+  /** The lists the task is shown in; locked ones are left out while the app is locked. */
+  readonly listIds: readonly string[];
+};
+
+export type AccessResult<T extends AccessTask = AccessTask> = {
+  readonly rows: ReadonlyMap<string, AccessRow<T>>;
+  /** Visible rows in task order. */
+  readonly visible: readonly AccessRow<T>[];
+  readonly locks: LockSets;
+  readonly shares: ShareIndex;
+  readonly unlocked: boolean;
+};
+
+export type TaskFacts = {
+  /** The home list of the task's root. */
+  readonly homeListId: string;
+  /** The lists of the task's root. */
+  readonly listIds: readonly string[];
+  /** Set on the task itself or on an ancestor. */
+  readonly deleted: boolean;
+};
+
+export type AccessScope = { readonly locks: LockSets; readonly shares: ShareIndex; readonly unlocked: boolean };
+
+const isDeleted = (task: AccessTask): boolean => task.deletedAt !== null && task.deletedAt !== undefined;
+
+export function taskAccess(facts: TaskFacts, scope: AccessScope): { access: ShareRole; visibility: TaskVisibility } {
+  const access = roleOfList(facts.homeListId, scope.shares);
+  const { listIds } = facts;
+  if (facts.deleted) return { access, visibility: 'deleted' };
+  if (listIds.length > 0 && listIds.every((id) => scope.shares.endedLists.has(id))) return { access, visibility: 'noAccess' };
+  if (!scope.unlocked && listIds.length > 0 && listIds.every((id) => scope.locks.effective.has(id))) {
+    return { access, visibility: 'locked' };
+  }
+  return { access, visibility: 'visible' };
+}
+
+// Climbs parent links while the parent is known; a repeated task ends the climb, so a cycle cannot loop.
+function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, T>): { root: T; deleted: boolean } {
+  const seen = new Set<string>([task.id]);
+  let root = task;
+  let deleted = isDeleted(task);
+  for (;;) {
+    const parentId = root.parentId;
+    const parent = parentId === null || parentId === undefined ? undefined : byId.get(parentId);
+    if (parent === undefined || seen.has(parent.id)) return { root, deleted };
+    seen.add(parent.id);
+    root = parent;
+    if (isDeleted(parent)) deleted = true;
+  }
+}
+
+function membershipsByTask(memberships: readonly AccessMembership[]): Map<string, string[]> {
+  const out = new Map<string, string[]>();
+  for (const { taskId, listId } of memberships) {
+    const lists = out.get(taskId);
+    if (lists === undefined) out.set(taskId, [listId]);
+    else if (!lists.includes(listId)) lists.push(listId);
+  }
+  return out;
+}
+
+export function computeAccess<T extends AccessTask>(input: AccessInput<T>): AccessResult<T> {
+  const locks = lockSetsOf(input.hasPin, input.locks, input.listProjects);
+  const shares = shareIndexOf(input.shares, input.listProjects);
+  const scope: AccessScope = { locks, shares, unlocked: input.unlocked };
+  const byId = new Map<string, T>();
+  for (const task of input.tasks) if (!byId.has(task.id)) byId.set(task.id, task);
+  const listsOf = membershipsByTask(input.memberships);
+  const rows = new Map<string, AccessRow<T>>();
+  const visible: AccessRow<T>[] = [];
+  for (const task of input.tasks) {
+    // The first record of a repeated id is the one the index holds.
+    if (rows.has(task.id) || byId.get(task.id) !== task) continue;
+    const { root, deleted } = rootOf(task, byId);
+    const lists = listsOf.get(root.id) ?? [root.listId];
+    const { access, visibility } = taskAccess({ homeListId: root.listId, listIds: lists, deleted }, scope);
+    const listIds = input.unlocked ? lists : lists.filter((id) => !locks.effective.has(id));
+    const row: AccessRow<T> = { task, rootId: root.id, access, visibility, listIds };
+    rows.set(task.id, row);
+    if (visibility === 'visible') visible.push(row);
+  }
+  return { rows, visible, locks, shares, unlocked: input.unlocked };
+}
+
+/** An unknown task reads as out of reach; the row comes only with a visible task. */
+export function accessOf<T extends AccessTask>(
+  result: AccessResult<T>,
+  taskId: string,
+): { access: ShareRole; visibility: TaskVisibility; row: AccessRow<T> | null } {
+  const row = result.rows.get(taskId);
+  if (row === undefined) return { access: 'viewer', visibility: 'noAccess', row: null };
+  return { access: row.access, visibility: row.visibility, row: row.visibility === 'visible' ? row : null };
+}
+
+export type WriteCheck = { readonly ok: true } | { readonly ok: false; readonly reason: 'readOnly'; readonly key: 'save.readOnlyNow' };
+
+export function canWrite(role: ShareRole): WriteCheck {
+  return role === 'owner' || role === 'editor' ? { ok: true } : { ok: false, reason: 'readOnly', key: 'save.readOnlyNow' };
+}
