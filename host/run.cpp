@@ -11,6 +11,8 @@
 #include "host/plugins.hpp"
 #include "host/serve.hpp"
 #include "host/setup.hpp"
+#include "host/windows/builder.hpp"
+#include "host/windows/reveal.hpp"
 
 extern "C" const unsigned char nivora_bridge_entry[];
 extern "C" const unsigned char nivora_bridge_entry_end[];
@@ -60,6 +62,16 @@ bool has_arg(int argc, char** argv, const char* wanted) {
   return false;
 }
 
+// End-to-end runs may ask for a second window to test what windows share
+// and what a window without the main window's rights is refused.
+void open_e2e_window(framework::App& app) {
+  const char* label = std::getenv("NIVORA_E2E_SECOND_WINDOW");
+  if (!label || !*label) return;
+  auto options = windows::common_builder(app, label, "index.html?win=task&id=e2e");
+  options.inner_size = framework::LogicalSize{480, 360};
+  if (app.build_window(std::move(options))) windows::schedule_show_fallback(app, label);
+}
+
 }  // namespace
 
 void run(int argc, char** argv, BuildIdentity identity) {
@@ -93,6 +105,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
     std::fprintf(stderr, "nivora: setup failed: %s\n", ready.error().c_str());
     std::exit(1);
   }
+  if (e2e) open_e2e_window(a);
   const int code = a.run();
   std::fflush(nullptr);
   // Windows and web processes end with the process; no orderly teardown needed.
