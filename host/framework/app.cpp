@@ -68,6 +68,7 @@ void App::exit(int code) {
 }
 
 void App::post_to_main(std::function<void()> fn) {
+  // The heap closure is owned by the source and freed by its destroy-notify.
   g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_posted,
                              new std::function<void()>(std::move(fn)), free_posted);
 }

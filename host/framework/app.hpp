@@ -76,6 +76,7 @@ class App {
 
   ThreadPool& blocking_pool() { return pool_; }
 
+  /// Start-up only (before `run`): readers on other threads take no lock.
   template <class T>
   void manage(std::shared_ptr<T> value) {
     // An already managed value stays.
