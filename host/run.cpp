@@ -106,6 +106,12 @@ void run(int argc, char** argv, BuildIdentity identity) {
     std::exit(1);
   }
   if (e2e) open_e2e_window(a);
+  if (e2e && std::getenv("NIVORA_E2E_REPORT_SHOWN")) {
+    a.manage(std::make_shared<windows::FirstShowProbe>(windows::FirstShowProbe{[] {
+      std::puts("shown");
+      std::fflush(stdout);
+    }}));
+  }
   const int code = a.run();
   std::fflush(nullptr);
   // Windows and web processes end with the process; no orderly teardown needed.

@@ -23,6 +23,7 @@ void on_main_page_load(framework::App& app, framework::Window& window) {
   if (window.label() != "main" || main_loaded.exchange(true)) return;
   // A failed reveal leaves the fallback or the status item to show it.
   (void)reveal_window(app, window);
+  if (auto probe = app.state<FirstShowProbe>()) probe->notify();
   // The capture window is created here once it exists.
 }
 
