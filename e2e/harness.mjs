@@ -1,12 +1,13 @@
 // Runs the real host under a private Xvfb + openbox and drives it through
 // WebKitWebDriver. Each test gets fresh data, config and opener folders.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { inflateSync } from 'node:zlib';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 export const binary = process.env.NIVORA_E2E_BINARY ?? join(root, 'build/host/host/nivora-e2e');
@@ -148,6 +149,47 @@ export async function mappedWindows(display) {
   return out;
 }
 
+/** The colour of pixel (x, y) of an 8-bit RGB or RGBA PNG, as "#rrggbb". */
+export function pngPixel(png, x, y) {
+  const width = png.readUInt32BE(16);
+  const channels = png[25] === 6 ? 4 : 3;
+  const chunks = [];
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at);
+    if (png.toString('ascii', at + 4, at + 8) === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += length + 12;
+  }
+  const raw = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  let prev = Buffer.alloc(stride);
+  let row;
+  for (let r = 0; r <= y; r++) {
+    const filter = raw[r * (stride + 1)];
+    const line = raw.subarray(r * (stride + 1) + 1, (r + 1) * (stride + 1));
+    row = Buffer.alloc(stride);
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0;
+      const b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      const predictor = [0, a, b, (a + b) >> 1, paeth][filter];
+      row[i] = (line[i] + predictor) & 0xff;
+    }
+    prev = row;
+  }
+  const px = row.subarray(x * channels, x * channels + 3);
+  return '#' + [...px].map((v) => v.toString(16).padStart(2, '0')).join('');
+}
+
+function childPids(pid) {
+  try {
+    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch {
+    return [];  // pgrep exits 1 when there are none
+  }
+}
+
 /** A WebDriver session on a fresh host. */
 export async function startSession(sandbox, extraEnv = {}) {
   const port = await freePort();
@@ -204,11 +246,24 @@ export async function startSession(sandbox, extraEnv = {}) {
       });
       const png = await call('GET', s('/screenshot'));
       mkdirSync(artifacts, { recursive: true });
-      writeFileSync(join(artifacts, name), Buffer.from(png, 'base64'));
+      const bytes = Buffer.from(png, 'base64');
+      writeFileSync(join(artifacts, name), bytes);
+      return bytes;
     },
     async stop() {
       await call('DELETE', s('')).catch(() => {});
+      // The driver does not wait for its browser; end the host before it.
+      for (const pid of childPids(driver.pid)) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // Already gone.
+        }
+      }
+      if (driver.exitCode !== null || driver.signalCode !== null) return;
+      const exited = new Promise((ok) => driver.once('exit', ok));
       driver.kill();
+      await exited;
     },
     log: () => log,
   };

@@ -2,7 +2,9 @@
 // policy and what windows share. Needs the nivora-e2e binary.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { eventually, invoke, makeSandbox, mappedWindows, runHost, startDisplay, startHost, startSession } from './harness.mjs';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { eventually, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -163,10 +165,30 @@ describe('two windows', () => {
   });
 });
 
+describe('the first frame', () => {
+  it('starts windows on the stored colour and language', async () => {
+    const sandbox = makeSandbox(display.display);
+    mkdirSync(sandbox.data, { recursive: true });
+    writeFileSync(join(sandbox.data, 'first-frame.json'), '{"bg":"#0B0C0E","lang":"ar"}');
+    const s = await startSession(sandbox);
+    try {
+      // The page paints nothing of its own yet, so the web view's colour shows.
+      const png = await s.screenshot('first-frame.png');
+      assert.equal(pngPixel(png, 10, 10), '#0b0c0e');
+      assert.equal(await s.exec('return navigator.language'), 'ar');
+    } finally {
+      await s.stop();
+      sandbox.remove();
+    }
+  });
+});
+
 describe('start-up', () => {
   it('exits 0 at once with --quit', async () => {
     const sandbox = makeSandbox(display.display);
     try {
+      // Windows of the hosts before may still be closing.
+      await eventually(async () => (await mappedWindows(display.display)).length === 0, 'a clear screen');
       const { code } = await runHost(sandbox.env, ['--quit']);
       assert.equal(code, 0);
       assert.deepEqual(await mappedWindows(display.display), []);

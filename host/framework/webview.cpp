@@ -176,6 +176,11 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(content, "script-message-with-reply-received::nivora",
                    G_CALLBACK(on_script_message), impl.get());
 
+  // WebKitGTK takes no per-view language argument; the context-wide list
+  // serves, as every window reads the same first-frame language.
+  const gchar* languages[] = {impl->options.lang.c_str(), nullptr};
+  webkit_web_context_set_preferred_languages(app.native().context.get(), languages);
+
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
