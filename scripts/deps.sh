@@ -6,7 +6,7 @@ DEBIAN_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsqlite3-dev nlohmann-json3-dev
   libbrotli-dev libssl-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox webkit2gtk-driver
+  xvfb xauth x11-utils openbox webkit2gtk-driver
 )
 
 as_root() {

@@ -1,0 +1,286 @@
+// Runs the real host under a private Xvfb + openbox and drives it through
+// WebKitWebDriver. Each test gets fresh data, config and opener folders.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { inflateSync } from 'node:zlib';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+export const binary = process.env.NIVORA_E2E_BINARY ?? join(root, 'build/host/host/nivora-e2e');
+export const artifacts = join(root, 'build/e2e');
+
+/** Polls `probe` until it returns a truthy value; throws `what` after `ms`. */
+export async function eventually(probe, what, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+function freePort() {
+  return new Promise((ok, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => ok(port));
+    });
+  });
+}
+
+/** A private X display with a window manager; `stop` ends both. */
+export async function startDisplay() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const number = await new Promise((ok, fail) => {
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) ok(text.trim());
+    });
+    xvfb.once('exit', () => fail(new Error('Xvfb did not start')));
+  });
+  const display = `:${number}`;
+  const wm = spawn('openbox', ['--sm-disable'], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  return {
+    display,
+    async stop() {
+      wm.kill();
+      xvfb.kill();
+    },
+  };
+}
+
+/** Fresh folders, and a fake system opener that records what it was given. */
+export function makeSandbox(display) {
+  const dir = mkdtempSync(join(tmpdir(), 'nivora-e2e-'));
+  const data = join(dir, 'data');
+  const xdgData = join(dir, 'xdg-data');
+  const xdgConfig = join(dir, 'xdg-config');
+  const opened = join(dir, 'opened.txt');
+  mkdirSync(join(xdgData, 'applications'), { recursive: true });
+  mkdirSync(xdgConfig, { recursive: true });
+  const opener = join(dir, 'fake-open');
+  writeFileSync(opener, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+  chmodSync(opener, 0o755);
+  writeFileSync(
+    join(xdgData, 'applications', 'fake-open.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Fake opener\nExec=${opener} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n`,
+  );
+  const handlers = ['http', 'https', 'mailto'].map((s) => `x-scheme-handler/${s}=fake-open.desktop`);
+  writeFileSync(join(xdgConfig, 'mimeapps.list'), `[Default Applications]\n${handlers.join('\n')}\n`);
+  const env = {
+    ...process.env,
+    DISPLAY: display,
+    NIVORA_DATA_ROOT: data,
+    XDG_DATA_HOME: xdgData,
+    XDG_DATA_DIRS: `${xdgData}:/usr/local/share:/usr/share`,
+    XDG_CONFIG_HOME: xdgConfig,
+    XDG_CACHE_HOME: join(dir, 'cache'),
+    XDG_RUNTIME_DIR: dir,
+    // No desktop session here: keep GIO from asking a portal.
+    GTK_USE_PORTAL: '0',
+    GIO_USE_VFS: 'local',
+
+  };
+  return {
+    dir,
+    data,
+    env,
+    opened: () => (existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : []),
+    remove: () => rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+/** Starts the host directly (no WebDriver); resolves its exit code. */
+export function runHost(env, args, ms = 20000) {
+  return new Promise((ok, fail) => {
+    const child = spawn(binary, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    child.stderr.on('data', (c) => (stderr += c));
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      fail(new Error(`host did not exit: ${stderr}`));
+    }, ms);
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      ok({ code, stderr });
+    });
+  });
+}
+
+/** Starts the host without WebDriver and leaves it running. */
+export function startHost(env, args = []) {
+  const child = spawn(binary, args, { env, stdio: 'ignore' });
+  return { child, stop: () => child.kill('SIGKILL') };
+}
+
+function output(cmd, args, display) {
+  return new Promise((ok) => {
+    const child = spawn(cmd, args, { env: { ...process.env, DISPLAY: display } });
+    let text = '';
+    child.stdout.on('data', (c) => (text += c));
+    child.once('exit', () => ok(text));
+    child.once('error', () => ok(''));
+  });
+}
+
+/** The managed top-level windows that are mapped now, with their sizes. */
+export async function mappedWindows(display) {
+  const list = await output('xprop', ['-root', '_NET_CLIENT_LIST'], display);
+  const ids = list.match(/0x[0-9a-f]+/g) ?? [];
+  const out = [];
+  for (const id of ids) {
+    const info = await output('xwininfo', ['-id', id], display);
+    if (!/Map State: IsViewable/.test(info)) continue;
+    out.push({
+      width: Number(/Width: (\d+)/.exec(info)?.[1]),
+      height: Number(/Height: (\d+)/.exec(info)?.[1]),
+    });
+  }
+  return out;
+}
+
+/** The colour of pixel (x, y) of an 8-bit RGB or RGBA PNG, as "#rrggbb". */
+export function pngPixel(png, x, y) {
+  const width = png.readUInt32BE(16);
+  const channels = png[25] === 6 ? 4 : 3;
+  const chunks = [];
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at);
+    if (png.toString('ascii', at + 4, at + 8) === 'IDAT') chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += length + 12;
+  }
+  const raw = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  let prev = Buffer.alloc(stride);
+  let row;
+  for (let r = 0; r <= y; r++) {
+    const filter = raw[r * (stride + 1)];
+    const line = raw.subarray(r * (stride + 1) + 1, (r + 1) * (stride + 1));
+    row = Buffer.alloc(stride);
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0;
+      const b = prev[i];
+      const c = i >= channels ? prev[i - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      const predictor = [0, a, b, (a + b) >> 1, paeth][filter];
+      row[i] = (line[i] + predictor) & 0xff;
+    }
+    prev = row;
+  }
+  const px = row.subarray(x * channels, x * channels + 3);
+  return '#' + [...px].map((v) => v.toString(16).padStart(2, '0')).join('');
+}
+
+function childPids(pid) {
+  try {
+    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch {
+    return [];  // pgrep exits 1 when there are none
+  }
+}
+
+/** A WebDriver session on a fresh host. */
+export async function startSession(sandbox, extraEnv = {}) {
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...sandbox.env, ...extraEnv },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let log = '';
+  driver.stderr.on('data', (c) => (log += c));
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const res = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await res.json();
+    if (!res.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  };
+  await eventually(() => fetch(`${base}/status`).then((r) => r.ok, () => false), 'WebKitWebDriver');
+  const created = await call('POST', '/session', {
+    capabilities: {
+      alwaysMatch: {
+        'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+      },
+    },
+  }).catch((error) => {
+    driver.kill();
+    throw new Error(`no WebDriver session: ${error.message}\n${log}`);
+  });
+  const id = created.sessionId;
+  const s = (path) => `/session/${id}${path}`;
+  const session = {
+    call,
+    /** Runs `body` (a function body) in the page and returns its value. */
+    exec: (body, args = []) => call('POST', s('/execute/sync'), { script: body, args }),
+    /** Runs `body` with a `done` callback as the last argument. */
+    execAsync: (body, args = []) => call('POST', s('/execute/async'), { script: body, args }),
+    handles: () => call('GET', s('/window/handles')),
+    switchTo: (handle) => call('POST', s('/window'), { handle }),
+    url: () => call('GET', s('/url')),
+    /** Clicks the element matching `css` as a person would. */
+    click: async (css) => {
+      const found = await call('POST', s('/element'), { using: 'css selector', value: css });
+      const element = Object.values(found)[0];
+      await call('POST', s(`/element/${element}/click`), {});
+    },
+    screenshot: async (name) => {
+      // Two animation frames: the last DOM change has been painted.
+      await call('POST', s('/execute/async'), {
+        script: 'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(null)));',
+        args: [],
+      });
+      const png = await call('GET', s('/screenshot'));
+      mkdirSync(artifacts, { recursive: true });
+      const bytes = Buffer.from(png, 'base64');
+      writeFileSync(join(artifacts, name), bytes);
+      return bytes;
+    },
+    async stop() {
+      await call('DELETE', s('')).catch(() => {});
+      // The driver does not wait for its browser; end the host before it.
+      for (const pid of childPids(driver.pid)) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // Already gone.
+        }
+      }
+      if (driver.exitCode !== null || driver.signalCode !== null) return;
+      const exited = new Promise((ok) => driver.once('exit', ok));
+      driver.kill();
+      await exited;
+    },
+    log: () => log,
+  };
+  // The page has loaded once the bridge answers from the app origin.
+  await eventually(
+    () => session.exec('return document.readyState === "complete" && location.protocol === "nivora-app:"').catch(() => false),
+    'the main page',
+  );
+  return session;
+}
+
+/** Calls a host command through the page's bridge: {value} or {error}. */
+export function invoke(session, cmd, args) {
+  return session.execAsync(
+    `const done = arguments[arguments.length - 1];
+     globalThis.__NIVORA_IPC__.invoke(arguments[0], arguments[1])
+       .then((value) => done({ value }), (error) => done({ error: error instanceof Error ? String(error) : error }));`,
+    [cmd, args ?? {}],
+  );
+}

@@ -1,0 +1,214 @@
+// The host as a person and the web UI meet it: windows, guards, IPC,
+// policy and what windows share. Needs the nivora-e2e binary.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { eventually, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+describe('the main window', () => {
+  let sandbox;
+  let s;
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('opens the app page, visible and rendering', async () => {
+    assert.equal(await s.url(), 'nivora-app://localhost/index.html?win=main');
+    assert.equal(await s.exec('return document.visibilityState'), 'visible');
+    // CSSOM styles are not inline style sources, so the policy lets them through.
+    await s.exec(`const h = document.createElement('h1');
+      h.textContent = 'Nivora end-to-end';
+      h.style.cssText = 'font: 48px sans-serif; color: #1d3fbf; margin: 80px';
+      document.body.append(h);`);
+    await s.screenshot('main-window.png');
+    const [width, height] = await s.exec('return [innerWidth, innerHeight]');
+    assert.deepEqual([width, height], [1360, 800]);
+  });
+
+  it('has the frozen, hidden desktop descriptor before page scripts run', async () => {
+    const seen = await s.exec(`const d = Object.getOwnPropertyDescriptor(globalThis, '__NIVORA_DESKTOP__');
+      let redefined = true;
+      try { Object.defineProperty(globalThis, '__NIVORA_DESKTOP__', { value: {} }); } catch { redefined = false; }
+      return { value: { ...d.value }, frozen: Object.isFrozen(d.value), writable: d.writable,
+        enumerable: d.enumerable, configurable: d.configurable, redefined,
+        listed: Object.keys(globalThis).includes('__NIVORA_DESKTOP__') };`);
+    assert.deepEqual(seen, {
+      value: { os: 'linux' }, frozen: true, writable: false, enumerable: false,
+      configurable: false, redefined: false, listed: false,
+    });
+    // A reload runs the init script again before the page's own scripts.
+    await s.exec('location.reload()');
+    await eventually(() => s.exec('return document.readyState === "complete" && globalThis.__NIVORA_DESKTOP__?.os === "linux"'), 'the reloaded page');
+  });
+
+  it('hands web and mail links to the system opener and stays on the app', async () => {
+    await s.exec(`location.href = 'https://example.com/followed'`);
+    await eventually(() => sandbox.opened().includes('https://example.com/followed'), 'the opener');
+    // Scripts may not open windows at all; a person's click on a link that
+    // targets a new window sends web links to the opener and nothing else.
+    assert.equal(await s.exec(`return window.open('https://example.com/scripted') === null`), true);
+    for (const [id, href] of [['ext', 'https://example.com/new-window'], ['app', 'nivora-app://localhost/index.html?win=main']]) {
+      await s.exec(`const a = document.createElement('a');
+        a.id = arguments[0]; a.href = arguments[1]; a.target = '_blank'; a.textContent = arguments[0];
+        a.style.cssText = 'display:block;font-size:40px';
+        document.body.prepend(a);`, [id, href]);
+      await s.click(`#${id}`);
+    }
+    await eventually(() => sandbox.opened().includes('https://example.com/new-window'), 'the opener');
+    await s.exec(`location.href = 'file:///etc/passwd'`);
+    assert.equal(await s.url(), 'nivora-app://localhost/index.html?win=main');
+    assert.equal((await s.handles()).length, 1);
+    assert.deepEqual(sandbox.opened(), ['https://example.com/followed', 'https://example.com/new-window']);
+  });
+
+  it('answers commands by the rights of the calling window', async () => {
+    const cases = [
+      ['a command main may not call', 'snap_to_edge', { mode: 'left' }, { error: 'Command snap_to_edge not allowed by ACL' }],
+      ['an unknown command', 'no_such_command', {}, { error: 'Command no_such_command not found' }],
+      ['an undecodable argument', 'main_close_ack', { action: 'close' },
+        { error: 'invalid args `action` for command `main_close_ack`: unknown variant' }],
+      ['a command of a later module', 'window_open', { req: { role: 'timer', title: 't', focus: true, uiDir: 'ltr' } },
+        { error: { code: 'internal', message: 'window_open: not available yet' } }],
+      ['a bad first frame', 'first_frame_set', { frame: { bg: '#fff', lang: 'fr' } },
+        { error: { code: 'invalid_model', message: 'bg must be #rrggbb' } }],
+      ['a good first frame', 'first_frame_set', { frame: ['#0B0C0E', 'ar'] }, { value: null }],
+    ];
+    for (const [label, cmd, args, expected] of cases) {
+      assert.deepEqual(await invoke(s, cmd, args), expected, label);
+    }
+  });
+
+  it('serves pages with the policy and refuses an unhashed inline script', async () => {
+    const headers = await s.execAsync(`const done = arguments[0];
+      Promise.all(['/index.html', document.querySelector('script[src]').src].map((u) => fetch(u)))
+        .then((rs) => done(rs.map((r) => [r.headers.get('content-security-policy'), r.headers.get('access-control-allow-origin')])));`);
+    assert.match(headers[0][0], /^default-src 'self'; script-src 'self'/);
+    assert.doesNotMatch(headers[0][0], /unsafe-inline/);
+    assert.equal(headers[0][1], 'nivora-app://localhost');
+    assert.deepEqual(headers[1], [null, 'nivora-app://localhost']);
+    const result = await s.execAsync(`const done = arguments[0];
+      document.addEventListener('securitypolicyviolation', (e) => done({ ran: globalThis.__inlineRan === true, blocked: e.violatedDirective }), { once: true });
+      const el = document.createElement('script');
+      el.textContent = 'globalThis.__inlineRan = true;';
+      document.head.append(el);`);
+    assert.deepEqual(result, { ran: false, blocked: 'script-src-elem' });
+  });
+});
+
+describe('two windows', () => {
+  let sandbox;
+  let s;
+  let main;
+  let task;
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
+    await eventually(async () => (await s.handles()).length === 2, 'the second window');
+    for (const handle of await s.handles()) {
+      await s.switchTo(handle);
+      if ((await s.url()).endsWith('?win=main')) main = handle;
+      else task = handle;
+    }
+    await s.switchTo(task);
+    await eventually(() => s.exec('return document.readyState === "complete"'), 'the task page');
+    await s.switchTo(main);
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('gives every page a secure context with crypto.subtle and Web Locks', async () => {
+    const seen = await s.execAsync(`const done = arguments[0];
+      crypto.subtle.digest('SHA-256', new TextEncoder().encode('abc'))
+        .then((d) => navigator.locks.request('e2e-lock', async () => new Uint8Array(d)[0]))
+        .then((first) => done({ secure: isSecureContext, first }));`);
+    assert.deepEqual(seen, { secure: true, first: 0xba });
+  });
+
+  it('shares localStorage, BroadcastChannel and locks between the windows', async () => {
+    await s.switchTo(task);
+    await s.exec(`globalThis.__heard = [];
+      new BroadcastChannel('nivora-e2e').onmessage = (e) => globalThis.__heard.push(e.data);`);
+    await s.switchTo(main);
+    await s.exec(`localStorage.setItem('nivora.e2e', 'from main');
+      new BroadcastChannel('nivora-e2e').postMessage('hello from main');
+      navigator.locks.request('nivora-e2e-held', () => new Promise(() => {}));`);
+    await s.switchTo(task);
+    // Another web process learns of the write asynchronously.
+    await eventually(() => s.exec(`return localStorage.getItem('nivora.e2e') === 'from main'`), 'the shared storage');
+    await eventually(() => s.exec('return globalThis.__heard.includes("hello from main")'), 'the broadcast');
+    const held = await s.execAsync(`const done = arguments[0];
+      navigator.locks.query().then((q) => done(q.held.map((l) => l.name)));`);
+    assert.ok(held.includes('nivora-e2e-held'));
+  });
+
+  it('refuses a secondary window what only main may call', async () => {
+    await s.switchTo(task);
+    assert.deepEqual(await invoke(s, 'capture_show'), { error: 'Command capture_show not allowed by ACL' });
+    assert.deepEqual(await invoke(s, 'plugin:nivora-db|remove_replica'),
+      { error: 'Command plugin:nivora-db|remove_replica not allowed by ACL' });
+  });
+});
+
+describe('the first frame', () => {
+  it('starts windows on the stored colour and language', async () => {
+    const sandbox = makeSandbox(display.display);
+    mkdirSync(sandbox.data, { recursive: true });
+    writeFileSync(join(sandbox.data, 'first-frame.json'), '{"bg":"#0B0C0E","lang":"ar"}');
+    const s = await startSession(sandbox);
+    try {
+      // The page paints nothing of its own yet, so the web view's colour shows.
+      const png = await s.screenshot('first-frame.png');
+      assert.equal(pngPixel(png, 10, 10), '#0b0c0e');
+      assert.equal(await s.exec('return navigator.language'), 'ar');
+    } finally {
+      await s.stop();
+      sandbox.remove();
+    }
+  });
+});
+
+describe('start-up', () => {
+  it('exits 0 at once with --quit', async () => {
+    const sandbox = makeSandbox(display.display);
+    try {
+      // Windows of the hosts before may still be closing.
+      await eventually(async () => (await mappedWindows(display.display)).length === 0, 'a clear screen');
+      const { code } = await runHost(sandbox.env, ['--quit']);
+      assert.equal(code, 0);
+      assert.deepEqual(await mappedWindows(display.display), []);
+    } finally {
+      sandbox.remove();
+    }
+  });
+
+  it('shows the main window by the fallback when its page never loads', async () => {
+    const sandbox = makeSandbox(display.display);
+    const host = startHost({ ...sandbox.env, NIVORA_E2E_STALL_PAGES: '1' });
+    try {
+      const shown = await eventually(async () => {
+        const windows = await mappedWindows(display.display);
+        return windows.find((w) => w.width === 1360 && w.height === 800);
+      }, 'the main window');
+      assert.ok(shown);
+    } finally {
+      host.stop();
+      sandbox.remove();
+    }
+  });
+});

@@ -1,0 +1,163 @@
+// The command table: names, argument specs, handlers, and dispatch.
+#include "host/commands.hpp"
+
+#include <cstdio>
+
+#include "host/context/context.hpp"
+#include "host/first_frame/first_frame.hpp"
+#include "host/plugins.hpp"
+#include "host/windows/reveal.hpp"
+
+namespace host {
+namespace {
+
+using R = framework::Result<nlohmann::json, CmdError>;
+
+Field str(const char* key, bool optional = false) { return {key, Kind::string, optional, {}, {}}; }
+Field num(const char* key) { return {key, Kind::number, false, {}, {}}; }
+Field boolean(const char* key, bool optional = false) {
+  return {key, Kind::boolean, optional, {}, {}};
+}
+Field one_of(const char* key, std::vector<std::string> values, bool optional = false) {
+  return {key, Kind::enumeration, optional, std::move(values), {}};
+}
+Field record(const char* key, std::vector<Field> members = {}, bool optional = false) {
+  return {key, Kind::record, optional, {}, std::move(members)};
+}
+
+// Commands whose owners come later answer this until they land.
+Handler not_available(std::string name) {
+  return [name](CommandContext&, const nlohmann::json&) -> R {
+    return framework::err(CmdError{"internal", name + ": not available yet"});
+  };
+}
+
+R window_show_ready(CommandContext& c, const nlohmann::json&) {
+  framework::Window* w = c.app ? c.app->window(c.label) : nullptr;
+  if (!w) return framework::err(CmdError{"internal", "window " + c.label + " not found"});
+  auto shown = windows::reveal_window(*c.app, *w);
+  if (!shown) return framework::err(shown.error());
+  return nlohmann::json();
+}
+
+R first_frame_set(CommandContext& c, const nlohmann::json& args) {
+  const auto root = c.app ? framework::data_root(c.app->options().identifier) : std::nullopt;
+  if (!root) return framework::err(CmdError{"io", "no data root"});
+  const auto& frame = args["frame"];
+  first_frame::FirstFrame record{frame["bg"].get<std::string>(), std::nullopt};
+  if (frame["lang"].is_string()) record.lang = frame["lang"].get<std::string>();
+  auto written = first_frame::write_first_frame(*root, record);
+  if (!written) return framework::err(written.error());
+  return nlohmann::json();
+}
+
+std::vector<CommandEntry> build_table() {
+  const Field window_open_req =
+      record("req", {str("role"), str("id", true), str("title"), boolean("focus"),
+                     one_of("uiDir", {"ltr", "rtl"}), boolean("keepOnTop", true)});
+  const Field fit_height = record("req", {num("height"), num("minWidth"), num("maxWidth")});
+  const Field frame = record("frame", {str("bg"), str("lang", true)});
+  std::vector<CommandEntry> t = {
+      {{"app_quit", {}}, false, {}},
+      {{"app_relaunch", {{"args", Kind::string_list, false, {}, {}}}}, false, {}},
+      {{"main_close_ack", {one_of("action", {"hide", "quit", "refuse"}), str("label", true)}},
+       false,
+       {}},
+      {{"launch_args", {}}, false, {}},
+      {{"oauth_flow", {record("req")}}, true, {}},
+      {{"oauth_cancel", {}}, false, {}},
+      {{"window_open", {window_open_req}}, true, {}},
+      {{"window_show_ready", {}}, false, window_show_ready},
+      {{"window_fit_height", {fit_height}}, false, {}},
+      {{"window_set_title", {str("title")}}, false, {}},
+      {{"window_highlight", {str("label")}}, false, {}},
+      {{"snap_to_edge",
+        {one_of("mode", {"snap", "release", "left", "right", "top", "bottom"}),
+         boolean("follow", true)}},
+       false,
+       {}},
+      {{"capture_show", {}}, false, {}},
+      {{"capture_hide", {}}, false, {}},
+      {{"tray_set_model", {record("model")}}, false, {}},
+      {{"first_frame_set", {frame}}, false, first_frame_set},
+      {{"popup_surface_open", {record("req")}}, false, {}},
+      {{"popup_surface_ready", {str("requestId"), num("width"), num("height")}}, false, {}},
+      {{"popup_surface_error", {str("requestId")}}, false, {}},
+      {{"popup_surface_close",
+        {str("requestId"), str("reason", true), record("selection", {}, true)}},
+       false,
+       {}},
+      {{"popup_surface_payload", {}}, false, {}},
+  };
+  for (auto& e : t) {
+    if (!e.handler) e.handler = not_available(e.spec.name);
+  }
+  return t;
+}
+
+void answer(const framework::Responder& respond, R result) {
+  if (result) {
+    respond(true, result.value());
+  } else {
+    respond(false, nlohmann::json(to_json(result.error())));
+  }
+}
+
+// Runs a handler, turning anything it throws into "internal".
+R run_handler(const CommandEntry& entry, CommandContext& ctx, const nlohmann::json& args) {
+  try {
+    return entry.handler(ctx, args);
+  } catch (const std::exception& e) {
+    return framework::err(CmdError{"internal", e.what()});
+  } catch (...) {
+    return framework::err(CmdError{"internal", entry.spec.name + " failed"});
+  }
+}
+
+}  // namespace
+
+const std::vector<CommandEntry>& command_table() {
+  static const std::vector<CommandEntry> table = build_table();
+  return table;
+}
+
+const CommandEntry* find_command(std::string_view name) {
+  for (const auto& e : command_table()) {
+    if (e.spec.name == name) return &e;
+  }
+  return nullptr;
+}
+
+void host_invoke_handler(framework::App& app, framework::Invocation call) {
+  const auto ctx = app.state<context::ApplicationContext>();
+  auto allowed = ctx->authority.check(call.cmd, call.label);
+  if (!allowed) {
+    call.respond(false, allowed.error());
+    return;
+  }
+  if (call.cmd.rfind("plugin:", 0) == 0) {
+    plugins::dispatch(app, std::move(call), allowed.value());
+    return;
+  }
+  const CommandEntry* entry = find_command(call.cmd);
+  if (!entry) {
+    call.respond(false, "Command " + call.cmd + " not found");
+    return;
+  }
+  auto args = decode_args(entry->spec, call.args);
+  if (!args) {
+    call.respond(false, args.error());
+    return;
+  }
+  CommandContext cc{&app, call.label};
+  if (entry->async) {
+    app.blocking_pool().spawn(
+        [entry, cc, args = std::move(args.value()), respond = std::move(call.respond)]() mutable {
+          answer(respond, run_handler(*entry, cc, args));
+        });
+    return;
+  }
+  answer(call.respond, run_handler(*entry, cc, args.value()));
+}
+
+}  // namespace host

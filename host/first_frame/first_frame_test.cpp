@@ -1,0 +1,133 @@
+#include "host/first_frame/first_frame.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempRoot {
+  fs::path path;
+  TempRoot() {
+    std::string tmpl = (fs::temp_directory_path() / "nivora-ff-XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempRoot() { fs::remove_all(path); }
+  void write(const std::string& text) const {
+    std::ofstream(path / "first-frame.json", std::ios::trunc) << text;
+  }
+  std::string read() const {
+    std::ifstream in(path / "first-frame.json");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST(FirstFrame, ParseHexAcceptsOnlySixDigitsAfterAHash) {
+  struct Case {
+    const char* label;
+    const char* text;
+    std::optional<framework::Rgb> rgb;
+  } cases[] = {
+      {"lower", "#0b0c0e", framework::Rgb{11, 12, 14}},
+      {"upper", "#0B0C0E", framework::Rgb{11, 12, 14}},
+      {"three digits", "#fff", std::nullopt},
+      {"non-hex", "#0b0c0g", std::nullopt},
+      {"leading blank", " #0b0c0e", std::nullopt},
+      {"seven digits", "#0b0c0e0", std::nullopt},
+      {"name", "red", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(first_frame::parse_hex(c.text), c.rgb);
+  }
+}
+
+// What a hand-edited or damaged file gives a new window.
+TEST(FirstFrame, WindowStartFallsBackPerValue) {
+  const framework::Rgb light{0xf5, 0xf7, 0xfb};
+  struct Case {
+    const char* label;
+    const char* file;  // null: no file
+    framework::Rgb bg;
+    const char* lang;
+  } cases[] = {
+      {"no file", nullptr, light, "en"},
+      {"dark arabic", R"({"bg":"#0B0C0E","lang":"ar"})", {11, 12, 14}, "ar"},
+      {"colour name keeps language", R"({"bg":"red","lang":"ar"})", light, "ar"},
+      {"region is not ar", R"({"bg":"#000000","lang":"AR"})", {0, 0, 0}, "en"},
+      {"array form", R"(["#010203",null])", {1, 2, 3}, "en"},
+      {"extra members ignored", R"({"bg":"#010203","lang":"ar","x":1})", {1, 2, 3}, "ar"},
+      {"duplicate member", R"({"bg":"#010203","bg":"#040506"})", light, "en"},
+      {"not json", "{bg", light, "en"},
+      {"lang of wrong type", R"({"bg":"#010203","lang":5})", light, "en"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempRoot root;
+    if (c.file) root.write(c.file);
+    const auto start = first_frame::window_start(root.path);
+    EXPECT_EQ(start.background, c.bg);
+    EXPECT_EQ(start.lang, c.lang);
+  }
+  EXPECT_EQ(first_frame::window_start(std::nullopt).background, light);
+}
+
+TEST(FirstFrame, WriteChecksColourThenLanguageAndLeavesTheFileOnRefusal) {
+  struct Case {
+    const char* label;
+    first_frame::FirstFrame frame;
+    const char* message;
+  } cases[] = {
+      {"colour first", {"#fff", "fr"}, "bg must be #rrggbb"},
+      {"upper-case lang", {"#000000", "AR"}, "lang must be en or ar"},
+      {"region lang", {"#000000", "en-US"}, "lang must be en or ar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempRoot root;
+    root.write("kept");
+    auto r = first_frame::write_first_frame(root.path, c.frame);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), (host::CmdError{"invalid_model", c.message}));
+    EXPECT_EQ(root.read(), "kept");
+  }
+}
+
+TEST(FirstFrame, WriteStoresCompactJsonWithNullLangAndCreatesTheRoot) {
+  TempRoot root;
+  const fs::path nested = root.path / "a" / "b";
+  ASSERT_TRUE(first_frame::write_first_frame(nested, {"#ABCDEF", std::nullopt}).ok());
+  std::ifstream in(nested / "first-frame.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"bg":"#ABCDEF","lang":null})");
+}
+
+TEST(FirstFrame, WriteIntoAFileReportsIo) {
+  TempRoot root;
+  root.write("x");
+  auto r = first_frame::write_first_frame(root.path / "first-frame.json", {"#000000", "en"});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, "io");
+}
+
+TEST(FirstFrame, DefaultsComeFromTheDesignData) {
+  const auto d = first_frame::defaults();
+  EXPECT_EQ(d.light, (framework::Rgb{0xf5, 0xf7, 0xfb}));
+  EXPECT_EQ(d.dark, (framework::Rgb{0x0f, 0x10, 0x15}));
+}
+
+TEST(FirstFrame, BgOfModeSkipsRulesWithoutBg) {
+  const char* css =
+      "[data-theme=\"t\"][data-mode=\"light\"]{\ncolor-scheme: light;\n}\n"
+      "[data-theme=\"t\"][data-mode=\"light\"]{\n--bg:  #112233 ;\n}\n";
+  EXPECT_EQ(first_frame::bg_of_mode(css, "t", "light"), "#112233");
+  EXPECT_EQ(first_frame::bg_of_mode(css, "t", "dark"), std::nullopt);
+  EXPECT_EQ(first_frame::default_theme_id(R"([{"id":"a"},{"id":"b","default":true}])"), "b");
+  EXPECT_EQ(first_frame::default_theme_id(R"({"id":"a"})"), std::nullopt);
+}
+
+}  // namespace

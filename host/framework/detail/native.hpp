@@ -1,0 +1,39 @@
+// Toolkit objects behind App and Window; only the framework sees them.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "host/framework/app.hpp"
+#include "host/framework/detail/gobject_ptr.hpp"
+#include "host/framework/window.hpp"
+
+namespace framework {
+
+struct App::Native {
+  detail::GObjectPtr<WebKitWebsiteDataManager> data_manager;
+  detail::GObjectPtr<WebKitWebContext> context;
+  detail::GObjectPtr<JSCContext> js;  // for building reply values
+  GMainLoop* loop = nullptr;
+  int exit_code = 0;
+  bool exit_requested = false;
+};
+
+struct Window::Impl {
+  App* app = nullptr;
+  WindowOptions options;
+  GtkWidget* window = nullptr;    // owned by GTK; ended with gtk_widget_destroy
+  WebKitWebView* view = nullptr;  // owned by the window
+  detail::GObjectPtr<WebKitUserContentManager> content;
+  detail::GObjectPtr<GtkCssProvider> css;
+  Window* owner = nullptr;
+  bool destroyed = false;
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl();
+  void disconnect();
+};
+
+}  // namespace framework

@@ -1,0 +1,28 @@
+// Toolkit wiring of the app: web context, asset scheme, IPC, window build.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/framework/app.hpp"
+#include "host/framework/window.hpp"
+
+namespace framework::detail {
+
+/// The bridge's hidden entry point, defined by the bridge entry script.
+inline constexpr const char* kBridgeGlobal = "__NIVORA_IPC__";
+/// The script message handler the bridge posts to.
+inline constexpr const char* kHandlerName = "nivora";
+
+Result<void, std::string> setup_context(App& app);
+Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
+                                                                       WindowOptions options);
+void load_start_page(Window& window);
+/// The one-line call that hands an event to the bridge's dispatcher.
+std::string event_call(const std::string& name, const nlohmann::json& payload);
+/// Whether `uri` is a page of the app's own origin.
+bool is_app_page(const App& app, const std::string& uri);
+
+}  // namespace framework::detail

@@ -1,0 +1,33 @@
+#include "host/framework/url.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Default ports drop out of the origin; hosts and schemes compare lower case.
+TEST(Url, OriginSerialisesSchemeHostAndNonDefaultPort) {
+  struct Case {
+    const char* label;
+    const char* url;
+    const char* origin;
+  } cases[] = {
+      {"https default port", "https://Example.COM:443/a?b#c", "https://example.com"},
+      {"http other port", "http://localhost:8080/x", "http://localhost:8080"},
+      {"custom scheme", "nivora-app://localhost/index.html?win=main", "nivora-app://localhost"},
+      {"mailto is opaque", "mailto:someone@example.com", "null"},
+      {"file without host", "file:///etc/passwd", "null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto url = framework::parse_url(c.url);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_EQ(url->origin(), c.origin);
+  }
+}
+
+TEST(Url, RefusesTextThatIsNotAnAbsoluteUrl) {
+  EXPECT_FALSE(framework::parse_url("index.html").has_value());
+  EXPECT_FALSE(framework::parse_url("").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// Building a window's web view and answering its signals.
+#include <cstdio>
+
+#include "host/framework/detail/native.hpp"
+#include "host/framework/detail/signals.hpp"
+
+namespace framework::detail {
+namespace {
+
+using Impl = Window::Impl;
+
+std::string request_uri(WebKitNavigationAction* action) {
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  return uri ? uri : "";
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  try {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      const std::string uri =
+          request_uri(webkit_navigation_policy_decision_get_navigation_action(nav));
+      if (impl->options.new_window_handler) impl->options.new_window_handler(uri);
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      const std::string uri =
+          request_uri(webkit_navigation_policy_decision_get_navigation_action(nav));
+      const bool allowed =
+          impl->options.navigation_handler && impl->options.navigation_handler(uri);
+      if (allowed) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+  } catch (...) {
+    // A guard that fails refuses the load.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // pages never get a second web view
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || !impl->options.page_load_handler) return;
+  try {
+    impl->options.page_load_handler(*impl->owner);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nivora: page-load hook failed: %s\n", e.what());
+  }
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  impl->destroyed = true;
+  impl->disconnect();
+  App* app = impl->app;
+  std::string label = impl->options.label;
+  // Erase after the signal emission has unwound.
+  App::post_to_main([app, label] { app->forget_window(label); });
+}
+
+void reply_json(WebKitScriptMessageReply* reply, JSCContext* js, const nlohmann::json& envelope) {
+  const std::string text = envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  g_autoptr(JSCValue) value = jsc_value_new_string(js, text.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+}
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  App* app = impl->app;
+  // Only a page of the app's own origin may talk to the host; the top
+  // frame alone holds the bridge, and the guards keep every frame on it.
+  if (impl->destroyed || !is_app_page(*app, impl->owner->current_uri())) {
+    webkit_script_message_reply_return_error_message(reply, "IPC refused: not an app page");
+    return TRUE;
+  }
+  g_autofree char* text = jsc_value_to_json(value, 0);
+  nlohmann::json message = nlohmann::json::parse(text ? text : "", nullptr, false);
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "IPC refused: malformed call");
+    return TRUE;
+  }
+  nlohmann::json args = message.value("args", nlohmann::json::object());
+  if (args.is_null()) args = nlohmann::json::object();
+  if (!args.is_object()) {
+    webkit_script_message_reply_return_error_message(reply, "IPC refused: args must be an object");
+    return TRUE;
+  }
+  webkit_script_message_reply_ref(reply);
+  JSCContext* js = app->native().js.get();
+  auto held = std::shared_ptr<WebKitScriptMessageReply>(
+      reply, [](WebKitScriptMessageReply* r) { webkit_script_message_reply_unref(r); });
+  Responder respond = [held, js](bool ok, nlohmann::json result) {
+    App::post_to_main([held, js, ok, result = std::move(result)] {
+      nlohmann::json envelope = {{"ok", ok}};
+      envelope[ok ? "value" : "error"] = result;
+      reply_json(held.get(), js, envelope);
+    });
+  };
+  Invocation invocation{impl->options.label, message["cmd"].get<std::string>(), std::move(args),
+                        std::move(respond)};
+  try {
+    app->handle_invocation(*impl->owner, std::move(invocation));
+  } catch (const std::exception& e) {
+    reply_json(reply, js,
+               {{"ok", false}, {"error", {{"code", "internal"}, {"message", e.what()}}}});
+  }
+  return TRUE;
+}
+
+void add_script(WebKitUserContentManager* content, const std::string& source) {
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+}
+
+void apply_background(Impl& impl) {
+  const Rgb c = impl.options.background;
+  GdkRGBA rgba{c.r / 255.0, c.g / 255.0, c.b / 255.0, 1.0};
+  webkit_web_view_set_background_color(impl.view, &rgba);
+  char css[64];
+  std::snprintf(css, sizeof css, "window{background-color:#%02x%02x%02x;}", c.r, c.g, c.b);
+  impl.css = adopt(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(impl.css.get(), css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(impl.window),
+                                 GTK_STYLE_PROVIDER(impl.css.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void apply_geometry(Impl& impl) {
+  GtkWindow* win = GTK_WINDOW(impl.window);
+  const auto& o = impl.options;
+  gtk_window_set_resizable(win, o.resizable);
+  gtk_window_set_decorated(win, o.decorated);
+  if (!o.title.empty()) gtk_window_set_title(win, o.title.c_str());
+  if (o.min_inner_size) {
+    GdkGeometry hints{};
+    hints.min_width = o.min_inner_size->width;
+    hints.min_height = o.min_inner_size->height;
+    gtk_window_set_geometry_hints(win, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  if (o.inner_size) gtk_window_set_default_size(win, o.inner_size->width, o.inner_size->height);
+  if (o.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
+                                                                       WindowOptions options) {
+  auto impl = std::make_unique<Impl>();
+  impl->app = &app;
+  impl->options = std::move(options);
+  impl->content = adopt(webkit_user_content_manager_new());
+  WebKitUserContentManager* content = impl->content.get();
+  for (const auto& s : app.options().init_scripts) add_script(content, s);
+  for (const auto& s : impl->options.init_scripts) add_script(content, s);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
+                                                                              nullptr)) {
+    return err(std::string("cannot register the IPC handler"));
+  }
+  g_signal_connect(content, "script-message-with-reply-received::nivora",
+                   G_CALLBACK(on_script_message), impl.get());
+
+  // WebKitGTK takes no per-view language argument; the context-wide list
+  // serves, as every window reads the same first-frame language.
+  const gchar* languages[] = {impl->options.lang.c_str(), nullptr};
+  webkit_web_context_set_preferred_languages(app.native().context.get(), languages);
+
+  g_autoptr(WebKitSettings) settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  impl->view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", app.native().context.get(), "user-content-manager",
+      content, "settings", settings, "is-controlled-by-automation",
+      app.options().automation ? TRUE : FALSE, nullptr));
+  impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_container_add(GTK_CONTAINER(impl->window), GTK_WIDGET(impl->view));
+  apply_geometry(*impl);
+  apply_background(*impl);
+
+  g_signal_connect(impl->view, "decide-policy", G_CALLBACK(on_decide_policy), impl.get());
+  g_signal_connect(impl->view, "create", G_CALLBACK(on_create), impl.get());
+  g_signal_connect(impl->view, "load-changed", G_CALLBACK(on_load_changed), impl.get());
+  g_signal_connect(impl->window, "destroy", G_CALLBACK(on_destroy), impl.get());
+  gtk_widget_realize(impl->window);
+  return impl;
+}
+
+void load_start_page(Window& window) {
+  auto& impl = window.impl();
+  const std::string uri = impl.app->origin() + "/" + impl.options.url;
+  webkit_web_view_load_uri(impl.view, uri.c_str());
+}
+
+}  // namespace framework::detail

@@ -1,0 +1,61 @@
+// Window: a GtkWindow with one WebKitWebView, its guards and its IPC port.
+#include "host/framework/window.hpp"
+
+#include <cstdio>
+
+#include "host/framework/detail/native.hpp"
+
+namespace framework {
+
+Window::Impl::~Impl() {
+  disconnect();
+  if (!destroyed && window) {
+    destroyed = true;
+    gtk_widget_destroy(window);
+  }
+}
+
+void Window::Impl::disconnect() {
+  if (content) g_signal_handlers_disconnect_by_data(content.get(), this);
+  if (view) g_signal_handlers_disconnect_by_data(view, this);
+  if (window) g_signal_handlers_disconnect_by_data(window, this);
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->owner = this; }
+Window::~Window() = default;
+
+const std::string& Window::label() const { return impl_->options.label; }
+
+bool Window::is_visible() const {
+  return !impl_->destroyed && gtk_widget_get_visible(impl_->window);
+}
+
+void Window::show() {
+  if (!impl_->destroyed) gtk_widget_show_all(impl_->window);
+}
+
+void Window::focus() {
+  if (!impl_->destroyed) gtk_window_present(GTK_WINDOW(impl_->window));
+}
+
+void Window::hide() {
+  if (!impl_->destroyed) gtk_widget_hide(impl_->window);
+}
+
+void Window::set_decorations(bool on) {
+  if (!impl_->destroyed) gtk_window_set_decorated(GTK_WINDOW(impl_->window), on);
+}
+
+void Window::evaluate(const std::string& script) {
+  if (impl_->destroyed) return;
+  webkit_web_view_evaluate_javascript(impl_->view, script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+std::string Window::current_uri() const {
+  const char* uri = impl_->destroyed ? nullptr : webkit_web_view_get_uri(impl_->view);
+  return uri ? uri : "";
+}
+
+}  // namespace framework

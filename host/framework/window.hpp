@@ -1,0 +1,79 @@
+// A top-level window holding one web view, created hidden, known by label.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/framework/result.hpp"
+
+namespace framework {
+
+struct Rgb {
+  std::uint8_t r = 255;
+  std::uint8_t g = 255;
+  std::uint8_t b = 255;
+  bool operator==(const Rgb&) const = default;
+};
+
+/// Sizes in logical pixels.
+struct LogicalSize {
+  int width = 0;
+  int height = 0;
+};
+
+class Window;
+
+/// Everything a window is built from. Handlers run on the main thread.
+struct WindowOptions {
+  std::string label;
+  std::string url;  // relative to the app origin, e.g. "index.html?win=main"
+  Rgb background;   // window and web view, fully opaque
+  std::string lang = "en";
+  std::string title;
+  bool decorated = true;
+  bool resizable = true;
+  bool center = false;
+  bool accept_first_mouse = false;
+  std::optional<LogicalSize> inner_size;
+  std::optional<LogicalSize> min_inner_size;
+  /// Scripts run at document start in the top frame of every page load.
+  std::vector<std::string> init_scripts;
+  /// Decides each navigation of the web view; false refuses it.
+  std::function<bool(const std::string& url)> navigation_handler;
+  /// Sees each request for a new window; the window is never created.
+  std::function<void(const std::string& url)> new_window_handler;
+  /// Called each time a page of the window has finished loading.
+  std::function<void(Window&)> page_load_handler;
+};
+
+/// Thread note: every method must be called on the main thread.
+class Window {
+ public:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& label() const;
+  bool is_visible() const;
+  void show();
+  void focus();
+  void hide();
+  void set_decorations(bool on);
+  /// Runs `script` in the page's main world; the result is dropped.
+  void evaluate(const std::string& script);
+  /// The URL of the main frame's current page ("" before the first load).
+  std::string current_uri() const;
+
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace framework

@@ -1,0 +1,68 @@
+// The navigation and new-window guards, and the desktop descriptor script.
+#include "host/nav.hpp"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace nav {
+
+std::vector<std::string> app_origins() { return {std::string(kAssetScheme) + "://localhost"}; }
+
+bool is_asset_protocol(const framework::Url& url) {
+  return url.scheme == kAssetScheme && url.host == "localhost" && !url.port;
+}
+
+Verdict navigation(const framework::Url& url) {
+  if (is_asset_protocol(url)) return Verdict::allow;
+  const std::string origin = url.origin();
+  for (const auto& o : app_origins()) {
+    if (origin == o) return Verdict::allow;
+  }
+  if (url.scheme == "http" || url.scheme == "https" || url.scheme == "mailto") {
+    return Verdict::open_externally;
+  }
+  return Verdict::deny;
+}
+
+void open_external(const std::string& url, framework::Opener& opener) {
+  if (auto opened = opener.open_url(url); !opened) {
+    std::fprintf(stderr, "nivora: cannot open an external link: %s\n", opened.error().c_str());
+  }
+}
+
+bool navigation_guard(const std::string& url, framework::Opener& opener) {
+  auto parsed = framework::parse_url(url);
+  if (!parsed) return false;
+  switch (navigation(*parsed)) {
+    case Verdict::allow:
+      return true;
+    case Verdict::open_externally:
+      open_external(url, opener);
+      return false;
+    case Verdict::deny:
+      return false;
+  }
+  return false;
+}
+
+void new_window_guard(const std::string& url, framework::Opener& opener) {
+  auto parsed = framework::parse_url(url);
+  if (parsed && navigation(*parsed) == Verdict::open_externally) open_external(url, opener);
+}
+
+}  // namespace nav
+
+namespace desktop_os {
+
+std::optional<std::string> script(const std::optional<std::string>& os, bool inspectable) {
+  if (!os && !inspectable) return std::nullopt;
+  std::string members;
+  if (os) members += "os:" + nlohmann::json(*os).dump();
+  if (inspectable) members += std::string(members.empty() ? "" : ",") + "inspectable:true";
+  return "Object.defineProperty(globalThis," + nlohmann::json("__NIVORA_DESKTOP__").dump() +
+         ",{value:Object.freeze({" + members +
+         "}),writable:false,enumerable:false,configurable:false});";
+}
+
+}  // namespace desktop_os

@@ -1,0 +1,94 @@
+#include "host/nav.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingOpener : public framework::Opener {
+ public:
+  std::vector<std::string> opened;
+  framework::Result<void, std::string> open_url(const std::string& url) override {
+    opened.push_back(url);
+    return {};
+  }
+};
+
+// The asset origin loads; web and mail links leave; everything else stays out.
+TEST(Nav, NavigationVerdictByUrl) {
+  using V = nav::Verdict;
+  struct Case {
+    const char* label;
+    const char* url;
+    V verdict;
+  } cases[] = {
+      {"asset page", "nivora-app://localhost/index.html?win=main#x", V::allow},
+      {"asset root", "nivora-app://localhost/", V::allow},
+      {"asset with a port", "nivora-app://localhost:8080/index.html", V::deny},
+      {"asset on another host", "nivora-app://evil/index.html", V::deny},
+      {"https", "https://example.com/a", V::open_externally},
+      {"http on loopback", "http://localhost:1420/", V::open_externally},
+      {"mailto", "mailto:a@example.com", V::open_externally},
+      {"file", "file:///etc/passwd", V::deny},
+      {"other app scheme", "zoommtg://join?x=1", V::deny},
+      {"data", "data:text/html,hi", V::deny},
+      {"javascript", "javascript:alert(1)", V::deny},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto url = framework::parse_url(c.url);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_EQ(nav::navigation(*url), c.verdict);
+  }
+}
+
+TEST(Nav, GuardHandsExternalLinksToTheOpenerAndRefusesThem) {
+  RecordingOpener opener;
+  EXPECT_TRUE(nav::navigation_guard("nivora-app://localhost/index.html", opener));
+  EXPECT_FALSE(nav::navigation_guard("https://example.com/", opener));
+  EXPECT_FALSE(nav::navigation_guard("file:///tmp/x", opener));
+  EXPECT_FALSE(nav::navigation_guard("not a url", opener));
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://example.com/"}));
+}
+
+TEST(Nav, NewWindowOpensWebLinksExternallyAndNeverAppUrls) {
+  RecordingOpener opener;
+  nav::new_window_guard("https://example.com/doc", opener);
+  nav::new_window_guard("nivora-app://localhost/index.html?win=main", opener);
+  nav::new_window_guard("file:///etc/passwd", opener);
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://example.com/doc"}));
+}
+
+TEST(Nav, AppOriginsHoldOnlyTheAssetOrigin) {
+  EXPECT_EQ(nav::app_origins(), (std::vector<std::string>{"nivora-app://localhost"}));
+}
+
+TEST(DesktopOs, ScriptDefinesAFrozenHiddenDescriptor) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> os;
+    bool inspectable;
+    std::optional<std::string> script;
+  } cases[] = {
+      {"nothing to say", std::nullopt, false, std::nullopt},
+      {"linux", "linux", false,
+       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"linux\"}"
+       "),"
+       "writable:false,enumerable:false,configurable:false});"},
+      {"both in order", "macos", true,
+       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"macos\","
+       "inspectable:true}),writable:false,enumerable:false,configurable:false});"},
+      {"name is JSON-escaped", "a\"b", false,
+       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:"
+       "\"a\\\"b\"}),"
+       "writable:false,enumerable:false,configurable:false});"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(desktop_os::script(c.os, c.inspectable), c.script);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The process entry: context thread, app, plugins, setup, main loop.
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "host/commands.hpp"
+#include "host/context/context.hpp"
+#include "host/plugins.hpp"
+#include "host/serve.hpp"
+#include "host/setup.hpp"
+#include "host/windows/builder.hpp"
+#include "host/windows/reveal.hpp"
+
+extern "C" const unsigned char nivora_bridge_entry[];
+extern "C" const unsigned char nivora_bridge_entry_end[];
+
+namespace host {
+namespace {
+
+struct ContextJob {
+  std::unique_ptr<context::ApplicationContext> built;
+};
+
+void* build_context(void* data) {
+  auto* job = static_cast<ContextJob*>(data);
+  try {
+    job->built = std::make_unique<context::ApplicationContext>(context::build_app_context());
+  } catch (...) {
+    job->built.reset();
+  }
+  return nullptr;
+}
+
+// Built on its own thread with a large stack, as the embedded tables are big.
+std::shared_ptr<context::ApplicationContext> context_on_big_stack() {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 8 * 1024 * 1024);
+  ContextJob job;
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, build_context, &job) != 0) {
+    std::fputs("unable to create thread with 8MiB stack\n", stderr);
+    std::abort();
+  }
+  pthread_attr_destroy(&attr);
+  pthread_join(thread, nullptr);
+  if (!job.built) {
+    std::fputs("nivora: creating the generated application context failed during creation\n",
+               stderr);
+    std::exit(101);
+  }
+  return std::shared_ptr<context::ApplicationContext>(std::move(job.built));
+}
+
+bool has_arg(int argc, char** argv, const char* wanted) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], wanted) == 0) return true;
+  }
+  return false;
+}
+
+// End-to-end runs may ask for a second window to test what windows share
+// and what a window without the main window's rights is refused.
+void open_e2e_window(framework::App& app) {
+  const char* label = std::getenv("NIVORA_E2E_SECOND_WINDOW");
+  if (!label || !*label) return;
+  auto options = windows::common_builder(app, label, "index.html?win=task&id=e2e");
+  options.inner_size = framework::LogicalSize{480, 360};
+  if (app.build_window(std::move(options))) windows::schedule_show_fallback(app, label);
+}
+
+}  // namespace
+
+void run(int argc, char** argv, BuildIdentity identity) {
+  auto ctx = context_on_big_stack();
+  const bool e2e = identity == BuildIdentity::e2e;
+
+  framework::AppOptions options;
+  options.identifier = ctx->config.identifier;
+  options.scheme = ctx->config.asset_scheme;
+  options.assets = asset_server(ctx, e2e && std::getenv("NIVORA_E2E_STALL_PAGES"));
+  options.invoke = host_invoke_handler;
+  options.init_scripts.emplace_back(
+      reinterpret_cast<const char*>(nivora_bridge_entry),
+      static_cast<std::size_t>(nivora_bridge_entry_end - nivora_bridge_entry));
+  // Only the end-to-end build lets WebDriver drive the windows.
+  options.automation = e2e && has_arg(argc, argv, "--automation");
+
+  auto app = framework::App::create(std::move(options));
+  if (!app) {
+    std::fprintf(stderr, "nivora: %s\n", app.error().c_str());
+    std::exit(1);
+  }
+  framework::App& a = *app.value();
+  a.manage(ctx);
+  plugins::register_all(a);
+  // The window-event hook (menu surfaces, then close handling) joins here.
+
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  if (auto ready = setup_app(a, args); !ready) {
+    std::fprintf(stderr, "nivora: setup failed: %s\n", ready.error().c_str());
+    std::exit(1);
+  }
+  if (e2e) open_e2e_window(a);
+  if (e2e && std::getenv("NIVORA_E2E_REPORT_SHOWN")) {
+    a.manage(std::make_shared<windows::FirstShowProbe>(windows::FirstShowProbe{[] {
+      std::puts("shown");
+      std::fflush(stdout);
+    }}));
+  }
+  const int code = a.run();
+  std::fflush(nullptr);
+  // Windows and web processes end with the process; no orderly teardown needed.
+  std::_Exit(code);
+}
+
+}  // namespace host
