@@ -1,0 +1,191 @@
+// The Secret Service backend against real peers: an unlocked gnome-keyring on a private
+// bus, a bus with no Secret Service, and no bus at all. run_in_session.sh and the ctest
+// entries set up each case; see CMakeLists.txt.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <libsecret/secret.h>
+
+#include "plugins/nivora-secrets/commands.hpp"
+#include "plugins/nivora-secrets/libsecret_backend.hpp"
+
+namespace nivora_secrets {
+namespace {
+
+using nlohmann::json;
+
+json run(SecretBackend& backend, std::string_view command, const json& args) {
+  auto reply = dispatch(backend, command, args);
+  if (!reply) return "not a command";
+  if (*reply) return reply->value();
+  return to_json(reply->error());
+}
+
+// What another Secret Service client sees for `name`: our attributes with no schema,
+// the item's label, and whether it sits in the collection the "default" alias names.
+struct SeenFromOutside {
+  int items = 0;
+  std::string label;
+  bool in_default_collection = false;
+};
+
+SeenFromOutside look_from_outside(const std::string& name) {
+  SeenFromOutside seen;
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(SecretService) service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  if (service == nullptr) return seen;
+  g_autoptr(SecretCollection) fallback =
+      secret_collection_for_alias_sync(service, "default", SECRET_COLLECTION_NONE, nullptr, &error);
+  if (fallback == nullptr) return seen;
+  g_autoptr(GHashTable) attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>("nivora"));
+  g_hash_table_insert(attributes, const_cast<char*>("name"), const_cast<char*>(name.c_str()));
+  GList* items =
+      secret_service_search_sync(service, nullptr, attributes, SECRET_SEARCH_ALL, nullptr, &error);
+  const std::string collection = g_dbus_proxy_get_object_path(G_DBUS_PROXY(fallback));
+  for (GList* l = items; l != nullptr; l = l->next) {
+    ++seen.items;
+    g_autofree gchar* label = secret_item_get_label(SECRET_ITEM(l->data));
+    seen.label = label;
+    const std::string path = g_dbus_proxy_get_object_path(G_DBUS_PROXY(l->data));
+    seen.in_default_collection = path.starts_with(collection + "/");
+  }
+  g_list_free_full(items, g_object_unref);
+  return seen;
+}
+
+TEST(RealKeyring, StoresReadsListsAndRemovesSecrets) {
+  LibsecretBackend backend;
+  EXPECT_EQ(run(backend, "get", {{"name", "source.online.tokens"}}), json());
+  for (const char* name : {"source.online.tokens", "source.online.apiKey", "source.ab.tokens"}) {
+    EXPECT_EQ(run(backend, "set", {{"name", name}, {"value", std::string("v-") + name}}), json());
+  }
+  EXPECT_EQ(run(backend, "get", {{"name", "source.online.tokens"}}), "v-source.online.tokens");
+  EXPECT_EQ(run(backend, "names", json::object()),
+            json({"source.ab.tokens", "source.online.apiKey", "source.online.tokens"}));
+
+  EXPECT_EQ(run(backend, "remove_all", {{"prefix", "source.online."}}), 2);
+  EXPECT_EQ(run(backend, "get", {{"name", "source.online.tokens"}}), json());
+  EXPECT_EQ(run(backend, "names", json::object()), json({"source.ab.tokens"}));
+
+  EXPECT_EQ(run(backend, "remove", {{"name", "source.ab.tokens"}}), json());
+  EXPECT_EQ(run(backend, "remove", {{"name", "source.ab.tokens"}}), json());
+  EXPECT_EQ(run(backend, "names", json::object()), json::array());
+}
+
+TEST(RealKeyring, KeepsOneItemPerNameInTheDefaultCollection) {
+  LibsecretBackend backend;
+  EXPECT_EQ(run(backend, "set", {{"name", "source.x.tokens"}, {"value", "first"}}), json());
+  EXPECT_EQ(run(backend, "set", {{"name", "source.x.tokens"}, {"value", "second"}}), json());
+  EXPECT_EQ(run(backend, "get", {{"name", "source.x.tokens"}}), "second");
+
+  SeenFromOutside seen = look_from_outside("source.x.tokens");
+  EXPECT_EQ(seen.items, 1);
+  EXPECT_EQ(seen.label, "Nivora: source.x.tokens");
+  EXPECT_TRUE(seen.in_default_collection);
+}
+
+// Values come from JSON text, which may hold NUL; a C-string store would cut them short.
+TEST(RealKeyring, ReturnsValuesExactlyAsStored) {
+  struct Case {
+    const char* label;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"holding NUL", std::string("before\0after", 12)},
+      {"Arabic text", "\xD9\x85\xD9\x81\xD8\xAA\xD8\xA7\xD8\xAD"},
+      {"JSON tokens", R"({"accessToken":"a.b.c","refreshToken":"r","expiresAt":1})"},
+      {"64 KiB", std::string(64 * 1024, 'k')},
+  };
+  LibsecretBackend backend;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(run(backend, "set", {{"name", "value.check"}, {"value", c.value}}), json());
+    EXPECT_EQ(run(backend, "get", {{"name", "value.check"}}), c.value);
+  }
+}
+
+// Every command against a store that cannot be reached.
+void expect_every_command_unavailable() {
+  struct Case {
+    const char* command;
+    json args;
+  };
+  const Case cases[] = {
+      {"get", {{"name", "a"}}},    {"set", {{"name", "a"}, {"value", "secret-value"}}},
+      {"remove", {{"name", "a"}}}, {"remove_all", {{"prefix", "a"}}},
+      {"names", json::object()},
+  };
+  LibsecretBackend backend;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    json answer = run(backend, c.command, c.args);
+    ASSERT_TRUE(answer.is_object()) << answer.dump();
+    EXPECT_EQ(answer["code"], "unavailable");
+    const std::string message = answer["message"];
+    EXPECT_TRUE(message.starts_with("credential store ")) << message;
+    EXPECT_EQ(message.find("secret-value"), std::string::npos);
+  }
+}
+
+TEST(BusWithoutKeyring, AnswersEveryCommandWithUnavailable) {
+  ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run through run_in_session.sh";
+  expect_every_command_unavailable();
+}
+
+// A socket file that is bound but never listened on refuses connections.
+class DeafSocket {
+ public:
+  DeafSocket() {
+    std::string pattern = std::filesystem::temp_directory_path() / "nivora-bus-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (dir_ / "bus").string();
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  DeafSocket(const DeafSocket&) = delete;
+  DeafSocket& operator=(const DeafSocket&) = delete;
+  ~DeafSocket() {
+    ::close(fd_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  bool bound() const { return bound_; }
+  std::filesystem::path dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  int fd_ = -1;
+  bool bound_ = false;
+};
+
+TEST(NoBus, AnswersEveryCommandWithUnavailable) {
+  DeafSocket deaf;
+  ASSERT_TRUE(deaf.bound());
+  struct Case {
+    const char* label;
+    std::string address;
+  };
+  const Case cases[] = {
+      {"socket nobody listens on", "unix:path=" + (deaf.dir() / "bus").string()},
+      {"socket that does not exist", "unix:path=" + (deaf.dir() / "missing").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", c.address.c_str(), 1), 0);
+    expect_every_command_unavailable();
+  }
+}
+
+}  // namespace
+}  // namespace nivora_secrets
