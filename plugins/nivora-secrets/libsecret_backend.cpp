@@ -111,6 +111,32 @@ SecretResult<void> connect_bus(std::string_view operation, std::chrono::millisec
   return {};
 }
 
+// Our items (every one, or those of `name`), attributes only: attributes are readable
+// while the collection is locked, so a search never prompts.
+SecretResult<ObjectList> search(const std::string* name, std::string_view operation,
+                                std::chrono::milliseconds deadline) {
+  g_autoptr(GHashTable) attributes = attributes_of(name);
+  Answer answer = run_bounded(deadline, [&](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
+    secret_password_searchv(schema(), attributes, SECRET_SEARCH_ALL, c, cb, d);
+  });
+  g_autoptr(GError) error = nullptr;
+  ObjectList items(secret_password_search_finish(answer.result.get(), &error));
+  if (error != nullptr) return from_gerror(operation, error, answer.timed_out, deadline);
+  return items;
+}
+
+// libsecret answers "nothing found" and "nothing removed" without an error when the
+// entry is locked and unlocking failed; an entry still listed then is a locked one, and
+// reporting none (or a removal) would lose or keep it silently.
+SecretResult<void> refuse_if_still_stored(const std::string& name, std::string_view operation,
+                                          std::chrono::milliseconds deadline) {
+  auto items = search(&name, operation, deadline);
+  if (!items) return std::move(items).error();
+  if (items.value() == nullptr) return {};
+  return SecretError::make(SecretCode::locked,
+                           "credential store " + std::string(operation) + ": the entry is locked");
+}
+
 }  // namespace
 
 LibsecretBackend::LibsecretBackend(std::chrono::milliseconds deadline) : deadline_(deadline) {}
@@ -125,7 +151,10 @@ SecretResult<std::optional<std::string>> LibsecretBackend::get(const std::string
   g_autoptr(GError) error = nullptr;
   g_autoptr(SecretValue) value = secret_password_lookup_binary_finish(answer.result.get(), &error);
   if (error != nullptr) return from_gerror("read", error, answer.timed_out, deadline_);
-  if (value == nullptr) return std::optional<std::string>();
+  if (value == nullptr) {
+    if (auto r = refuse_if_still_stored(name, "read", deadline_); !r) return std::move(r).error();
+    return std::optional<std::string>();
+  }
   gsize length = 0;
   const gchar* bytes = secret_value_get(value, &length);
   return std::optional<std::string>(std::string(bytes, length));
@@ -158,26 +187,19 @@ SecretResult<void> LibsecretBackend::remove(const std::string& name) {
     secret_password_clearv(schema(), attributes, c, cb, d);
   });
   g_autoptr(GError) error = nullptr;
-  // False without an error means there was nothing to remove.
-  if (!secret_password_clear_finish(answer.result.get(), &error) && error != nullptr) {
-    return from_gerror("remove", error, answer.timed_out, deadline_);
-  }
-  return {};
+  if (secret_password_clear_finish(answer.result.get(), &error)) return {};
+  if (error != nullptr) return from_gerror("remove", error, answer.timed_out, deadline_);
+  // Nothing removed: either there was nothing, or it is locked.
+  return refuse_if_still_stored(name, "remove", deadline_);
 }
 
 SecretResult<std::vector<std::string>> LibsecretBackend::names(const std::string& prefix) {
   std::scoped_lock lock(mu_);
   if (auto r = connect_bus("listing", deadline_); !r) return std::move(r).error();
-  g_autoptr(GHashTable) attributes = attributes_of(nullptr);
-  // Attributes are readable while the collection is locked, so listing never prompts.
-  Answer answer = run_bounded(deadline_, [&](GCancellable* c, GAsyncReadyCallback cb, gpointer d) {
-    secret_password_searchv(schema(), attributes, SECRET_SEARCH_ALL, c, cb, d);
-  });
-  g_autoptr(GError) error = nullptr;
-  ObjectList items(secret_password_search_finish(answer.result.get(), &error));
-  if (error != nullptr) return from_gerror("listing", error, answer.timed_out, deadline_);
+  auto items = search(nullptr, "listing", deadline_);
+  if (!items) return std::move(items).error();
   std::vector<std::string> out;
-  for (GList* l = items.get(); l != nullptr; l = l->next) {
+  for (GList* l = items.value().get(); l != nullptr; l = l->next) {
     g_autoptr(GHashTable) found = secret_retrievable_get_attributes(SECRET_RETRIEVABLE(l->data));
     const auto* name = static_cast<const char*>(g_hash_table_lookup(found, "name"));
     if (name != nullptr && std::string_view(name).starts_with(prefix)) out.emplace_back(name);

@@ -60,8 +60,18 @@ SeenFromOutside look_from_outside(const std::string& name) {
   return seen;
 }
 
-TEST(RealKeyring, StoresReadsListsAndRemovesSecrets) {
+// The tests of one run share one keyring; each starts with none of our entries.
+class RealKeyring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run(backend, "remove_all", {{"prefix", ""}}).is_number())
+        << "run through run_in_session.sh keyring";
+  }
+
   LibsecretBackend backend;
+};
+
+TEST_F(RealKeyring, StoresReadsListsAndRemovesSecrets) {
   EXPECT_EQ(run(backend, "get", {{"name", "source.online.tokens"}}), json());
   for (const char* name : {"source.online.tokens", "source.online.apiKey", "source.ab.tokens"}) {
     EXPECT_EQ(run(backend, "set", {{"name", name}, {"value", std::string("v-") + name}}), json());
@@ -79,8 +89,7 @@ TEST(RealKeyring, StoresReadsListsAndRemovesSecrets) {
   EXPECT_EQ(run(backend, "names", json::object()), json::array());
 }
 
-TEST(RealKeyring, KeepsOneItemPerNameInTheDefaultCollection) {
-  LibsecretBackend backend;
+TEST_F(RealKeyring, KeepsOneItemPerNameInTheDefaultCollection) {
   EXPECT_EQ(run(backend, "set", {{"name", "source.x.tokens"}, {"value", "first"}}), json());
   EXPECT_EQ(run(backend, "set", {{"name", "source.x.tokens"}, {"value", "second"}}), json());
   EXPECT_EQ(run(backend, "get", {{"name", "source.x.tokens"}}), "second");
@@ -92,7 +101,7 @@ TEST(RealKeyring, KeepsOneItemPerNameInTheDefaultCollection) {
 }
 
 // Values come from JSON text, which may hold NUL; a C-string store would cut them short.
-TEST(RealKeyring, ReturnsValuesExactlyAsStored) {
+TEST_F(RealKeyring, ReturnsValuesExactlyAsStored) {
   struct Case {
     const char* label;
     std::string value;
@@ -104,12 +113,42 @@ TEST(RealKeyring, ReturnsValuesExactlyAsStored) {
       {"JSON tokens", R"({"accessToken":"a.b.c","refreshToken":"r","expiresAt":1})"},
       {"64 KiB", std::string(64 * 1024, 'k')},
   };
-  LibsecretBackend backend;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(run(backend, "set", {{"name", "value.check"}, {"value", c.value}}), json());
     EXPECT_EQ(run(backend, "get", {{"name", "value.check"}}), c.value);
   }
+}
+
+// Locks the collection the "default" alias names; true when it is locked afterwards.
+bool lock_default_collection() {
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(SecretService) service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  if (service == nullptr) return false;
+  g_autoptr(SecretCollection) collection =
+      secret_collection_for_alias_sync(service, "default", SECRET_COLLECTION_NONE, nullptr, &error);
+  if (collection == nullptr) return false;
+  GList one = {collection, nullptr, nullptr};
+  return secret_service_lock_sync(service, &one, nullptr, nullptr, &error) == 1;
+}
+
+// Unlocking needs a prompt, which cannot show here (no display), so it fails at once.
+// libsecret then answers "no value" and "nothing removed" without an error; the
+// backend must not pass that on as an entry that is not there, or as a removal done.
+TEST(LockedKeyring, ReportsALockedEntryAsLockedNotAsMissing) {
+  LibsecretBackend backend(std::chrono::milliseconds(20'000));
+  ASSERT_EQ(run(backend, "set", {{"name", "source.online.tokens"}, {"value", "kept"}}), json());
+  ASSERT_TRUE(lock_default_collection());
+
+  EXPECT_EQ(run(backend, "get", {{"name", "source.online.tokens"}})["code"], "locked");
+  EXPECT_EQ(run(backend, "remove", {{"name", "source.online.tokens"}})["code"], "locked");
+  EXPECT_EQ(run(backend, "remove_all", {{"prefix", "source."}})["code"], "locked");
+  EXPECT_EQ(run(backend, "set", {{"name", "source.online.tokens"}, {"value", "new"}})["code"],
+            "locked");
+  EXPECT_EQ(run(backend, "names", json::object()), json({"source.online.tokens"}))
+      << "listing reads attributes, which a lock does not hide";
+  EXPECT_EQ(run(backend, "get", {{"name", "source.other.tokens"}}), json())
+      << "a name with no entry is still simply absent";
 }
 
 // Every command against a store that cannot be reached.
