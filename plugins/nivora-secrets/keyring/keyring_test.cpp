@@ -179,6 +179,77 @@ TEST(BusWithoutKeyring, AnswersEveryCommandWithUnavailable) {
   expect_every_command_unavailable();
 }
 
+// Owns the Secret Service's bus name on a connection of its own and drops every call
+// addressed to it, so callers never get an answer.
+class SilentSecretService {
+ public:
+  SilentSecretService() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == nullptr) return;
+    connection_ = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    if (connection_ == nullptr) return;
+    g_dbus_connection_add_filter(connection_, drop_calls, nullptr, nullptr);
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", "org.freedesktop.secrets", 4u /* do not queue */),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    guint32 outcome = 0;
+    if (reply != nullptr) g_variant_get(reply, "(u)", &outcome);
+    owned_ = outcome == 1;  // the primary owner
+  }
+  SilentSecretService(const SilentSecretService&) = delete;
+  SilentSecretService& operator=(const SilentSecretService&) = delete;
+  ~SilentSecretService() {
+    if (connection_ == nullptr) return;
+    g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+    g_object_unref(connection_);
+  }
+  bool owned() const { return owned_; }
+
+ private:
+  // Runs on GDBus's worker thread; a dropped call is never answered, not even with an
+  // error.
+  static GDBusMessage* drop_calls(GDBusConnection*, GDBusMessage* message, gboolean incoming,
+                                  gpointer) {
+    if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+      g_object_unref(message);
+      return nullptr;
+    }
+    return message;
+  }
+
+  GDBusConnection* connection_ = nullptr;
+  bool owned_ = false;
+};
+
+TEST(BusWithoutKeyring, GivesUpOnAStoreThatNeverAnswers) {
+  SilentSecretService silent;
+  ASSERT_TRUE(silent.owned()) << "run through run_in_session.sh";
+  struct Case {
+    const char* command;
+    json args;
+  };
+  const Case cases[] = {
+      {"get", {{"name", "a"}}},
+      {"set", {{"name", "a"}, {"value", "secret-value"}}},
+      {"remove", {{"name", "a"}}},
+      {"names", json::object()},
+  };
+  LibsecretBackend backend(std::chrono::milliseconds(200));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    json answer = run(backend, c.command, c.args);
+    ASSERT_TRUE(answer.is_object()) << answer.dump();
+    EXPECT_EQ(answer["code"], "unavailable");
+    const std::string message = answer["message"];
+    EXPECT_TRUE(message.ends_with(": no answer within 200 ms")) << message;
+  }
+}
+
 // A socket file that is bound but never listened on refuses connections.
 class DeafSocket {
  public:
