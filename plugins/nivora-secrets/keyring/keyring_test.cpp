@@ -5,9 +5,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
@@ -118,6 +121,31 @@ TEST_F(RealKeyring, ReturnsValuesExactlyAsStored) {
     EXPECT_EQ(run(backend, "set", {{"name", "value.check"}, {"value", c.value}}), json());
     EXPECT_EQ(run(backend, "get", {{"name", "value.check"}}), c.value);
   }
+}
+
+// The host calls from its blocking pool: each call runs its own main context on
+// whichever thread it gets, and none may wait on another thread's context.
+TEST_F(RealKeyring, ServesCallsFromSeveralThreads) {
+  constexpr int kThreads = 4;
+  constexpr int kWrites = 5;
+  std::array<json, kThreads> last;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t, &last] {
+      const std::string name = "thread.t" + std::to_string(t);
+      for (int i = 0; i < kWrites; ++i) {
+        run(backend, "set", {{"name", name}, {"value", "v" + std::to_string(i)}});
+      }
+      last[t] = run(backend, "get", {{"name", name}});
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(last[t], "v" + std::to_string(kWrites - 1));
+  }
+  EXPECT_EQ(run(backend, "names", {{"prefix", "thread."}}),
+            json({"thread.t0", "thread.t1", "thread.t2", "thread.t3"}));
 }
 
 // Locks the collection the "default" alias names; true when it is locked afterwards.
