@@ -7,7 +7,7 @@ DEBIAN_PACKAGES=(
   libbrotli-dev libssl-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox webkit2gtk-driver
-  dbus-daemon dbus-bin gnome-keyring
+  dbus-daemon libglib2.0-bin gnome-keyring
 )
 
 as_root() {

@@ -42,14 +42,19 @@ fi
 
 if [ "$mode" = keyring ]; then
   # --unlock creates the "login" collection with this password, unlocked, as the
-  # default. The daemon's output goes to a file so it never holds the test's pipes.
-  printf '%s' nivora-test-keyring |
-    timeout 20 gnome-keyring-daemon --unlock --components=secrets \
-      >"$NIVORA_SESSION_SCRATCH/keyring.log" 2>&1
-  pid=$(timeout 10 dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-    /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
-    string:org.freedesktop.secrets | awk '{print $2}')
+  # default. The daemon runs in the foreground so that its id is the one we started;
+  # its output goes to a file so it never holds the test's pipes.
+  gnome-keyring-daemon --foreground --unlock --components=secrets \
+    < <(printf '%s' nivora-test-keyring) >"$NIVORA_SESSION_SCRATCH/keyring.log" 2>&1 &
+  pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
+  # The daemon takes its bus name a moment after it starts; without the wait the first
+  # call would start a second, locked keyring through bus activation.
+  if ! gdbus wait --session --timeout 20 org.freedesktop.secrets; then
+    echo "the keyring daemon did not appear on the bus:" >&2
+    cat "$NIVORA_SESSION_SCRATCH/keyring.log" >&2
+    exit 1
+  fi
 fi
 
 "$@"
