@@ -35,8 +35,8 @@ const SecretSchema* schema() {
   return &kSchema;
 }
 
-// The attributes of one name (or of every name of ours when `name` is null). Borrows
-// `name`, which must outlive the table.
+// The attributes of one name (or of every name of ours when `name` is null). The caller
+// owns the table; it borrows `name`, which must outlive it.
 GHashTable* attributes_of(const std::string* name) {
   GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
   g_hash_table_insert(table, const_cast<char*>("service"), const_cast<char*>(kServiceName.data()));
