@@ -1,13 +1,16 @@
 // The Secret Service backend against real peers: an unlocked gnome-keyring on a private
-// bus, a bus with no Secret Service, and no bus at all. run_in_session.sh and the ctest
-// entries set up each case; see CMakeLists.txt.
+// bus, a bus with no Secret Service, no bus at all, and a bus that goes away.
+// run_in_session.sh and the ctest entries set up each case; see CMakeLists.txt.
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -323,6 +326,92 @@ TEST(NoBus, AnswersEveryCommandWithUnavailable) {
     ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", c.address.c_str(), 1), 0);
     expect_every_command_unavailable();
   }
+}
+
+// A dbus-daemon of this test's own on a socket in a temporary folder, offering no
+// service; ended (by the id it was started with) when the test says so or at the end.
+class OwnBus {
+ public:
+  OwnBus() {
+    std::string pattern = std::filesystem::temp_directory_path() / "nivora-own-bus-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    const std::string config = (dir_ / "bus.conf").string();
+    {
+      std::ofstream out(config);
+      out << "<busconfig><type>session</type><listen>unix:dir=" << dir_.string()
+          << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+          << "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+          << "<allow own=\"*\"/></policy></busconfig>\n";
+    }
+    const std::string config_arg = "--config-file=" + config;
+    const char* argv[] = {"dbus-daemon", config_arg.c_str(), "--nofork", "--print-address=1",
+                          nullptr};
+    gint out_fd = -1;
+    if (!g_spawn_async_with_pipes(
+            nullptr, const_cast<char**>(argv), nullptr,
+            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
+                                     G_SPAWN_STDERR_TO_DEV_NULL),
+            nullptr, nullptr, &pid_, nullptr, &out_fd, nullptr, nullptr)) {
+      return;
+    }
+    // The daemon prints its address once it listens, or exits (end of file) if it cannot.
+    char c = 0;
+    while (::read(out_fd, &c, 1) == 1 && c != '\n') address_ += c;
+    ::close(out_fd);
+  }
+  OwnBus(const OwnBus&) = delete;
+  OwnBus& operator=(const OwnBus&) = delete;
+  ~OwnBus() {
+    stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  const std::string& address() const { return address_; }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    g_spawn_close_pid(pid_);
+    pid_ = 0;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  GPid pid_ = 0;
+  std::string address_;
+};
+
+gboolean give_up(gpointer flag) {
+  *static_cast<bool*>(flag) = true;
+  return G_SOURCE_REMOVE;
+}
+
+// GLib's shared bus connection ends the process (SIGTERM) when its bus goes away,
+// unless told otherwise; the host must lose only its secrets. The connection is made
+// on the default main context first, as the rest of the host would, so that the
+// closing is handled there.
+TEST(LostBus, KeepsTheProcessAliveAndAnswersUnavailable) {
+  OwnBus bus;
+  ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+  ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1), 0);
+  g_autoptr(GDBusConnection) shared = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  ASSERT_NE(shared, nullptr);
+  bool closed = false;
+  g_signal_connect_swapped(shared, "closed", G_CALLBACK(give_up), &closed);
+
+  LibsecretBackend backend(std::chrono::milliseconds(10'000));
+  EXPECT_EQ(run(backend, "names", json::object())["code"], "unavailable");
+
+  bus.stop();
+  bool gave_up = false;
+  g_timeout_add_seconds(20, give_up, &gave_up);
+  while (!closed && !gave_up) g_main_context_iteration(nullptr, TRUE);
+  ASSERT_TRUE(closed) << "the connection never noticed its bus was gone";
+
+  EXPECT_EQ(run(backend, "names", json::object())["code"], "unavailable");
+  EXPECT_EQ(run(backend, "set", {{"name", "a"}, {"value", "v"}})["code"], "unavailable");
 }
 
 }  // namespace
