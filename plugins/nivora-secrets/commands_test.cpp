@@ -2,6 +2,7 @@
 // removal, sorted listing, and backend failures passed on as error values.
 #include "plugins/nivora-secrets/commands.hpp"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,33 @@ TEST(SecretsCommands, StopsRemovalByPrefixAtTheFirstFailure) {
   EXPECT_EQ(run(backend, "remove_all", {{"prefix", "p."}}), to_json(unavailable()));
   EXPECT_EQ(stored_names(backend), (std::vector<std::string>{"p.c", "p.b"}))
       << "the first name in sorted order went, the rest stay";
+}
+
+// A store whose every call throws, quoting what it was given.
+class ThrowingBackend final : public SecretBackend {
+ public:
+  SecretResult<std::optional<std::string>> get(const std::string& name) override {
+    throw std::runtime_error("boom " + name);
+  }
+  SecretResult<void> set(const std::string&, const std::string& value) override {
+    throw std::runtime_error("boom " + value);
+  }
+  SecretResult<void> remove(const std::string& name) override {
+    throw std::runtime_error("boom " + name);
+  }
+  SecretResult<std::vector<std::string>> names(const std::string& prefix) override {
+    throw std::runtime_error("boom " + prefix);
+  }
+};
+
+// Nothing thrown below a command reaches the IPC edge, and what was thrown (which may
+// quote the value) is not passed on.
+TEST(SecretsCommands, TurnsAnExceptionIntoInternalWithoutItsText) {
+  ThrowingBackend backend;
+  EXPECT_EQ(run(backend, "set", {{"name", "a"}, {"value", "hunter2"}}),
+            json({{"code", "internal"}, {"message", "set failed unexpectedly"}}));
+  EXPECT_EQ(run(backend, "remove_all", {{"prefix", "hunter2"}}),
+            json({{"code", "internal"}, {"message", "remove_all failed unexpectedly"}}));
 }
 
 TEST(SecretsCommands, AnswersNothingForOtherCommands) {
