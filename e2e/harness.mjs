@@ -96,7 +96,15 @@ export function makeSandbox(display) {
     data,
     env,
     opened: () => (existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : []),
-    remove: () => rmSync(dir, { recursive: true, force: true }),
+    remove: () => {
+      // WebKit's helper processes can still be writing their caches for a
+      // moment after the host exits; a leftover temporary folder fails nothing.
+      try {
+        rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch {
+        /* left for the system's temporary-file cleanup */
+      }
+    },
   };
 }
 
