@@ -50,8 +50,8 @@ export function createRepoContext(
     read,
     readAll: <T>(outcomes: readonly ReadOutcome<T>[]) => outcomes.map(read).filter((v): v is T => v !== null),
     select: (sql, params) => executor.select(sql, params),
-    apply: (ops, context) => applyOps(executor, ops, context),
-    command: (ops, at) => applyOps(executor, ops, { now: at ?? now(), origin: 'command' }),
+    apply: (ops, context) => applyOps(executor, dialect, ops, context),
+    command: (ops, at) => applyOps(executor, dialect, ops, { now: at ?? now(), origin: 'command' }),
   };
 }
 

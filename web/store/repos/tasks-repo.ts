@@ -66,8 +66,7 @@ export function createTasksRepo(ctx: RepoContext) {
     return ctx.readAll(rows.map((r) => readTask(r, tags.get(String(r.id)) ?? [])));
   }
 
-  /** Each root followed by its live descendants depth first, children by sibling order. */
-  function outline(roots: readonly Row[], live: readonly Row[], seen: Set<string>): Row[] {
+  function childrenOf(live: readonly Row[]): Map<string, Row[]> {
     const children = new Map<string, Row[]>();
     for (const r of live) {
       if (r.parent_id === null) continue;
@@ -76,6 +75,11 @@ export function createTasksRepo(ctx: RepoContext) {
       children.set(String(r.parent_id), list);
     }
     for (const list of children.values()) list.sort(bySibling);
+    return children;
+  }
+
+  /** Each root followed by its live descendants depth first, children by sibling order. */
+  function outline(roots: readonly Row[], children: Map<string, Row[]>, seen: Set<string>): Row[] {
     const out: Row[] = [];
     const visit = (row: Row, depth: number) => {
       if (seen.has(String(row.id))) return;
@@ -90,12 +94,15 @@ export function createTasksRepo(ctx: RepoContext) {
 
   const liveTasks = () => ctx.select('SELECT * FROM tasks WHERE deleted_at IS NULL');
 
-  async function rootsOf(listId: string): Promise<Row[]> {
-    return ctx.select(
-      'SELECT t.* FROM task_lists m JOIN tasks t ON t.id = m.task_id WHERE m.list_id = $1 AND t.parent_id IS NULL ' +
+  // Root ids only: the rows themselves come from the one read of all live tasks.
+  async function rootsOf(listId: string, live: readonly Row[]): Promise<Row[]> {
+    const ids = await ctx.select(
+      'SELECT t.id FROM task_lists m JOIN tasks t ON t.id = m.task_id WHERE m.list_id = $1 AND t.parent_id IS NULL ' +
         'AND t.deleted_at IS NULL ORDER BY m."order", t."order", t.created_at, t.id',
       [listId],
     );
+    const byId = new Map(live.map((r) => [String(r.id), r]));
+    return ids.map((r) => byId.get(String(r.id))).filter((r): r is Row => r !== undefined);
   }
 
   async function getMany(ids: readonly string[], opts: Include = {}): Promise<Task[]> {
@@ -128,14 +135,16 @@ export function createTasksRepo(ctx: RepoContext) {
     async listByList(listId: string): Promise<Task[]> {
       const list = await ctx.select('SELECT 1 AS ok FROM lists WHERE id = $1 AND deleted_at IS NULL', [listId]);
       if (list.length === 0) return [];
-      return toTasks(outline(await rootsOf(listId), await liveTasks(), new Set()));
+      const live = await liveTasks();
+      return toTasks(outline(await rootsOf(listId, live), childrenOf(live), new Set()));
     },
     async listAll(opts: Include = {}): Promise<Task[]> {
       const live = await liveTasks();
       const lists = await ctx.select(`SELECT id FROM lists WHERE deleted_at IS NULL ORDER BY ${SIBLING_ORDER}`);
       const seen = new Set<string>();
       const ordered: Row[] = [];
-      for (const l of lists) ordered.push(...outline(await rootsOf(String(l.id)), live, seen));
+      const children = childrenOf(live);
+      for (const l of lists) ordered.push(...outline(await rootsOf(String(l.id), live), children, seen));
       if (opts.includeDeleted) {
         const rest = await ctx.select(`SELECT * FROM tasks ORDER BY ${SIBLING_ORDER}`);
         ordered.push(...rest.filter((r) => !seen.has(String(r.id))));

@@ -10,6 +10,7 @@ import {
 import type { SqlExecutor } from '../executor';
 import { at, listRow, migratedStore, rows, T0, taskRow } from '../testing/fixtures';
 import { startHarness, type Harness } from '../testing/harness-executor';
+import { sqliteDialect } from '../rows/dialect';
 import { applyOps } from './apply';
 import type { WriteOp } from './ops';
 
@@ -25,11 +26,11 @@ const EARLIER = '2026-03-01T09:00:00.000Z';
 /** A store holding list l1 and the given tasks in it. */
 async function storeWith(...taskIds: string[]): Promise<SqlExecutor> {
   const db = await migratedStore(harness);
-  await applyOps(db, [{ kind: 'list.insert', row: listRow('l1') }, ...taskIds.map((id) => ({ kind: 'task.insert', row: taskRow(id, 'l1') }) as WriteOp)], at(T0));
+  await applyOps(db, sqliteDialect, [{ kind: 'list.insert', row: listRow('l1') }, ...taskIds.map((id) => ({ kind: 'task.insert', row: taskRow(id, 'l1') }) as WriteOp)], at(T0));
   return db;
 }
 
-const apply = (db: SqlExecutor, ops: WriteOp[], now = T1) => applyOps(db, ops, at(now));
+const apply = (db: SqlExecutor, ops: WriteOp[], now = T1) => applyOps(db, sqliteDialect, ops, at(now));
 
 describe('inserts', () => {
   it('sees a list inserted earlier in the same call and files the task in it', async () => {
@@ -150,13 +151,13 @@ describe('subtree delete and undo by stamp', () => {
       { kind: 'comment.insert', row: { id: 'c-new', taskId: 'grandchild', body: 'new' } },
       { kind: 'dependency.link', row: { id: 'd1', predecessorId: 'other', successorId: 'child' } },
     ]);
-    await applyOps(db, [{ kind: 'comment.tombstone', id: 'c-old' }], at(T1, { stamp: 'S-earlier' }));
+    await applyOps(db, sqliteDialect, [{ kind: 'comment.tombstone', id: 'c-old' }], at(T1, { stamp: 'S-earlier' }));
     return db;
   }
 
   it('tombstones the subtree with its comments and links, and reports what it tombstoned', async () => {
     const db = await tree();
-    const { tombstoned } = await applyOps(db, [{ kind: 'task.tombstoneSubtree', rootId: 'root' }], at(T1, { stamp: 'S1' }));
+    const { tombstoned } = await applyOps(db, sqliteDialect, [{ kind: 'task.tombstoneSubtree', rootId: 'root' }], at(T1, { stamp: 'S1' }));
     expect(tombstoned).toEqual({
       tasks: ['root', 'child', 'grandchild'],
       comments: ['c-new'],
@@ -169,7 +170,7 @@ describe('subtree delete and undo by stamp', () => {
 
   it('revives only the rows its own stamp tombstoned', async () => {
     const db = await tree();
-    await applyOps(db, [{ kind: 'task.tombstoneSubtree', rootId: 'root' }], at(T1, { stamp: 'S1' }));
+    await applyOps(db, sqliteDialect, [{ kind: 'task.tombstoneSubtree', rootId: 'root' }], at(T1, { stamp: 'S1' }));
     await apply(db, [{ kind: 'task.untombstoneSubtree', rootId: 'root', stamp: 'S1' }]);
     expect(await rows(db, 'SELECT COUNT(*) AS n FROM tasks WHERE deleted_at IS NULL')).toEqual([{ n: 4 }]);
     expect(await rows(db, 'SELECT id, deleted_at FROM comments ORDER BY id')).toEqual([
@@ -226,7 +227,7 @@ describe('sample flags', () => {
     ["the user's task", false, 0],
   ])('tagging %s', async (_label, sampleTask, tagFlag) => {
     const db = await migratedStore(harness);
-    await applyOps(db, [
+    await applyOps(db, sqliteDialect, [
       { kind: 'list.insert', row: listRow('l1') },
       { kind: 'task.insert', row: taskRow('t1', 'l1', { isSample: sampleTask }) },
       { kind: 'tag.insert', row: { id: 'tg1', name: 'x', color: null, isSample: true } },
@@ -237,8 +238,8 @@ describe('sample flags', () => {
 
   it('leaves sample flags alone on system writes', async () => {
     const db = await migratedStore(harness);
-    await applyOps(db, [{ kind: 'list.insert', row: listRow('l1', { isSample: true }) }], at(T0, { system: true }));
-    await applyOps(db, [{ kind: 'list.update', id: 'l1', patch: { title: 'x' } }], at(T1, { system: true }));
+    await applyOps(db, sqliteDialect, [{ kind: 'list.insert', row: listRow('l1', { isSample: true }) }], at(T0, { system: true }));
+    await applyOps(db, sqliteDialect, [{ kind: 'list.update', id: 'l1', patch: { title: 'x' } }], at(T1, { system: true }));
     expect(await rows(db, 'SELECT is_sample FROM lists')).toEqual([{ is_sample: 1 }]);
     await apply(db, [{ kind: 'list.update', id: 'l1', patch: { title: 'y' } }]);
     expect(await rows(db, 'SELECT is_sample FROM lists')).toEqual([{ is_sample: 0 }]);
@@ -272,7 +273,7 @@ describe('side records', () => {
   it('drops project links with a list and does not bring them back on undo', async () => {
     const db = await storeWith();
     await apply(db, [{ kind: 'project.insert', row: { id: 'p1', name: 'P' } }, { kind: 'listProject.add', listId: 'l1', projectId: 'p1' }]);
-    const { result } = await applyOps(db, [{ kind: 'list.tombstone', id: 'l1' }], at(T1, { stamp: 'S1' }));
+    const { result } = await applyOps(db, sqliteDialect, [{ kind: 'list.tombstone', id: 'l1' }], at(T1, { stamp: 'S1' }));
     expect(result.scope.projectIds).toEqual(['p1']);
     await apply(db, [{ kind: 'list.untombstone', id: 'l1', stamp: 'S1' }]);
     expect(await rows(db, 'SELECT deleted_at FROM lists')).toEqual([{ deleted_at: null }]);
@@ -286,7 +287,7 @@ describe('side records', () => {
       row: { id: 'te1', taskId: 't1', kind: 'session', seconds: 60, startedAt: T0, endedAt: T1, deviceId: 'd' },
     };
     expect((await apply(db, [op])).result.rowsAffected).toBeGreaterThan(0);
-    const second = await applyOps(db, [op], at(T1, { system: true }));
+    const second = await applyOps(db, sqliteDialect, [op], at(T1, { system: true }));
     expect(second.result.rowsAffected).toBe(0);
     expect(await rows(db, 'SELECT COUNT(*) AS n FROM time_entries')).toEqual([{ n: 1 }]);
   });

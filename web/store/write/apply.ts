@@ -2,6 +2,7 @@
 import { GuardMismatchError } from '../../core/errors';
 import { serializeByKey } from '../../core/serialize';
 import type { SqlExecutor } from '../executor';
+import type { SqlDialect } from '../rows/dialect';
 import { createComposer, type ApplyContext, type WriteComposer } from './composer';
 import * as device from './device-ops';
 import * as lists from './list-ops';
@@ -139,8 +140,8 @@ function clearSampleFlags(c: WriteComposer, op: WriteOp): void {
   }
 }
 
-async function compose(executor: SqlExecutor, ops: readonly WriteOp[], context: ApplyContext): Promise<WriteComposer> {
-  const c = createComposer(executor, context);
+async function compose(executor: SqlExecutor, dialect: SqlDialect, ops: readonly WriteOp[], context: ApplyContext): Promise<WriteComposer> {
+  const c = createComposer(executor, dialect, context);
   for (const op of ops) {
     const handler = (handlers as Record<string, Handler<WriteKind> | undefined>)[op.kind];
     if (!handler) throw new Error('not implemented: WP-I1-12');
@@ -152,9 +153,14 @@ async function compose(executor: SqlExecutor, ops: readonly WriteOp[], context: 
 }
 
 /** Runs all ops of one call as one atomic batch; nothing is written when any fails. */
-export function applyOps(executor: SqlExecutor, ops: readonly WriteOp[], context: ApplyContext): Promise<ApplyOutcome> {
+export function applyOps(
+  executor: SqlExecutor,
+  dialect: SqlDialect,
+  ops: readonly WriteOp[],
+  context: ApplyContext,
+): Promise<ApplyOutcome> {
   return serializeByKey(executor, async () => {
-    const c = await compose(executor, ops, context);
+    const c = await compose(executor, dialect, ops, context);
     const statements = c.statements;
     const tombstoned: Record<string, string[]> = {};
     const seen = new Map<string, Set<string>>();

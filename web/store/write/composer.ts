@@ -1,6 +1,7 @@
 // The composer of one apply call: statements, the overlay of rows written earlier
 // in the call, order counters and the scope of what the call touched.
 import type { BindValue, SqlExecutor, Statement } from '../executor';
+import type { SqlDialect } from '../rows/dialect';
 
 export interface ApplyContext {
   /** The time of the write (ISO instant). */
@@ -56,6 +57,7 @@ const NO_LIFECYCLE = new Set(['task_versions', 'events']);
 
 export interface WriteComposer {
   readonly executor: SqlExecutor;
+  readonly dialect: SqlDialect;
   readonly context: ApplyContext;
   readonly now: string;
   readonly stamp: string;
@@ -71,7 +73,7 @@ export interface WriteComposer {
   nextOrder(key: string, seed: () => Promise<number>): Promise<number>;
 }
 
-export function createComposer(executor: SqlExecutor, context: ApplyContext): WriteComposer {
+export function createComposer(executor: SqlExecutor, dialect: SqlDialect, context: ApplyContext): WriteComposer {
   const overlay = new Map<string, RowState>();
   const counters = new Map<string, number>();
   const statements: ComposedStatement[] = [];
@@ -94,6 +96,7 @@ export function createComposer(executor: SqlExecutor, context: ApplyContext): Wr
 
   return {
     executor,
+    dialect,
     context,
     now: context.now,
     stamp: context.stamp ?? context.now,
@@ -103,11 +106,7 @@ export function createComposer(executor: SqlExecutor, context: ApplyContext): Wr
       statements.push({ sql, params: p ? [...p.values] : [], ...extra });
     },
     stampClause(p) {
-      const now = p(context.now);
-      return (
-        `updated_at = CASE WHEN updated_at IS NULL OR updated_at = '' OR updated_at < ${now} THEN ${now} ` +
-        `ELSE strftime('%Y-%m-%dT%H:%M:%fZ', updated_at, '+0.001 seconds') END, row_origin = ${ORIGIN_SELECT}`
-      );
+      return `updated_at = ${dialect.nextUpdatedAt(p(context.now), 'updated_at')}, row_origin = ${ORIGIN_SELECT}`;
     },
     row,
     async exists(table, id) {
