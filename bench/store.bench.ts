@@ -14,7 +14,7 @@ import type { WriteOp } from '../web/store/write/ops';
 
 const NOW = '2026-03-01T10:00:00.000Z';
 const harness = startHarness();
-afterAll(() => harness.stop());
+afterAll(() => harness?.stop());
 
 let files = 0;
 const freshName = () => `bench-${(files += 1)}.db`;

@@ -152,7 +152,7 @@ describe('hostSqlExecutor against the plugin', () => {
   beforeAll(() => {
     harness = startHarness();
   });
-  afterAll(() => harness.stop());
+  afterAll(() => harness?.stop());
 
   it('maps a primary-key failure of an insert to a conflict on the bound id', async () => {
     const db = harness.open('pk.db');

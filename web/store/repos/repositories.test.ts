@@ -11,7 +11,7 @@ let harness: Harness;
 beforeAll(() => {
   harness = startHarness();
 });
-afterAll(() => harness.stop());
+afterAll(() => harness?.stop());
 
 // A clock that moves one second per reading, and ids counted from 1.
 function makeRepos(db: SqlExecutor): Repositories {

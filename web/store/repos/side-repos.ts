@@ -1,8 +1,8 @@
 // Templates, smart lists, activity, versions and the device-only tables.
-import type { ActivityEvent, PendingCommit, ReminderLedgerEntry, SmartList, TaskVersion, Template, TimerState } from '../../core/records/records';
+import type { ActivityEvent, PendingCommit, ReminderLedgerEntry, RowShare, Share, SmartList, TaskVersion, Template, TimerState } from '../../core/records/records';
 import { pendingCommitSchema } from '../../core/records/records';
 import type { BindValue, Row } from '../executor';
-import { readEvent, readReminder, readSmartList, readTaskVersion, readTemplate, readTimer } from '../rows/readers';
+import { readEvent, readReminder, readRowShare, readShare, readSmartList, readTaskVersion, readTemplate, readTimer } from '../rows/readers';
 import { rowReader, type ReadOutcome } from '../rows/row-reader';
 import type { OpOf, WriteOp } from '../write/ops';
 import { invalidAfterWrite, placeholders, type RepoContext, type Removal } from './context';
@@ -221,15 +221,15 @@ export function createDeviceRepos(ctx: RepoContext) {
       clear: async () => void (await direct('DELETE FROM pending_commits')),
     },
     shares: {
-      async list(): Promise<Row[]> {
-        return ctx.select('SELECT * FROM shares ORDER BY title, id');
+      async list(): Promise<Share[]> {
+        return ctx.readAll((await ctx.select('SELECT * FROM shares ORDER BY title, id')).map(readShare));
       },
       async channelOf(entity: string, id: string): Promise<string | null> {
         const rows = await ctx.select('SELECT share_id FROM row_shares WHERE entity = $1 AND id = $2', [entity, id]);
         return rows[0] ? String(rows[0].share_id) : null;
       },
-      async rowShares(): Promise<Row[]> {
-        return ctx.select('SELECT entity, id, share_id AS shareId FROM row_shares ORDER BY entity, id');
+      async rowShares(): Promise<RowShare[]> {
+        return ctx.readAll((await ctx.select('SELECT * FROM row_shares ORDER BY entity, id')).map(readRowShare));
       },
     },
   };

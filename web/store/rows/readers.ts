@@ -2,9 +2,9 @@
 import { readFlag } from '../../core/records/fields';
 import {
   activityEventSchema, attachmentSchema, commentSchema, dependencySchema, listSchema, projectSchema, smartListSchema,
-  tagSchema, taskSchema, taskVersionSchema, templateSchema, timeEntrySchema, timerStateSchema, reminderLedgerEntrySchema,
+  shareSchema, rowShareSchema, tagSchema, taskSchema, taskVersionSchema, templateSchema, timeEntrySchema, timerStateSchema, reminderLedgerEntrySchema,
   type ActivityEvent, type Attachment, type Comment, type Dependency, type List, type Project, type ReminderLedgerEntry,
-  type SmartList, type Tag, type Task, type TaskTagBrief, type TaskVersion, type Template, type TimeEntry, type TimerState,
+  type RowShare, type Share, type SmartList, type Tag, type Task, type TaskTagBrief, type TaskVersion, type Template, type TimeEntry, type TimerState,
 } from '../../core/records/records';
 import type { Row } from '../executor';
 import { rowReader, type ReadOutcome } from './row-reader';
@@ -162,4 +162,17 @@ export function readReminder(row: Row): ReadOutcome<ReminderLedgerEntry> {
     { taskId: row.task_id, fireSignature: row.fire_signature, firedAt: r.value('fired_at'), snoozedUntil: r.value('snoozed_until') },
     'task_id',
   );
+}
+
+export function readShare(row: Row): ReadOutcome<Share> {
+  const r = rowReader('shares', row);
+  return r.finish(shareSchema, {
+    id: row.id, entity: row.entity, entityId: row.entity_id, title: row.title, role: row.role, status: row.status,
+    ownerUserId: r.value('owner_user_id'), updatedAt: row.updated_at,
+  });
+}
+
+export function readRowShare(row: Row): ReadOutcome<RowShare> {
+  const r = rowReader('row_shares', row);
+  return r.finish(rowShareSchema, { entity: row.entity, id: row.id, shareId: row.share_id });
 }

@@ -13,7 +13,7 @@ let counter = 0;
 beforeAll(() => {
   harness = startHarness();
 });
-afterAll(() => harness.stop());
+afterAll(() => harness?.stop());
 
 function fresh(): SqlExecutor {
   counter += 1;

@@ -18,7 +18,7 @@ let harness: Harness;
 beforeAll(() => {
   harness = startHarness();
 });
-afterAll(() => harness.stop());
+afterAll(() => harness?.stop());
 
 const T1 = '2026-03-01T11:00:00.000Z';
 const EARLIER = '2026-03-01T09:00:00.000Z';
