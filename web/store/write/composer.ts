@@ -77,6 +77,8 @@ export function createComposer(executor: SqlExecutor, dialect: SqlDialect, conte
   const overlay = new Map<string, RowState>();
   const counters = new Map<string, number>();
   const statements: ComposedStatement[] = [];
+  // Thousands of ops repeat a handful of statement texts; keep one copy of each.
+  const texts = new Map<string, string>();
   const scope: Scope = { entities: new Set(), listIds: new Set(), taskIds: new Set(), projectIds: new Set() };
 
   const row = async (table: string, id: string, columns: readonly string[] = []): Promise<RowState | null> => {
@@ -103,7 +105,9 @@ export function createComposer(executor: SqlExecutor, dialect: SqlDialect, conte
     statements,
     scope,
     add(sql, p, extra) {
-      statements.push({ sql, params: p ? [...p.values] : [], ...extra });
+      let text = texts.get(sql);
+      if (text === undefined) texts.set(sql, (text = sql));
+      statements.push({ sql: text, params: p ? [...p.values] : [], ...extra });
     },
     stampClause(p) {
       return `updated_at = ${dialect.nextUpdatedAt(p(context.now), 'updated_at')}, row_origin = ${ORIGIN_SELECT}`;
