@@ -180,6 +180,19 @@ describe('steps that move data', () => {
     expect(await db.select('SELECT applying FROM sync_ctl')).toEqual([{ applying: 0 }]);
   });
 
+  // Damaged or undated rules must not stop the migration or gain a null anchor.
+  it.each([
+    ['a rule that is not JSON', null, 'not json', 'not json'],
+    ['a rule without a due date', null, '{"freq":"daily","interval":1}', '{"freq":"daily","interval":1}'],
+    ['a rule that is not an object', '2024-05-03', '3', '3'],
+  ])('keeps %s as it is', async (_label, due, rule, after) => {
+    const db = await storeAt(20);
+    await seedV1(db);
+    await db.execute('UPDATE tasks SET due_date = $1, recurrence = $2', [due, rule]);
+    await open(db);
+    expect(await db.select('SELECT recurrence FROM tasks')).toEqual([{ recurrence: after }]);
+  });
+
   it('imports spent time as entries only for tasks that had some', async () => {
     const db = await storeAt(21);
     await seedV1(db);
