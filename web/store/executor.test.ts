@@ -194,6 +194,19 @@ describe('hostSqlExecutor against the plugin', () => {
     expect(await db.select('SELECT COUNT(*) AS n FROM t')).toEqual([{ n: 3 }]);
   });
 
+  it('places a guard that misses in a later part at its index in the whole batch', async () => {
+    const db = harness.open('staged-guard.db');
+    await db.execute('CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)');
+    const big = 'x'.repeat(3_000_000);
+    const failure = db.batch([
+      { sql: 'INSERT INTO t (id, v) VALUES ($1, $2)', params: [1, big] },
+      { sql: 'INSERT INTO t (id, v) VALUES ($1, $2)', params: [2, big] },
+      { sql: 'DELETE FROM t WHERE id = $1', params: [99], expect: { rowsAffected: 1 } },
+    ]);
+    await expect(failure).rejects.toMatchObject({ name: 'GuardMismatchError', statementIndex: 2 });
+    expect(await db.select('SELECT COUNT(*) AS n FROM t')).toEqual([{ n: 0 }]);
+  });
+
   it('answers unavailable after close', async () => {
     const db = harness.open('closed.db');
     await db.close();
