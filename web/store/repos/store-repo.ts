@@ -42,6 +42,7 @@ export function createStoreRepo(ctx: RepoContext, samplePlanner?: SamplePlanner)
   return {
     store: {
       async info(): Promise<{ schemaVersion: number; origin: string; synced: boolean }> {
+        // A store that was never opened lacks these tables: that reads as version 0, no origin.
         const version = await ctx.select('SELECT version FROM schema_meta WHERE id = 1').catch(() => []);
         const origin = await ctx.select('SELECT origin FROM sync_ctl WHERE id = 1').catch(() => []);
         const bound = await ctx.select("SELECT 1 AS ok FROM device_meta WHERE key = 'sync_bound_at'").catch(() => []);
