@@ -125,3 +125,30 @@ it('leaves a sound database after a mixed workload', async () => {
   expect(await rows(db, 'PRAGMA foreign_key_check')).toEqual([]);
   expect(await rows(db, 'SELECT COUNT(*) AS n FROM tasks')).toEqual([{ n: 0 }]);
 });
+
+describe('sample data removal', () => {
+  it('applies the planner’s ops with the given stamp and counts what it tombstoned', async () => {
+    const db = await migratedStore(harness);
+    let seen: unknown;
+    const repos = createRepositories(db, sqliteDialect, {
+      ids: createRandomIds(() => '00000000-0000-4000-8000-000000000001'),
+      clock: () => new Date(NOW),
+      origin: 'dev-test',
+      samplePlanner: (snapshot, rescue) => {
+        seen = { lists: snapshot.lists.map((l) => [l.id, l.isSample]), rescue };
+        return { ops: [{ kind: 'list.tombstone', id: 'demo' }], counts: { rescued: 0 } };
+      },
+    });
+    await repos.apply([{ kind: 'list.insert', row: { id: 'mine', title: 'Mine' } }, { kind: 'list.insert', row: { id: 'demo', title: 'Demo', isSample: true } }], { now: NOW, origin: 'command', system: true });
+    const answer = await repos.sample.deleteSampleData({ rescueListId: 'mine', stamp: 'S-sample' });
+    expect(seen).toEqual({ lists: [['mine', false], ['demo', true]], rescue: { kind: 'existing', listId: 'mine' } });
+    expect(answer).toEqual({ stamp: 'S-sample', counts: { rescued: 0, lists: 1 } });
+    expect(await rows(db, "SELECT deleted_at FROM lists WHERE id = 'demo'")).toEqual([{ deleted_at: 'S-sample' }]);
+    await expect(repos.sample.deleteSampleData({ rescueListId: 'demo', stamp: 'S2' })).rejects.toThrow('list demo not found');
+  });
+
+  it('refuses removal when this build has no planner', async () => {
+    const { repos } = await setup();
+    await expect(repos.sample.deleteSampleData({ rescueListId: 'l1', stamp: 'S' })).rejects.toMatchObject({ name: 'UnsupportedError' });
+  });
+});

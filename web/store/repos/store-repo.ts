@@ -1,6 +1,6 @@
 // Store-wide reads and upkeep: info, diagnostics, purging old tombstones, sample data.
 import { NotFoundError, UnsupportedError } from '../../core/errors';
-import type { SqlExecutor, Statement } from '../executor';
+import type { Row, SqlExecutor, Statement } from '../executor';
 import type { WriteOp } from '../write/ops';
 import type { RepoContext } from './context';
 
@@ -32,11 +32,43 @@ export interface PurgeResult {
   localPaths: string[];
 }
 
+type Flagged = { id: string; isSample: boolean; deletedAt: string | null };
+
+/** What the sample-data planner looks at. */
+export interface SampleSnapshot {
+  tasks: (Flagged & { parentId: string | null; listId: string; order: number })[];
+  memberships: { taskId: string; listId: string }[];
+  lists: (Flagged & { order: number; isDefault: boolean })[];
+  projects: Flagged[];
+  listProjects: { listId: string; projectId: string }[];
+  tags: Flagged[];
+  smartLists: Flagged[];
+  templates: Flagged[];
+}
+
 /** Sample-data removal plan: which rows to tombstone and which user tasks to rescue. */
-export type SamplePlanner = (snapshot: Record<string, unknown[]>, rescue: { kind: 'existing'; listId: string }) => {
+export type SamplePlanner = (snapshot: SampleSnapshot, rescue: { kind: 'existing'; listId: string }) => {
   ops: WriteOp[];
   counts: { rescued: number };
 };
+
+const flagged = (r: Row): Flagged => ({ id: String(r.id), isSample: r.is_sample === 1, deletedAt: (r.deleted_at ?? null) as string | null });
+
+async function sampleSnapshot(ctx: RepoContext): Promise<SampleSnapshot> {
+  const all = (table: string) => ctx.select(`SELECT * FROM ${table}`);
+  return {
+    tasks: (await all('tasks')).map((r) => ({
+      ...flagged(r), parentId: (r.parent_id ?? null) as string | null, listId: String(r.list_id), order: Number(r.order),
+    })),
+    memberships: (await all('task_lists')).map((r) => ({ taskId: String(r.task_id), listId: String(r.list_id) })),
+    lists: (await all('lists')).map((r) => ({ ...flagged(r), order: Number(r.order), isDefault: r.is_default === 1 })),
+    projects: (await all('projects')).map(flagged),
+    listProjects: (await all('list_projects')).map((r) => ({ listId: String(r.list_id), projectId: String(r.project_id) })),
+    tags: (await all('tags')).map(flagged),
+    smartLists: (await all('smart_lists')).map(flagged),
+    templates: (await all('templates')).map(flagged),
+  };
+}
 
 export function createStoreRepo(ctx: RepoContext, samplePlanner?: SamplePlanner) {
   return {
@@ -108,11 +140,7 @@ export function createStoreRepo(ctx: RepoContext, samplePlanner?: SamplePlanner)
         const live = await ctx.select('SELECT 1 AS ok FROM lists WHERE id = $1 AND deleted_at IS NULL', [input.rescueListId]);
         if (live.length === 0) throw new NotFoundError('list', input.rescueListId);
         if (!samplePlanner) throw new UnsupportedError('sample.deleteSampleData');
-        const snapshot: Record<string, unknown[]> = {};
-        for (const table of ['tasks', 'lists', 'projects', 'tags', 'smart_lists', 'templates', 'task_lists', 'list_projects']) {
-          snapshot[table] = await ctx.select(`SELECT * FROM ${table}`);
-        }
-        const plan = samplePlanner(snapshot, { kind: 'existing', listId: input.rescueListId });
+        const plan = samplePlanner(await sampleSnapshot(ctx), { kind: 'existing', listId: input.rescueListId });
         const { tombstoned } = await ctx.apply(plan.ops, { now: ctx.now(), stamp: input.stamp, origin: 'command' });
         const counts: Record<string, number> = { rescued: plan.counts.rescued };
         for (const [table, ids] of Object.entries(tombstoned)) if (ids.length > 0) counts[table] = ids.length;
