@@ -135,7 +135,14 @@ export function createTasksRepo(ctx: RepoContext) {
     async listByList(listId: string): Promise<Task[]> {
       const list = await ctx.select('SELECT 1 AS ok FROM lists WHERE id = $1 AND deleted_at IS NULL', [listId]);
       if (list.length === 0) return [];
-      const live = await liveTasks();
+      // Only this list's trees, not the whole store.
+      const live = await ctx.select(
+        'WITH RECURSIVE sub(id, depth) AS (SELECT t.id, 0 FROM task_lists m JOIN tasks t ON t.id = m.task_id ' +
+          'WHERE m.list_id = $1 AND t.parent_id IS NULL AND t.deleted_at IS NULL UNION ALL SELECT c.id, sub.depth + 1 ' +
+          `FROM tasks c JOIN sub ON c.parent_id = sub.id WHERE c.deleted_at IS NULL AND sub.depth < ${MAX_DEPTH}) ` +
+          'SELECT * FROM tasks WHERE id IN (SELECT id FROM sub)',
+        [listId],
+      );
       return toTasks(outline(await rootsOf(listId, live), childrenOf(live), new Set()));
     },
     async listAll(opts: Include = {}): Promise<Task[]> {
