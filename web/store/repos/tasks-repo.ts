@@ -66,6 +66,8 @@ export function createTasksRepo(ctx: RepoContext) {
     return ctx.readAll(rows.map((r) => readTask(r, tags.get(String(r.id)) ?? [])));
   }
 
+  const indexById = (rows: readonly Row[]) => new Map(rows.map((r) => [String(r.id), r]));
+
   function childrenOf(live: readonly Row[]): Map<string, Row[]> {
     const children = new Map<string, Row[]>();
     for (const r of live) {
@@ -94,14 +96,13 @@ export function createTasksRepo(ctx: RepoContext) {
 
   const liveTasks = () => ctx.select('SELECT * FROM tasks WHERE deleted_at IS NULL');
 
-  // Root ids only: the rows themselves come from the one read of all live tasks.
-  async function rootsOf(listId: string, live: readonly Row[]): Promise<Row[]> {
+  // Root ids only: the rows themselves come from the read of live tasks.
+  async function rootsOf(listId: string, byId: ReadonlyMap<string, Row>): Promise<Row[]> {
     const ids = await ctx.select(
       'SELECT t.id FROM task_lists m JOIN tasks t ON t.id = m.task_id WHERE m.list_id = $1 AND t.parent_id IS NULL ' +
         'AND t.deleted_at IS NULL ORDER BY m."order", t."order", t.created_at, t.id',
       [listId],
     );
-    const byId = new Map(live.map((r) => [String(r.id), r]));
     return ids.map((r) => byId.get(String(r.id))).filter((r): r is Row => r !== undefined);
   }
 
@@ -143,7 +144,7 @@ export function createTasksRepo(ctx: RepoContext) {
           'SELECT * FROM tasks WHERE id IN (SELECT id FROM sub)',
         [listId],
       );
-      return toTasks(outline(await rootsOf(listId, live), childrenOf(live), new Set()));
+      return toTasks(outline(await rootsOf(listId, indexById(live)), childrenOf(live), new Set()));
     },
     async listAll(opts: Include = {}): Promise<Task[]> {
       const live = await liveTasks();
@@ -151,7 +152,8 @@ export function createTasksRepo(ctx: RepoContext) {
       const seen = new Set<string>();
       const ordered: Row[] = [];
       const children = childrenOf(live);
-      for (const l of lists) ordered.push(...outline(await rootsOf(String(l.id), live), children, seen));
+      const byId = indexById(live);
+      for (const l of lists) ordered.push(...outline(await rootsOf(String(l.id), byId), children, seen));
       if (opts.includeDeleted) {
         const rest = await ctx.select(`SELECT * FROM tasks ORDER BY ${SIBLING_ORDER}`);
         ordered.push(...rest.filter((r) => !seen.has(String(r.id))));
