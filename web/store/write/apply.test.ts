@@ -102,6 +102,7 @@ describe('updates', () => {
     ['a structural task key', { kind: 'task.update', id: 't1', patch: { parentId: 'x' } }, 'parentId'],
     ['a list key outside the map', { kind: 'list.update', id: 'l1', patch: { deleted_at: null } }, 'deleted_at'],
     ['a template key outside the map', { kind: 'template.update', id: 'tp', patch: { sort_order: 3 } }, 'sort_order'],
+    ['a status outside the three', { kind: 'task.update', id: 't1', patch: { status: 'blocked' } }, 'status'],
   ])('refuses %s', async (_label, op, field) => {
     const db = await storeWith('t1');
     await expect(apply(db, [op as WriteOp])).rejects.toMatchObject({ name: 'InvalidPatchError', field });
