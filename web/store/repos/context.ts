@@ -1,0 +1,77 @@
+// What every repository shares: the executor, the clock, ids, reading with the
+// invalid-row log, and writing through the apply pipeline.
+import type { IdGenerator } from '../../core/ids';
+import type { BindValue, Row, SqlExecutor } from '../executor';
+import type { SqlDialect } from '../rows/dialect';
+import type { ReadOutcome, InvalidRowLog } from '../rows/row-reader';
+import { applyOps, type ApplyOutcome } from '../write/apply';
+import type { ApplyContext } from '../write/composer';
+import type { WriteOp } from '../write/ops';
+
+export interface RepositoryOptions {
+  ids: IdGenerator;
+  /** The current time. */
+  clock: () => Date;
+  origin: string;
+}
+
+export interface RepoContext {
+  executor: SqlExecutor;
+  dialect: SqlDialect;
+  ids: IdGenerator;
+  log: InvalidRowLog;
+  now(): string;
+  read<T>(outcome: ReadOutcome<T>): T | null;
+  readAll<T>(outcomes: readonly ReadOutcome<T>[]): T[];
+  select(sql: string, params?: readonly BindValue[]): Promise<Row[]>;
+  apply(ops: readonly WriteOp[], context: ApplyContext): Promise<ApplyOutcome>;
+  /** The repositories' own writes: origin "command" at the given time or now. */
+  command(ops: readonly WriteOp[], now?: string): Promise<ApplyOutcome>;
+}
+
+export function createRepoContext(
+  executor: SqlExecutor,
+  dialect: SqlDialect,
+  options: RepositoryOptions,
+  log: InvalidRowLog,
+): RepoContext {
+  const now = () => options.clock().toISOString();
+  const read = <T>(outcome: ReadOutcome<T>): T | null => {
+    if (outcome.ok) return outcome.value;
+    log.record({ table: outcome.table, id: outcome.id ?? '?', issues: outcome.issues });
+    return null;
+  };
+  return {
+    executor,
+    dialect,
+    ids: options.ids,
+    log,
+    now,
+    read,
+    readAll: <T>(outcomes: readonly ReadOutcome<T>[]) => outcomes.map(read).filter((v): v is T => v !== null),
+    select: (sql, params) => executor.select(sql, params),
+    apply: (ops, context) => applyOps(executor, dialect, ops, context),
+    command: (ops, at) => applyOps(executor, dialect, ops, { now: at ?? now(), origin: 'command' }),
+  };
+}
+
+/** "$1, $2, …" for a list of values, starting after `offset` earlier parameters. */
+export function placeholders(count: number, offset = 0): string {
+  return Array.from({ length: count }, (_, i) => `$${i + offset + 1}`).join(', ');
+}
+
+/** Runs `fn` over slices of at most `size` ids and joins the answers. */
+export async function inChunks<T>(ids: readonly string[], size: number, fn: (slice: string[]) => Promise<T[]>): Promise<T[]> {
+  const out: T[] = [];
+  for (let i = 0; i < ids.length; i += size) out.push(...(await fn(ids.slice(i, i + size))));
+  return out;
+}
+
+export function invalidAfterWrite(entity: string, id: string): Error {
+  return new Error(`${entity} ${id} is invalid after write`);
+}
+
+export interface Removal {
+  stamp: string;
+  ids: Record<string, string[]>;
+}

@@ -1,0 +1,236 @@
+// Templates, smart lists, activity, versions and the device-only tables.
+import type { ActivityEvent, PendingCommit, ReminderLedgerEntry, RowShare, Share, SmartList, TaskVersion, Template, TimerState } from '../../core/records/records';
+import { pendingCommitSchema } from '../../core/records/records';
+import type { BindValue, Row } from '../executor';
+import { readEvent, readReminder, readRowShare, readShare, readSmartList, readTaskVersion, readTemplate, readTimer } from '../rows/readers';
+import { rowReader, type ReadOutcome } from '../rows/row-reader';
+import type { OpOf, WriteOp } from '../write/ops';
+import { invalidAfterWrite, placeholders, type RepoContext, type Removal } from './context';
+
+type Named = 'template' | 'smartList';
+
+function createNamedRepo<T>(ctx: RepoContext, kind: Named, table: string, read: (row: Row) => ReadOutcome<T>) {
+  const get = async (id: string): Promise<T | null> => {
+    const rows = await ctx.select(`SELECT * FROM ${table} WHERE id = $1 AND deleted_at IS NULL`, [id]);
+    return rows[0] ? ctx.read(read(rows[0])) : null;
+  };
+  const entity = kind === 'template' ? 'template' : 'smart list';
+  const readBack = async (id: string): Promise<T> => {
+    const rows = await ctx.select(`SELECT * FROM ${table} WHERE id = $1`, [id]);
+    const found = rows[0] ? ctx.read(read(rows[0])) : null;
+    if (!found) throw invalidAfterWrite(entity, id);
+    return found;
+  };
+  const op = (verb: string, fields: Record<string, unknown>) => ({ kind: `${kind}.${verb}`, ...fields }) as WriteOp;
+  return {
+    async list(): Promise<T[]> {
+      return ctx.readAll((await ctx.select(`SELECT * FROM ${table} WHERE deleted_at IS NULL ORDER BY sort_order, created_at, id`)).map(read));
+    },
+    get,
+    async create(input: { id?: string; name: string; sortOrder?: number; isSample?: boolean } & Record<string, unknown>): Promise<T> {
+      const id = input.id ?? ctx.ids.next(kind === 'template' ? 'tpl' : 'sl');
+      await ctx.command([op('insert', { row: { ...input, id } })]);
+      return readBack(id);
+    },
+    async update(id: string, patch: Record<string, unknown>): Promise<T> {
+      await ctx.command([op('update', { id, patch })]);
+      return readBack(id);
+    },
+    async remove(id: string): Promise<Removal> {
+      const { result, tombstoned } = await ctx.command([op('tombstone', { id })]);
+      return { stamp: result.stamp, ids: tombstoned };
+    },
+    async restore(id: string, stamp: string): Promise<boolean> {
+      const rows = await ctx.select(`SELECT deleted_at FROM ${table} WHERE id = $1`, [id]);
+      if (rows[0]?.deleted_at !== stamp) return false;
+      await ctx.command([op('untombstone', { id, stamp })]);
+      return true;
+    },
+    async reorder(ids: readonly string[]): Promise<void> {
+      await ctx.command([op('reorder', { ids })]);
+    },
+  };
+}
+
+export const createTemplatesRepo = (ctx: RepoContext) => createNamedRepo<Template>(ctx, 'template', 'templates', readTemplate);
+export const createSmartListsRepo = (ctx: RepoContext) => createNamedRepo<SmartList>(ctx, 'smartList', 'smart_lists', readSmartList);
+
+export interface Page {
+  limit: number;
+  /** The last event seen: the page continues after it. */
+  before?: { at: string; seq: number };
+}
+
+export interface ActivityFilter {
+  kinds?: readonly string[];
+  since?: string;
+  until?: string;
+}
+
+export function createActivityRepo(ctx: RepoContext) {
+  async function page(conditions: string[], values: BindValue[], p: Page): Promise<(ActivityEvent & { seq: number })[]> {
+    const where = [...conditions];
+    const all = [...values];
+    if (p.before) {
+      all.push(p.before.at, p.before.seq);
+      const a = `$${all.length - 1}`;
+      where.push(`(at < ${a} OR (at = ${a} AND rowid < $${all.length}))`);
+    }
+    all.push(p.limit);
+    const rows = await ctx.select(
+      `SELECT *, rowid AS seq FROM events WHERE ${where.length ? where.join(' AND ') : '1'} ORDER BY at DESC, rowid DESC LIMIT $${all.length}`,
+      all,
+    );
+    return rows.flatMap((r) => {
+      const event = ctx.read(readEvent(r));
+      return event ? [{ ...event, seq: Number(r.seq) }] : [];
+    });
+  }
+  return {
+    async append(input: Omit<OpOf<'event.append'>['row'], 'id'> & { id?: string }): Promise<ActivityEvent> {
+      const id = input.id ?? ctx.ids.next('evt');
+      await ctx.command([{ kind: 'event.append', row: { ...input, id } }]);
+      const rows = await ctx.select('SELECT * FROM events WHERE id = $1', [id]);
+      const found = rows[0] ? ctx.read(readEvent(rows[0])) : null;
+      if (!found) throw invalidAfterWrite('event', id);
+      return found;
+    },
+    async coalesce(id: string, payload: unknown, at: string): Promise<void> {
+      await ctx.command([{ kind: 'event.coalesce', id, payload, at }]);
+    },
+    listByTask: (taskId: string, p: Page) => page(['task_id = $1'], [taskId], p),
+    async listRecent(filter: ActivityFilter, p: Page) {
+      const conditions: string[] = [];
+      const values: BindValue[] = [];
+      if (filter.kinds) {
+        if (filter.kinds.length === 0) return [];
+        conditions.push(`kind IN (${placeholders(filter.kinds.length)})`);
+        values.push(...filter.kinds);
+      }
+      if (filter.since) {
+        values.push(filter.since);
+        conditions.push(`at >= $${values.length}`);
+      }
+      if (filter.until) {
+        values.push(filter.until);
+        conditions.push(`at <= $${values.length}`);
+      }
+      return page(conditions, values, p);
+    },
+    async lastByTask(taskId: string) {
+      return (await page(['task_id = $1'], [taskId], { limit: 1 }))[0] ?? null;
+    },
+  };
+}
+
+export function createVersionsRepo(ctx: RepoContext) {
+  return {
+    /** Newest first; a version identical to a newer one is hidden. */
+    async listByTask(taskId: string): Promise<TaskVersion[]> {
+      const rows = await ctx.select('SELECT * FROM task_versions WHERE task_id = $1 ORDER BY seq DESC', [taskId]);
+      const seen = new Set<string>();
+      return rows.flatMap((r) => {
+        const key = JSON.stringify([r.task_id, r.updated_at, r.snapshot]);
+        if (seen.has(key)) return [];
+        seen.add(key);
+        const version = ctx.read(readTaskVersion(r));
+        return version ? [version] : [];
+      });
+    },
+    async restore(taskId: string, seq: number): Promise<boolean> {
+      const version = await ctx.select('SELECT 1 AS ok FROM task_versions WHERE seq = $1 AND task_id = $2', [seq, taskId]);
+      const task = await ctx.select('SELECT 1 AS ok FROM tasks WHERE id = $1 AND deleted_at IS NULL', [taskId]);
+      if (version.length === 0 || task.length === 0) return false;
+      await ctx.command([{ kind: 'version.restore', taskId, seq }]);
+      return true;
+    },
+  };
+}
+
+type LockType = 'list' | 'project';
+
+export function createDeviceRepos(ctx: RepoContext) {
+  const direct = (sql: string, params: BindValue[] = []) => ctx.executor.batch([{ sql, params }], 'atomic');
+  return {
+    timer: {
+      async get(): Promise<TimerState | null> {
+        const rows = await ctx.select('SELECT * FROM timer_state ORDER BY task_id LIMIT 1');
+        return rows[0] ? ctx.read(readTimer(rows[0])) : null;
+      },
+      set: async (state: TimerState) => void (await ctx.command([{ kind: 'timer.set', state }])),
+      clear: async () => void (await ctx.command([{ kind: 'timer.clear' }])),
+      heartbeat: async (at: string) => void (await ctx.command([{ kind: 'timer.heartbeat', at }])),
+    },
+    locks: {
+      async list(): Promise<{ entityType: LockType; entityId: string }[]> {
+        const rows = await ctx.select('SELECT entity_type, entity_id FROM local_locks ORDER BY entity_type, entity_id');
+        return rows.map((r) => ({ entityType: r.entity_type as LockType, entityId: String(r.entity_id) }));
+      },
+      async isLocked(type: LockType, id: string): Promise<boolean> {
+        return (await ctx.select('SELECT 1 AS ok FROM local_locks WHERE entity_type = $1 AND entity_id = $2', [type, id])).length > 0;
+      },
+      set: async (type: LockType, id: string) =>
+        void (await direct(
+          'INSERT INTO local_locks (entity_type, entity_id) SELECT $1, $2 WHERE NOT EXISTS ' +
+            '(SELECT 1 FROM local_locks WHERE entity_type = $1 AND entity_id = $2)',
+          [type, id],
+        )),
+      clear: async (type: LockType, id: string) =>
+        void (await direct('DELETE FROM local_locks WHERE entity_type = $1 AND entity_id = $2', [type, id])),
+      clearAll: async () => void (await direct('DELETE FROM local_locks')),
+    },
+    reminders: {
+      async get(taskId: string): Promise<ReminderLedgerEntry | null> {
+        const rows = await ctx.select('SELECT * FROM reminder_ledger WHERE task_id = $1', [taskId]);
+        return rows[0] ? ctx.read(readReminder(rows[0])) : null;
+      },
+      async all(): Promise<ReminderLedgerEntry[]> {
+        return ctx.readAll((await ctx.select('SELECT * FROM reminder_ledger ORDER BY task_id')).map(readReminder));
+      },
+      upsert: async (entry: ReminderLedgerEntry) => void (await ctx.command([{ kind: 'reminder.upsert', entry }])),
+      remove: async (taskId: string) => void (await ctx.command([{ kind: 'reminder.remove', taskId }])),
+      async pruneDoneOrDeleted(): Promise<number> {
+        const result = await direct(
+          "DELETE FROM reminder_ledger WHERE task_id IN (SELECT id FROM tasks WHERE status = 'done' OR deleted_at IS NOT NULL)",
+        );
+        return result.results[0]?.rowsAffected ?? 0;
+      },
+    },
+    deviceMeta: {
+      async get(key: string): Promise<string | null> {
+        const rows = await ctx.select('SELECT value FROM device_meta WHERE key = $1', [key]);
+        return rows[0] ? String(rows[0].value) : null;
+      },
+      set: async (key: string, value: string) => void (await ctx.command([{ kind: 'deviceMeta.set', key, value }])),
+    },
+    pendingCommits: {
+      async list(): Promise<PendingCommit[]> {
+        const rows = await ctx.select('SELECT * FROM pending_commits ORDER BY commit_at, id');
+        return ctx.readAll(
+          rows.map((row) => {
+            const r = rowReader('pending_commits', row);
+            return r.finish(pendingCommitSchema, {
+              id: row.id, kind: row.kind, payload: r.json('payload'), commitAt: row.commit_at, createdAt: row.created_at, attempts: row.attempts,
+            });
+          }),
+        );
+      },
+      add: async (row: OpOf<'pendingCommit.insert'>['row']) => void (await ctx.command([{ kind: 'pendingCommit.insert', row }])),
+      remove: async (id: string) => void (await ctx.command([{ kind: 'pendingCommit.remove', id }])),
+      markAttempt: async (id: string) => void (await direct('UPDATE pending_commits SET attempts = attempts + 1 WHERE id = $1', [id])),
+      clear: async () => void (await direct('DELETE FROM pending_commits')),
+    },
+    shares: {
+      async list(): Promise<Share[]> {
+        return ctx.readAll((await ctx.select('SELECT * FROM shares ORDER BY title, id')).map(readShare));
+      },
+      async channelOf(entity: string, id: string): Promise<string | null> {
+        const rows = await ctx.select('SELECT share_id FROM row_shares WHERE entity = $1 AND id = $2', [entity, id]);
+        return rows[0] ? String(rows[0].share_id) : null;
+      },
+      async rowShares(): Promise<RowShare[]> {
+        return ctx.readAll((await ctx.select('SELECT * FROM row_shares ORDER BY entity, id')).map(readRowShare));
+      },
+    },
+  };
+}

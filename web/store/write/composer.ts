@@ -1,0 +1,144 @@
+// The composer of one apply call: statements, the overlay of rows written earlier
+// in the call, order counters and the scope of what the call touched.
+import type { BindValue, SqlExecutor, Statement } from '../executor';
+import type { SqlDialect } from '../rows/dialect';
+
+export interface ApplyContext {
+  /** The time of the write (ISO instant). */
+  now: string;
+  /** Written into deleted_at by tombstones; defaults to now. */
+  stamp?: string;
+  /** Who writes; rows take their origin from the store itself. */
+  origin: string;
+  /** Writes that must not clear sample flags. */
+  system?: boolean;
+}
+
+export interface ComposedStatement extends Statement {
+  /** Raised instead of a guard mismatch on this statement. */
+  onMiss?: Error;
+  /** A collector: the SELECTed ids are the rows a following statement tombstones. */
+  collect?: string;
+}
+
+export interface RowState {
+  exists: boolean;
+  live: boolean;
+  values: Record<string, unknown>;
+}
+
+export interface Scope {
+  entities: Set<string>;
+  listIds: Set<string>;
+  taskIds: Set<string>;
+  projectIds: Set<string>;
+}
+
+/** Numbers parameters in the order values are added. */
+export interface Params {
+  (value: BindValue): string;
+  readonly values: BindValue[];
+}
+
+export function params(): Params {
+  const values: BindValue[] = [];
+  const add = ((value: BindValue) => {
+    values.push(value);
+    return `$${values.length}`;
+  }) as Params;
+  Object.defineProperty(add, 'values', { value: values });
+  return add;
+}
+
+export const ORIGIN_SELECT = '(SELECT origin FROM sync_ctl WHERE id = 1)';
+
+// Tables read without a tombstone column.
+const NO_LIFECYCLE = new Set(['task_versions', 'events']);
+
+export interface WriteComposer {
+  readonly executor: SqlExecutor;
+  readonly dialect: SqlDialect;
+  readonly context: ApplyContext;
+  readonly now: string;
+  readonly stamp: string;
+  readonly statements: ComposedStatement[];
+  readonly scope: Scope;
+  add(sql: string, p?: Params, extra?: Omit<ComposedStatement, 'sql' | 'params'>): void;
+  /** The stamp clause: never backwards, and distinct within one millisecond. */
+  stampClause(p: Params): string;
+  row(table: string, id: string, columns?: readonly string[]): Promise<RowState | null>;
+  exists(table: string, id: string): Promise<boolean>;
+  live(table: string, id: string): Promise<boolean>;
+  note(table: string, id: string, state: Partial<RowState>): void;
+  nextOrder(key: string, seed: () => Promise<number>): Promise<number>;
+}
+
+export function createComposer(executor: SqlExecutor, dialect: SqlDialect, context: ApplyContext): WriteComposer {
+  const overlay = new Map<string, RowState>();
+  const counters = new Map<string, number>();
+  const statements: ComposedStatement[] = [];
+  // Thousands of ops repeat a handful of statement texts; keep one copy of each.
+  const texts = new Map<string, string>();
+  const scope: Scope = { entities: new Set(), listIds: new Set(), taskIds: new Set(), projectIds: new Set() };
+
+  const row = async (table: string, id: string, columns: readonly string[] = []): Promise<RowState | null> => {
+    const noted = overlay.get(`${table}:${id}`);
+    const missing = columns.filter((c) => !(noted && c in noted.values));
+    if (noted && (missing.length === 0 || !noted.exists)) return noted.exists ? noted : null;
+    const lifecycle = !NO_LIFECYCLE.has(table);
+    const select = [...(lifecycle ? ['"deleted_at"'] : ['1 AS "_"']), ...missing.map((c) => `"${c}"`)].join(', ');
+    const rows = await executor.select(`SELECT ${select} FROM ${table} WHERE id = $1`, [id]);
+    const found = rows[0];
+    if (!found && !noted) return null;
+    const values = { ...(found ?? {}), ...(noted?.values ?? {}) };
+    delete values._;
+    const live = noted ? noted.live : !lifecycle || found?.deleted_at === null;
+    return { exists: true, live, values };
+  };
+
+  return {
+    executor,
+    dialect,
+    context,
+    now: context.now,
+    stamp: context.stamp ?? context.now,
+    statements,
+    scope,
+    add(sql, p, extra) {
+      let text = texts.get(sql);
+      if (text === undefined) texts.set(sql, (text = sql));
+      statements.push({ sql: text, params: p ? [...p.values] : [], ...extra });
+    },
+    stampClause(p) {
+      return `updated_at = ${dialect.nextUpdatedAt(p(context.now), 'updated_at')}, row_origin = ${ORIGIN_SELECT}`;
+    },
+    row,
+    async exists(table, id) {
+      return (await row(table, id)) !== null;
+    },
+    async live(table, id) {
+      return (await row(table, id))?.live ?? false;
+    },
+    note(table, id, state) {
+      const key = `${table}:${id}`;
+      const old = overlay.get(key);
+      overlay.set(key, {
+        exists: state.exists ?? old?.exists ?? true,
+        live: state.live ?? old?.live ?? true,
+        values: { ...(old?.values ?? {}), ...(state.values ?? {}) },
+      });
+    },
+    async nextOrder(key, seed) {
+      const next = counters.has(key) ? (counters.get(key) as number) : await seed();
+      counters.set(key, next + 1);
+      return next;
+    },
+  };
+}
+
+/** A number read from the first row of a count query. */
+export async function countOf(executor: SqlExecutor, sql: string, values: BindValue[] = []): Promise<number> {
+  const rows = await executor.select(sql, values);
+  const n = rows[0]?.n;
+  return typeof n === 'number' ? n : 0;
+}
