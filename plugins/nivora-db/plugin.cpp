@@ -219,9 +219,12 @@ std::optional<Reply> dispatch(DbState& state, std::string_view command,
   }
   Decoded decoded = found->decode(state, args);
   if (auto* refusal = std::get_if<Refusal>(&decoded)) return Reply(std::move(*refusal));
-  Operation& operation = std::get<Operation>(decoded);
+  return run_operation(found->name, found->guarded, std::get<Operation>(decoded));
+}
+
+Reply run_operation(std::string_view command, bool guarded, const Operation& operation) {
   DbResult<nlohmann::json> result = DbError{};
-  if (found->guarded) {
+  if (guarded) {
     try {
       result = operation();
     } catch (...) {
@@ -231,7 +234,8 @@ std::optional<Reply> dispatch(DbState& state, std::string_view command,
     result = operation();
   }
   if (result) return Reply(std::move(result).value());
-  std::fprintf(stderr, "[nivora-db] %s failed: %s\n", found->name.data(),
+  std::fprintf(stderr, "[nivora-db] %.*s failed: %.*s\n", static_cast<int>(command.size()),
+               command.data(), static_cast<int>(code_text(result.error().code).size()),
                code_text(result.error().code).data());
   return Reply(std::move(result).error());
 }
@@ -240,7 +244,8 @@ Reply call_blocking(const Spawn& spawn, DbState& state, const std::string& comma
                     const nlohmann::json& args) {
   auto promise = std::make_shared<std::promise<Reply>>();
   std::future<Reply> answer = promise->get_future();
-  spawn([promise, &state, command, args] {
+  // The task owns the only promise, so dropping it unrun breaks the promise.
+  spawn([promise = std::move(promise), &state, command, args] {
     try {
       std::optional<Reply> reply = dispatch(state, command, args);
       promise->set_value(reply ? std::move(*reply) : Reply(Refusal{"unknown command " + command}));

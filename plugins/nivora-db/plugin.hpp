@@ -62,6 +62,10 @@ bool is_db_command(std::string_view command);
 /// writes "[nivora-db] {command} failed: {code}" to standard error.
 std::optional<Reply> dispatch(DbState& state, std::string_view command, const nlohmann::json& args);
 
+/// Runs a decoded operation inside the failure guard (when `guarded`): an exception that
+/// escapes it becomes "internal" with "{command} panicked". Writes the failure line.
+Reply run_operation(std::string_view command, bool guarded, const Operation& operation);
+
 /// Hands a function to a thread pool; the pool may drop it unrun.
 using Spawn = std::function<void(std::function<void()>)>;
 
