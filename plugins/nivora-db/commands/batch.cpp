@@ -210,7 +210,8 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
     return error;
   };
   for (std::size_t k = 0; k < groups.size(); ++k) {
-    const std::string name = "g" + std::to_string(k);
+    std::string name("g");
+    name += std::to_string(k);
     if (auto r = conn.exec_own(("SAVEPOINT " + name).c_str()); !r) return fatal(r.error());
     std::vector<StatementResult> kept;
     std::optional<DbError> failure;

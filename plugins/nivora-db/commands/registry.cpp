@@ -116,7 +116,9 @@ DbResult<Registry::Lookup> Registry::lookup(const std::string& handle) {
 DbResult<std::string> Registry::batch_begin(const std::string& handle, BatchMode mode) {
   if (auto found = lookup(handle); !found) return std::move(found).error();
   const std::uint64_t seq = batch_counter_.fetch_add(1) + 1;
-  std::string id = "b" + std::to_string(seq);
+  // Appending avoids a false -Wrestrict of GCC 12 at -O3 on "b" + to_string().
+  std::string id("b");
+  id += std::to_string(seq);
   auto guard = staged_mu_.lock();
   if (!guard) return poisoned_lock();
   while (!staged_.empty() && staged_.size() >= limits_.max_batches) {
