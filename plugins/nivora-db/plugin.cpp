@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <future>
 
+#include "plugins/nivora-db/root/utf8.hpp"
+
 #include "plugins/nivora-db/commands/decode.hpp"
 
 namespace nivora_db {
@@ -124,7 +126,8 @@ Decoded path_of_cmd(DbState& state, const nlohmann::json& args) {
   return Operation([&state, name = value_of(name)]() -> DbResult<nlohmann::json> {
     auto r = state.root.db_file(name);
     if (!r) return std::move(r).error();
-    return nlohmann::json(r.value().native());
+    // The data root may hold bytes that are not UTF-8; JSON text must be.
+    return nlohmann::json(utf8::lossy(r.value().native()));
   });
 }
 

@@ -137,6 +137,18 @@ TEST(Plugin, PathOfJoinsABareNameOntoTheDataRoot) {
   EXPECT_EQ(std::get<DbError>(bad).message, "a bare file name is required");
 }
 
+// Every answer must be valid JSON text, whatever bytes the data root's path holds.
+TEST(Plugin, AnswersPathsThatAreNotUtf8AsReplacedText) {
+  TempDir tmp;
+  auto state = init_db_plugin(true).setup(SetupEnv{tmp / "d\xFF", tmp / "cfg", tmp.path()}).value();
+  const Reply reply = *dispatch(*state, "path_of", {{"name", "x.db"}});
+  const std::string expected = (tmp / "d\xEF\xBF\xBD/x.db").native();
+  EXPECT_EQ(std::get<json>(reply), expected);
+  const Reply opened = *dispatch(*state, "open", {{"name", "x.db"}});
+  EXPECT_EQ(std::get<json>(opened)["db"], expected);
+  EXPECT_NO_THROW((void)std::get<json>(opened).dump());
+}
+
 TEST(Plugin, JournalCommandsCreateTheDataRootAndRoundTrip) {
   PluginFixture f;
   const json entry = {{"id", "e1"},       {"sourceId", "local"}, {"entity", "task"},

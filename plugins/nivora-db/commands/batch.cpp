@@ -1,4 +1,5 @@
 // Running statements and batches on a registry's connections.
+#include <map>
 #include <set>
 
 #include "plugins/nivora-db/commands/checks.hpp"
@@ -48,22 +49,29 @@ DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements)
   return out;
 }
 
-DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns) {
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(columns));
+// Row members in ascending byte order of their names; of columns sharing a name, the
+// later one gives the value.
+std::vector<std::pair<std::string, int>> row_layout(sqlite3_stmt* stmt, int columns) {
+  std::map<std::string, int> by_name;
   for (int c = 0; c < columns; ++c) {
     const char* name = sqlite3_column_name(stmt, c);
-    names.push_back(utf8::lossy(name != nullptr ? name : ""));
+    by_name[utf8::lossy(name != nullptr ? name : "")] = c;
   }
+  return {by_name.begin(), by_name.end()};
+}
+
+DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns) {
+  const std::vector<std::pair<std::string, int>> layout = row_layout(stmt, columns);
   nlohmann::json rows = nlohmann::json::array();
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return conn.last_error(rc);
     nlohmann::json row = nlohmann::json::object();
-    // A later column of the same name replaces an earlier one.
-    for (int c = 0; c < columns; ++c)
-      row[names[static_cast<std::size_t>(c)]] = column_json(stmt, c);
+    auto& members = row.get_ref<nlohmann::json::object_t&>();
+    // The layout is sorted, so every member goes at the end without a search.
+    for (const auto& [name, col] : layout)
+      members.emplace_hint(members.end(), name, column_json(stmt, col));
     rows.push_back(std::move(row));
   }
   StatementResult result;

@@ -89,7 +89,12 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    std::cout << answer(*state.value(), line).dump() << '\n' << std::flush;
+    // Replace rather than throw on a string that is not UTF-8, so one bad answer cannot end
+    // the harness.
+    std::cout << answer(*state.value(), line)
+                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << '\n'
+              << std::flush;
   }
   return 0;
 }
