@@ -79,42 +79,36 @@ DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int co
   return result;
 }
 
+DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, const Prepared& p) {
+  const int count = sqlite3_bind_parameter_count(stmt);
+  const BoundValue null_value;
+  for (int k = 1; k <= count; ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    const int rc = bind_to(stmt, k, at < p.values.size() ? p.values[at] : null_value);
+    if (rc != SQLITE_OK) return conn.last_error(rc);
+  }
+  const int columns = sqlite3_column_count(stmt);
+  if (columns > 0) return step_rows(conn, stmt, columns);
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    return DbError::make(ErrorCode::sql_error, "a statement without columns returned a row");
+  }
+  if (rc != SQLITE_DONE) return conn.last_error(rc);
+  StatementResult r;
+  r.rows_affected = static_cast<std::uint64_t>(sqlite3_changes64(conn.raw()));
+  r.last_insert_id = sqlite3_last_insert_rowid(conn.raw());
+  return r;
+}
+
 // Runs one prepared statement; the caller holds the connection lock.
 DbResult<StatementResult> run_one(Connection& conn, const Prepared& p) {
   auto acquired = conn.acquire(p.sql);
   if (!acquired) return std::move(acquired).error();
-  StmtHandle stmt = std::move(acquired).value();
-  const int count = sqlite3_bind_parameter_count(stmt.get());
-  for (int k = 1; k <= count; ++k) {
-    const std::size_t at = static_cast<std::size_t>(k - 1);
-    const BoundValue null_value;
-    const int rc = bind_to(stmt.get(), k, at < p.values.size() ? p.values[at] : null_value);
-    if (rc != SQLITE_OK) {
-      DbError error = conn.last_error(rc);
-      conn.release(p.sql, std::move(stmt));
-      return error;
-    }
-  }
-  DbResult<StatementResult> result = StatementResult{};
-  const int columns = sqlite3_column_count(stmt.get());
-  if (columns > 0) {
-    result = step_rows(conn, stmt.get(), columns);
-  } else {
-    const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_DONE) {
-      StatementResult r;
-      r.rows_affected = static_cast<std::uint64_t>(sqlite3_changes64(conn.raw()));
-      r.last_insert_id = sqlite3_last_insert_rowid(conn.raw());
-      result = r;
-    } else if (rc == SQLITE_ROW) {
-      result = DbError::make(ErrorCode::sql_error, "a statement without columns returned a row");
-    } else {
-      result = conn.last_error(rc);
-    }
-  }
-  // The step's failure was already read; reset only readies the statement for reuse.
-  sqlite3_reset(stmt.get());
-  conn.release(p.sql, std::move(stmt));
+  sqlite3_stmt* stmt = acquired.value();
+  DbResult<StatementResult> result = run_acquired(conn, stmt, p);
+  // Any failure was already read; reset and clear ready the cached statement for reuse.
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
   return result;
 }
 

@@ -26,9 +26,10 @@ struct Arg {
   explicit operator bool() const { return v.index() == 0; }
 };
 
+/// Moves the decoded value out; each argument is taken once.
 template <class T>
-T value_of(const Arg<T>& arg) {
-  return std::get<0>(arg.v);
+T value_of(Arg<T>& arg) {
+  return std::move(std::get<0>(arg.v));
 }
 
 template <class... T>
