@@ -144,6 +144,15 @@ void BM_Select10kThroughPlugin(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(p.call("select", request));
 }
 
+// The same select answered as a JSON value, without writing its text: how much of the
+// cost above is the text itself.
+void BM_Select10kToJsonValue(benchmark::State& st) {
+  Plugin p;
+  fill(p.state->registry.lookup(p.db).value().conn->raw());
+  const json request = {{"db", p.db}, {"sql", "SELECT * FROM tasks"}, {"params", json::array()}};
+  for (auto _ : st) benchmark::DoNotOptimize(nivora_db::dispatch(*p.state, "select", request));
+}
+
 void BM_Select10kRawStepLoop(benchmark::State& st) {
   Raw r;
   fill(r.db);
@@ -170,6 +179,7 @@ void BM_Select10kRawStepLoop(benchmark::State& st) {
 BENCHMARK(BM_InsertBatchThroughPlugin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertRawPrepared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select10kThroughPlugin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select10kToJsonValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select10kRawStepLoop)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration so the ratios can be printed at the end.
@@ -199,6 +209,8 @@ int main(int argc, char** argv) {
   print_ratio(reporter, "1,000 inserts in one batch", "BM_InsertBatchThroughPlugin",
               "BM_InsertRawPrepared", 2);
   print_ratio(reporter, "select of 10,000 rows", "BM_Select10kThroughPlugin",
+              "BM_Select10kRawStepLoop", 3);
+  print_ratio(reporter, "select of 10,000 rows, JSON value without text", "BM_Select10kToJsonValue",
               "BM_Select10kRawStepLoop", 3);
   benchmark::Shutdown();
   return 0;
