@@ -19,10 +19,10 @@ struct Command {
   std::string_view name;
   // Whether an unexpected failure inside the operation becomes "{command} panicked".
   bool guarded;
-  Decoded (*decode)(DbState&, const nlohmann::json&);
+  Decoded (*decode)(DbState&, nlohmann::json&);
 };
 
-Decoded open_cmd(DbState& state, const nlohmann::json& args) {
+Decoded open_cmd(DbState& state, nlohmann::json& args) {
   auto name = opt_string(args, "name");
   auto path = opt_string(args, "path");
   auto read_only = opt_bool(args, "readOnly");
@@ -35,7 +35,7 @@ Decoded open_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded close_cmd(DbState& state, const nlohmann::json& args) {
+Decoded close_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   if (auto refused = first_refusal(db)) return *refused;
   return Operation([&state, db = value_of(db)]() -> DbResult<nlohmann::json> {
@@ -44,7 +44,7 @@ Decoded close_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded execute_cmd(DbState& state, const nlohmann::json& args) {
+Decoded execute_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto sql = req_string(args, "sql");
   auto params = req_array(args, "params");
@@ -57,7 +57,7 @@ Decoded execute_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded select_cmd(DbState& state, const nlohmann::json& args) {
+Decoded select_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto sql = req_string(args, "sql");
   auto params = req_array(args, "params");
@@ -68,7 +68,7 @@ Decoded select_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded batch_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto mode = req_mode(args, "mode");
   auto statements = req_statements(args, "statements");
@@ -81,7 +81,7 @@ Decoded batch_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded batch_begin_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_begin_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto mode = req_mode(args, "mode");
   if (auto refused = first_refusal(db, mode)) return *refused;
@@ -93,7 +93,7 @@ Decoded batch_begin_cmd(DbState& state, const nlohmann::json& args) {
       });
 }
 
-Decoded batch_part_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_part_cmd(DbState& state, nlohmann::json& args) {
   auto id = req_string(args, "batchId");
   auto statements = req_statements(args, "statements");
   if (auto refused = first_refusal(id, statements)) {
@@ -110,7 +110,7 @@ Decoded batch_part_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded batch_commit_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_commit_cmd(DbState& state, nlohmann::json& args) {
   auto id = req_string(args, "batchId");
   if (auto refused = first_refusal(id)) return *refused;
   return Operation([&state, id = value_of(id)]() -> DbResult<nlohmann::json> {
@@ -120,7 +120,7 @@ Decoded batch_commit_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded path_of_cmd(DbState& state, const nlohmann::json& args) {
+Decoded path_of_cmd(DbState& state, nlohmann::json& args) {
   auto name = req_string(args, "name");
   if (auto refused = first_refusal(name)) return *refused;
   return Operation([&state, name = value_of(name)]() -> DbResult<nlohmann::json> {
@@ -131,7 +131,7 @@ Decoded path_of_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded journal_append_cmd(DbState& state, const nlohmann::json& args) {
+Decoded journal_append_cmd(DbState& state, nlohmann::json& args) {
   auto entry = req_object(args, "entry");
   if (auto refused = first_refusal(entry)) return *refused;
   return Operation([&state, entry = value_of(entry)]() -> DbResult<nlohmann::json> {
@@ -141,7 +141,7 @@ Decoded journal_append_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded journal_read_cmd(DbState& state, const nlohmann::json&) {
+Decoded journal_read_cmd(DbState& state, nlohmann::json&) {
   return Operation([&state]() -> DbResult<nlohmann::json> {
     auto r = state.journal.read();
     if (!r) return std::move(r).error();
@@ -149,7 +149,7 @@ Decoded journal_read_cmd(DbState& state, const nlohmann::json&) {
   });
 }
 
-Decoded journal_compact_cmd(DbState& state, const nlohmann::json& args) {
+Decoded journal_compact_cmd(DbState& state, nlohmann::json& args) {
   auto ids = req_strings(args, "removeIds");
   if (auto refused = first_refusal(ids)) return *refused;
   return Operation([&state, ids = value_of(ids)]() -> DbResult<nlohmann::json> {
@@ -212,8 +212,7 @@ Result<std::unique_ptr<DbState>, std::string> DbPlugin::setup(const SetupEnv& en
 
 bool is_db_command(std::string_view command) { return find_command(command) != nullptr; }
 
-std::optional<Reply> dispatch(DbState& state, std::string_view command,
-                              const nlohmann::json& args) {
+std::optional<Reply> dispatch(DbState& state, std::string_view command, nlohmann::json args) {
   const Command* found = find_command(command);
   if (found == nullptr) return std::nullopt;
   if (!args.is_object()) {

@@ -60,7 +60,7 @@ bool is_db_command(std::string_view command);
 /// Runs one command on the calling thread (the host calls it on its blocking pool).
 /// Answers nothing for a name that is not a command of this plugin. A DbError answer
 /// writes "[nivora-db] {command} failed: {code}" to standard error.
-std::optional<Reply> dispatch(DbState& state, std::string_view command, const nlohmann::json& args);
+std::optional<Reply> dispatch(DbState& state, std::string_view command, nlohmann::json args);
 
 /// Runs a decoded operation inside the failure guard (when `guarded`): an exception that
 /// escapes it becomes "internal" with "{command} panicked". Writes the failure line.

@@ -23,7 +23,8 @@ DbError at_statement(DbError error, std::int64_t index) {
   return error;
 }
 
-// Every statement is checked and bound before anything runs or any lock is taken.
+// Every statement is checked and bound before anything runs or any lock is taken. Bound
+// text borrows from `statements`, which must outlive the result.
 DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements) {
   std::vector<Prepared> out;
   out.reserve(statements.size());
@@ -246,7 +247,9 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
 
 DbResult<StatementResult> Registry::execute(const std::string& handle, const std::string& sql,
                                             const nlohmann::json& params) {
-  auto prepared = prepare_all({Stmt{sql, params, std::nullopt, std::nullopt}});
+  // Bound text borrows from the statement, so it must outlive the run.
+  const std::vector<Stmt> statements = {Stmt{sql, params, std::nullopt, std::nullopt}};
+  auto prepared = prepare_all(statements);
   if (!prepared) return std::move(prepared).error();
   auto found = lookup(handle);
   if (!found) return std::move(found).error();
