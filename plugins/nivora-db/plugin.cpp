@@ -243,13 +243,13 @@ Reply run_operation(std::string_view command, bool guarded, const Operation& ope
 }
 
 Reply call_blocking(const Spawn& spawn, DbState& state, const std::string& command,
-                    const nlohmann::json& args) {
+                    nlohmann::json args) {
   auto promise = std::make_shared<std::promise<Reply>>();
   std::future<Reply> answer = promise->get_future();
   // The task owns the only promise, so dropping it unrun breaks the promise.
-  spawn([promise = std::move(promise), &state, command, args] {
+  spawn([promise = std::move(promise), &state, command, args = std::move(args)]() mutable {
     try {
-      std::optional<Reply> reply = dispatch(state, command, args);
+      std::optional<Reply> reply = dispatch(state, command, std::move(args));
       promise->set_value(reply ? std::move(*reply) : Reply(Refusal{"unknown command " + command}));
     } catch (...) {
       promise->set_value(did_not_finish(command));

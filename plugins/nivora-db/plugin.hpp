@@ -72,6 +72,6 @@ using Spawn = std::function<void(std::function<void()>)>;
 /// dispatch() through `spawn`, waiting for the answer. A task that never answers gives
 /// "internal" with "{command} did not finish".
 Reply call_blocking(const Spawn& spawn, DbState& state, const std::string& command,
-                    const nlohmann::json& args);
+                    nlohmann::json args);
 
 }  // namespace nivora_db
