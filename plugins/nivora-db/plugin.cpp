@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <future>
 
+#include "plugins/nivora-db/root/utf8.hpp"
+
 #include "plugins/nivora-db/commands/decode.hpp"
 
 namespace nivora_db {
@@ -17,10 +19,10 @@ struct Command {
   std::string_view name;
   // Whether an unexpected failure inside the operation becomes "{command} panicked".
   bool guarded;
-  Decoded (*decode)(DbState&, const nlohmann::json&);
+  Decoded (*decode)(DbState&, nlohmann::json&);
 };
 
-Decoded open_cmd(DbState& state, const nlohmann::json& args) {
+Decoded open_cmd(DbState& state, nlohmann::json& args) {
   auto name = opt_string(args, "name");
   auto path = opt_string(args, "path");
   auto read_only = opt_bool(args, "readOnly");
@@ -33,7 +35,7 @@ Decoded open_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded close_cmd(DbState& state, const nlohmann::json& args) {
+Decoded close_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   if (auto refused = first_refusal(db)) return *refused;
   return Operation([&state, db = value_of(db)]() -> DbResult<nlohmann::json> {
@@ -42,7 +44,7 @@ Decoded close_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded execute_cmd(DbState& state, const nlohmann::json& args) {
+Decoded execute_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto sql = req_string(args, "sql");
   auto params = req_array(args, "params");
@@ -55,7 +57,7 @@ Decoded execute_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded select_cmd(DbState& state, const nlohmann::json& args) {
+Decoded select_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto sql = req_string(args, "sql");
   auto params = req_array(args, "params");
@@ -66,7 +68,7 @@ Decoded select_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded batch_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto mode = req_mode(args, "mode");
   auto statements = req_statements(args, "statements");
@@ -79,7 +81,7 @@ Decoded batch_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded batch_begin_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_begin_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto mode = req_mode(args, "mode");
   if (auto refused = first_refusal(db, mode)) return *refused;
@@ -91,7 +93,7 @@ Decoded batch_begin_cmd(DbState& state, const nlohmann::json& args) {
       });
 }
 
-Decoded batch_part_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_part_cmd(DbState& state, nlohmann::json& args) {
   auto id = req_string(args, "batchId");
   auto statements = req_statements(args, "statements");
   if (auto refused = first_refusal(id, statements)) {
@@ -108,7 +110,7 @@ Decoded batch_part_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded batch_commit_cmd(DbState& state, const nlohmann::json& args) {
+Decoded batch_commit_cmd(DbState& state, nlohmann::json& args) {
   auto id = req_string(args, "batchId");
   if (auto refused = first_refusal(id)) return *refused;
   return Operation([&state, id = value_of(id)]() -> DbResult<nlohmann::json> {
@@ -118,17 +120,18 @@ Decoded batch_commit_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded path_of_cmd(DbState& state, const nlohmann::json& args) {
+Decoded path_of_cmd(DbState& state, nlohmann::json& args) {
   auto name = req_string(args, "name");
   if (auto refused = first_refusal(name)) return *refused;
   return Operation([&state, name = value_of(name)]() -> DbResult<nlohmann::json> {
     auto r = state.root.db_file(name);
     if (!r) return std::move(r).error();
-    return nlohmann::json(r.value().native());
+    // The data root may hold bytes that are not UTF-8; JSON text must be.
+    return nlohmann::json(utf8::lossy(r.value().native()));
   });
 }
 
-Decoded journal_append_cmd(DbState& state, const nlohmann::json& args) {
+Decoded journal_append_cmd(DbState& state, nlohmann::json& args) {
   auto entry = req_object(args, "entry");
   if (auto refused = first_refusal(entry)) return *refused;
   return Operation([&state, entry = value_of(entry)]() -> DbResult<nlohmann::json> {
@@ -138,7 +141,7 @@ Decoded journal_append_cmd(DbState& state, const nlohmann::json& args) {
   });
 }
 
-Decoded journal_read_cmd(DbState& state, const nlohmann::json&) {
+Decoded journal_read_cmd(DbState& state, nlohmann::json&) {
   return Operation([&state]() -> DbResult<nlohmann::json> {
     auto r = state.journal.read();
     if (!r) return std::move(r).error();
@@ -146,7 +149,7 @@ Decoded journal_read_cmd(DbState& state, const nlohmann::json&) {
   });
 }
 
-Decoded journal_compact_cmd(DbState& state, const nlohmann::json& args) {
+Decoded journal_compact_cmd(DbState& state, nlohmann::json& args) {
   auto ids = req_strings(args, "removeIds");
   if (auto refused = first_refusal(ids)) return *refused;
   return Operation([&state, ids = value_of(ids)]() -> DbResult<nlohmann::json> {
@@ -209,8 +212,7 @@ Result<std::unique_ptr<DbState>, std::string> DbPlugin::setup(const SetupEnv& en
 
 bool is_db_command(std::string_view command) { return find_command(command) != nullptr; }
 
-std::optional<Reply> dispatch(DbState& state, std::string_view command,
-                              const nlohmann::json& args) {
+std::optional<Reply> dispatch(DbState& state, std::string_view command, nlohmann::json args) {
   const Command* found = find_command(command);
   if (found == nullptr) return std::nullopt;
   if (!args.is_object()) {
@@ -219,9 +221,12 @@ std::optional<Reply> dispatch(DbState& state, std::string_view command,
   }
   Decoded decoded = found->decode(state, args);
   if (auto* refusal = std::get_if<Refusal>(&decoded)) return Reply(std::move(*refusal));
-  Operation& operation = std::get<Operation>(decoded);
+  return run_operation(found->name, found->guarded, std::get<Operation>(decoded));
+}
+
+Reply run_operation(std::string_view command, bool guarded, const Operation& operation) {
   DbResult<nlohmann::json> result = DbError{};
-  if (found->guarded) {
+  if (guarded) {
     try {
       result = operation();
     } catch (...) {
@@ -231,18 +236,20 @@ std::optional<Reply> dispatch(DbState& state, std::string_view command,
     result = operation();
   }
   if (result) return Reply(std::move(result).value());
-  std::fprintf(stderr, "[nivora-db] %s failed: %s\n", found->name.data(),
+  std::fprintf(stderr, "[nivora-db] %.*s failed: %.*s\n", static_cast<int>(command.size()),
+               command.data(), static_cast<int>(code_text(result.error().code).size()),
                code_text(result.error().code).data());
   return Reply(std::move(result).error());
 }
 
 Reply call_blocking(const Spawn& spawn, DbState& state, const std::string& command,
-                    const nlohmann::json& args) {
+                    nlohmann::json args) {
   auto promise = std::make_shared<std::promise<Reply>>();
   std::future<Reply> answer = promise->get_future();
-  spawn([promise, &state, command, args] {
+  // The task owns the only promise, so dropping it unrun breaks the promise.
+  spawn([promise = std::move(promise), &state, command, args = std::move(args)]() mutable {
     try {
-      std::optional<Reply> reply = dispatch(state, command, args);
+      std::optional<Reply> reply = dispatch(state, command, std::move(args));
       promise->set_value(reply ? std::move(*reply) : Reply(Refusal{"unknown command " + command}));
     } catch (...) {
       promise->set_value(did_not_finish(command));

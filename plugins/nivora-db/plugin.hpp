@@ -60,7 +60,11 @@ bool is_db_command(std::string_view command);
 /// Runs one command on the calling thread (the host calls it on its blocking pool).
 /// Answers nothing for a name that is not a command of this plugin. A DbError answer
 /// writes "[nivora-db] {command} failed: {code}" to standard error.
-std::optional<Reply> dispatch(DbState& state, std::string_view command, const nlohmann::json& args);
+std::optional<Reply> dispatch(DbState& state, std::string_view command, nlohmann::json args);
+
+/// Runs a decoded operation inside the failure guard (when `guarded`): an exception that
+/// escapes it becomes "internal" with "{command} panicked". Writes the failure line.
+Reply run_operation(std::string_view command, bool guarded, const Operation& operation);
 
 /// Hands a function to a thread pool; the pool may drop it unrun.
 using Spawn = std::function<void(std::function<void()>)>;
@@ -68,6 +72,6 @@ using Spawn = std::function<void(std::function<void()>)>;
 /// dispatch() through `spawn`, waiting for the answer. A task that never answers gives
 /// "internal" with "{command} did not finish".
 Reply call_blocking(const Spawn& spawn, DbState& state, const std::string& command,
-                    const nlohmann::json& args);
+                    nlohmann::json args);
 
 }  // namespace nivora_db

@@ -1,4 +1,5 @@
 // Running statements and batches on a registry's connections.
+#include <map>
 #include <set>
 
 #include "plugins/nivora-db/commands/checks.hpp"
@@ -22,7 +23,8 @@ DbError at_statement(DbError error, std::int64_t index) {
   return error;
 }
 
-// Every statement is checked and bound before anything runs or any lock is taken.
+// Every statement is checked and bound before anything runs or any lock is taken. Bound
+// text borrows from `statements`, which must outlive the result.
 DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements) {
   std::vector<Prepared> out;
   out.reserve(statements.size());
@@ -48,22 +50,29 @@ DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements)
   return out;
 }
 
-DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns) {
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(columns));
+// Row members in ascending byte order of their names; of columns sharing a name, the
+// later one gives the value.
+std::vector<std::pair<std::string, int>> row_layout(sqlite3_stmt* stmt, int columns) {
+  std::map<std::string, int> by_name;
   for (int c = 0; c < columns; ++c) {
     const char* name = sqlite3_column_name(stmt, c);
-    names.push_back(utf8::lossy(name != nullptr ? name : ""));
+    by_name[utf8::lossy(name != nullptr ? name : "")] = c;
   }
+  return {by_name.begin(), by_name.end()};
+}
+
+DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns) {
+  const std::vector<std::pair<std::string, int>> layout = row_layout(stmt, columns);
   nlohmann::json rows = nlohmann::json::array();
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return conn.last_error(rc);
     nlohmann::json row = nlohmann::json::object();
-    // A later column of the same name replaces an earlier one.
-    for (int c = 0; c < columns; ++c)
-      row[names[static_cast<std::size_t>(c)]] = column_json(stmt, c);
+    auto& members = row.get_ref<nlohmann::json::object_t&>();
+    // The layout is sorted, so every member goes at the end without a search.
+    for (const auto& [name, col] : layout)
+      members.emplace_hint(members.end(), name, column_json(stmt, col));
     rows.push_back(std::move(row));
   }
   StatementResult result;
@@ -71,42 +80,36 @@ DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int co
   return result;
 }
 
+DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, const Prepared& p) {
+  const int count = sqlite3_bind_parameter_count(stmt);
+  const BoundValue null_value;
+  for (int k = 1; k <= count; ++k) {
+    const auto at = static_cast<std::size_t>(k - 1);
+    const int rc = bind_to(stmt, k, at < p.values.size() ? p.values[at] : null_value);
+    if (rc != SQLITE_OK) return conn.last_error(rc);
+  }
+  const int columns = sqlite3_column_count(stmt);
+  if (columns > 0) return step_rows(conn, stmt, columns);
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    return DbError::make(ErrorCode::sql_error, "a statement without columns returned a row");
+  }
+  if (rc != SQLITE_DONE) return conn.last_error(rc);
+  StatementResult r;
+  r.rows_affected = static_cast<std::uint64_t>(sqlite3_changes64(conn.raw()));
+  r.last_insert_id = sqlite3_last_insert_rowid(conn.raw());
+  return r;
+}
+
 // Runs one prepared statement; the caller holds the connection lock.
 DbResult<StatementResult> run_one(Connection& conn, const Prepared& p) {
   auto acquired = conn.acquire(p.sql);
   if (!acquired) return std::move(acquired).error();
-  StmtHandle stmt = std::move(acquired).value();
-  const int count = sqlite3_bind_parameter_count(stmt.get());
-  for (int k = 1; k <= count; ++k) {
-    const std::size_t at = static_cast<std::size_t>(k - 1);
-    const BoundValue null_value;
-    const int rc = bind_to(stmt.get(), k, at < p.values.size() ? p.values[at] : null_value);
-    if (rc != SQLITE_OK) {
-      DbError error = conn.last_error(rc);
-      conn.release(p.sql, std::move(stmt));
-      return error;
-    }
-  }
-  DbResult<StatementResult> result = StatementResult{};
-  const int columns = sqlite3_column_count(stmt.get());
-  if (columns > 0) {
-    result = step_rows(conn, stmt.get(), columns);
-  } else {
-    const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_DONE) {
-      StatementResult r;
-      r.rows_affected = static_cast<std::uint64_t>(sqlite3_changes64(conn.raw()));
-      r.last_insert_id = sqlite3_last_insert_rowid(conn.raw());
-      result = r;
-    } else if (rc == SQLITE_ROW) {
-      result = DbError::make(ErrorCode::sql_error, "a statement without columns returned a row");
-    } else {
-      result = conn.last_error(rc);
-    }
-  }
-  // The step's failure was already read; reset only readies the statement for reuse.
-  sqlite3_reset(stmt.get());
-  conn.release(p.sql, std::move(stmt));
+  sqlite3_stmt* stmt = acquired.value();
+  DbResult<StatementResult> result = run_acquired(conn, stmt, p);
+  // Any failure was already read; reset and clear ready the cached statement for reuse.
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
   return result;
 }
 
@@ -210,7 +213,8 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
     return error;
   };
   for (std::size_t k = 0; k < groups.size(); ++k) {
-    const std::string name = "g" + std::to_string(k);
+    std::string name("g");
+    name += std::to_string(k);
     if (auto r = conn.exec_own(("SAVEPOINT " + name).c_str()); !r) return fatal(r.error());
     std::vector<StatementResult> kept;
     std::optional<DbError> failure;
@@ -243,7 +247,9 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
 
 DbResult<StatementResult> Registry::execute(const std::string& handle, const std::string& sql,
                                             const nlohmann::json& params) {
-  auto prepared = prepare_all({Stmt{sql, params, std::nullopt, std::nullopt}});
+  // Bound text borrows from the statement, so it must outlive the run.
+  const std::vector<Stmt> statements = {Stmt{sql, params, std::nullopt, std::nullopt}};
+  auto prepared = prepare_all(statements);
   if (!prepared) return std::move(prepared).error();
   auto found = lookup(handle);
   if (!found) return std::move(found).error();

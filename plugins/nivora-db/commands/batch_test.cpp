@@ -244,10 +244,10 @@ TEST(StagedBatch, KeepsABoundedNumberDroppingTheOldest) {
 }
 
 TEST(StagedBatch, RefusesAPartOverTheByteLimitAndDropsTheBatch) {
-  DbFixture f;
+  DbFixture f("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", StageLimits{4, 4096});
   const std::string id = f.registry.batch_begin(f.db, BatchMode::atomic).value();
   ASSERT_TRUE(f.registry.batch_part(id, {stmt("INSERT INTO t(v) VALUES ('kept?')")}));
-  const std::string big(kMaxStagedBytes, 'x');
+  const std::string big(4096, 'x');
   auto r = f.registry.batch_part(id, {stmt("INSERT INTO t(v) VALUES ($1)", json::array({big}))});
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().code, ErrorCode::too_large);

@@ -92,12 +92,11 @@ DbError Connection::last_error(int rc) {
   return from_sqlite(code != SQLITE_OK ? code : rc, sqlite3_errmsg(db_.get()));
 }
 
-DbResult<StmtHandle> Connection::acquire(const std::string& sql) {
+DbResult<sqlite3_stmt*> Connection::acquire(const std::string& sql) {
   for (auto it = cache_.begin(); it != cache_.end(); ++it) {
     if (it->first == sql) {
-      StmtHandle stmt = std::move(it->second);
-      cache_.erase(it);
-      return stmt;
+      cache_.splice(cache_.begin(), cache_, it);
+      return cache_.front().second.get();
     }
   }
   sqlite3_stmt* raw = nullptr;
@@ -112,16 +111,13 @@ DbResult<StmtHandle> Connection::acquire(const std::string& sql) {
     return DbError::make(ErrorCode::invalid_argument, "one statement per call");
   }
   if (!stmt) {
-    // Only blanks and comments: nothing to run, which SQLite treats as a misuse here.
+    // Only blanks and comments: there is nothing to run.
     return DbError::make(ErrorCode::sql_error, "the statement is empty");
   }
-  return stmt;
-}
-
-void Connection::release(const std::string& sql, StmtHandle stmt) {
-  sqlite3_clear_bindings(stmt.get());
+  // Evicting before the insert keeps the new statement, which the caller is about to use.
+  while (cache_.size() >= kCacheSize) cache_.pop_back();
   cache_.emplace_front(sql, std::move(stmt));
-  while (cache_.size() > kCacheSize) cache_.pop_back();
+  return cache_.front().second.get();
 }
 
 DbResult<void> Connection::exec_own(const char* sql) {

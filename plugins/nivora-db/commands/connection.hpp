@@ -45,9 +45,9 @@ class Connection {
   sqlite3* raw() { return db_.get(); }
 
   /// A prepared statement for caller SQL, from the cache or newly prepared under the
-  /// authorizer. Give it back with release() once it is reset.
-  DbResult<StmtHandle> acquire(const std::string& sql);
-  void release(const std::string& sql, StmtHandle stmt);
+  /// authorizer. The cache keeps ownership; the pointer stays valid until the next
+  /// acquire(), and the caller resets it and clears its bindings when done.
+  DbResult<sqlite3_stmt*> acquire(const std::string& sql);
 
   /// Runs the plugin's own SQL (transaction control, pragmas); the authorizer lets it
   /// through. Failures answer the SQLite mapping.

@@ -33,7 +33,9 @@ struct DbFixture {
   Registry registry;
   std::string db;
 
-  explicit DbFixture(const char* setup_sql = "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)") {
+  explicit DbFixture(const char* setup_sql = "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)",
+                     StageLimits limits = {})
+      : registry(limits) {
     db = open_name("nivora.db").db;
     if (setup_sql != nullptr) run(setup_sql);
   }

@@ -11,7 +11,7 @@ Refusal refuse(const char* key, const char* why) {
   return Refusal{std::string("invalid args `") + key + "`: " + why};
 }
 
-const nlohmann::json* member(const nlohmann::json& args, const char* key) {
+nlohmann::json* member(nlohmann::json& args, const char* key) {
   const auto it = args.find(key);
   return it == args.end() ? nullptr : &*it;
 }
@@ -36,7 +36,7 @@ std::optional<std::int64_t> as_i64(const nlohmann::json& value) {
   return std::nullopt;
 }
 
-Arg<std::optional<Expect>> decode_expect(const nlohmann::json* value) {
+Arg<std::optional<Expect>> decode_expect(nlohmann::json* value) {
   if (value == nullptr || value->is_null()) return {std::optional<Expect>()};
   if (value->is_object()) {
     if (const auto* n = member(*value, "rowsAffected"); n != nullptr && as_u64(*n)) {
@@ -51,53 +51,53 @@ Arg<std::optional<Expect>> decode_expect(const nlohmann::json* value) {
 
 }  // namespace
 
-Arg<std::string> req_string(const nlohmann::json& args, const char* key) {
+Arg<std::string> req_string(nlohmann::json& args, const char* key) {
   const auto* v = member(args, key);
   if (v == nullptr) return {refuse(key, "missing field")};
   if (!v->is_string()) return {refuse(key, "expected a string")};
   return {v->get<std::string>()};
 }
 
-Arg<std::optional<std::string>> opt_string(const nlohmann::json& args, const char* key) {
+Arg<std::optional<std::string>> opt_string(nlohmann::json& args, const char* key) {
   const auto* v = member(args, key);
   if (v == nullptr || v->is_null()) return {std::optional<std::string>()};
   if (!v->is_string()) return {refuse(key, "expected a string")};
   return {std::optional<std::string>(v->get<std::string>())};
 }
 
-Arg<std::optional<bool>> opt_bool(const nlohmann::json& args, const char* key) {
+Arg<std::optional<bool>> opt_bool(nlohmann::json& args, const char* key) {
   const auto* v = member(args, key);
   if (v == nullptr || v->is_null()) return {std::optional<bool>()};
   if (!v->is_boolean()) return {refuse(key, "expected a boolean")};
   return {std::optional<bool>(v->get<bool>())};
 }
 
-Arg<nlohmann::json> req_array(const nlohmann::json& args, const char* key) {
+Arg<nlohmann::json> req_array(nlohmann::json& args, const char* key) {
   const auto* v = member(args, key);
   if (v == nullptr) return {refuse(key, "missing field")};
   if (!v->is_array()) return {refuse(key, "expected an array")};
-  return {*v};
+  return {std::move(*v)};
 }
 
-Arg<nlohmann::json> req_object(const nlohmann::json& args, const char* key) {
+Arg<nlohmann::json> req_object(nlohmann::json& args, const char* key) {
   const auto* v = member(args, key);
   if (v == nullptr) return {refuse(key, "missing field")};
   if (!v->is_object()) return {refuse(key, "expected an object")};
-  return {*v};
+  return {std::move(*v)};
 }
 
-Arg<std::vector<std::string>> req_strings(const nlohmann::json& args, const char* key) {
+Arg<std::vector<std::string>> req_strings(nlohmann::json& args, const char* key) {
   auto array = req_array(args, key);
   if (!array) return {std::get<1>(array.v)};
   std::vector<std::string> out;
-  for (const nlohmann::json& item : value_of(array)) {
+  for (const nlohmann::json& item : std::get<0>(array.v)) {
     if (!item.is_string()) return {refuse(key, "expected an array of strings")};
     out.push_back(item.get<std::string>());
   }
   return {std::move(out)};
 }
 
-Arg<BatchMode> req_mode(const nlohmann::json& args, const char* key) {
+Arg<BatchMode> req_mode(nlohmann::json& args, const char* key) {
   auto text = req_string(args, key);
   if (!text) return {std::get<1>(text.v)};
   const std::string mode = value_of(text);
@@ -106,15 +106,15 @@ Arg<BatchMode> req_mode(const nlohmann::json& args, const char* key) {
   return {refuse(key, "unknown variant, expected `atomic` or `resilient`")};
 }
 
-Arg<Stmt> decode_stmt(const nlohmann::json& value) {
+Arg<Stmt> decode_stmt(nlohmann::json& value) {
   if (!value.is_object()) return {refuse("statements", "expected an object per statement")};
   Stmt stmt;
   auto sql = req_string(value, "sql");
   if (!sql) return {std::get<1>(sql.v)};
   stmt.sql = value_of(sql);
-  if (const auto* params = member(value, "params"); params != nullptr) {
+  if (auto* params = member(value, "params"); params != nullptr) {
     if (!params->is_array()) return {refuse("params", "expected an array")};
-    stmt.params = *params;
+    stmt.params = std::move(*params);
   }
   if (const auto* group = member(value, "group"); group != nullptr && !group->is_null()) {
     const auto key = as_i64(*group);
@@ -127,13 +127,13 @@ Arg<Stmt> decode_stmt(const nlohmann::json& value) {
   return {std::move(stmt)};
 }
 
-Arg<std::vector<Stmt>> req_statements(const nlohmann::json& args, const char* key) {
+Arg<std::vector<Stmt>> req_statements(nlohmann::json& args, const char* key) {
   auto array = req_array(args, key);
   if (!array) return {std::get<1>(array.v)};
   std::vector<Stmt> out;
-  const nlohmann::json& items = std::get<0>(array.v);
+  nlohmann::json& items = std::get<0>(array.v);
   out.reserve(items.size());
-  for (const nlohmann::json& item : items) {
+  for (nlohmann::json& item : items) {
     auto stmt = decode_stmt(item);
     if (!stmt) return {std::get<1>(stmt.v)};
     out.push_back(std::move(std::get<0>(stmt.v)));

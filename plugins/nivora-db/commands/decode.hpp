@@ -1,5 +1,6 @@
 // Decoding of command arguments into typed values at the edge. Missing or mistyped
-// arguments are refused with a plain text before any work starts.
+// arguments are refused with a plain text before any work starts. Decoders move what
+// they take out of the arguments, so large batches are not copied.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,10 @@ struct Arg {
   explicit operator bool() const { return v.index() == 0; }
 };
 
+/// Moves the decoded value out; each argument is taken once.
 template <class T>
-T value_of(const Arg<T>& arg) {
-  return std::get<0>(arg.v);
+T value_of(Arg<T>& arg) {
+  return std::move(std::get<0>(arg.v));
 }
 
 template <class... T>
@@ -41,18 +43,18 @@ std::optional<Refusal> first_refusal(const Arg<T>&... args) {
 using Operation = std::function<DbResult<nlohmann::json>()>;
 using Decoded = std::variant<Refusal, Operation>;
 
-Arg<std::string> req_string(const nlohmann::json& args, const char* key);
+Arg<std::string> req_string(nlohmann::json& args, const char* key);
 /// Absent or null: no value.
-Arg<std::optional<std::string>> opt_string(const nlohmann::json& args, const char* key);
-Arg<std::optional<bool>> opt_bool(const nlohmann::json& args, const char* key);
-Arg<nlohmann::json> req_array(const nlohmann::json& args, const char* key);
-Arg<nlohmann::json> req_object(const nlohmann::json& args, const char* key);
-Arg<std::vector<std::string>> req_strings(const nlohmann::json& args, const char* key);
-Arg<BatchMode> req_mode(const nlohmann::json& args, const char* key);
-Arg<std::vector<Stmt>> req_statements(const nlohmann::json& args, const char* key);
+Arg<std::optional<std::string>> opt_string(nlohmann::json& args, const char* key);
+Arg<std::optional<bool>> opt_bool(nlohmann::json& args, const char* key);
+Arg<nlohmann::json> req_array(nlohmann::json& args, const char* key);
+Arg<nlohmann::json> req_object(nlohmann::json& args, const char* key);
+Arg<std::vector<std::string>> req_strings(nlohmann::json& args, const char* key);
+Arg<BatchMode> req_mode(nlohmann::json& args, const char* key);
+Arg<std::vector<Stmt>> req_statements(nlohmann::json& args, const char* key);
 
 /// One `Stmt`; "params" absent means empty, null is refused; "group" and "expect" may be
 /// absent or null.
-Arg<Stmt> decode_stmt(const nlohmann::json& value);
+Arg<Stmt> decode_stmt(nlohmann::json& value);
 
 }  // namespace nivora_db

@@ -11,10 +11,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t approx_size(const Stmt& stmt) {
-  // JSON text is a fair measure of what a part costs to hold.
-  return stmt.sql.size() + stmt.params.dump().size() + 32;
+// Roughly the length of the value's JSON text, without building that text.
+std::size_t json_size(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::string:
+      return value.get_ref<const std::string&>().size() + 2;
+    case nlohmann::json::value_t::array: {
+      std::size_t total = 2;
+      for (const nlohmann::json& item : value) total += json_size(item) + 1;
+      return total;
+    }
+    case nlohmann::json::value_t::object: {
+      std::size_t total = 2;
+      for (const auto& [key, item] : value.items()) total += key.size() + 4 + json_size(item);
+      return total;
+    }
+    default:
+      return 8;
+  }
 }
+
+std::size_t approx_size(const Stmt& stmt) { return stmt.sql.size() + json_size(stmt.params) + 32; }
 
 std::vector<std::string> below(const fs::path& path, const fs::path& base) {
   std::vector<std::string> parts = path_components(path);
@@ -99,10 +116,12 @@ DbResult<Registry::Lookup> Registry::lookup(const std::string& handle) {
 DbResult<std::string> Registry::batch_begin(const std::string& handle, BatchMode mode) {
   if (auto found = lookup(handle); !found) return std::move(found).error();
   const std::uint64_t seq = batch_counter_.fetch_add(1) + 1;
-  std::string id = "b" + std::to_string(seq);
+  // Appending avoids a false -Wrestrict of GCC 12 at -O3 on "b" + to_string().
+  std::string id("b");
+  id += std::to_string(seq);
   auto guard = staged_mu_.lock();
   if (!guard) return poisoned_lock();
-  while (staged_.size() >= kMaxStagedBatches) {
+  while (!staged_.empty() && staged_.size() >= limits_.max_batches) {
     const auto oldest = std::min_element(staged_.begin(), staged_.end(), [](auto& a, auto& b) {
       return a.second.seq < b.second.seq;
     });
@@ -119,7 +138,7 @@ DbResult<void> Registry::batch_part(const std::string& batch_id, std::vector<Stm
   if (it == staged_.end()) return DbError::make(ErrorCode::unavailable, "unknown batch");
   std::size_t bytes = it->second.bytes;
   for (const Stmt& stmt : statements) bytes += approx_size(stmt);
-  if (bytes > kMaxStagedBytes) {
+  if (bytes > limits_.max_bytes) {
     // A batch missing a part must never commit, so the whole batch goes.
     staged_.erase(it);
     return DbError::make(ErrorCode::too_large, "the staged batch is over its size limit");

@@ -27,6 +27,11 @@ inline constexpr std::size_t kMaxStagedBytes = std::size_t{64} << 20;
 /// The prefix of the 1.x import's temporary folders, which may be opened read-only.
 inline constexpr std::string_view kImportDirPrefix = "nivora2-import-";
 
+struct StageLimits {
+  std::size_t max_batches = kMaxStagedBatches;
+  std::size_t max_bytes = kMaxStagedBytes;
+};
+
 DbResult<std::filesystem::path> resolve_open_path(const DataRoot& root,
                                                   const std::filesystem::path& temp_dir,
                                                   const OpenRequest& request);
@@ -40,6 +45,8 @@ class Registry {
     std::shared_ptr<Connection> conn;
     bool read_only = false;
   };
+
+  explicit Registry(StageLimits limits = {}) : limits_(limits) {}
 
   DbResult<OpenResult> open(const DataRoot& root, const std::filesystem::path& temp_dir,
                             const OpenRequest& request);
@@ -80,6 +87,7 @@ class Registry {
     std::uint64_t seq = 0;
   };
 
+  const StageLimits limits_;
   PoisonMutex entries_mu_;
   std::map<std::string, Entry> entries_;  // guarded by entries_mu_
   PoisonMutex staged_mu_;

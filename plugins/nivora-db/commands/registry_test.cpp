@@ -1,6 +1,7 @@
 #include "plugins/nivora-db/commands/registry.hpp"
 
 #include <fstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,24 @@ TEST(Registry, ReportsADirectoryOrFileWhereTheDatabaseShouldBe) {
   EXPECT_EQ(parent.error().code, ErrorCode::io_error);
   EXPECT_EQ(parent.error().message.rfind("create the database folder: ", 0), 0u);
   EXPECT_TRUE(f.registry.lookup(f.db)) << "a failed open leaves the registry as it was";
+}
+
+// A holder that failed while holding a connection's lock leaves it marked for good.
+TEST(Registry, RefusesEveryCallOnAConnectionWhoseLockWasPoisoned) {
+  DbFixture f;
+  try {
+    auto guard = f.registry.lookup(f.db).value().conn->mu().lock();
+    throw std::runtime_error("failed while holding the lock");
+  } catch (const std::runtime_error&) {
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto r = f.registry.batch(f.db, BatchMode::atomic, {testing::stmt("SELECT 1")});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().text(), "internal: a lock was poisoned");
+  }
+  auto other = f.open_name("other.db");
+  EXPECT_TRUE(f.registry.execute(other.db, "SELECT 1", nlohmann::json::array()))
+      << "other databases keep working";
 }
 
 TEST(Registry, OpensWithForeignKeysOnAndWal) {

@@ -75,7 +75,7 @@ DbResult<BoundValue> bind_value(const nlohmann::json& value) {
     case nlohmann::json::value_t::number_float:
       return BoundValue(value.get<double>());
     case nlohmann::json::value_t::string:
-      return BoundValue(value.get<std::string>());
+      return BoundValue(std::string_view(value.get_ref<const std::string&>()));
     case nlohmann::json::value_t::object:
       if (value.size() == 1 && value.contains("bytes")) return bind_bytes(value.at("bytes"));
       if (value.size() == 1 && value.contains("bigint")) return bind_bigint(value.at("bigint"));
@@ -89,8 +89,8 @@ int bind_to(sqlite3_stmt* stmt, int index, const BoundValue& value) {
   if (std::holds_alternative<std::monostate>(value)) return sqlite3_bind_null(stmt, index);
   if (const auto* i = std::get_if<std::int64_t>(&value)) return sqlite3_bind_int64(stmt, index, *i);
   if (const auto* d = std::get_if<double>(&value)) return sqlite3_bind_double(stmt, index, *d);
-  if (const auto* s = std::get_if<std::string>(&value)) {
-    return sqlite3_bind_text64(stmt, index, s->data(), s->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (const auto* s = std::get_if<std::string_view>(&value)) {
+    return sqlite3_bind_text64(stmt, index, s->data(), s->size(), SQLITE_STATIC, SQLITE_UTF8);
   }
   const Blob& blob = std::get<Blob>(value);
   // A null pointer would bind NULL; an empty BLOB needs a zero-length blob.
@@ -123,13 +123,6 @@ nlohmann::json column_json(sqlite3_stmt* stmt, int col) {
     default:
       return nullptr;
   }
-}
-
-std::size_t approx_size(const BoundValue& value) {
-  constexpr std::size_t kOverhead = 16;
-  if (const auto* s = std::get_if<std::string>(&value)) return kOverhead + s->size();
-  if (const auto* b = std::get_if<Blob>(&value)) return kOverhead + b->bytes.size();
-  return kOverhead;
 }
 
 }  // namespace nivora_db

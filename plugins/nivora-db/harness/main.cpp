@@ -58,7 +58,8 @@ nlohmann::json answer(nivora_db::DbState& state, const std::string& line) {
     out["error"] = "the request needs a string cmd";
     return out;
   }
-  const nlohmann::json args = request.value("args", nlohmann::json::object());
+  const auto found = request.find("args");
+  nlohmann::json args = found == request.end() ? nlohmann::json::object() : std::move(*found);
   if (!nivora_db::is_db_command(cmd->get<std::string>())) {
     out["error"] = "unknown command " + cmd->get<std::string>();
     return out;
@@ -66,7 +67,7 @@ nlohmann::json answer(nivora_db::DbState& state, const std::string& line) {
   // Inline "pool": the harness answers one request at a time, in order.
   const nivora_db::Spawn inline_spawn = [](std::function<void()> task) { task(); };
   const nivora_db::Reply reply =
-      nivora_db::call_blocking(inline_spawn, state, cmd->get<std::string>(), args);
+      nivora_db::call_blocking(inline_spawn, state, cmd->get<std::string>(), std::move(args));
   if (const auto* result = std::get_if<nlohmann::json>(&reply)) {
     out["ok"] = *result;
   } else if (const auto* error = std::get_if<nivora_db::DbError>(&reply)) {
@@ -89,7 +90,12 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    std::cout << answer(*state.value(), line).dump() << '\n' << std::flush;
+    // Replace rather than throw on a string that is not UTF-8, so one bad answer cannot end
+    // the harness.
+    std::cout << answer(*state.value(), line)
+                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << '\n'
+              << std::flush;
   }
   return 0;
 }

@@ -1,6 +1,9 @@
 // Strict UTF-8 decoding (no overlongs, no surrogates, nothing above U+10FFFF).
 #include "plugins/nivora-db/root/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace nivora_db::utf8 {
 
 namespace {
@@ -76,7 +79,15 @@ char32_t decode_at(std::string_view text, std::size_t pos) {
 }
 
 bool is_valid(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
+  // Most text is ASCII: skip it eight bytes at a time before decoding the rest.
+  std::size_t start = 0;
+  while (start + 8 <= text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + start, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+    start += 8;
+  }
+  for (std::size_t pos = start; pos < text.size();) {
     const std::size_t len = sequence_length(text, pos);
     if (len == 0) return false;
     pos += len;

@@ -1,0 +1,217 @@
+// The plugin's cost over raw SQLite: 1,000 task-like inserts in one atomic batch through
+// the dispatcher (JSON text in, JSON text out) against a prepared statement in one
+// transaction, and a 10,000-row select to JSON against a bare step loop. Prints each
+// ratio; the aims are at most 2x and 3x.
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <nlohmann/json.hpp>
+
+#include "plugins/nivora-db/plugin.hpp"
+#include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
+
+namespace {
+
+using nivora_db::testing::TempDir;
+using nlohmann::json;
+
+constexpr int kInserts = 1000;
+constexpr int kSelectRows = 10000;
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS tasks(id TEXT PRIMARY KEY, list_id TEXT NOT NULL, title TEXT "
+    "NOT NULL, status TEXT NOT NULL, importance INTEGER NOT NULL, due TEXT, created_at TEXT "
+    "NOT NULL, updated_at TEXT NOT NULL)";
+constexpr const char* kInsert =
+    "INSERT INTO tasks(id, list_id, title, status, importance, due, created_at, updated_at) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)";
+
+json task_params(const std::string& id, int n) {
+  return {id,
+          "list-0001",
+          "Write the quarterly report, part " + std::to_string(n),
+          "open",
+          n % 4,
+          "2026-12-24",
+          "2026-12-16T05:00:00.000Z",
+          "2026-12-16T05:00:00.000Z"};
+}
+
+struct Plugin {
+  TempDir tmp;
+  std::unique_ptr<nivora_db::DbState> state =
+      nivora_db::init_db_plugin(true)
+          .setup(nivora_db::SetupEnv{tmp / "data", tmp / "cfg", tmp.path()})
+          .value();
+  std::string db;
+
+  Plugin() {
+    db = std::get<json>(*nivora_db::dispatch(*state, "open", {{"name", "bench.db"}}))["db"];
+    (void)nivora_db::dispatch(*state, "execute",
+                              {{"db", db}, {"sql", kSchema}, {"params", json::array()}});
+  }
+  std::string call(const std::string& command, const std::string& request) {
+    auto reply = nivora_db::dispatch(*state, command, json::parse(request));
+    return std::get<json>(*reply).dump();
+  }
+};
+
+struct Raw {
+  TempDir tmp;
+  sqlite3* db = nullptr;
+  Raw() {
+    sqlite3_open((tmp / "raw.db").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  }
+  ~Raw() { sqlite3_close_v2(db); }
+};
+
+void BM_InsertBatchThroughPlugin(benchmark::State& st) {
+  Plugin p;
+  int round = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    json statements = json::array();
+    for (int n = 0; n < kInserts; ++n) {
+      statements.push_back(
+          {{"sql", kInsert},
+           {"params", task_params("t" + std::to_string(round) + "-" + std::to_string(n), n)}});
+    }
+    const std::string request =
+        json{{"db", p.db}, {"mode", "atomic"}, {"statements", statements}}.dump();
+    ++round;
+    st.ResumeTiming();
+    benchmark::DoNotOptimize(p.call("batch", request));
+  }
+}
+
+void BM_InsertRawPrepared(benchmark::State& st) {
+  Raw r;
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(r.db, "INSERT INTO tasks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &stmt,
+                     nullptr);
+  int round = 0;
+  for (auto _ : st) {
+    sqlite3_exec(r.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int n = 0; n < kInserts; ++n) {
+      const std::string id = "t" + std::to_string(round) + "-" + std::to_string(n);
+      const std::string title = "Write the quarterly report, part " + std::to_string(n);
+      sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, 2, "list-0001", -1, SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 3, title.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, 4, "open", -1, SQLITE_STATIC);
+      sqlite3_bind_int(stmt, 5, n % 4);
+      sqlite3_bind_text(stmt, 6, "2026-12-24", -1, SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 7, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
+      sqlite3_bind_text(stmt, 8, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
+      sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+    }
+    sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr);
+    ++round;
+  }
+  sqlite3_finalize(stmt);
+}
+
+void fill(sqlite3* db) {
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO tasks VALUES (?1, 'list-0001', ?2, 'open', ?3, NULL, "
+                     "'2026-12-16T05:00:00.000Z', '2026-12-16T05:00:00.000Z')",
+                     -1, &stmt, nullptr);
+  for (int n = 0; n < kSelectRows; ++n) {
+    const std::string id = "s-" + std::to_string(n);
+    const std::string title = "Task number " + std::to_string(n);
+    sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, title.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 3, n % 4);
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void BM_Select10kThroughPlugin(benchmark::State& st) {
+  Plugin p;
+  fill(p.state->registry.lookup(p.db).value().conn->raw());
+  const std::string request =
+      json{{"db", p.db}, {"sql", "SELECT * FROM tasks"}, {"params", json::array()}}.dump();
+  for (auto _ : st) benchmark::DoNotOptimize(p.call("select", request));
+}
+
+// The same select answered as a JSON value, without writing its text: how much of the
+// cost above is the text itself.
+void BM_Select10kToJsonValue(benchmark::State& st) {
+  Plugin p;
+  fill(p.state->registry.lookup(p.db).value().conn->raw());
+  const json request = {{"db", p.db}, {"sql", "SELECT * FROM tasks"}, {"params", json::array()}};
+  for (auto _ : st) benchmark::DoNotOptimize(nivora_db::dispatch(*p.state, "select", request));
+}
+
+void BM_Select10kRawStepLoop(benchmark::State& st) {
+  Raw r;
+  fill(r.db);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(r.db, "SELECT * FROM tasks", -1, &stmt, nullptr);
+  for (auto _ : st) {
+    std::size_t bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        if (sqlite3_column_type(stmt, c) == SQLITE_INTEGER) {
+          bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, c));
+        } else {
+          benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+          bytes += static_cast<std::size_t>(sqlite3_column_bytes(stmt, c));
+        }
+      }
+    }
+    sqlite3_reset(stmt);
+    benchmark::DoNotOptimize(bytes);
+  }
+  sqlite3_finalize(stmt);
+}
+
+BENCHMARK(BM_InsertBatchThroughPlugin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRawPrepared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select10kThroughPlugin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select10kToJsonValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select10kRawStepLoop)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+void print_ratio(const RatioReporter& r, const char* label, const char* plugin, const char* raw,
+                 double aim) {
+  const auto p = r.times.find(plugin);
+  const auto b = r.times.find(raw);
+  if (p == r.times.end() || b == r.times.end() || b->second <= 0) return;
+  std::printf("%s: plugin / raw = %.2fx (aim <= %.0fx)\n", label, p->second / b->second, aim);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print_ratio(reporter, "1,000 inserts in one batch", "BM_InsertBatchThroughPlugin",
+              "BM_InsertRawPrepared", 2);
+  print_ratio(reporter, "select of 10,000 rows", "BM_Select10kThroughPlugin",
+              "BM_Select10kRawStepLoop", 3);
+  print_ratio(reporter, "select of 10,000 rows, JSON value without text", "BM_Select10kToJsonValue",
+              "BM_Select10kRawStepLoop", 3);
+  benchmark::Shutdown();
+  return 0;
+}
