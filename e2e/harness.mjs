@@ -191,7 +191,7 @@ function childPids(pid) {
 }
 
 /** A WebDriver session on a fresh host. */
-export async function startSession(sandbox, extraEnv = {}) {
+export async function startSession(sandbox, extraEnv = {}, args = []) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...sandbox.env, ...extraEnv },
@@ -214,7 +214,7 @@ export async function startSession(sandbox, extraEnv = {}) {
   const created = await call('POST', '/session', {
     capabilities: {
       alwaysMatch: {
-        'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
       },
     },
   }).catch((error) => {

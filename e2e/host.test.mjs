@@ -197,6 +197,20 @@ describe('start-up', () => {
     }
   });
 
+  it('keeps the main window hidden after --hidden, past the fallback', async () => {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox, {}, ['--hidden']);
+    try {
+      // Past the 1500 ms fallback: neither the page load nor the fallback may show it.
+      await new Promise((ok) => setTimeout(ok, 2500));
+      assert.equal(await s.exec('return document.visibilityState'), 'hidden');
+      assert.deepEqual(await mappedWindows(display.display), []);
+    } finally {
+      await s.stop();
+      sandbox.remove();
+    }
+  });
+
   it('shows the main window by the fallback when its page never loads', async () => {
     const sandbox = makeSandbox(display.display);
     const host = startHost({ ...sandbox.env, NIVORA_E2E_STALL_PAGES: '1' });

@@ -132,6 +132,10 @@ double App::primary_monitor_height() const {
   return geometry.height > 0 ? geometry.height : 0;
 }
 
+void App::handle_window_event(Window& window, WindowEvent& event) {
+  if (options_.window_event) options_.window_event(*this, window, event);
+}
+
 void App::handle_invocation(Window&, Invocation invocation) {
   if (!options_.invoke) {
     invocation.respond(false, "no command handler");

@@ -48,6 +48,8 @@ struct AppOptions {
   std::string scheme;  // the custom asset scheme, served on host "localhost"
   std::function<AssetReply(const std::string& path)> assets;
   std::function<void(App&, Invocation)> invoke;
+  /// Sees every event of every window, on the main thread.
+  std::function<void(App&, Window&, WindowEvent&)> window_event;
   /// Added at document start to the top frame of every page before any
   /// window's own scripts.
   std::vector<std::string> init_scripts;
@@ -110,6 +112,7 @@ class App {
   Native& native() { return *native_; }
   void forget_window(const std::string& label);
   void handle_invocation(Window& window, Invocation invocation);
+  void handle_window_event(Window& window, WindowEvent& event);
 
  private:
   explicit App(AppOptions options);

@@ -62,8 +62,42 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   }
 }
 
+// Runs the app's window-event hook; nothing it throws crosses into GTK.
+void send_event(Impl* impl, WindowEvent& event) {
+  try {
+    impl->app->handle_window_event(*impl->owner, event);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nivora: window-event hook failed: %s\n", e.what());
+  }
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  WindowEvent event{WindowEvent::Kind::close_requested};
+  send_event(static_cast<Impl*>(data), event);
+  return event.prevent_close ? TRUE : FALSE;
+}
+
+gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
+  WindowEvent event{WindowEvent::Kind::focus_changed};
+  event.focused = focus->in != 0;
+  send_event(static_cast<Impl*>(data), event);
+  return FALSE;
+}
+
+gboolean on_configure(GtkWidget*, GdkEventConfigure* configure, gpointer data) {
+  WindowEvent event{WindowEvent::Kind::moved};
+  event.x = configure->x;
+  event.y = configure->y;
+  event.width = configure->width;
+  event.height = configure->height;
+  send_event(static_cast<Impl*>(data), event);
+  return FALSE;
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
+  WindowEvent event{WindowEvent::Kind::destroyed};
+  send_event(impl, event);
   impl->destroyed = true;
   impl->disconnect();
   App* app = impl->app;
@@ -198,6 +232,10 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->view, "create", G_CALLBACK(on_create), impl.get());
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(on_load_changed), impl.get());
   g_signal_connect(impl->window, "destroy", G_CALLBACK(on_destroy), impl.get());
+  g_signal_connect(impl->window, "delete-event", G_CALLBACK(on_delete), impl.get());
+  g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(on_focus), impl.get());
+  g_signal_connect(impl->window, "focus-out-event", G_CALLBACK(on_focus), impl.get());
+  g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());
   gtk_widget_realize(impl->window);
   return impl;
 }
