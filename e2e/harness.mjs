@@ -224,6 +224,7 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
   const id = created.sessionId;
   const s = (path) => `/session/${id}${path}`;
   const session = {
+    id,
     call,
     /** Runs `body` (a function body) in the page and returns its value. */
     exec: (body, args = []) => call('POST', s('/execute/sync'), { script: body, args }),

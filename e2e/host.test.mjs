@@ -165,6 +165,30 @@ describe('two windows', () => {
   });
 });
 
+describe('closing a window', () => {
+  it('leaves the other windows working', async () => {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
+    try {
+      await eventually(async () => (await s.handles()).length === 2, 'the second window');
+      let main;
+      for (const handle of await s.handles()) {
+        await s.switchTo(handle);
+        if ((await s.url()).endsWith('?win=main')) main = handle;
+      }
+      const task = (await s.handles()).find((h) => h !== main);
+      await s.switchTo(task);
+      await s.call('DELETE', `/session/${s.id}/window`);
+      await eventually(async () => (await s.handles()).length === 1, 'the closed window to go');
+      await s.switchTo(main);
+      assert.deepEqual(await invoke(s, 'window_show_ready'), { value: null });
+    } finally {
+      await s.stop();
+      sandbox.remove();
+    }
+  });
+});
+
 describe('the first frame', () => {
   it('starts windows on the stored colour and language', async () => {
     const sandbox = makeSandbox(display.display);

@@ -77,6 +77,15 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return event.prevent_close ? TRUE : FALSE;
 }
 
+// The page or WebDriver asked the view to close: the same request as the
+// window's close button.
+void on_view_close(WebKitWebView*, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  WindowEvent event{WindowEvent::Kind::close_requested};
+  send_event(impl, event);
+  if (!event.prevent_close && !impl->destroyed) gtk_widget_destroy(impl->window);
+}
+
 gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
   WindowEvent event{WindowEvent::Kind::focus_changed};
   event.focused = focus->in != 0;
@@ -231,6 +240,7 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->view, "decide-policy", G_CALLBACK(on_decide_policy), impl.get());
   g_signal_connect(impl->view, "create", G_CALLBACK(on_create), impl.get());
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(on_load_changed), impl.get());
+  g_signal_connect(impl->view, "close", G_CALLBACK(on_view_close), impl.get());
   g_signal_connect(impl->window, "destroy", G_CALLBACK(on_destroy), impl.get());
   g_signal_connect(impl->window, "delete-event", G_CALLBACK(on_delete), impl.get());
   g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(on_focus), impl.get());
