@@ -89,6 +89,7 @@ export function makeSandbox(display) {
     // No desktop session here: keep GIO from asking a portal.
     GTK_USE_PORTAL: '0',
     GIO_USE_VFS: 'local',
+    MESA_SHADER_CACHE_DISABLE: 'true',
 
   };
   return {
@@ -96,7 +97,8 @@ export function makeSandbox(display) {
     data,
     env,
     opened: () => (existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : []),
-    remove: () => rmSync(dir, { recursive: true, force: true }),
+    // Web processes of a host just ended may still be writing their caches.
+    remove: () => rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }),
   };
 }
 
@@ -117,10 +119,32 @@ export function runHost(env, args, ms = 20000) {
   });
 }
 
+function childPids(pid) {
+  try {
+    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch {
+    return []; // pgrep exits 1 when there are none
+  }
+}
+
+/** Ends `pid` and all its descendants (the web processes), and waits for them. */
+export async function killTree(pid) {
+  const tree = [pid];
+  for (let i = 0; i < tree.length; i++) tree.push(...childPids(tree[i]));
+  for (const p of tree) {
+    try {
+      process.kill(p, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+  }
+  await eventually(() => tree.every((p) => !existsSync(`/proc/${p}/cmdline`) || readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1]?.startsWith('Z')), 'the processes to end', 5000);
+}
+
 /** Starts the host without WebDriver and leaves it running. */
 export function startHost(env, args = []) {
   const child = spawn(binary, args, { env, stdio: 'ignore' });
-  return { child, stop: () => child.kill('SIGKILL') };
+  return { child, stop: () => killTree(child.pid) };
 }
 
 function output(cmd, args, display) {
@@ -182,13 +206,6 @@ export function pngPixel(png, x, y) {
   return '#' + [...px].map((v) => v.toString(16).padStart(2, '0')).join('');
 }
 
-function childPids(pid) {
-  try {
-    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
-  } catch {
-    return [];  // pgrep exits 1 when there are none
-  }
-}
 
 /** A WebDriver session on a fresh host. */
 export async function startSession(sandbox, extraEnv = {}, args = []) {
@@ -254,13 +271,7 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
     async stop() {
       await call('DELETE', s('')).catch(() => {});
       // The driver does not wait for its browser; end the host before it.
-      for (const pid of childPids(driver.pid)) {
-        try {
-          process.kill(pid, 'SIGKILL');
-        } catch {
-          // Already gone.
-        }
-      }
+      for (const pid of childPids(driver.pid)) await killTree(pid);
       if (driver.exitCode !== null || driver.signalCode !== null) return;
       const exited = new Promise((ok) => driver.once('exit', ok));
       driver.kill();

@@ -51,8 +51,11 @@ describe('the main window', () => {
       configurable: false, redefined: false, listed: false,
     });
     // A reload runs the init script again before the page's own scripts.
-    await s.exec('location.reload()');
-    await eventually(() => s.exec('return document.readyState === "complete" && globalThis.__NIVORA_DESKTOP__?.os === "linux"'), 'the reloaded page');
+    await s.exec('globalThis.__beforeReload = true; setTimeout(() => location.reload(), 0);');
+    await eventually(
+      () => s.exec('return !globalThis.__beforeReload && document.readyState === "complete" && globalThis.__NIVORA_DESKTOP__?.os === "linux"').catch(() => false),
+      'the reloaded page',
+    );
   });
 
   it('hands web and mail links to the system opener and stays on the app', async () => {
@@ -86,6 +89,7 @@ describe('the main window', () => {
       ['a bad first frame', 'first_frame_set', { frame: { bg: '#fff', lang: 'fr' } },
         { error: { code: 'invalid_model', message: 'bg must be #rrggbb' } }],
       ['a good first frame', 'first_frame_set', { frame: ['#0B0C0E', 'ar'] }, { value: null }],
+      ['a plugin not registered yet', 'plugin:nivora-db|select', {}, { error: 'plugin nivora-db is not available yet' }],
     ];
     for (const [label, cmd, args, expected] of cases) {
       assert.deepEqual(await invoke(s, cmd, args), expected, label);
@@ -100,6 +104,10 @@ describe('the main window', () => {
     assert.doesNotMatch(headers[0][0], /unsafe-inline/);
     assert.equal(headers[0][1], 'nivora-app://localhost');
     assert.deepEqual(headers[1], [null, 'nivora-app://localhost']);
+    // Module scripts load across the scheme under the policy and CORS.
+    const imported = await s.execAsync(`const done = arguments[0];
+      import(document.querySelector('script[src]').src + '?again').then(() => done('loaded'), (e) => done(String(e)));`);
+    assert.equal(imported, 'loaded');
     const result = await s.execAsync(`const done = arguments[0];
       document.addEventListener('securitypolicyviolation', (e) => done({ ran: globalThis.__inlineRan === true, blocked: e.violatedDirective }), { once: true });
       const el = document.createElement('script');
@@ -245,7 +253,7 @@ describe('start-up', () => {
       }, 'the main window');
       assert.ok(shown);
     } finally {
-      host.stop();
+      await host.stop();
       sandbox.remove();
     }
   });
