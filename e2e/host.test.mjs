@@ -96,6 +96,23 @@ describe('the main window', () => {
     }
   });
 
+  it('refuses calls from any frame but the top one', async () => {
+    await s.exec(`const f = document.createElement('iframe');
+      f.id = 'sub'; f.src = 'index.html?win=frame'; document.body.append(f);`);
+    await eventually(() => s.exec(`return document.getElementById('sub').contentDocument?.readyState === 'complete'`), 'the frame');
+    await s.call('POST', `/session/${s.id}/frame`, { id: 0 });
+    try {
+      const seen = await s.execAsync(`const done = arguments[0];
+        const port = window.webkit?.messageHandlers?.nivora;
+        const entry = typeof globalThis.__NIVORA_IPC__;
+        port.postMessage({ cmd: 'window_show_ready', args: {}, token: 'guessed' })
+          .then((v) => done({ entry, value: v }), (e) => done({ entry, error: String(e.message ?? e) }));`);
+      assert.deepEqual(seen, { entry: 'undefined', error: 'IPC refused: not the main frame' });
+    } finally {
+      await s.call('POST', `/session/${s.id}/frame/parent`, {});
+    }
+  });
+
   it('serves pages with the policy and refuses an unhashed inline script', async () => {
     const headers = await s.execAsync(`const done = arguments[0];
       Promise.all(['/index.html', document.querySelector('script[src]').src].map((u) => fetch(u)))

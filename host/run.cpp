@@ -88,7 +88,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
   options.assets = asset_server(ctx, e2e && std::getenv("NIVORA_E2E_STALL_PAGES"));
   options.invoke = host_invoke_handler;
   options.window_event = window_event_hook;
-  options.init_scripts.emplace_back(
+  options.bridge_script.assign(
       reinterpret_cast<const char*>(nivora_bridge_entry),
       static_cast<std::size_t>(nivora_bridge_entry_end - nivora_bridge_entry));
   // Only the end-to-end build lets WebDriver drive the windows.

@@ -53,6 +53,10 @@ struct AppOptions {
   /// Added at document start to the top frame of every page before any
   /// window's own scripts.
   std::vector<std::string> init_scripts;
+  /// The bridge's entry script. It runs with `__bridgeToken` bound to a
+  /// secret of its web view, which every call must carry: frames other
+  /// than the top one never see it.
+  std::string bridge_script;
   bool automation = false;  // WebDriver may drive the windows
 };
 

@@ -15,6 +15,7 @@ let entry: BridgeEntry;
 
 beforeAll(async () => {
   (globalThis as Record<string, unknown>).webkit = { messageHandlers: { nivora: port } };
+  (globalThis as Record<string, unknown>).__bridgeToken = 'secret';
   await import('./bridge-entry');
   entry = (globalThis as Record<string, unknown>)[BRIDGE_GLOBAL] as BridgeEntry;
 });
@@ -30,7 +31,7 @@ describe('the bridge entry', () => {
   it('keeps calling the port it captured when the page swaps postMessage later', async () => {
     port.postMessage = () => Promise.resolve(JSON.stringify({ ok: true, value: 'impostor' }));
     await expect(entry.invoke('launch_args', { a: 1 })).resolves.toBe('real host');
-    expect(posted.at(-1)).toEqual({ cmd: 'launch_args', args: { a: 1 } });
+    expect(posted.at(-1)).toEqual({ cmd: 'launch_args', args: { a: 1 }, token: 'secret' });
   });
 
   it('delivers events to listeners until they unsubscribe, past a failing one', () => {
