@@ -2,7 +2,7 @@
 // policy and what windows share. Needs the nivora-e2e binary.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { eventually, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
 
@@ -94,6 +94,8 @@ describe('the main window', () => {
     for (const [label, cmd, args, expected] of cases) {
       assert.deepEqual(await invoke(s, cmd, args), expected, label);
     }
+    // The accepted frame is stored compactly, bg first; the refused one left no trace.
+    assert.equal(readFileSync(join(sandbox.data, 'first-frame.json'), 'utf8'), '{"bg":"#0B0C0E","lang":"ar"}');
   });
 
   it('refuses calls from any frame but the top one', async () => {
