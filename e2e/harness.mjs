@@ -157,7 +157,7 @@ function output(cmd, args, display) {
   });
 }
 
-/** The managed top-level windows that are mapped now, with their sizes. */
+/** The managed top-level windows that are mapped now: sizes and decoration. */
 export async function mappedWindows(display) {
   const list = await output('xprop', ['-root', '_NET_CLIENT_LIST'], display);
   const ids = list.match(/0x[0-9a-f]+/g) ?? [];
@@ -165,9 +165,13 @@ export async function mappedWindows(display) {
   for (const id of ids) {
     const info = await output('xwininfo', ['-id', id], display);
     if (!/Map State: IsViewable/.test(info)) continue;
+    const hints = await output('xprop', ['-id', id, '_MOTIF_WM_HINTS'], display);
+    const fields = (/= (.*)$/m.exec(hints)?.[1] ?? '').split(', ').map(Number);
     out.push({
       width: Number(/Width: (\d+)/.exec(info)?.[1]),
       height: Number(/Height: (\d+)/.exec(info)?.[1]),
+      // Motif hints: flag 2 says the third field lists the decorations.
+      decorated: !((fields[0] & 2) === 2 && fields[2] === 0),
     });
   }
   return out;

@@ -270,7 +270,8 @@ describe('start-up', () => {
         const windows = await mappedWindows(display.display);
         return windows.find((w) => w.width === 1360 && w.height === 800);
       }, 'the main window');
-      assert.ok(shown);
+      // The page draws its own title bar: the system adds none.
+      assert.equal(shown.decorated, false);
     } finally {
       await host.stop();
       sandbox.remove();
