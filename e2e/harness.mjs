@@ -49,10 +49,19 @@ export async function startDisplay() {
     xvfb.once('exit', () => fail(new Error('Xvfb did not start')));
   });
   const display = `:${number}`;
+  // An interrupted run must not leave the X server behind.
+  const onSignal = () => {
+    xvfb.kill();
+    process.exit(130);
+  };
+  process.once('SIGINT', onSignal);
+  process.once('SIGTERM', onSignal);
   const wm = spawn('openbox', ['--sm-disable'], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
   return {
     display,
     async stop() {
+      process.off('SIGINT', onSignal);
+      process.off('SIGTERM', onSignal);
       wm.kill();
       xvfb.kill();
     },
