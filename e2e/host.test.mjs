@@ -72,10 +72,16 @@ describe('the main window', () => {
       await s.click(`#${id}`);
     }
     await eventually(() => sandbox.opened().includes('https://example.com/new-window'), 'the opener');
+    await s.exec(`location.href = 'mailto:someone@example.com'`);
+    await eventually(() => sandbox.opened().includes('mailto:someone@example.com'), 'the mail opener');
     await s.exec(`location.href = 'file:///etc/passwd'`);
     assert.equal(await s.url(), 'nivora-app://localhost/index.html?win=main');
     assert.equal((await s.handles()).length, 1);
-    assert.deepEqual(sandbox.opened(), ['https://example.com/followed', 'https://example.com/new-window']);
+    assert.deepEqual(sandbox.opened(), [
+      'https://example.com/followed',
+      'https://example.com/new-window',
+      'mailto:someone@example.com',
+    ]);
   });
 
   it('answers commands by the rights of the calling window', async () => {
