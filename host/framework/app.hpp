@@ -75,8 +75,11 @@ class App {
   /// Ends the main loop with `code` (at once when it is not running yet).
   void exit(int code);
 
-  /// Runs `fn` on the main thread: inline when already there, else queued.
+  /// Runs `fn` on the main thread: inline when already there, else queued
+  /// (never on the calling thread, even while the main loop is not running).
   static void post_to_main(std::function<void()> fn);
+  /// Marks the calling thread as the main thread; `create` does this.
+  static void mark_main_thread();
   /// Runs `fn` on the main thread after `delay`.
   static void post_after(std::chrono::milliseconds delay, std::function<void()> fn);
 
