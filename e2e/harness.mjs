@@ -49,10 +49,19 @@ export async function startDisplay() {
     xvfb.once('exit', () => fail(new Error('Xvfb did not start')));
   });
   const display = `:${number}`;
+  // An interrupted run must not leave the X server behind.
+  const onSignal = () => {
+    xvfb.kill();
+    process.exit(130);
+  };
+  process.once('SIGINT', onSignal);
+  process.once('SIGTERM', onSignal);
   const wm = spawn('openbox', ['--sm-disable'], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
   return {
     display,
     async stop() {
+      process.off('SIGINT', onSignal);
+      process.off('SIGTERM', onSignal);
       wm.kill();
       xvfb.kill();
     },
@@ -89,6 +98,7 @@ export function makeSandbox(display) {
     // No desktop session here: keep GIO from asking a portal.
     GTK_USE_PORTAL: '0',
     GIO_USE_VFS: 'local',
+    MESA_SHADER_CACHE_DISABLE: 'true',
 
   };
   return {
@@ -125,10 +135,32 @@ export function runHost(env, args, ms = 20000) {
   });
 }
 
+function childPids(pid) {
+  try {
+    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch {
+    return []; // pgrep exits 1 when there are none
+  }
+}
+
+/** Ends `pid` and all its descendants (the web processes), and waits for them. */
+export async function killTree(pid) {
+  const tree = [pid];
+  for (let i = 0; i < tree.length; i++) tree.push(...childPids(tree[i]));
+  for (const p of tree) {
+    try {
+      process.kill(p, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+  }
+  await eventually(() => tree.every((p) => !existsSync(`/proc/${p}/cmdline`) || readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1]?.startsWith('Z')), 'the processes to end', 5000);
+}
+
 /** Starts the host without WebDriver and leaves it running. */
 export function startHost(env, args = []) {
   const child = spawn(binary, args, { env, stdio: 'ignore' });
-  return { child, stop: () => child.kill('SIGKILL') };
+  return { child, stop: () => killTree(child.pid) };
 }
 
 function output(cmd, args, display) {
@@ -141,7 +173,7 @@ function output(cmd, args, display) {
   });
 }
 
-/** The managed top-level windows that are mapped now, with their sizes. */
+/** The managed top-level windows that are mapped now: sizes and decoration. */
 export async function mappedWindows(display) {
   const list = await output('xprop', ['-root', '_NET_CLIENT_LIST'], display);
   const ids = list.match(/0x[0-9a-f]+/g) ?? [];
@@ -149,9 +181,13 @@ export async function mappedWindows(display) {
   for (const id of ids) {
     const info = await output('xwininfo', ['-id', id], display);
     if (!/Map State: IsViewable/.test(info)) continue;
+    const hints = await output('xprop', ['-id', id, '_MOTIF_WM_HINTS'], display);
+    const fields = (/= (.*)$/m.exec(hints)?.[1] ?? '').split(', ').map(Number);
     out.push({
       width: Number(/Width: (\d+)/.exec(info)?.[1]),
       height: Number(/Height: (\d+)/.exec(info)?.[1]),
+      // Motif hints: flag 2 says the third field lists the decorations.
+      decorated: !((fields[0] & 2) === 2 && fields[2] === 0),
     });
   }
   return out;
@@ -190,16 +226,9 @@ export function pngPixel(png, x, y) {
   return '#' + [...px].map((v) => v.toString(16).padStart(2, '0')).join('');
 }
 
-function childPids(pid) {
-  try {
-    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
-  } catch {
-    return [];  // pgrep exits 1 when there are none
-  }
-}
 
 /** A WebDriver session on a fresh host. */
-export async function startSession(sandbox, extraEnv = {}) {
+export async function startSession(sandbox, extraEnv = {}, args = []) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: { ...sandbox.env, ...extraEnv },
@@ -222,7 +251,7 @@ export async function startSession(sandbox, extraEnv = {}) {
   const created = await call('POST', '/session', {
     capabilities: {
       alwaysMatch: {
-        'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
       },
     },
   }).catch((error) => {
@@ -232,6 +261,7 @@ export async function startSession(sandbox, extraEnv = {}) {
   const id = created.sessionId;
   const s = (path) => `/session/${id}${path}`;
   const session = {
+    id,
     call,
     /** Runs `body` (a function body) in the page and returns its value. */
     exec: (body, args = []) => call('POST', s('/execute/sync'), { script: body, args }),
@@ -261,13 +291,7 @@ export async function startSession(sandbox, extraEnv = {}) {
     async stop() {
       await call('DELETE', s('')).catch(() => {});
       // The driver does not wait for its browser; end the host before it.
-      for (const pid of childPids(driver.pid)) {
-        try {
-          process.kill(pid, 'SIGKILL');
-        } catch {
-          // Already gone.
-        }
-      }
+      for (const pid of childPids(driver.pid)) await killTree(pid);
       if (driver.exitCode !== null || driver.signalCode !== null) return;
       const exited = new Promise((ok) => driver.once('exit', ok));
       driver.kill();

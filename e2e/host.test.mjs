@@ -2,7 +2,7 @@
 // policy and what windows share. Needs the nivora-e2e binary.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { eventually, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
 
@@ -51,8 +51,11 @@ describe('the main window', () => {
       configurable: false, redefined: false, listed: false,
     });
     // A reload runs the init script again before the page's own scripts.
-    await s.exec('location.reload()');
-    await eventually(() => s.exec('return document.readyState === "complete" && globalThis.__NIVORA_DESKTOP__?.os === "linux"'), 'the reloaded page');
+    await s.exec('globalThis.__beforeReload = true; setTimeout(() => location.reload(), 0);');
+    await eventually(
+      () => s.exec('return !globalThis.__beforeReload && document.readyState === "complete" && globalThis.__NIVORA_DESKTOP__?.os === "linux"').catch(() => false),
+      'the reloaded page',
+    );
   });
 
   it('hands web and mail links to the system opener and stays on the app', async () => {
@@ -69,10 +72,16 @@ describe('the main window', () => {
       await s.click(`#${id}`);
     }
     await eventually(() => sandbox.opened().includes('https://example.com/new-window'), 'the opener');
+    await s.exec(`location.href = 'mailto:someone@example.com'`);
+    await eventually(() => sandbox.opened().includes('mailto:someone@example.com'), 'the mail opener');
     await s.exec(`location.href = 'file:///etc/passwd'`);
     assert.equal(await s.url(), 'nivora-app://localhost/index.html?win=main');
     assert.equal((await s.handles()).length, 1);
-    assert.deepEqual(sandbox.opened(), ['https://example.com/followed', 'https://example.com/new-window']);
+    assert.deepEqual(sandbox.opened(), [
+      'https://example.com/followed',
+      'https://example.com/new-window',
+      'mailto:someone@example.com',
+    ]);
   });
 
   it('answers commands by the rights of the calling window', async () => {
@@ -86,9 +95,29 @@ describe('the main window', () => {
       ['a bad first frame', 'first_frame_set', { frame: { bg: '#fff', lang: 'fr' } },
         { error: { code: 'invalid_model', message: 'bg must be #rrggbb' } }],
       ['a good first frame', 'first_frame_set', { frame: ['#0B0C0E', 'ar'] }, { value: null }],
+      ['a plugin not registered yet', 'plugin:nivora-db|select', {}, { error: 'plugin nivora-db is not available yet' }],
     ];
     for (const [label, cmd, args, expected] of cases) {
       assert.deepEqual(await invoke(s, cmd, args), expected, label);
+    }
+    // The accepted frame is stored compactly, bg first; the refused one left no trace.
+    assert.equal(readFileSync(join(sandbox.data, 'first-frame.json'), 'utf8'), '{"bg":"#0B0C0E","lang":"ar"}');
+  });
+
+  it('refuses calls from any frame but the top one', async () => {
+    await s.exec(`const f = document.createElement('iframe');
+      f.id = 'sub'; f.src = 'index.html?win=frame'; document.body.append(f);`);
+    await eventually(() => s.exec(`return document.getElementById('sub').contentDocument?.readyState === 'complete'`), 'the frame');
+    await s.call('POST', `/session/${s.id}/frame`, { id: 0 });
+    try {
+      const seen = await s.execAsync(`const done = arguments[0];
+        const port = window.webkit?.messageHandlers?.nivora;
+        const entry = typeof globalThis.__NIVORA_IPC__;
+        port.postMessage({ cmd: 'window_show_ready', args: {}, token: 'guessed' })
+          .then((v) => done({ entry, value: v }), (e) => done({ entry, error: String(e.message ?? e) }));`);
+      assert.deepEqual(seen, { entry: 'undefined', error: 'IPC refused: not the main frame' });
+    } finally {
+      await s.call('POST', `/session/${s.id}/frame/parent`, {});
     }
   });
 
@@ -100,6 +129,10 @@ describe('the main window', () => {
     assert.doesNotMatch(headers[0][0], /unsafe-inline/);
     assert.equal(headers[0][1], 'nivora-app://localhost');
     assert.deepEqual(headers[1], [null, 'nivora-app://localhost']);
+    // Module scripts load across the scheme under the policy and CORS.
+    const imported = await s.execAsync(`const done = arguments[0];
+      import(document.querySelector('script[src]').src + '?again').then(() => done('loaded'), (e) => done(String(e)));`);
+    assert.equal(imported, 'loaded');
     const result = await s.execAsync(`const done = arguments[0];
       document.addEventListener('securitypolicyviolation', (e) => done({ ran: globalThis.__inlineRan === true, blocked: e.violatedDirective }), { once: true });
       const el = document.createElement('script');
@@ -165,6 +198,30 @@ describe('two windows', () => {
   });
 });
 
+describe('closing a window', () => {
+  it('leaves the other windows working', async () => {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
+    try {
+      await eventually(async () => (await s.handles()).length === 2, 'the second window');
+      let main;
+      for (const handle of await s.handles()) {
+        await s.switchTo(handle);
+        if ((await s.url()).endsWith('?win=main')) main = handle;
+      }
+      const task = (await s.handles()).find((h) => h !== main);
+      await s.switchTo(task);
+      await s.call('DELETE', `/session/${s.id}/window`);
+      await eventually(async () => (await s.handles()).length === 1, 'the closed window to go');
+      await s.switchTo(main);
+      assert.deepEqual(await invoke(s, 'window_show_ready'), { value: null });
+    } finally {
+      await s.stop();
+      sandbox.remove();
+    }
+  });
+});
+
 describe('the first frame', () => {
   it('starts windows on the stored colour and language', async () => {
     const sandbox = makeSandbox(display.display);
@@ -197,6 +254,20 @@ describe('start-up', () => {
     }
   });
 
+  it('keeps the main window hidden after --hidden, past the fallback', async () => {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox, {}, ['--hidden']);
+    try {
+      // Past the 1500 ms fallback: neither the page load nor the fallback may show it.
+      await new Promise((ok) => setTimeout(ok, 2500));
+      assert.equal(await s.exec('return document.visibilityState'), 'hidden');
+      assert.deepEqual(await mappedWindows(display.display), []);
+    } finally {
+      await s.stop();
+      sandbox.remove();
+    }
+  });
+
   it('shows the main window by the fallback when its page never loads', async () => {
     const sandbox = makeSandbox(display.display);
     const host = startHost({ ...sandbox.env, NIVORA_E2E_STALL_PAGES: '1' });
@@ -205,9 +276,10 @@ describe('start-up', () => {
         const windows = await mappedWindows(display.display);
         return windows.find((w) => w.width === 1360 && w.height === 800);
       }, 'the main window');
-      assert.ok(shown);
+      // The page draws its own title bar: the system adds none.
+      assert.equal(shown.decorated, false);
     } finally {
-      host.stop();
+      await host.stop();
       sandbox.remove();
     }
   });

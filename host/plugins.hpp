@@ -1,19 +1,39 @@
 // The plugins the host registers, in their fixed order, and their commands.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/framework/app.hpp"
 
 namespace plugins {
+
+/// Answers one command of a plugin (the part after "|"), on the main thread.
+/// The authority has allowed the call; `scope` is the caller's scope number.
+using Handler = std::function<void(framework::App& app, const std::string& command,
+                                   framework::Invocation call, std::optional<int> scope)>;
+
+/// Plugins by name ("nivora-db"); managed state, filled at start-up only.
+struct Registry {
+  std::map<std::string, Handler, std::less<>> plugins;
+};
 
 /// Registers every plugin in order: single instance, deep links, the local
 /// database "nivora-db", the session "nivora-session", window state, global
 /// shortcut, launch at login ("--hidden"), dialogs, file system, opener, HTTP.
 void register_all(framework::App& app);
 
-/// Answers a "plugin:{name}|{command}" call that the authority allowed with
-/// `scope`. Main thread.
+struct PluginKey {
+  std::string plugin;
+  std::string command;
+};
+/// "plugin:{plugin}|{command}" split in two; none for any other text.
+std::optional<PluginKey> split_key(std::string_view key);
+
+/// Answers a plugin call that the authority allowed with `scope`. Main thread.
 void dispatch(framework::App& app, framework::Invocation call, std::optional<int> scope);
 
 }  // namespace plugins

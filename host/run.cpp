@@ -62,6 +62,10 @@ bool has_arg(int argc, char** argv, const char* wanted) {
   return false;
 }
 
+// Every window event goes to the menu-surface owner first, then to the close
+// handler; both join here with their modules.
+void window_event_hook(framework::App&, framework::Window&, framework::WindowEvent&) {}
+
 // End-to-end runs may ask for a second window to test what windows share
 // and what a window without the main window's rights is refused.
 void open_e2e_window(framework::App& app) {
@@ -83,7 +87,8 @@ void run(int argc, char** argv, BuildIdentity identity) {
   options.scheme = ctx->config.asset_scheme;
   options.assets = asset_server(ctx, e2e && std::getenv("NIVORA_E2E_STALL_PAGES"));
   options.invoke = host_invoke_handler;
-  options.init_scripts.emplace_back(
+  options.window_event = window_event_hook;
+  options.bridge_script.assign(
       reinterpret_cast<const char*>(nivora_bridge_entry),
       static_cast<std::size_t>(nivora_bridge_entry_end - nivora_bridge_entry));
   // Only the end-to-end build lets WebDriver drive the windows.
@@ -97,7 +102,6 @@ void run(int argc, char** argv, BuildIdentity identity) {
   framework::App& a = *app.value();
   a.manage(ctx);
   plugins::register_all(a);
-  // The window-event hook (menu surfaces, then close handling) joins here.
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

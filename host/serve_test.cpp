@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/context/csp.hpp"
+
 namespace {
 
 std::string header(const framework::AssetReply& r, const std::string& name) {
@@ -25,6 +27,19 @@ TEST(Serve, HtmlCarriesTheCompletedPolicyAndEveryAnswerTheAppOrigin) {
   EXPECT_EQ(csp.find("unsafe-inline"), std::string::npos);
   EXPECT_EQ(header(page, "Access-Control-Allow-Origin"), "nivora-app://localhost");
   EXPECT_EQ(page.body.find("__NIVORA_STYLE_NONCE__"), std::string::npos);
+}
+
+// Whatever inline scripts the built page holds, each is admitted by its hash,
+// and each style nonce in the page is the one the policy names.
+TEST(Serve, PolicyAdmitsEveryInlineScriptAndNonceOfTheServedPage) {
+  auto page = host::serve_asset(ctx(), "/", [] { return 4242u; });
+  const std::string csp = header(page, "Content-Security-Policy");
+  for (const auto& hash : context::inline_script_hashes(page.body)) {
+    EXPECT_NE(csp.find(hash), std::string::npos) << hash;
+  }
+  if (page.body.find("nonce=\"4242\"") != std::string::npos) {
+    EXPECT_NE(csp.find("'nonce-4242'"), std::string::npos);
+  }
 }
 
 TEST(Serve, ScriptsCarryNoPolicy) {

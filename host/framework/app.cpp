@@ -29,6 +29,8 @@ gboolean run_posted(gpointer data) {
 
 void free_posted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
 
+std::thread::id main_thread;  // written once by mark_main_thread before other threads exist
+
 }  // namespace
 
 std::optional<std::filesystem::path> data_root(const std::string& identifier) {
@@ -49,6 +51,7 @@ App::~App() {
 }
 
 Result<std::unique_ptr<App>, std::string> App::create(AppOptions options) {
+  mark_main_thread();
   if (!gtk_init_check(nullptr, nullptr)) return err(std::string("cannot open the display"));
   std::unique_ptr<App> app(new App(std::move(options)));
   if (auto ok = detail::setup_context(*app); !ok) return err(ok.error());
@@ -67,10 +70,22 @@ void App::exit(int code) {
   if (native_->loop) g_main_loop_quit(native_->loop);
 }
 
+void App::mark_main_thread() { main_thread = std::this_thread::get_id(); }
+
 void App::post_to_main(std::function<void()> fn) {
   // The heap closure is owned by the source and freed by its destroy-notify.
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_posted,
-                             new std::function<void()>(std::move(fn)), free_posted);
+  auto* heap = new std::function<void()>(std::move(fn));
+  if (std::this_thread::get_id() == main_thread) {
+    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_posted, heap, free_posted);
+    return;
+  }
+  // invoke_full would run it right here if the main loop had let go of the
+  // context (before it starts or after it ends); a queued source never does.
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, run_posted, heap, free_posted);
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
 }
 
 void App::post_after(std::chrono::milliseconds delay, std::function<void()> fn) {
@@ -130,6 +145,10 @@ double App::primary_monitor_height() const {
   GdkRectangle geometry;
   gdk_monitor_get_geometry(monitor, &geometry);  // already logical pixels
   return geometry.height > 0 ? geometry.height : 0;
+}
+
+void App::handle_window_event(Window& window, WindowEvent& event) {
+  if (options_.window_event) options_.window_event(*this, window, event);
 }
 
 void App::handle_invocation(Window&, Invocation invocation) {

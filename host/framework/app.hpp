@@ -48,9 +48,15 @@ struct AppOptions {
   std::string scheme;  // the custom asset scheme, served on host "localhost"
   std::function<AssetReply(const std::string& path)> assets;
   std::function<void(App&, Invocation)> invoke;
+  /// Sees every event of every window, on the main thread.
+  std::function<void(App&, Window&, WindowEvent&)> window_event;
   /// Added at document start to the top frame of every page before any
   /// window's own scripts.
   std::vector<std::string> init_scripts;
+  /// The bridge's entry script. It runs with `__bridgeToken` bound to a
+  /// secret of its web view, which every call must carry: frames other
+  /// than the top one never see it.
+  std::string bridge_script;
   bool automation = false;  // WebDriver may drive the windows
 };
 
@@ -69,8 +75,11 @@ class App {
   /// Ends the main loop with `code` (at once when it is not running yet).
   void exit(int code);
 
-  /// Runs `fn` on the main thread: inline when already there, else queued.
+  /// Runs `fn` on the main thread: inline when already there, else queued
+  /// (never on the calling thread, even while the main loop is not running).
   static void post_to_main(std::function<void()> fn);
+  /// Marks the calling thread as the main thread; `create` does this.
+  static void mark_main_thread();
   /// Runs `fn` on the main thread after `delay`.
   static void post_after(std::chrono::milliseconds delay, std::function<void()> fn);
 
@@ -110,6 +119,7 @@ class App {
   Native& native() { return *native_; }
   void forget_window(const std::string& label);
   void handle_invocation(Window& window, Invocation invocation);
+  void handle_window_event(Window& window, WindowEvent& event);
 
  private:
   explicit App(AppOptions options);

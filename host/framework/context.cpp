@@ -71,8 +71,7 @@ void automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpo
 }  // namespace
 
 bool is_app_page(const App& app, const std::string& uri) {
-  auto url = parse_url(uri);
-  return url && url->scheme == app.options().scheme && url->host == "localhost" && !url->port;
+  return framework::is_app_page(uri, app.options().scheme);
 }
 
 Result<void, std::string> setup_context(App& app) {

@@ -30,6 +30,11 @@ std::string Url::origin() const {
   return out;
 }
 
+bool is_app_page(const std::string& uri, const std::string& scheme) {
+  auto url = parse_url(uri);
+  return url && url->scheme == scheme && url->host == "localhost" && !url->port;
+}
+
 std::optional<Url> parse_url(const std::string& text) {
   g_autoptr(GError) error = nullptr;
   g_autoptr(GUri) uri = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, &error);

@@ -18,6 +18,9 @@ struct Url {
   std::string origin() const;
 };
 
+/// Whether `uri` is a page of the app origin `scheme`://localhost (no port).
+bool is_app_page(const std::string& uri, const std::string& scheme);
+
 /// Parses an absolute URL; none when the text is not one.
 std::optional<Url> parse_url(const std::string& text);
 

@@ -25,6 +25,26 @@ TEST(Url, OriginSerialisesSchemeHostAndNonDefaultPort) {
   }
 }
 
+// Only these pages may call the host.
+TEST(Url, AppPagesAreTheSchemeOnLocalhostWithoutPort) {
+  struct Case {
+    const char* label;
+    const char* uri;
+    bool app;
+  } cases[] = {
+      {"main page", "nivora-app://localhost/index.html?win=main", true},
+      {"with a port", "nivora-app://localhost:1/index.html", false},
+      {"other host", "nivora-app://example.com/index.html", false},
+      {"web page", "https://localhost/index.html", false},
+      {"blank", "about:blank", false},
+      {"before the first load", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(framework::is_app_page(c.uri, "nivora-app"), c.app);
+  }
+}
+
 TEST(Url, RefusesTextThatIsNotAnAbsoluteUrl) {
   EXPECT_FALSE(framework::parse_url("index.html").has_value());
   EXPECT_FALSE(framework::parse_url("").has_value());

@@ -1,5 +1,8 @@
 // Building a window's web view and answering its signals.
 #include <cstdio>
+#include <cstdlib>
+
+#include <sys/random.h>
 
 #include "host/framework/detail/native.hpp"
 #include "host/framework/detail/signals.hpp"
@@ -62,8 +65,51 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   }
 }
 
+// Runs the app's window-event hook; nothing it throws crosses into GTK.
+void send_event(Impl* impl, WindowEvent& event) {
+  try {
+    impl->app->handle_window_event(*impl->owner, event);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nivora: window-event hook failed: %s\n", e.what());
+  }
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  WindowEvent event{WindowEvent::Kind::close_requested};
+  send_event(static_cast<Impl*>(data), event);
+  return event.prevent_close ? TRUE : FALSE;
+}
+
+// The page or WebDriver asked the view to close: the same request as the
+// window's close button.
+void on_view_close(WebKitWebView*, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  WindowEvent event{WindowEvent::Kind::close_requested};
+  send_event(impl, event);
+  if (!event.prevent_close && !impl->destroyed) gtk_widget_destroy(impl->window);
+}
+
+gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
+  WindowEvent event{WindowEvent::Kind::focus_changed};
+  event.focused = focus->in != 0;
+  send_event(static_cast<Impl*>(data), event);
+  return FALSE;
+}
+
+gboolean on_configure(GtkWidget*, GdkEventConfigure* configure, gpointer data) {
+  WindowEvent event{WindowEvent::Kind::moved};
+  event.x = configure->x;
+  event.y = configure->y;
+  event.width = configure->width;
+  event.height = configure->height;
+  send_event(static_cast<Impl*>(data), event);
+  return FALSE;
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
+  WindowEvent event{WindowEvent::Kind::destroyed};
+  send_event(impl, event);
   impl->destroyed = true;
   impl->disconnect();
   App* app = impl->app;
@@ -82,14 +128,18 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
   App* app = impl->app;
-  // Only a page of the app's own origin may talk to the host; the top
-  // frame alone holds the bridge, and the guards keep every frame on it.
+  // Only a page of the app's own origin may talk to the host.
   if (impl->destroyed || !is_app_page(*app, impl->owner->current_uri())) {
     webkit_script_message_reply_return_error_message(reply, "IPC refused: not an app page");
     return TRUE;
   }
   g_autofree char* text = jsc_value_to_json(value, 0);
   nlohmann::json message = nlohmann::json::parse(text ? text : "", nullptr, false);
+  // Every frame sees the handler; only the top frame's bridge knows the secret.
+  if (!message.is_object() || message.value("token", std::string()) != impl->token) {
+    webkit_script_message_reply_return_error_message(reply, "IPC refused: not the main frame");
+    return TRUE;
+  }
   if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
     webkit_script_message_reply_return_error_message(reply, "IPC refused: malformed call");
     return TRUE;
@@ -120,6 +170,22 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                {{"ok", false}, {"error", {{"code", "internal"}, {"message", e.what()}}}});
   }
   return TRUE;
+}
+
+// 128 bits from the kernel's CSPRNG, as hex.
+std::string random_token() {
+  unsigned char bytes[16];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    std::fputs("nivora: the system random source failed\n", stderr);
+    std::abort();
+  }
+  std::string hex;
+  char buf[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(buf, sizeof buf, "%02x", b);
+    hex += buf;
+  }
+  return hex;
 }
 
 void add_script(WebKitUserContentManager* content, const std::string& source) {
@@ -167,6 +233,11 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   impl->options = std::move(options);
   impl->content = adopt(webkit_user_content_manager_new());
   WebKitUserContentManager* content = impl->content.get();
+  impl->token = random_token();
+  if (!app.options().bridge_script.empty()) {
+    add_script(content, "(function(__bridgeToken){" + app.options().bridge_script + "\n})(\"" +
+                            impl->token + "\");");
+  }
   for (const auto& s : app.options().init_scripts) add_script(content, s);
   for (const auto& s : impl->options.init_scripts) add_script(content, s);
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandlerName,
@@ -197,7 +268,12 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->view, "decide-policy", G_CALLBACK(on_decide_policy), impl.get());
   g_signal_connect(impl->view, "create", G_CALLBACK(on_create), impl.get());
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(on_load_changed), impl.get());
+  g_signal_connect(impl->view, "close", G_CALLBACK(on_view_close), impl.get());
   g_signal_connect(impl->window, "destroy", G_CALLBACK(on_destroy), impl.get());
+  g_signal_connect(impl->window, "delete-event", G_CALLBACK(on_delete), impl.get());
+  g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(on_focus), impl.get());
+  g_signal_connect(impl->window, "focus-out-event", G_CALLBACK(on_focus), impl.get());
+  g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());
   gtk_widget_realize(impl->window);
   return impl;
 }

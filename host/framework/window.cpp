@@ -8,11 +8,11 @@
 namespace framework {
 
 Window::Impl::~Impl() {
+  // A window GTK already destroyed was disconnected then; its view is gone.
+  if (destroyed || !window) return;
   disconnect();
-  if (!destroyed && window) {
-    destroyed = true;
-    gtk_widget_destroy(window);
-  }
+  destroyed = true;
+  gtk_widget_destroy(window);
 }
 
 void Window::Impl::disconnect() {

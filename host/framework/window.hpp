@@ -27,6 +27,18 @@ struct LogicalSize {
 
 class Window;
 
+/// What happened to a window. For `close_requested` the handler may set
+/// `prevent_close` to keep the window; geometry is in logical pixels.
+struct WindowEvent {
+  enum class Kind { close_requested, destroyed, focus_changed, moved } kind;
+  bool focused = false;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool prevent_close = false;
+};
+
 /// Everything a window is built from. Handlers run on the main thread.
 struct WindowOptions {
   std::string label;

@@ -27,6 +27,7 @@ struct Window::Impl {
   detail::GObjectPtr<WebKitUserContentManager> content;
   detail::GObjectPtr<GtkCssProvider> css;
   Window* owner = nullptr;
+  std::string token;  // the bridge secret of this view
   bool destroyed = false;
 
   Impl() = default;
