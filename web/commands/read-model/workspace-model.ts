@@ -63,6 +63,8 @@ export type WorkspaceModel = {
   readonly projects: readonly ProjectEntry[];
   /** list id → task id → membership order, for visible root tasks of lists that are shown. */
   readonly taskOrderByList: ReadonlyMap<string, ReadonlyMap<string, number>>;
+  /** The lists of each root task with memberships, hidden ones included. */
+  readonly rootListIds: ReadonlyMap<string, readonly string[]>;
   /** Tasks under a root in an effectively locked list: never sent to the assistant. */
   readonly aiExcludedTasks: ReadonlySet<string>;
   readonly hasPin: boolean;
@@ -157,6 +159,7 @@ export function buildWorkspaceModel(raw: ReadModelRaw, session: SessionFlags): W
     lists,
     projects: projectEntries(raw, lists, access, unlocked),
     taskOrderByList: taskOrderByList(raw, access, lists),
+    rootListIds: groupBy(raw.memberships, (m) => m.taskId, (m) => m.listId),
     aiExcludedTasks: aiExcluded(raw, access),
     hasPin,
     unlocked,
