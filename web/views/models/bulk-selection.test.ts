@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
 import { makeList, makeRaw, makeTask, share } from '../../commands/read-model/test-records';
 import { bulkSelectionModel, bulkTargetIdsOf, selectAllOf, selectionMarks, toggledSelection } from './bulk-selection';
+import { selectAllVisible, toggleBulkSelection, type SelectionState } from './bulk-selection-app';
 
 // p has children c1, c2 (c2 has g); r is a second root; v sits in a list shared read-only.
 function model() {
@@ -70,5 +71,35 @@ describe('bulk selection', () => {
     ['a repeated id', [{ id: 'a', parentId: null }, { id: 'b', parentId: 'a' }, { id: 'b', parentId: 'a' }, { id: 'd', parentId: 'a' }], ['b'], { a: 'mixed', b: 'true', d: 'false' }],
   ])('marks rows with %s', (_label, rows, selected, expected) => {
     expect(Object.fromEntries(selectionMarks(rows, new Set(selected)))).toEqual(expected);
+  });
+});
+
+describe('bulk selection in a window', () => {
+  function app(route: SelectionState['route'], hideDone = false) {
+    let state: SelectionState = { route, selectMode: false, selection: new Set() };
+    const m = model();
+    return {
+      readModel: { get: () => m },
+      ui: { getState: () => state, setState: (patch: Partial<SelectionState>) => void (state = { ...state, ...patch }) },
+      hidesDone: () => hideDone,
+    };
+  }
+
+  it('selects all targets of the route’s list, then clears them on a second select-all', () => {
+    const a = app({ view: 'workspace', list: 'l1' }, true);
+    selectAllVisible(a);
+    expect([...a.ui.getState().selection]).toEqual(['p', 'c1', 'g', 'r']);
+    expect(a.ui.getState().selectMode).toBe(true);
+    selectAllVisible(a);
+    expect(a.ui.getState().selection.size).toBe(0);
+  });
+
+  it('leaves the state alone when a click cannot select the task', () => {
+    const a = app({ view: 'workspace', list: 'ro' });
+    toggleBulkSelection(a, 'v', false, ['v'], null);
+    expect(a.ui.getState().selectMode).toBe(false);
+    const all = app({ view: 'upcoming' });
+    toggleBulkSelection(all, 'v', false, ['v'], null);
+    expect([...all.ui.getState().selection]).toEqual(['v']);
   });
 });

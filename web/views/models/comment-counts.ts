@@ -1,6 +1,4 @@
 // Comment counts per task, re-read whenever the read model changes.
-import type { ObservableStore } from '../../commands/read-model/read-base';
-
 export type CommentCountSource = {
   countsByTask(): Promise<ReadonlyMap<string, number> | Readonly<Record<string, number>>>;
 };
@@ -11,7 +9,7 @@ export type CommentCounts = {
 };
 
 type Deps = {
-  readonly readModel: { readonly store: Pick<ObservableStore<unknown>, 'subscribe'> | { subscribe(listener: () => void): () => void } };
+  readonly readModel: { readonly store: { subscribe(listener: () => void): () => void } };
   readonly comments: CommentCountSource;
   readonly log?: (message: string, detail?: unknown) => void;
 };
