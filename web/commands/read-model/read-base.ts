@@ -86,12 +86,13 @@ const shareRowSchema = z.preprocess(
   z.object({
     entity: z.string(),
     entityId: z.string(),
-    role: z.enum(['viewer', 'editor', 'owner']),
+    // A role this build does not know reads as the least one, never as the user's own list.
+    role: z.string().transform((role): ShareRow['role'] => (role === 'owner' || role === 'editor' ? role : 'viewer')),
     status: z.string(),
   }),
 );
 
-/** Share rows that fail the check are left out: an unknown role must not grant anything. */
+/** Share rows without their entity, id or status are left out. */
 export function parseShareRows(rows: readonly unknown[]): ShareRow[] {
   const out: ShareRow[] = [];
   for (const row of rows) {

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import type { LockRow } from '../../core/access/lock-sets';
 import type { BaseSnapshot, ReadBase, ReadBaseState } from './read-base';
 import { createReadModel } from './read-model';
-import { lock, makeList, makeTask, share } from './test-records';
+import { lock, makeList, makeTask } from './test-records';
 
 const emptyBase: BaseSnapshot = { tasks: [], memberships: [], lists: [], projects: [], listProjects: [], tags: [] };
 
@@ -37,7 +37,13 @@ function setup(initial: Partial<BaseSnapshot> = {}, locks: LockRow[] = []) {
   const readBase = fakeReadBase(initial);
   const repos = {
     locks: { list: vi.fn(async () => locks) },
-    shares: { list: vi.fn(async (): Promise<unknown[]> => [{ ...share('list', 'l1', 'editor'), entity_id: 'l1' }]) },
+    // Share rows arrive as SQL columns; a role this build does not know must not read as ownership.
+    shares: {
+      list: vi.fn(async (): Promise<unknown[]> => [
+        { entity: 'list', entity_id: 'l1', role: 'editor', status: 'active', title: 'Team' },
+        { entity: 'list', entity_id: 'l2', role: 'admin', status: 'active', title: 'Odd' },
+      ]),
+    },
   };
   let handler: ((payload: unknown) => void) | undefined;
   const bus = {
@@ -75,6 +81,7 @@ describe('createReadModel', () => {
     expect(loaded).toBe(true);
     expect(model.tasks.map((r) => r.task.id)).toEqual(['a', 'b']);
     expect(model.access.shares.listRole.get('l1')).toBe('editor');
+    expect(model.access.shares.listRole.get('l2')).toBe('viewer');
     expect(t.readBase.base.load).toHaveBeenCalledTimes(1);
   });
 
