@@ -1,0 +1,242 @@
+// A window's read model: one refetch queue over the read base and the
+// device-local rows, publishing a fresh `WorkspaceModel` after each change.
+import type { LockRow } from '../../core/access/lock-sets';
+import type { ShareRow } from '../../core/access/share-index';
+import { modelGroupsFor } from './model-groups';
+import {
+  parseChangeScope, parseShareRows, splitSnapshot,
+  type ChangeBus, type ChangeScope, type DeviceRowRepos, type Listener, type LockController,
+  type ObservableStore, type ReadBase, type ReadBaseState,
+} from './read-base';
+import { buildWorkspaceModel, emptyRaw, type ReadModelRaw, type SessionFlags, type WorkspaceModel } from './workspace-model';
+
+export type ReadModelState = {
+  readonly raw: ReadModelRaw;
+  readonly model: WorkspaceModel;
+  readonly loaded: boolean;
+  /** A refetch is running. */
+  readonly pending: boolean;
+  /** The last refetch failed; the model keeps the data from before it. */
+  readonly error: boolean;
+};
+
+export type FrameScheduler = (run: () => void) => void;
+
+export type ReadModelDeps = {
+  /** Null while the window has no store: nothing is fetched. */
+  readonly repos: DeviceRowRepos | null;
+  readonly bus: ChangeBus;
+  readonly session: LockController;
+  readonly readBase: ReadBase;
+  readonly scheduleFrame?: FrameScheduler;
+  readonly log?: (message: string, detail?: unknown) => void;
+};
+
+export type ReadModel = {
+  readonly store: ObservableStore<ReadModelState>;
+  get(): WorkspaceModel;
+  subscribe(listener: (model: WorkspaceModel) => void): () => void;
+  load(): Promise<void>;
+  committed(scope: ChangeScope): Promise<void>;
+  settled(): Promise<void>;
+  dispose(): void;
+};
+
+type FetchAnswer = { readonly raw?: Partial<ReadModelRaw>; readonly loaded?: boolean };
+type DeviceRows = { locks: readonly LockRow[]; shares: readonly ShareRow[] };
+
+export function defaultFrameScheduler(run: () => void): void {
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => run());
+  else queueMicrotask(run);
+}
+
+function createObservable<S>(initial: S) {
+  let state = initial;
+  const listeners = new Set<Listener<S>>();
+  return {
+    getState: () => state,
+    subscribe(listener: Listener<S>) {
+      listeners.add(listener);
+      return () => void listeners.delete(listener);
+    },
+    set(patch: Partial<S>) {
+      const previous = state;
+      state = { ...state, ...patch };
+      for (const listener of [...listeners]) listener(state, previous);
+    },
+  };
+}
+
+const sameRows = (a: readonly unknown[], b: readonly unknown[]) =>
+  a.length === b.length && JSON.stringify(a) === JSON.stringify(b);
+
+const flagsOf = (session: LockController): SessionFlags => {
+  const { hasPin, unlocked } = session.get();
+  return { hasPin, unlocked };
+};
+
+export function createReadModel(deps: ReadModelDeps): ReadModel {
+  const { repos, bus, session, readBase } = deps;
+  const scheduleFrame = deps.scheduleFrame ?? defaultFrameScheduler;
+  const log = deps.log ?? console.warn;
+  let flags = flagsOf(session);
+  const store = createObservable<ReadModelState>({
+    raw: emptyRaw,
+    model: buildWorkspaceModel(emptyRaw, flags),
+    loaded: false,
+    pending: false,
+    error: false,
+  });
+  let disposed = false;
+  let queue: Promise<void> = Promise.resolve();
+  let changeRefreshRunning = false;
+  let framed: string[] | null = null;
+  let baseLoad: Promise<void> | null = null;
+
+  const publish = (raw: ReadModelRaw, extra: Partial<ReadModelState> = {}) =>
+    store.set({ raw, model: buildWorkspaceModel(raw, flags), ...extra });
+
+  async function readDevice(): Promise<DeviceRows> {
+    if (repos === null) return { locks: [], shares: [] };
+    const [locks, shares] = await Promise.all([repos.locks.list(), repos.shares.list()]);
+    return { locks, shares: parseShareRows(shares) };
+  }
+
+  function enqueue(fetcher: () => Promise<FetchAnswer>): Promise<void> {
+    queue = queue.then(async () => {
+      if (disposed || repos === null) return;
+      store.set({ pending: true });
+      try {
+        const answer = await fetcher();
+        if (disposed) return;
+        const { raw: part, loaded } = answer;
+        if (part === undefined && loaded === undefined) store.set({ pending: false });
+        else publish({ ...store.getState().raw, ...part }, { pending: false, error: false, loaded: loaded ?? store.getState().loaded });
+      } catch (error) {
+        if (disposed) return;
+        log('[readModel] a refetch failed; the window keeps its last committed data', error);
+        store.set({ pending: false, error: true });
+      }
+    });
+    return queue;
+  }
+
+  const baseRows = () => splitSnapshot(readBase.store.getState().snapshot);
+
+  const baseFetch = async (): Promise<FetchAnswer> => {
+    const device = await readDevice();
+    return { raw: { ...baseRows(), ...device } };
+  };
+
+  function sharedBaseLoad(): Promise<void> {
+    baseLoad ??= readBase.load().finally(() => {
+      baseLoad = null;
+    });
+    return baseLoad;
+  }
+
+  const changeFetch = (entities: readonly string[]) => async (): Promise<FetchAnswer> => {
+    changeRefreshRunning = true;
+    try {
+      await readBase.refresh({ entities });
+      const device = await readDevice();
+      return { raw: store.getState().loaded ? { ...baseRows(), ...device } : device };
+    } finally {
+      changeRefreshRunning = false;
+    }
+  };
+
+  function onChange(payload: unknown): void {
+    const scope = parseChangeScope(payload);
+    if (scope === null) {
+      log('[readModel] ignored an invalid data:changed payload');
+      return;
+    }
+    if (modelGroupsFor(scope.entities).size === 0) return;
+    if (framed !== null) {
+      framed.push(...scope.entities);
+      return;
+    }
+    framed = [...scope.entities];
+    scheduleFrame(() => {
+      const entities = [...new Set(framed)];
+      framed = null;
+      void enqueue(changeFetch(entities));
+    });
+  }
+
+  async function rereadDevice(): Promise<void> {
+    try {
+      const device = await readDevice();
+      if (disposed) return;
+      const { raw } = store.getState();
+      if (sameRows(raw.locks, device.locks) && sameRows(raw.shares, device.shares)) return;
+      publish({ ...raw, ...device });
+    } catch (error) {
+      log('[readModel] the device-local rows could not be re-read', error);
+    }
+  }
+
+  function onBase(state: ReadBaseState, previous: ReadBaseState): void {
+    if (disposed || state.version === previous.version || !store.getState().loaded) return;
+    if (state.optimistic || previous.optimistic) {
+      // The window's own optimistic rows show at once; the device rows follow.
+      publish({ ...store.getState().raw, ...splitSnapshot(state.snapshot) });
+      void rereadDevice();
+    } else if (!changeRefreshRunning) {
+      void enqueue(baseFetch);
+    }
+  }
+
+  function onSession(): void {
+    const next = flagsOf(session);
+    if (next.hasPin === flags.hasPin && next.unlocked === flags.unlocked) return;
+    flags = next;
+    publish(store.getState().raw);
+  }
+
+  const offBus = bus.on('data:changed', onChange);
+  const offBase = readBase.store.subscribe(onBase);
+  const offSession = session.subscribe(onSession);
+
+  return {
+    store,
+    get: () => store.getState().model,
+    subscribe(listener) {
+      return store.subscribe((state, previous) => {
+        if (state.model !== previous.model) listener(state.model);
+      });
+    },
+    load() {
+      return enqueue(async () => {
+        const wasLoaded = readBase.store.getState().loaded;
+        const [, device] = await Promise.all([wasLoaded ? readBase.reload() : sharedBaseLoad(), readDevice()]);
+        return { raw: { ...baseRows(), ...device }, loaded: true };
+      });
+    },
+    committed(scope) {
+      const entities = [...scope.entities];
+      bus.emit('data:changed', {
+        entities,
+        ...(scope.listIds ? { listIds: [...scope.listIds] } : {}),
+        ...(scope.taskIds ? { taskIds: [...scope.taskIds] } : {}),
+      });
+      if (modelGroupsFor(entities).size === 0) return Promise.resolve();
+      return enqueue(changeFetch(entities));
+    },
+    async settled() {
+      let seen: Promise<void>;
+      do {
+        seen = queue;
+        await seen;
+      } while (seen !== queue);
+    },
+    dispose() {
+      if (disposed) return;
+      disposed = true;
+      offBus();
+      offBase();
+      offSession();
+    },
+  };
+}

@@ -1,0 +1,198 @@
+// Per-list facts of one read model at one moment, and the small memoised
+// queries every view shares: navigation counts, a list's tasks, the lists
+// offered in pickers, a task's access.
+import { accessOf, type TaskVisibility } from '../../core/access/access';
+import { roleOfList, type ShareRole } from '../../core/access/share-index';
+import { toEpochMs, type InstantInput, type ZoneFn } from '../../core/calendar/zone';
+import type { Task } from '../../core/records/records';
+import { countsByList, taskCountsOf, type TaskCounts } from '../../core/task-list';
+import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
+import { colourSlot, type ColourSlot } from './colour-slot';
+
+export type ListFacts = TaskCounts;
+export type ViewIndex = ReadonlyMap<string, ListFacts>;
+export type ViewTime = { readonly now: InstantInput; readonly zone?: ZoneFn };
+
+const zoneNumbers = new WeakMap<ZoneFn, number>();
+let nextZoneNumber = 1;
+
+/** The instant and the zone function's number: equal zones share a key within a window. */
+export function timeKeyOf({ now, zone }: ViewTime): string {
+  let n = 0;
+  if (zone !== undefined) {
+    n = zoneNumbers.get(zone) ?? nextZoneNumber++;
+    zoneNumbers.set(zone, n);
+  }
+  return `${toEpochMs(now)}|${n}`;
+}
+
+/** A cache per model object (held weakly) and string key: a refreshed model never sees stale answers. */
+export function memoPerModel<V>() {
+  const cache = new WeakMap<WorkspaceModel, Map<string, V>>();
+  return (model: WorkspaceModel, key: string, compute: () => V): V => {
+    let entries = cache.get(model);
+    if (entries === undefined) cache.set(model, (entries = new Map()));
+    if (entries.has(key)) return entries.get(key) as V;
+    const value = compute();
+    entries.set(key, value);
+    return value;
+  };
+}
+
+const visibleTaskCache = new WeakMap<WorkspaceModel, Task[]>();
+
+/** The visible tasks as one array, stable per model so the tree rules can index it once. */
+export function visibleTasks(model: WorkspaceModel): readonly Task[] {
+  let tasks = visibleTaskCache.get(model);
+  if (tasks === undefined) visibleTaskCache.set(model, (tasks = model.tasks.map((r) => r.task)));
+  return tasks;
+}
+
+const rowCache = new WeakMap<WorkspaceModel, Map<string, TaskRow>>();
+
+export function rowsById(model: WorkspaceModel): ReadonlyMap<string, TaskRow> {
+  let rows = rowCache.get(model);
+  if (rows === undefined) rowCache.set(model, (rows = new Map(model.tasks.map((r) => [r.task.id, r]))));
+  return rows;
+}
+
+function countContext(model: WorkspaceModel, time: ViewTime) {
+  const rows = rowsById(model);
+  return { now: time.now, zone: time.zone, listsOf: (id: string) => rows.get(id)?.listIds ?? [] };
+}
+
+function createViewIndex(model: WorkspaceModel, time: ViewTime): ViewIndex {
+  const listIds = model.lists.filter((l) => !l.hidden).map((l) => l.list.id);
+  const known = new Set(listIds);
+  let all: Map<string, ListFacts> | null = null;
+  let first: { id: string; facts: ListFacts } | null = null;
+  const computeAll = () => (all ??= countsByList(visibleTasks(model), listIds, countContext(model, time)));
+  const index: ViewIndex = {
+    get(id) {
+      if (!known.has(id)) return undefined;
+      if (all !== null) return all.get(id);
+      if (first === null) {
+        first = { id, facts: countsByList(visibleTasks(model), [id], countContext(model, time)).get(id) as ListFacts };
+        return first.facts;
+      }
+      return first.id === id ? first.facts : computeAll().get(id);
+    },
+    has: (id) => known.has(id),
+    get size() {
+      return computeAll().size;
+    },
+    forEach: (fn, thisArg?: unknown) => computeAll().forEach((v, k) => fn.call(thisArg, v, k, index)),
+    entries: () => computeAll().entries(),
+    keys: () => computeAll().keys(),
+    values: () => computeAll().values(),
+    [Symbol.iterator]: () => computeAll()[Symbol.iterator](),
+  };
+  return index;
+}
+
+const indexMemo = memoPerModel<ViewIndex>();
+
+export function viewIndex(model: WorkspaceModel, time: ViewTime): ViewIndex {
+  return indexMemo(model, timeKeyOf(time), () => createViewIndex(model, time));
+}
+
+/** List ids of a project that the session shows. */
+function projectListIds(model: WorkspaceModel, projectId: string): Set<string> {
+  return new Set(model.projects.find((p) => p.project.id === projectId)?.listIds ?? []);
+}
+
+const rootsMemo = memoPerModel<ListFacts>();
+
+/** Facts over every visible top-level task, or those of one project's lists. */
+export function scopedRootTasks(model: WorkspaceModel, time: ViewTime, projectId: string | null): ListFacts {
+  return rootsMemo(model, `${timeKeyOf(time)}|${projectId ?? ''}`, () => {
+    const lists = projectId === null ? null : projectListIds(model, projectId);
+    const roots = model.tasks
+      .filter((r) => r.rootId === r.task.id && (lists === null || r.listIds.some((id) => lists.has(id))))
+      .map((r) => r.task);
+    return taskCountsOf(roots, visibleTasks(model), time);
+  });
+}
+
+export type NavEntry = {
+  readonly kind: 'project' | 'list';
+  readonly id: string;
+  readonly name: string;
+  readonly slot: ColourSlot;
+  readonly locked: boolean;
+  readonly openCount?: number;
+  readonly overdueCount?: number;
+};
+
+const navMemo = memoPerModel<{ projects: NavEntry[]; lists: NavEntry[] }>();
+
+export function navCounts(model: WorkspaceModel, time: ViewTime): { projects: NavEntry[]; lists: NavEntry[] } {
+  return navMemo(model, timeKeyOf(time), () => {
+    const index = viewIndex(model, time);
+    const counts = (facts: ListFacts | undefined) =>
+      facts === undefined ? {} : { openCount: facts.open, overdueCount: facts.overdue };
+    const projects = model.projects.map((p): NavEntry => ({
+      kind: 'project',
+      id: p.project.id,
+      name: p.project.name,
+      slot: colourSlot(p.project.color),
+      locked: p.locked,
+      ...(p.hidden ? {} : counts(scopedRootTasks(model, time, p.project.id))),
+    }));
+    const lists = model.lists
+      .filter((l) => !l.unlisted)
+      .map((l): NavEntry => ({
+        kind: 'list',
+        id: l.list.id,
+        name: l.list.title,
+        slot: colourSlot(l.list.color),
+        locked: l.lock === 'locked',
+        ...(l.hidden ? {} : counts(index.get(l.list.id))),
+      }));
+    return { projects, lists };
+  });
+}
+
+const listTaskMemo = memoPerModel<readonly TaskRow[]>();
+const NO_ROWS: readonly TaskRow[] = Object.freeze([]);
+
+/** Rows whose root lists the list among its home lists; none for a hidden or unknown list. */
+export function listTasks(model: WorkspaceModel, listId: string): readonly TaskRow[] {
+  return listTaskMemo(model, listId, () => {
+    const entry = model.lists.find((l) => l.list.id === listId);
+    if (entry === undefined || entry.hidden) return NO_ROWS;
+    return model.tasks.filter((r) => r.listIds.includes(listId));
+  });
+}
+
+export type PickableList = { readonly id: string; readonly name: string; readonly slot: ColourSlot; readonly access: ShareRole };
+
+const pickableMemo = memoPerModel<readonly PickableList[]>();
+
+export function pickableLists(model: WorkspaceModel): readonly PickableList[] {
+  return pickableMemo(model, '', () =>
+    model.lists
+      .filter((l) => !l.hidden && !l.unlisted)
+      .map((l) => ({
+        id: l.list.id,
+        name: l.list.title,
+        slot: colourSlot(l.list.color),
+        access: roleOfList(l.list.id, model.access.shares),
+      })),
+  );
+}
+
+export function taskAccess(
+  model: WorkspaceModel,
+  taskId: string,
+): { access: ShareRole; visibility: TaskVisibility; row: TaskRow | null } {
+  return accessOf(model.access, taskId);
+}
+
+export type TaskLabel = { readonly kind: 'visible'; readonly title: string } | { readonly kind: 'locked' };
+
+export function taskLabel(model: WorkspaceModel, taskId: string): TaskLabel | null {
+  const { visibility, row } = accessOf(model.access, taskId);
+  if (row !== null) return { kind: 'visible', title: row.task.title };
+  return visibility === 'locked' ? { kind: 'locked' } : null;
+}
