@@ -33,9 +33,12 @@ export interface Repos {
   tags: { list(options?: Deleted): Promise<Tag[]> };
 }
 
-/** Repositories wrapped by the native stage, which can hold a batch before it commits. */
+/** Repositories wrapped by the native stage, which holds a batch in device storage until it commits. */
 export interface StagedRepos extends Repos {
-  stage(ops: readonly WriteOp[], context: ApplyContext): Promise<boolean>;
+  /** True when the batch is held, so the command may paint before it commits. */
+  stage(ops: readonly WriteOp[], context: ApplyContext): boolean;
+  /** Forgets a held batch whose command was superseded or given up, so no later start replays it. */
+  unstage(ops: readonly WriteOp[]): void;
 }
 
 export type BindValue = null | undefined | boolean | number | string | bigint | Uint8Array;
