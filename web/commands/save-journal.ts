@@ -62,6 +62,8 @@ export function createSaveJournal(options: {
   sourceId: string;
   ids: IdGenerator;
   timers?: Timers;
+  /** Told the id of every older entry a newer write-ahead of the same field replaced. */
+  onSuperseded?: (id: string) => void;
 }): SaveJournal {
   const { platform, clock, sourceId, ids } = options;
   const timers = options.timers ?? globalTimers;
@@ -117,6 +119,7 @@ export function createSaveJournal(options: {
         if (old.field !== entry.field) continue;
         cancelRetry(old.id);
         await platform.remove(old.id);
+        options.onSuperseded?.(old.id);
       }
       return entry.id;
     },
