@@ -158,6 +158,7 @@ export function createDataModel(options: {
         const key = typedKey(entry.entity, entry.entityId, entry.field);
         const kept = typed.get(key);
         if (kept && kept.seq <= seq) typed.delete(key);
+        if ((newestTyped.get(key) ?? 0) <= seq) newestTyped.delete(key);
       }
     },
     typedCount: () => typed.size,

@@ -113,6 +113,29 @@ describe('command runner', () => {
     expect([order, db.state.tasks.get('task_a')?.title]).toEqual([['one', 'two'], 'two']);
   });
 
+  it('shows the newer typed title while an older edit of it fails', async () => {
+    const { make, db } = setup();
+    let release: () => void = () => undefined;
+    const gate = new Promise<void>((r) => (release = r));
+    const gated: Repos = {
+      ...db.repos,
+      async apply(ops, ctx) {
+        if ((ops[0]?.patch as { title?: unknown } | undefined)?.title === 'newer') await gate;
+        return db.repos.apply(ops, ctx);
+      },
+    };
+    const runtime = make(gated);
+    await runtime.data.load();
+    db.state.failBefore = 1;
+    const older = runtime.commands.run('task.edit', rename('older'));
+    const newer = runtime.commands.run('task.edit', rename('newer'));
+    await older;
+    expect(titleIn(runtime)).toBe('newer');
+    release();
+    await newer;
+    expect(titleIn(runtime)).toBe('newer');
+  });
+
   it('keeps typed text and its journal entry after a failed commit and retries quietly at 1, 2 and 4 s', async () => {
     const { make, db, journal } = setup();
     const runtime = make(db.repos);

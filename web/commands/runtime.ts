@@ -128,7 +128,7 @@ export function createCommandRuntime(options: {
     if (!model.store.getState().loaded) await model.load();
     const input: unknown = def.state(model.snapshot());
     const time = opts.at ?? clock().toISOString();
-    const typed = def.typed?.(args) ?? [];
+    let typed: readonly TypedEntry[] = [];
     const fail = (error: unknown): RunOutcome => {
       const fb = feedbackFromError(error, fallbackOf(def, args, input));
       const toastId = opts.quiet || opts.silent ? null
@@ -138,6 +138,7 @@ export function createCommandRuntime(options: {
     let result: CommandResult;
     try {
       result = opts.firstResult ?? def.run(input, args, time, ids);
+      typed = def.typed?.(args) ?? [];
     } catch (error) {
       return fail(error);
     }
