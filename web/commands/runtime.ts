@@ -7,40 +7,14 @@ import {
   createCommandRegistry, type AnyCommandDef, type CommandFamily, type CommandResult, type Params, type TypedEntry,
   type UndoPlan,
 } from './definitions';
-import { feedbackFromError, type ErrorCause } from './error-feedback';
+import { feedbackFromError } from './error-feedback';
 import { createFeedbackStore, type FeedbackStore } from './feedback-store';
 import { rootInsertMemberships, snapshotPartsFor, taskOnlyReload, fullScope } from './snapshot';
 import { createSaveJournal, type JournalPort, type SaveJournal, type Timers } from './save-journal';
 import type { ApplyContext, Repos, StagedRepos, WriteOp } from './store-shapes';
 import { createUndoSlot, filterInverse, type UndoSlot } from './undo-slot';
 import { createStageWatch } from './stage-watch';
-
-export interface RunOptions {
-  readonly silent?: boolean;
-  readonly noRetry?: boolean;
-  readonly at?: string;
-  readonly onApplied?: (result: CommandResult) => void;
-  readonly replaces?: string | null;
-  readonly firstResult?: CommandResult;
-  readonly firstUndo?: UndoPlan;
-  readonly journalIds?: readonly string[];
-  readonly quiet?: boolean;
-}
-
-export type RunOutcome =
-  | { readonly ok: true; readonly result: CommandResult; readonly slot: UndoSlot | null }
-  | { readonly ok: false; readonly error: unknown; readonly cause: ErrorCause; readonly toastId: string | null };
-
-export type UndoOutcome =
-  | { readonly ok: false; readonly reason: 'empty' }
-  | { readonly ok: true; readonly applied: number }
-  | { readonly ok: false; readonly reason: 'failed'; readonly error: unknown };
-
-export interface DataBus {
-  emit(event: 'data:changed', payload: { entities: string[]; listIds?: string[]; taskIds?: string[] }): void;
-}
-
-export type SucceededListener = (id: string, args: unknown, result: CommandResult) => void;
+import type { DataBus, RunOptions, RunOutcome, SucceededListener, UndoOutcome } from './run-types';
 
 const REFUSED_CODES = new Set(['unique', 'foreign_key', 'constraint', 'conflict', 'duplicate', 'guard_mismatch', 'not_found']);
 const isRefusedBatch = (error: unknown) =>
@@ -408,15 +382,3 @@ export function createCommandRuntime(options: {
 }
 
 export type CommandRuntime = ReturnType<typeof createCommandRuntime>;
-
-const runtimes = new WeakMap<object, CommandRuntime>();
-
-/** The one runtime of an app object, made on first use. */
-export function commandRuntimeOf(app: object, create: () => CommandRuntime): CommandRuntime {
-  let runtime = runtimes.get(app);
-  if (!runtime) {
-    runtime = create();
-    runtimes.set(app, runtime);
-  }
-  return runtime;
-}
