@@ -136,6 +136,50 @@ describe('command runner', () => {
     expect(titleIn(runtime)).toBe('newer');
   });
 
+  it('shows the read model only what pending commands create', async () => {
+    const { make, db } = setup();
+    let release: () => void = () => undefined;
+    const gate = new Promise<void>((r) => (release = r));
+    const runtime = make({ ...db.repos, apply: async (ops, ctx) => (await gate, db.repos.apply(ops, ctx)) });
+    const addAndRename: AnyCommandDef = {
+      state: (snap) => snap,
+      run: () => ({
+        patches: [],
+        writes: [
+          { kind: 'task.insert', row: { id: 'task_n', listId: 'list_a', title: 'new' } },
+          { kind: 'task.update', id: 'task_a', patch: { title: 'renamed' } },
+        ],
+        events: [],
+      }),
+      error: () => ({ key: 'toast.saveFailed' }),
+    };
+    runtime.commands.register({ 'test.add': addAndRename });
+    await runtime.data.load();
+    const done = runtime.commands.run('test.add', {});
+    await vi.advanceTimersByTimeAsync(0);
+    const titles = (tasks: readonly Task[]) => tasks.map((t) => t.title);
+    const read = runtime.data.readBase.getState();
+    expect([titles(read.snapshot.tasks), read.optimistic, titles(runtime.data.snapshot().tasks)]).toEqual([
+      ['before', 'new'], true, ['renamed', 'new'],
+    ]);
+    release();
+    await done;
+    expect(runtime.data.readBase.getState()).toMatchObject({ optimistic: false });
+  });
+
+  it.each([
+    ['a comment change', ['comment'], 0],
+    ['a task change', ['task'], 1],
+  ])('refreshes after %s from another window by reading %i time(s)', async (_label, entities, reads) => {
+    const { make, db } = setup();
+    const runtime = make(db.repos);
+    await runtime.data.load();
+    const version = runtime.data.store.getState().version;
+    db.state.tasks.set('task_a', makeTask({ id: 'task_a', title: 'from elsewhere' }));
+    await runtime.data.refresh({ entities });
+    expect(runtime.data.store.getState().version - version).toBe(reads);
+  });
+
   it('keeps typed text and its journal entry after a failed commit and retries quietly at 1, 2 and 4 s', async () => {
     const { make, db, journal } = setup();
     const runtime = make(db.repos);
