@@ -246,6 +246,21 @@ describe('command runner', () => {
     expect([db.state.tasks.get('task_a')?.notes, runtime.undoSlot.current()?.id]).toEqual(['n2', 'undo-2']);
   });
 
+  it('puts the slot back and offers a retry when the undo cannot commit', async () => {
+    const { make, db } = setup();
+    const runtime = make(db.repos);
+    await runtime.data.load();
+    await runtime.commands.run('task.edit', { taskId: 'task_a', field: 'notes', value: 'n1' });
+    db.state.failBefore = 1;
+    await expect(runtime.commands.undo()).resolves.toMatchObject({ ok: false, reason: 'failed' });
+    expect([runtime.undoSlot.current()?.id, toasts(runtime), runtime.data.snapshot().tasks[0]?.notes]).toEqual([
+      'undo-1', ['save.failed'], 'n1',
+    ]);
+    runtime.feedback.store.getState().toasts[0]?.action?.run();
+    await vi.advanceTimersByTimeAsync(0);
+    expect([db.state.tasks.get('task_a')?.notes, toasts(runtime)]).toEqual(['n0', ['toast.undone']]);
+  });
+
   it('refuses to flush while a failed journal entry of this source remains', async () => {
     const { make, db } = setup();
     const runtime = make(db.repos);
@@ -259,6 +274,22 @@ describe('command runner', () => {
 describe('command runner over the native stage', () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
+
+  it('keeps typed text and fails with a toast when this window no longer owns the store', async () => {
+    const world = setup();
+    let owns = true;
+    const stage = await openNativeStage({
+      executor: world.db.executor, repositories: world.db.repositories, storage: world.storage, fileName: 'nivora.db',
+      locks: null, report: () => undefined, owns: () => owns,
+    });
+    const runtime = world.make(stage);
+    await runtime.data.load();
+    owns = false;
+    const outcome = await runtime.commands.run('task.edit', rename('typed'));
+    expect([outcome, titleIn(runtime), world.db.state.batches, toasts(runtime)]).toMatchObject([
+      { ok: false, cause: 'storage' }, 'typed', 0, ['toast.saveFailed'],
+    ]);
+  });
 
   it('does not replay a failed edit over the newer value the user saved after it', async () => {
     const world = setup();

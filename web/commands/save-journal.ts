@@ -77,13 +77,18 @@ export function createSaveJournal(options: {
     pending.delete(id);
   }
 
-  async function entries(): Promise<SaveJournalEntry[]> {
-    const listed = await platform.list();
+  /** This source's valid entries in the journal's own order. */
+  async function listed(): Promise<SaveJournalEntry[]> {
     const mine: SaveJournalEntry[] = [];
-    for (const raw of listed) {
+    for (const raw of await platform.list()) {
       const parsed = saveJournalEntrySchema.safeParse(raw);
       if (parsed.success && parsed.data.sourceId === sourceId) mine.push(parsed.data);
     }
+    return mine;
+  }
+
+  async function entries(): Promise<SaveJournalEntry[]> {
+    const mine = await listed();
     // Array sort is stable, so equal times keep the journal's order.
     return mine.sort((a, b) => (a.attemptedAt < b.attemptedAt ? -1 : a.attemptedAt > b.attemptedAt ? 1 : 0));
   }
@@ -114,7 +119,7 @@ export function createSaveJournal(options: {
       };
       await platform.append(entry);
       // One entry per field survives: older ones of this source are superseded.
-      for (const old of await entries()) {
+      for (const old of await listed()) {
         if (old.id === entry.id || old.entity !== entry.entity || old.entityId !== entry.entityId) continue;
         if (old.field !== entry.field) continue;
         cancelRetry(old.id);
