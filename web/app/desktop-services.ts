@@ -143,6 +143,28 @@ export function createDesktopWindows(invoke: Invoke, label: string, log: Log = (
     minimize: () => background('minimize', () => windowCall('minimize', label)),
     toggleMaximize: () => background('toggleMaximize', () => windowCall('toggle_maximize', label)),
     showCurrentWindow: () => background('showCurrentWindow', () => focus(label)),
+    // The page hears its own window through the document: shown when it turns visible.
+    onShown(callback: () => void): () => void {
+      const doc = globalThis.document;
+      if (!doc) return () => {};
+      const onChange = () => {
+        if (doc.visibilityState === 'visible') callback();
+      };
+      doc.addEventListener('visibilitychange', onChange);
+      return () => doc.removeEventListener('visibilitychange', onChange);
+    },
+    onFocusChanged(callback: (focused: boolean) => void): () => void {
+      const win = globalThis.window;
+      if (!win) return () => {};
+      const focused = () => callback(true);
+      const blurred = () => callback(false);
+      win.addEventListener('focus', focused);
+      win.addEventListener('blur', blurred);
+      return () => {
+        win.removeEventListener('focus', focused);
+        win.removeEventListener('blur', blurred);
+      };
+    },
   };
 }
 
