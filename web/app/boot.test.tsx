@@ -88,6 +88,21 @@ describe('bootWindow', () => {
     expect(events).toEqual([]);
   });
 
+  it('opens the store the registry names, and fails on an invalid active source id', async () => {
+    const backing = memory();
+    const storage = createDeviceStorage(() => backing, () => {});
+    const { selectStartupSource: _own, ...registrySeams } = seams();
+    const opened = vi.fn(async () => ({ repos: true as const }));
+    const env = { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: fakeHost({}, storage).createPlatform };
+    backing.setItem('nivora.pref.activeSourceId', '"online"');
+    await bootWindow({ ...registrySeams, openStore: opened }, env);
+    expect(opened).toHaveBeenCalledWith(expect.objectContaining({ fileName: 'nivora-src-online.db', origin: expect.stringMatching(/^dev_.+:online$/) }));
+    backing.setItem('nivora.pref.dataSources', JSON.stringify([{ id: 'DS_BAD', kind: 'server', label: '', url: 'https://x.example' }]));
+    backing.setItem('nivora.pref.activeSourceId', '"DS_BAD"');
+    await expect(bootWindow({ ...registrySeams, openStore: opened }, env)).rejects.toThrow('invalid active source id');
+    expect(opened).toHaveBeenCalledTimes(1);
+  });
+
   it('fails without a root element', async () => {
     document.body.innerHTML = '';
     await expect(bootWindow(seams(), { doc: document, location: { search: '', reload: vi.fn() } })).rejects.toThrow('#root is missing');

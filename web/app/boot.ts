@@ -9,21 +9,16 @@ import { createDesktopPlatform, type Platform } from './platform';
 import type { BuildIdentity } from './platform-capabilities';
 import type { RootPrefs } from './root-attrs';
 import { isSafeMode } from './safe-mode';
+import { readActiveSourceId, selectStartupSource, type StartupSource } from './startup-source';
 
 /** The store schema version diagnostics report. */
 export const storeSchemaVersion = 26;
 
-export type StartupSource = {
-  readonly source: { readonly id: string; readonly kind: 'device' | 'online' | 'server' };
-  readonly target: unknown;
-  readonly fileName: string;
-  readonly origin: string;
-};
 
 export type BootAppOptions = {
   readonly role: WindowRole;
   readonly safeMode: boolean;
-  readonly source: StartupSource['source'];
+  readonly source: { readonly id: string; readonly kind: 'device' | 'online' | 'server' };
   readonly devDiagnostics: false;
   readonly diagnosticSchema: number;
   readonly applyRoot: (prefs: RootPrefs) => void;
@@ -35,9 +30,10 @@ export type BootedApp = {
 
 /** What other modules give boot: the source choice, the store, the app object and the interface. */
 export type BootSeams<Repos, App extends BootedApp> = {
-  readonly selectStartupSource: (platform: Platform, deviceId: string) => StartupSource;
+  /** Defaults to the registry in device storage. */
+  readonly selectStartupSource?: (platform: Platform, deviceId: string) => Pick<StartupSource, 'fileName' | 'origin'> & { readonly source: BootAppOptions['source'] };
   /** The id the data sources keep as active, for secondary windows to notice a switch. */
-  readonly activeSourceId: (platform: Platform) => string | null;
+  readonly activeSourceId?: (platform: Platform) => string | null;
   /** Opens and migrates the store file; runs under the cross-window store-open lock. */
   readonly openStore: (args: { platform: Platform; fileName: string; origin: string }) => Promise<Repos>;
   readonly createApp: (platform: Platform, repos: Repos, options: BootAppOptions) => App;
@@ -72,12 +68,12 @@ export async function bootWindow<Repos, App extends BootedApp>(
   const safeMode = isSafeMode(location.search, launch?.safeMode);
   platform.lifecycle.setSafeMode(safeMode);
   const deviceId = ensureDeviceId(platform);
-  const startup = seams.selectStartupSource(platform, deviceId);
+  const startup = (seams.selectStartupSource ?? selectStartupSource)(platform, deviceId);
   if (role !== 'main') {
     reloadOnSourceSwitch(platform, startup.source.id, () => {
       root.replaceChildren();
       location.reload();
-    }, () => seams.activeSourceId(platform));
+    }, () => (seams.activeSourceId ?? ((p: Platform) => readActiveSourceId(p.storage)))(platform));
   }
   const repos = await withStoreOpenLock(() => seams.openStore({ platform, fileName: startup.fileName, origin: startup.origin }));
   const app = seams.createApp(platform, repos, {
