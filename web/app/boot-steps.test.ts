@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createDeviceStorage, type DeviceStorage, type WebStorage } from '../store/device-storage';
 import {
-  applyWindowRoot, ensureDeviceId, readLaunchArgs, reloadOnSourceSwitch, routeLaunchLink, windowRoleOf, withStoreOpenLock,
+  applyWindowRoot, ensureDeviceId, installScrollGuard, readLaunchArgs, reloadOnSourceSwitch, routeLaunchLink, windowRoleOf, withStoreOpenLock,
 } from './boot-steps';
 
 function memory(): WebStorage {
@@ -116,4 +116,19 @@ it('applies the default theme for an unknown stored theme', () => {
   const prefs = { theme: 'gone', mode: 'light', accentByTheme: { gone: 'x' }, density: 'comfortable', reduceMotion: false, reduceTransparency: false, language: 'en' };
   applyWindowRoot(prefs, os, 'timer', true, document);
   expect(document.documentElement.getAttribute('data-theme')).toBe('simple');
+});
+
+describe('installScrollGuard', () => {
+  it('puts the window frame back and leaves inner regions alone', () => {
+    document.body.innerHTML = '<div id="root"><div class="app"><div class="list"></div></div></div>';
+    const stop = installScrollGuard(document);
+    const frame = document.querySelector('.app') as HTMLElement;
+    const list = document.querySelector('.list') as HTMLElement;
+    frame.scrollTop = 40;
+    list.scrollTop = 40;
+    frame.dispatchEvent(new Event('scroll'));
+    list.dispatchEvent(new Event('scroll'));
+    stop();
+    expect([frame.scrollTop, list.scrollTop]).toEqual([0, 40]);
+  });
 });
