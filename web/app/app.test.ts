@@ -82,3 +82,8 @@ describe('createApp', () => {
     expect(app.ui.get().route.view).toBe('board');
   });
 });
+
+it('reports the operating system the host names in its diagnostic report', () => {
+  const { app } = appOver(memory());
+  expect(JSON.parse(app.diagnostics.text(new Error('x')))).toMatchObject({ os: 'Linux', platform: 'desktop', source: 'device' });
+});

@@ -9,7 +9,7 @@ import type { ThemeInput } from '../store/preference-rules';
 import { createUiStore } from '../store/ui-store';
 import type { WindowRole } from './boot-steps';
 import { buildConfig } from './build-config';
-import { platformInfo, type SourceKind } from './build-info';
+import type { SourceKind } from './build-info';
 import { createCrashLoop } from './crash-loop';
 import { createDiagnostics } from './diagnostics';
 import type { Platform } from './platform';
@@ -114,7 +114,7 @@ export function createApp(basePlatform: Platform, repos: unknown, options: Creat
       return {
         platform: ui.get().platform,
         userAgent: globalThis.navigator?.userAgent ?? '',
-        deviceOs: platformInfo(globalThis.navigator?.userAgent ?? '').os,
+        deviceOs: platform.os === 'linux' ? 'Linux' : platform.os === 'macos' ? 'macOS' : null,
         language: String(prefs.language),
         theme: String(prefs.theme),
         mode: String(prefs.mode),
