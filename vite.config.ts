@@ -1,6 +1,7 @@
 // Builds the web UI that the host embeds, and configures its unit tests.
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
+import buildSettings from './web/app/build-config.json' with { type: 'json' };
 
 const page = (name: string) => fileURLToPath(new URL(`./assets/${name}`, import.meta.url));
 // End-to-end builds also carry the token and icon gallery for screenshots.
@@ -19,6 +20,8 @@ export default defineConfig({
     reportCompressedSize: false,
     rollupOptions: { input: { index: page('index.html'), ...e2ePages } },
   },
+  // One committed file holds the build's addresses; every window reads them frozen.
+  define: { __NIVORA_BUILD_CONFIG__: JSON.stringify(buildSettings) },
   esbuild: { jsx: 'automatic' },
   test: {
     root: '.',

@@ -1,0 +1,137 @@
+// @vitest-environment jsdom
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createDeviceStorage, type DeviceStorage, type WebStorage } from '../store/device-storage';
+import { showBootFailure } from './boot-failure';
+import { bootWindow, type BootSeams } from './boot';
+import { createDesktopPlatform, type DesktopPlatformOptions } from './platform';
+
+function memory(): WebStorage {
+  const items = new Map<string, string>();
+  return {
+    getItem: (k) => items.get(k) ?? null,
+    setItem: (k, v) => void items.set(k, v),
+    removeItem: (k) => void items.delete(k),
+    key: (i) => [...items.keys()][i] ?? null,
+    get length() {
+      return items.size;
+    },
+  };
+}
+
+const made: { dispose(): void }[] = [];
+afterEach(() => {
+  for (const p of made.splice(0)) p.dispose();
+  document.body.innerHTML = '';
+});
+beforeEach(() => {
+  document.body.innerHTML = '<div id="root"></div>';
+});
+
+// The real platform over a fake host that answers launch_args only.
+function fakeHost(launch: unknown = { safeMode: false }, storage: DeviceStorage = createDeviceStorage(memory, () => {})) {
+  const invoke = vi.fn(async (cmd: string) => (cmd === 'launch_args' ? launch : null));
+  const createPlatform = (options: DesktopPlatformOptions) => {
+    const platform = createDesktopPlatform({ ...options, os: 'linux', invoke, listen: () => () => {}, guardTarget: null, storage });
+    made.push(platform);
+    return platform;
+  };
+  return { invoke, createPlatform };
+}
+
+function seams(events: string[] = []): BootSeams<{ repos: true }, { role: string; services?: { ready?: Promise<unknown> } }> {
+  return {
+    selectStartupSource: (_p, deviceId) => {
+      events.push(`source for ${deviceId.slice(0, 4)}`);
+      return { source: { id: 'local', kind: 'device' }, target: null, fileName: 'nivora.db', origin: deviceId };
+    },
+    activeSourceId: () => 'local',
+    openStore: async ({ fileName }) => {
+      events.push(`open ${fileName}`);
+      return { repos: true };
+    },
+    createApp: (_p, _r, options) => {
+      events.push(`app ${options.role} safe=${options.safeMode} schema=${options.diagnosticSchema}`);
+      return { role: options.role };
+    },
+    mount: (_root, _app, role) => void events.push(`mount ${role}`),
+  };
+}
+
+describe('bootWindow', () => {
+  it('runs the steps in order and boots a wrongly cased role as main', async () => {
+    const events: string[] = [];
+    const host = fakeHost();
+    const booted = await bootWindow(seams(events), { doc: document, location: { search: '?win=Timer', reload: vi.fn() }, createPlatform: host.createPlatform });
+    expect(booted.role).toBe('main');
+    expect(events).toEqual(['source for dev_', 'open nivora.db', 'app main safe=false schema=26', 'mount main']);
+  });
+
+  it.each([
+    ['the query', '?win=timer&safe=1', { safeMode: false }],
+    ['the launch arguments', '?win=timer', { safeMode: true }],
+  ])('starts in safe mode from %s', async (_label, search, launch) => {
+    const events: string[] = [];
+    const host = fakeHost(launch);
+    const booted = await bootWindow(seams(events), { doc: document, location: { search, reload: vi.fn() }, createPlatform: host.createPlatform });
+    expect(booted.safeMode).toBe(true);
+    expect(booted.platform.lifecycle.safeMode()).toBe(true);
+    expect(events).toContain('app timer safe=true schema=26');
+  });
+
+  it('fails before opening anything when the device id cannot be stored', async () => {
+    const refusing: DeviceStorage = { ...createDeviceStorage(memory, () => {}), write: () => ({ ok: false, reason: 'unavailable' }) };
+    const events: string[] = [];
+    const host = fakeHost({}, refusing);
+    await expect(bootWindow(seams(events), { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: host.createPlatform }))
+      .rejects.toThrow('Device identity could not be persisted: unavailable');
+    expect(events).toEqual([]);
+  });
+
+  it('opens the store the registry names, and fails on an invalid active source id', async () => {
+    const backing = memory();
+    const storage = createDeviceStorage(() => backing, () => {});
+    const { selectStartupSource: _own, ...registrySeams } = seams();
+    const opened = vi.fn(async () => ({ repos: true as const }));
+    const env = { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: fakeHost({}, storage).createPlatform };
+    backing.setItem('nivora.pref.activeSourceId', '"online"');
+    await bootWindow({ ...registrySeams, openStore: opened }, env);
+    expect(opened).toHaveBeenCalledWith(expect.objectContaining({ fileName: 'nivora-src-online.db', origin: expect.stringMatching(/^dev_.+:online$/) }));
+    backing.setItem('nivora.pref.dataSources', JSON.stringify([{ id: 'DS_BAD', kind: 'server', label: '', url: 'https://x.example' }]));
+    backing.setItem('nivora.pref.activeSourceId', '"DS_BAD"');
+    await expect(bootWindow({ ...registrySeams, openStore: opened }, env)).rejects.toThrow('invalid active source id');
+    expect(opened).toHaveBeenCalledTimes(1);
+  });
+
+  it('fails without a root element', async () => {
+    document.body.innerHTML = '';
+    await expect(bootWindow(seams(), { doc: document, location: { search: '', reload: vi.fn() } })).rejects.toThrow('#root is missing');
+  });
+});
+
+describe('showBootFailure', () => {
+  it.each([
+    ['English', 'en', 'Something went wrong'],
+    ['Arabic', 'ar', 'حدث خطأ ما'],
+  ])('shows the fatal screen in %s, logs only the redacted error and shows the window', async (_label, lang, title) => {
+    document.documentElement.lang = lang;
+    const logger = vi.fn();
+    const showCurrentWindow = vi.fn(() => Promise.resolve());
+    await act(async () => {
+      showBootFailure(new Error('invalid active source id at /home/me/.local'), { doc: document, showCurrentWindow, logger });
+    });
+    expect(document.querySelector('[role="alert"]')?.textContent).toContain(title);
+    expect(document.body.textContent).not.toContain('/home/me');
+    expect(showCurrentWindow).toHaveBeenCalledTimes(1);
+    expect(logger).toHaveBeenCalledWith('[window] an uncaught error was caught', expect.objectContaining({ message: '‹redacted›' }));
+  });
+
+  it('logs a window that cannot be shown and still renders', async () => {
+    const log = vi.fn();
+    await act(async () => {
+      showBootFailure(new Error('x'), { doc: document, showCurrentWindow: () => Promise.reject(new Error('gone')), logger: () => {}, log });
+    });
+    expect(log).toHaveBeenCalledWith('[windows] showCurrentWindow failed');
+    expect(document.querySelector('[role="alert"]')).not.toBeNull();
+  });
+});

@@ -1,0 +1,96 @@
+// A window's boot: from the loaded page to a running window. The store, the
+// data-source choice and the app object come from their own modules through
+// the seams below, so boot itself stays one readable sequence.
+import {
+  applyWindowRoot, ensureDeviceId, installScrollGuard, readLaunchArgs, reloadOnSourceSwitch, roleOfQuery,
+  routeLaunchLink, withStoreOpenLock, type LaunchArgs, type WindowRole,
+} from './boot-steps';
+import { createDesktopPlatform, type Platform } from './platform';
+import type { BuildIdentity } from './platform-capabilities';
+import type { RootPrefs } from './root-attrs';
+import { isSafeMode } from './safe-mode';
+import { readActiveSourceId, selectStartupSource, type StartupSource } from './startup-source';
+
+/** The store schema version diagnostics report. */
+export const storeSchemaVersion = 26;
+
+
+export type BootAppOptions = {
+  readonly role: WindowRole;
+  readonly safeMode: boolean;
+  readonly source: { readonly id: string; readonly kind: 'device' | 'online' | 'server' };
+  readonly devDiagnostics: false;
+  readonly diagnosticSchema: number;
+  readonly applyRoot: (prefs: RootPrefs) => void;
+};
+
+export type BootedApp = {
+  readonly services?: { readonly ready?: Promise<unknown>; readonly linksRouted?: boolean };
+};
+
+/** What other modules give boot: the source choice, the store, the app object and the interface. */
+export type BootSeams<Repos, App extends BootedApp> = {
+  /** Defaults to the registry in device storage. */
+  readonly selectStartupSource?: (platform: Platform, deviceId: string) => Pick<StartupSource, 'fileName' | 'origin'> & { readonly source: BootAppOptions['source'] };
+  /** The id the data sources keep as active, for secondary windows to notice a switch. */
+  readonly activeSourceId?: (platform: Platform) => string | null;
+  /** Opens and migrates the store file; runs under the cross-window store-open lock. */
+  readonly openStore: (args: { platform: Platform; fileName: string; origin: string }) => Promise<Repos>;
+  readonly createApp: (platform: Platform, repos: Repos, options: BootAppOptions) => App;
+  readonly mount: (root: HTMLElement, app: App, role: WindowRole) => void;
+};
+
+export type BootEnv = {
+  readonly doc: Document;
+  readonly location: Pick<Location, 'search' | 'reload'>;
+  readonly identity?: BuildIdentity;
+  readonly createPlatform?: typeof createDesktopPlatform;
+};
+
+export type BootResult<App> = { readonly platform: Platform; readonly app: App; readonly role: WindowRole; readonly safeMode: boolean; readonly launch: LaunchArgs | null };
+
+// Labels the host gives windows whose label follows from the role alone.
+const labelOf = (role: WindowRole) => role;
+
+export async function bootWindow<Repos, App extends BootedApp>(
+  seams: BootSeams<Repos, App>,
+  { doc, location, identity = 'release', createPlatform = createDesktopPlatform }: BootEnv,
+): Promise<BootResult<App>> {
+  const root = doc.getElementById('root');
+  if (!root) throw new Error('#root is missing');
+  if (new URLSearchParams(location.search).get('win') === 'popup-surface') {
+    throw new Error('the menu surface is not part of this build');
+  }
+  const role = roleOfQuery(location.search);
+  const platform = createPlatform({ identity, label: labelOf(role) });
+  if (platform.capabilities.windows) installScrollGuard(doc);
+  const launch = await readLaunchArgs(platform.invoke);
+  const safeMode = isSafeMode(location.search, launch?.safeMode);
+  platform.lifecycle.setSafeMode(safeMode);
+  const deviceId = ensureDeviceId(platform);
+  const startup = (seams.selectStartupSource ?? selectStartupSource)(platform, deviceId);
+  if (role !== 'main') {
+    reloadOnSourceSwitch(platform, startup.source.id, () => {
+      root.replaceChildren();
+      location.reload();
+    }, () => (seams.activeSourceId ?? ((p: Platform) => readActiveSourceId(p.storage)))(platform));
+  }
+  const repos = await withStoreOpenLock(() => seams.openStore({ platform, fileName: startup.fileName, origin: startup.origin }));
+  const app = seams.createApp(platform, repos, {
+    role,
+    safeMode,
+    source: startup.source,
+    devDiagnostics: false,
+    diagnosticSchema: storeSchemaVersion,
+    applyRoot: (prefs) => applyWindowRoot(prefs, platform.osPrefs, role, safeMode, doc),
+  });
+  seams.mount(root, app, role);
+  void routeLaunchLink({
+    role,
+    launch,
+    ready: app.services?.ready ?? Promise.resolve(),
+    linksRouted: () => app.services?.linksRouted === true,
+    showMain: () => platform.windows.focus('main'),
+  });
+  return { platform, app, role, safeMode, launch };
+}
