@@ -11,7 +11,7 @@
 
 namespace nivora_secrets {
 
-inline constexpr std::string_view kSchemaName = "app.nivora.Secret";
+inline constexpr std::string_view kSchemaName = "io.nivora.desktop.Secret";
 inline constexpr std::string_view kServiceName = "nivora";
 
 /// Long enough for a person to answer the keyring's unlock prompt; a store that never

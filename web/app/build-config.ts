@@ -19,7 +19,7 @@ export type BuildConfigKey = (typeof buildConfigKeys)[number];
 /** Every value is a string or null; switches are "true" and "false". */
 export type BuildConfig = Readonly<Record<BuildConfigKey, string | null>>;
 
-const ONLINE = 'https://app.nivora.app';
+const ONLINE = 'https://app.nivora.example';
 
 /** What a bundle built without a configuration file uses. */
 export const defaultBuildConfig: BuildConfig = Object.freeze({
