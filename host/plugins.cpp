@@ -1,15 +1,55 @@
 // Plugin registration in start-up order; each plugin's module adds itself here.
 #include "host/plugins.hpp"
 
+#include <utility>
+
 #include "host/framework/opener.hpp"
+#include "host/plugin_calls.hpp"
+#include "plugins/nivora-secrets/commands.hpp"
+#include "plugins/nivora-secrets/libsecret_backend.hpp"
 
 namespace plugins {
 
-void register_all(framework::App& app) {
+namespace {
+
+Spawn pool_of(framework::App& app) {
+  return [&app](std::function<void()> job) { app.blocking_pool().spawn(std::move(job)); };
+}
+
+// Set up once; every command then runs on the blocking pool.
+framework::Result<Handler, std::string> db_plugin(framework::App& app) {
+  const auto plugin = nivora_db::init_db_plugin(true);
+  auto state = plugin.setup({framework::data_root(app.options().identifier),
+                             framework::config_dir(), framework::temp_dir()});
+  if (!state) return framework::err(std::move(state).error());
+  std::shared_ptr<nivora_db::DbState> shared = std::move(state).value();
+  app.manage(shared);
+  return Handler(
+      [shared](framework::App& a, const std::string& command, framework::Invocation call,
+               std::optional<int>) { call_db(pool_of(a), shared, command, std::move(call)); });
+}
+
+// The store opens nothing until its first call, so set-up cannot fail.
+Handler secrets_plugin(framework::App& app) {
+  std::shared_ptr<nivora_secrets::SecretBackend> backend =
+      std::make_shared<nivora_secrets::LibsecretBackend>();
+  app.manage(backend);
+  return [backend](framework::App& a, const std::string& command, framework::Invocation call,
+                   std::optional<int>) {
+    call_secrets(pool_of(a), backend, command, std::move(call));
+  };
+}
+
+}  // namespace
+
+framework::Result<void, std::string> register_all(framework::App& app) {
   auto registry = std::make_shared<Registry>();
   // 1. single instance        (launch module)
   // 2. deep links             (launch module)
   // 3. "nivora-db"            (local database plugin), retention of failed writes on
+  auto db = db_plugin(app);
+  if (!db) return framework::err(db.error());
+  registry->plugins.emplace("nivora-db", std::move(db.value()));
   // 4. "nivora-session"       (session plugin)
   // 5. window state, every window but "capture"
   // 6. global shortcut
@@ -20,7 +60,10 @@ void register_all(framework::App& app) {
   app.manage<framework::Opener>(
       std::shared_ptr<framework::Opener>(framework::make_system_opener()));
   // 11. HTTP client
+  // 12. "nivora-secrets"      (credential store for the web UI's secrets)
+  registry->plugins.emplace(std::string(nivora_secrets::kPluginName), secrets_plugin(app));
   app.manage(registry);
+  return {};
 }
 
 std::optional<PluginKey> split_key(std::string_view key) {

@@ -23,8 +23,10 @@ struct Registry {
 
 /// Registers every plugin in order: single instance, deep links, the local
 /// database "nivora-db", the session "nivora-session", window state, global
-/// shortcut, launch at login ("--hidden"), dialogs, file system, opener, HTTP.
-void register_all(framework::App& app);
+/// shortcut, launch at login ("--hidden"), dialogs, file system, opener, HTTP,
+/// and the credential store "nivora-secrets". Fails with the text of a
+/// plugin whose set-up failed; the app must not start then.
+framework::Result<void, std::string> register_all(framework::App& app);
 
 struct PluginKey {
   std::string plugin;

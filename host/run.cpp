@@ -101,7 +101,10 @@ void run(int argc, char** argv, BuildIdentity identity) {
   }
   framework::App& a = *app.value();
   a.manage(ctx);
-  plugins::register_all(a);
+  if (auto registered = plugins::register_all(a); !registered) {
+    std::fprintf(stderr, "nivora: %s\n", registered.error().c_str());
+    std::exit(1);
+  }
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -119,6 +119,8 @@ Capability main_capability() {
        "unmaximize"});
   add(c, "plugin:nivora-db|",
       {"remove_replica", "probe_v1_store", "copy_file", "copy_v1_attachments", "remove_temp"});
+  // Only the main window keeps the sources' sign-in secrets.
+  add(c, "plugin:nivora-secrets|", {"get", "set", "remove", "remove_all", "names"});
   add(c, "plugin:autostart|", {"enable", "disable", "is_enabled"});
   add(c, "plugin:deep-link|", {"get_current"});
   add(c, "plugin:dialog|", {"open", "save"});

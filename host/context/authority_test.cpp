@@ -36,6 +36,9 @@ TEST(Authority, ChecksEachCommandAgainstTheCallerLabel) {
       {"every window reads the db", "plugin:nivora-db|select", "compact", true},
       {"stickier prefix is not sticky-", "snap_to_edge", "stickyx", false},
       {"nobody reads the popup payload", "popup_surface_payload", "main", false},
+      {"main lists secrets", "plugin:nivora-secrets|names", "main", true},
+      {"task cannot read secrets", "plugin:nivora-secrets|get", "task-abc", false},
+      {"sticky cannot write secrets", "plugin:nivora-secrets|set", "sticky-l1", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

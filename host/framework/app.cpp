@@ -42,6 +42,14 @@ std::optional<std::filesystem::path> data_root(const std::string& identifier) {
   return std::filesystem::path(base) / identifier;
 }
 
+std::optional<std::filesystem::path> config_dir() {
+  const char* dir = g_get_user_config_dir();
+  if (!dir || !*dir) return std::nullopt;
+  return std::filesystem::path(dir);
+}
+
+std::filesystem::path temp_dir() { return std::filesystem::path(g_get_tmp_dir()); }
+
 App::App(AppOptions options)
     : options_(std::move(options)), native_(std::make_unique<Native>()), pool_(pool_size()) {}
 

@@ -135,4 +135,11 @@ class App {
 /// $XDG_DATA_HOME (or ~/.local/share) joined with `identifier`.
 std::optional<std::filesystem::path> data_root(const std::string& identifier);
 
+/// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config; none
+/// when neither is known.
+std::optional<std::filesystem::path> config_dir();
+
+/// The system's temporary folder: $TMPDIR, else /tmp.
+std::filesystem::path temp_dir();
+
 }  // namespace framework

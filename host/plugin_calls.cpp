@@ -1,0 +1,61 @@
+// Plugin calls on the blocking pool; the responder posts the answer back to
+// the main thread.
+#include "host/plugin_calls.hpp"
+
+#include <utility>
+#include <variant>
+
+#include "plugins/nivora-secrets/commands.hpp"
+
+namespace plugins {
+namespace {
+
+void not_found(framework::Invocation& call) {
+  call.respond(false, "Command " + call.cmd + " not found");
+}
+
+void answer_db(const framework::Responder& respond, nivora_db::Reply reply) {
+  if (auto* result = std::get_if<nlohmann::json>(&reply)) {
+    respond(true, std::move(*result));
+  } else if (const auto* error = std::get_if<nivora_db::DbError>(&reply)) {
+    respond(false, nivora_db::to_json(*error));
+  } else {
+    respond(false, std::get<nivora_db::Refusal>(reply).text);
+  }
+}
+
+}  // namespace
+
+void call_db(const Spawn& spawn, std::shared_ptr<nivora_db::DbState> state,
+             const std::string& command, framework::Invocation call) {
+  if (!nivora_db::is_db_command(command)) {
+    not_found(call);
+    return;
+  }
+  spawn([state = std::move(state), command, args = std::move(call.args),
+         respond = std::move(call.respond)]() mutable {
+    // Already on a pool thread: the plugin's envelope runs here, inline.
+    const nivora_db::Spawn here = [](std::function<void()> job) { job(); };
+    answer_db(respond, nivora_db::call_blocking(here, *state, command, std::move(args)));
+  });
+}
+
+void call_secrets(const Spawn& spawn, std::shared_ptr<nivora_secrets::SecretBackend> backend,
+                  const std::string& command, framework::Invocation call) {
+  if (!nivora_secrets::is_secrets_command(command)) {
+    not_found(call);
+    return;
+  }
+  spawn([backend = std::move(backend), command, args = std::move(call.args),
+         respond = std::move(call.respond)] {
+    // Known command, so there is an answer; dispatch() turns a throw into "internal".
+    auto result = nivora_secrets::dispatch(*backend, command, args);
+    if (*result) {
+      respond(true, std::move(*result).value());
+    } else {
+      respond(false, nivora_secrets::to_json(result->error()));
+    }
+  });
+}
+
+}  // namespace plugins
