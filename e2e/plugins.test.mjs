@@ -61,7 +61,7 @@ describe('the database and credential plugins', () => {
   it('rejects a failed statement with the plugin error object and its code', async () => {
     const { error } = await invoke(s, 'plugin:nivora-db|execute',
       { db, sql: 'INSERT INTO tasks (id, title) VALUES ($1, $2)', params: ['t1', 'again'] });
-    assert.deepEqual(error, { code: 'constraint', message: 'UNIQUE constraint failed: tasks.id', sqliteCode: 1555 });
+    assert.deepEqual(error, { code: 'constraint', message: 'UNIQUE constraint failed: tasks.id', sqliteCode: 1555, statementIndex: 0 });
   });
 
   it('answers the credential store for main and refuses it to other windows', async () => {

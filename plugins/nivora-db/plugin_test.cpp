@@ -119,7 +119,10 @@ TEST(Plugin, LogsOneLineWithTheCodeButNotTheMessage) {
   ASSERT_TRUE(std::holds_alternative<DbError>(reply));
   EXPECT_EQ(
       to_json(std::get<DbError>(reply)),
-      json({{"code", "sql_error"}, {"message", "no such table: secret_table"}, {"sqliteCode", 1}}));
+      json({{"code", "sql_error"},
+            {"message", "no such table: secret_table"},
+            {"sqliteCode", 1},
+            {"statementIndex", 0}}));
 }
 
 TEST(Plugin, OpensReadWriteWhenReadOnlyIsNull) {

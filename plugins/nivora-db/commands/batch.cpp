@@ -256,7 +256,10 @@ DbResult<StatementResult> Registry::execute(const std::string& handle, const std
   Connection& conn = *found.value().conn;
   auto guard = conn.mu().lock();
   if (!guard) return poisoned_lock();
-  return run_one(conn, prepared.value().front());
+  // The call's one statement is to blame for whatever running it reports.
+  auto r = run_one(conn, prepared.value().front());
+  if (!r) return at_statement(std::move(r).error(), 0);
+  return r;
 }
 
 DbResult<nlohmann::json> Registry::select(const std::string& handle, const std::string& sql,

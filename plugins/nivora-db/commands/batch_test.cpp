@@ -108,7 +108,7 @@ TEST(Execute, MapsAUniqueViolationWithSqlitesMessage) {
   auto r = f.registry.execute(f.db, "INSERT INTO u VALUES ('a')", json::array());
   ASSERT_FALSE(r);
   EXPECT_EQ(to_json(r.error()), json::parse(R"({"code":"constraint","sqliteCode":2067,
-      "message":"UNIQUE constraint failed: u.k"})"));
+      "message":"UNIQUE constraint failed: u.k","statementIndex":0})"));
 }
 
 TEST(AtomicBatch, RollsBackEverythingWhenAStatementFails) {
