@@ -1,0 +1,275 @@
+// The optimistic mirror: a command's patches and writes laid over the
+// snapshot at once, before the store confirms them.
+import { K } from '../core/k';
+import type { ListProject, Membership, Task, TaskTagBrief } from '../core/records/records';
+import type { RecordPatch, TypedEntry } from './definitions';
+import type { DataSnapshot } from './snapshot';
+import type { WriteOp } from './store-shapes';
+
+type Rec = Record<string, unknown>;
+type Op = WriteOp & Rec;
+const asRecord = (v: unknown): Rec | null =>
+  typeof v === 'object' && v !== null && !Array.isArray(v) ? (v as Rec) : null;
+const strings = (v: unknown): string[] => (Array.isArray(v) ? v.filter((x): x is string => typeof x === 'string') : []);
+
+/** A full task row from an insert's partial row, with the store's defaults. */
+export function newTaskRow(existing: readonly Task[], partial: Rec, now: string): Task {
+  const parentId = typeof partial.parentId === 'string' ? partial.parentId : null;
+  const listId = String(partial.listId);
+  const status = (partial.status ?? 'todo') as Task['status'];
+  const createdAt = typeof partial.createdAt === 'string' ? partial.createdAt : now;
+  const siblings = existing.filter(
+    (t) => t.deletedAt === null && t.parentId === parentId && (parentId !== null || t.listId === listId),
+  ).length;
+  const pick = <T>(key: string, fallback: T): T => (partial[key] === undefined ? fallback : (partial[key] as T));
+  return {
+    ...partial,
+    id: String(partial.id),
+    listId,
+    parentId,
+    title: pick('title', ''),
+    status,
+    importance: pick('importance', 'none'),
+    urgency: pick('urgency', 'none'),
+    effort: pick('effort', K.effortDefault),
+    notes: pick('notes', null),
+    startDate: pick('startDate', null),
+    dueDate: pick('dueDate', null),
+    dueTime: pick('dueTime', null),
+    reminderOffsetMin: pick('reminderOffsetMin', null),
+    recurrence: pick('recurrence', null),
+    estimateSeconds: pick('estimateSeconds', null),
+    extra: pick('extra', null),
+    autoComplete: pick('autoComplete', true),
+    isSample: pick('isSample', false),
+    tags: [],
+    createdAt,
+    updatedAt: pick('updatedAt', createdAt),
+    deletedAt: null,
+    completedAt: partial.completedAt !== undefined ? (partial.completedAt as string | null) : status === 'done' ? now : null,
+    order: typeof partial.order === 'number' ? partial.order : siblings,
+  } as Task;
+}
+
+function mapById<T extends { id: string }>(rows: readonly T[], id: unknown, change: (row: T) => T): T[] {
+  return rows.map((r) => (r.id === id ? change(r) : r));
+}
+
+function subtreeIds(tasks: readonly Task[], rootId: string): Set<string> {
+  const ids = new Set([rootId]);
+  let grew = true;
+  while (grew) {
+    grew = false;
+    for (const t of tasks) {
+      if (t.parentId !== null && ids.has(t.parentId) && !ids.has(t.id)) {
+        ids.add(t.id);
+        grew = true;
+      }
+    }
+  }
+  return ids;
+}
+
+const byName = (a: TaskTagBrief, b: TaskTagBrief) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
+
+function liveTagBriefs(s: DataSnapshot, ids: readonly string[]): TaskTagBrief[] {
+  const wanted = new Set(ids);
+  return s.tags
+    .filter((t) => t.deletedAt === null && wanted.has(t.id))
+    .map((t) => ({ id: t.id, name: t.name, color: t.color }))
+    .sort(byName);
+}
+
+function endOfList(memberships: readonly Membership[], listId: string): number {
+  let max = -1;
+  for (const m of memberships) if (m.listId === listId && m.order > max) max = m.order;
+  return max + 1;
+}
+
+function insertTask(s: DataSnapshot, op: Op, now: string): DataSnapshot {
+  const row = asRecord(op.row);
+  if (!row || s.tasks.some((t) => t.id === row.id)) return s;
+  const task = newTaskRow(s.tasks, row, now);
+  const tasks = [...s.tasks];
+  let at = -1;
+  tasks.forEach((t, i) => {
+    if (t.listId === task.listId) at = i;
+  });
+  if (at < 0) tasks.push(task);
+  else tasks.splice(at + 1, 0, task);
+  let memberships = s.memberships;
+  if (task.parentId === null && !memberships.some((m) => m.taskId === task.id && m.listId === task.listId)) {
+    const order = typeof op.listOrder === 'number' ? op.listOrder
+      : typeof row.order === 'number' ? row.order : endOfList(memberships, task.listId);
+    memberships = [...memberships, { taskId: task.id, listId: task.listId, order }];
+  }
+  return { ...s, tasks, memberships };
+}
+
+function setLists(s: DataSnapshot, op: Op): DataSnapshot {
+  const listIds = strings(op.listIds);
+  const named = new Set(listIds);
+  let memberships = s.memberships.filter((m) => m.taskId !== op.taskId || named.has(m.listId));
+  for (const listId of listIds) {
+    if (memberships.some((m) => m.taskId === op.taskId && m.listId === listId)) continue;
+    memberships = [...memberships, { taskId: String(op.taskId), listId, order: endOfList(memberships, listId) }];
+  }
+  return { ...s, memberships };
+}
+
+function reorder<T extends { id: string; order: number }>(rows: readonly T[], ids: readonly string[]): T[] {
+  const at = new Map(ids.map((id, i) => [id, i]));
+  return rows.map((r) => (at.has(r.id) ? { ...r, order: at.get(r.id) as number } : r));
+}
+
+type Effect = (s: DataSnapshot, op: Op, now: string) => DataSnapshot;
+
+const effects: Readonly<Record<string, Effect>> = {
+  'task.insert': insertTask,
+  'task.update': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.id, (t) => ({ ...t, ...asRecord(op.patch) })) }),
+  'taskTag.set': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.taskId, (t) => ({ ...t, tags: liveTagBriefs(s, strings(op.tagIds)) })) }),
+  'taskTag.add': (s, op) => ({
+    ...s,
+    tasks: mapById(s.tasks, op.taskId, (t) =>
+      t.tags.some((g) => g.id === op.tagId) ? t : { ...t, tags: [...t.tags, ...liveTagBriefs(s, strings([op.tagId]))].sort(byName) }),
+  }),
+  'taskTag.remove': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.taskId, (t) => ({ ...t, tags: t.tags.filter((g) => g.id !== op.tagId) })) }),
+  'task.move': (s, op) => {
+    const updates = new Map<unknown, Rec>();
+    for (const u of Array.isArray(op.updates) ? op.updates : []) {
+      const rec = asRecord(u);
+      if (rec) updates.set(rec.id, rec);
+    }
+    return { ...s, tasks: s.tasks.map((t) => {
+      const u = updates.get(t.id);
+      return u ? { ...t, parentId: (u.parentId ?? null) as string | null, order: Number(u.order) } : t;
+    }) };
+  },
+  'task.setHome': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.id, (t) => ({ ...t, listId: String(op.listId) })) }),
+  'task.tombstoneSubtree': (s, op, now) => {
+    const ids = subtreeIds(s.tasks, String(op.rootId));
+    return { ...s, tasks: s.tasks.map((t) => (ids.has(t.id) && t.deletedAt === null ? { ...t, deletedAt: now } : t)) };
+  },
+  'task.untombstoneSubtree': (s, op) => {
+    const ids = subtreeIds(s.tasks, String(op.rootId));
+    return { ...s, tasks: s.tasks.map((t) => (ids.has(t.id) && t.deletedAt !== null && t.deletedAt === op.stamp ? { ...t, deletedAt: null } : t)) };
+  },
+  'task.setLists': setLists,
+  'task.reorderInList': (s, op) => {
+    const at = new Map(strings(op.ids).map((id, i) => [id, i]));
+    return { ...s, memberships: s.memberships.map((m) =>
+      m.listId === op.listId && at.has(m.taskId) ? { ...m, order: at.get(m.taskId) as number } : m) };
+  },
+  'membership.remove': (s, op) => ({ ...s, memberships: s.memberships.filter((m) => m.taskId !== op.taskId || m.listId !== op.listId) }),
+  'list.update': (s, op) => ({ ...s, lists: mapById(s.lists, op.id, (r) => ({ ...r, ...asRecord(op.patch) })) }),
+  'project.update': (s, op) => ({ ...s, projects: mapById(s.projects, op.id, (r) => ({ ...r, ...asRecord(op.patch) })) }),
+  'list.tombstone': (s, op, now) => ({
+    ...s,
+    lists: mapById(s.lists, op.id, (r) => ({ ...r, deletedAt: now })),
+    listProjects: s.listProjects.filter((l) => l.listId !== op.id),
+  }),
+  'project.tombstone': (s, op, now) => ({
+    ...s,
+    projects: mapById(s.projects, op.id, (r) => ({ ...r, deletedAt: now })),
+    listProjects: s.listProjects.filter((l) => l.projectId !== op.id),
+  }),
+  'list.untombstone': (s, op) => ({ ...s, lists: mapById(s.lists, op.id, (r) => (r.deletedAt !== null && r.deletedAt === op.stamp ? { ...r, deletedAt: null } : r)) }),
+  'list.reorder': (s, op) => ({ ...s, lists: reorder(s.lists, strings(op.ids)) }),
+  'project.reorder': (s, op) => ({ ...s, projects: reorder(s.projects, strings(op.ids)) }),
+  'listProject.set': (s, op) => {
+    const links: ListProject[] = strings(op.projectIds).map((projectId) => ({ listId: String(op.listId), projectId }));
+    return { ...s, listProjects: [...s.listProjects.filter((l) => l.listId !== op.listId), ...links] };
+  },
+  'listProject.add': (s, op) =>
+    s.listProjects.some((l) => l.listId === op.listId && l.projectId === op.projectId) ? s
+      : { ...s, listProjects: [...s.listProjects, { listId: String(op.listId), projectId: String(op.projectId) }] },
+  'listProject.remove': (s, op) => ({ ...s, listProjects: s.listProjects.filter((l) => l.listId !== op.listId || l.projectId !== op.projectId) }),
+  'tag.insert': (s, op) => {
+    const row = asRecord(op.row);
+    if (!row || s.tags.some((t) => t.id === row.id)) return s;
+    const tag = { isSample: false, extra: null, updatedAt: null, deletedAt: null, ...row } as DataSnapshot['tags'][number];
+    return { ...s, tags: [...s.tags, tag] };
+  },
+  'tag.untombstone': (s, op) => ({ ...s, tags: mapById(s.tags, op.id, (t) => (t.deletedAt !== null ? { ...t, deletedAt: null } : t)) }),
+};
+
+function applyPatch(s: DataSnapshot, p: RecordPatch): DataSnapshot {
+  if (typeof p.id !== 'string' || !asRecord(p.patch)) return s;
+  switch (p.entity) {
+    case 'task': return { ...s, tasks: mapById(s.tasks, p.id, (r) => ({ ...r, ...p.patch })) };
+    case 'list': return { ...s, lists: mapById(s.lists, p.id, (r) => ({ ...r, ...p.patch })) };
+    case 'project': return { ...s, projects: mapById(s.projects, p.id, (r) => ({ ...r, ...p.patch })) };
+    default: return s;
+  }
+}
+
+/** The snapshot with a command's patches and then its writes applied; unknown kinds show after the reload. */
+export function applyOptimistic(
+  snapshot: DataSnapshot,
+  patches: readonly RecordPatch[],
+  writes: readonly WriteOp[],
+  now: string,
+): DataSnapshot {
+  let s = patches.reduce(applyPatch, snapshot);
+  for (const op of writes as readonly Op[]) {
+    const effect = Object.hasOwn(effects, op.kind) ? effects[op.kind] : undefined;
+    if (effect) s = effect(s, op, now);
+  }
+  return s;
+}
+
+export interface PendingLayer {
+  readonly patches: readonly RecordPatch[];
+  readonly writes: readonly WriteOp[];
+  readonly now: string;
+}
+
+const CREATED_TASK_KINDS = new Set(['task.update', 'task.setLists', 'taskTag.set', 'taskTag.add', 'taskTag.remove']);
+
+/** Only what pending commands create, for the read model: new tasks and tags with their first edits. */
+export function creationLayers(layers: Iterable<PendingLayer>): PendingLayer[] {
+  const created = new Set<string>();
+  const out: PendingLayer[] = [];
+  for (const layer of layers) {
+    const writes = (layer.writes as readonly Op[]).filter((op) => {
+      if (op.kind === 'task.insert') {
+        const id = asRecord(op.row)?.id;
+        if (typeof id === 'string') created.add(id);
+        return true;
+      }
+      if (op.kind === 'tag.insert') return true;
+      const target = op.kind === 'task.update' ? op.id : op.taskId;
+      return CREATED_TASK_KINDS.has(op.kind) && typeof target === 'string' && created.has(target);
+    });
+    const patches = layer.patches.filter((p) => p.entity === 'task' && created.has(p.id));
+    if (writes.length > 0 || patches.length > 0) out.push({ patches, writes, now: layer.now });
+  }
+  return out;
+}
+
+export const typedKey = (entity: string, entityId: string, field: string) => `${entity}:${entityId}:${field}`;
+
+/** Lays typed values over the rows they belong to, so text the user typed stays on screen. */
+export function withTypedOverlay(snapshot: DataSnapshot, typed: ReadonlyMap<string, TypedEntry>): DataSnapshot {
+  if (typed.size === 0) return snapshot;
+  const over = <T extends { id: string }>(entity: string, rows: readonly T[]): readonly T[] => {
+    let changed = false;
+    const out = rows.map((row) => {
+      let next = row;
+      for (const entry of typed.values()) {
+        if (entry.entity === entity && entry.entityId === row.id) {
+          next = { ...next, [entry.field]: entry.value };
+          changed = true;
+        }
+      }
+      return next;
+    });
+    return changed ? out : rows;
+  };
+  return {
+    ...snapshot,
+    tasks: over('task', snapshot.tasks),
+    lists: over('list', snapshot.lists),
+    projects: over('project', snapshot.projects),
+  };
+}

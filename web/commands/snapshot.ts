@@ -1,0 +1,176 @@
+// The in-memory data snapshot that commands read, and which parts of it a
+// commit must read again.
+import type { List, ListProject, Membership, Project, Tag, Task } from '../core/records/records';
+import type { Repos, WriteOp } from './store-shapes';
+
+export interface DataSnapshot {
+  readonly tasks: readonly Task[];
+  readonly memberships: readonly Membership[];
+  readonly lists: readonly List[];
+  readonly projects: readonly Project[];
+  readonly listProjects: readonly ListProject[];
+  readonly tags: readonly Tag[];
+}
+
+export type SnapshotPart = keyof DataSnapshot;
+
+export const snapshotParts: readonly SnapshotPart[] = Object.freeze([
+  'tasks', 'memberships', 'lists', 'projects', 'listProjects', 'tags',
+]);
+
+export const emptySnapshot: DataSnapshot = Object.freeze({
+  tasks: Object.freeze([]),
+  memberships: Object.freeze([]),
+  lists: Object.freeze([]),
+  projects: Object.freeze([]),
+  listProjects: Object.freeze([]),
+  tags: Object.freeze([]),
+});
+
+export interface ReloadScope {
+  readonly parts: ReadonlySet<SnapshotPart>;
+  /** Null reads every task. */
+  readonly taskIds: ReadonlySet<string> | null;
+}
+
+export const fullScope: ReloadScope = Object.freeze({ parts: new Set(snapshotParts), taskIds: null });
+
+const partsOfEntity: Readonly<Record<string, readonly SnapshotPart[]>> = {
+  task: ['tasks', 'memberships'],
+  task_list: ['memberships'],
+  task_tag: ['tasks'],
+  taskTag: ['tasks'],
+  tag: ['tasks', 'tags'],
+  list: ['lists', 'listProjects'],
+  project: ['projects', 'listProjects'],
+  list_project: ['listProjects'],
+  listProject: ['listProjects'],
+  membership: ['memberships', 'tasks'],
+  version: ['tasks', 'memberships', 'tags'],
+  restore: snapshotParts,
+};
+
+const entitiesWithoutParts = new Set([
+  'comment', 'attachment', 'attachmentFile', 'time_entry', 'timeEntry', 'dependency', 'task_dependency', 'template',
+  'smart_list', 'smartList', 'event', 'timer', 'timer_state', 'lock', 'local_lock', 'reminder', 'reminder_ledger',
+  'deviceMeta', 'device_meta', 'pendingCommit', 'pending_commit',
+]);
+
+/** The snapshot parts a commit touching these entities must read again; unknown entities read all. */
+export function snapshotPartsFor(entities: Iterable<string>): Set<SnapshotPart> {
+  const parts = new Set<SnapshotPart>();
+  for (const entity of entities) {
+    const named = Object.hasOwn(partsOfEntity, entity) ? partsOfEntity[entity] : undefined;
+    if (named) for (const p of named) parts.add(p);
+    else if (!entitiesWithoutParts.has(entity)) return new Set(snapshotParts);
+  }
+  return parts;
+}
+
+type Op = WriteOp & Record<string, unknown>;
+const asRecord = (v: unknown): Record<string, unknown> | null =>
+  typeof v === 'object' && v !== null && !Array.isArray(v) ? (v as Record<string, unknown>) : null;
+
+function insertedRow(op: Op): Record<string, unknown> | null {
+  return op.kind === 'task.insert' ? asRecord(op.row) : null;
+}
+
+const TASK_ONLY_KINDS = new Set(['taskTag.set', 'taskTag.add', 'taskTag.remove', 'tag.insert', 'event.append', 'event.coalesce']);
+
+/** True when a commit may read back only the tasks it touched instead of whole parts. */
+export function taskOnlyReload(writes: readonly WriteOp[], scopeTaskIds: readonly string[], base: DataSnapshot): boolean {
+  if (scopeTaskIds.length === 0) return false;
+  const inserted = new Map<string, string>();
+  for (const op of writes as readonly Op[]) {
+    const row = insertedRow(op);
+    if (row && typeof row.id === 'string' && typeof row.listId === 'string') inserted.set(row.id, row.listId);
+  }
+  return (writes as readonly Op[]).every((op) => {
+    if (TASK_ONLY_KINDS.has(op.kind)) return true;
+    if (op.kind === 'task.update') {
+      const patch = asRecord(op.patch);
+      return patch !== null && !('order' in patch) && !('listId' in patch);
+    }
+    if (op.kind === 'task.insert') {
+      const row = insertedRow(op);
+      if (!row || (row.parentId ?? null) !== null || typeof row.order !== 'number') return false;
+      const order = row.order;
+      return base.tasks.every((t) => t.deletedAt !== null || t.parentId !== null || t.listId !== row.listId || t.order < order);
+    }
+    if (op.kind === 'task.setLists') {
+      const home = typeof op.taskId === 'string' ? inserted.get(op.taskId) : undefined;
+      const lists = Array.isArray(op.listIds) ? op.listIds : [];
+      return home !== undefined && lists.length === 1 && lists[0] === home;
+    }
+    return false;
+  });
+}
+
+/** The memberships that root inserts of a batch create, to patch into a by-id reload. */
+export function rootInsertMemberships(writes: readonly WriteOp[]): Membership[] {
+  const out: Membership[] = [];
+  for (const op of writes as readonly Op[]) {
+    const row = insertedRow(op);
+    if (!row || (row.parentId ?? null) !== null || typeof row.order !== 'number') continue;
+    const order = typeof op.listOrder === 'number' ? op.listOrder : row.order;
+    out.push({ taskId: String(row.id), listId: String(row.listId), order });
+  }
+  return out;
+}
+
+const BY_ID_MAX = 200;
+
+function mergeTasks(base: readonly Task[], ids: ReadonlySet<string>, fetched: readonly Task[]): Task[] {
+  const byId = new Map(fetched.map((t) => [t.id, t]));
+  const out: Task[] = [];
+  for (const t of base) {
+    if (!ids.has(t.id)) out.push(t);
+    else {
+      const row = byId.get(t.id);
+      if (row) out.push(row);
+    }
+  }
+  const known = new Set(base.map((t) => t.id));
+  for (const row of fetched) {
+    if (known.has(row.id)) continue;
+    let at = -1;
+    out.forEach((t, i) => {
+      if (t.listId === row.listId) at = i;
+    });
+    if (at < 0) out.push(row);
+    else out.splice(at + 1, 0, row);
+  }
+  return out;
+}
+
+/** Reads the named parts again (deleted rows included); the rest keep the base's arrays. */
+export async function reloadSnapshot(
+  repos: Repos,
+  base: DataSnapshot,
+  parts: ReadonlySet<SnapshotPart>,
+  taskIds: ReadonlySet<string> | null,
+): Promise<DataSnapshot> {
+  if (parts.size === 0) return base;
+  const all = { includeDeleted: true };
+  const byId = taskIds !== null && taskIds.size >= 1 && taskIds.size <= BY_ID_MAX;
+  const read = <K extends SnapshotPart>(part: K, load: () => Promise<DataSnapshot[K]>) =>
+    parts.has(part) ? load() : Promise.resolve(base[part]);
+  const [tasks, memberships, lists, projects, listProjects, tags] = await Promise.all([
+    read('tasks', async () =>
+      byId ? mergeTasks(base.tasks, taskIds, await repos.tasks.getMany([...taskIds], all)) : repos.tasks.listAll(all)),
+    read('memberships', () => repos.tasks.memberships()),
+    read('lists', () => repos.lists.list(all)),
+    read('projects', () => repos.projects.list(all)),
+    read('listProjects', () => repos.projects.memberships()),
+    read('tags', () => repos.tags.list(all)),
+  ]);
+  return { tasks, memberships, lists, projects, listProjects, tags };
+}
+
+/** Puts the given memberships in place of the same (task, list) pairs. */
+export function withMemberships(snapshot: DataSnapshot, memberships: readonly Membership[]): DataSnapshot {
+  if (memberships.length === 0) return snapshot;
+  const key = (m: Membership) => `${m.taskId}\u0000${m.listId}`;
+  const replaced = new Set(memberships.map(key));
+  return { ...snapshot, memberships: [...snapshot.memberships.filter((m) => !replaced.has(key(m))), ...memberships] };
+}

@@ -1,0 +1,63 @@
+import { describe, expect, it, vi } from 'vitest';
+import { createUndoSlot, filterInverse, valuesEqual } from './undo-slot';
+
+describe('valuesEqual', () => {
+  it.each([
+    ['equal nested objects', { a: [1, { b: 2 }] }, { a: [1, { b: 2 }] }, true],
+    ['an undefined key', { a: 1, b: undefined }, { a: 1 }, true],
+    ['array against object', [1], { 0: 1 }, false],
+    ['null against object', null, {}, false],
+    ['different values', { a: 1 }, { a: 2 }, false],
+  ])('compares %s', (_label, a, b, equal) => {
+    expect(valuesEqual(a, b)).toBe(equal);
+  });
+});
+
+describe('filterInverse', () => {
+  const inverse = [
+    { kind: 'task.update', id: 'task_a', patch: { title: 'old', notes: 'n' } },
+    { kind: 'task.update', id: 'task_b', patch: { title: 'old b' } },
+    { kind: 'taskTag.set', taskId: 'task_b', tagIds: [] },
+  ];
+  const expectations = [
+    { entity: 'task', id: 'task_a', field: 'title', written: 'new' },
+    { entity: 'task', id: 'task_b', field: 'title', written: 'new b' },
+  ];
+
+  it('keeps every write while the fields still hold what was written', () => {
+    const current = (_e: string, id: string) => (id === 'task_a' ? 'new' : 'new b');
+    expect(filterInverse({ inverse, fieldExpectations: expectations }, current)).toEqual(inverse);
+  });
+
+  it('skips a field the user changed since, dropping a write left empty', () => {
+    const current = () => 'edited again';
+    expect(filterInverse({ inverse, fieldExpectations: expectations }, current)).toEqual([
+      { kind: 'task.update', id: 'task_a', patch: { notes: 'n' } },
+      { kind: 'taskTag.set', taskId: 'task_b', tagIds: [] },
+    ]);
+  });
+});
+
+describe('undo slot', () => {
+  const plan = { labelKey: 'toast.moved', labelParams: {}, inverse: [], fieldExpectations: [] };
+
+  it('numbers slots per window and restores only into an empty slot', () => {
+    const slot = createUndoSlot();
+    const first = slot.set(plan, 'now');
+    const taken = slot.take();
+    const second = slot.set(plan, 'later');
+    slot.restore(first);
+    expect([taken?.id, second.id, slot.current()?.id]).toEqual(['undo-1', 'undo-2', 'undo-2']);
+  });
+
+  it('calls the expiry callback on replace and clear, never on take', () => {
+    const expired = vi.fn();
+    const slot = createUndoSlot(expired);
+    slot.set(plan, 'a', () => undefined);
+    slot.take();
+    slot.set(plan, 'b', () => undefined);
+    slot.set(plan, 'c');
+    slot.clear();
+    expect(expired.mock.calls.map(([s]) => s.createdAt)).toEqual(['b']);
+  });
+});

@@ -1,0 +1,103 @@
+// The one undo slot of a window, and the field checks that keep an undo from
+// overwriting what the user changed since.
+import type { Params, UndoPlan } from './definitions';
+import type { WriteOp } from './store-shapes';
+
+export interface UndoSlot {
+  readonly id: string;
+  readonly labelKey: string | null;
+  readonly labelParams: Params;
+  readonly inverse: readonly WriteOp[];
+  readonly fieldExpectations: UndoPlan['fieldExpectations'];
+  readonly createdAt: string;
+  readonly onExpire?: () => void;
+}
+
+/** Deep equality of JSON-like values; keys whose value is undefined do not count. */
+export function valuesEqual(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  const defined = (o: object) => Object.entries(o).filter(([, v]) => v !== undefined);
+  const ea = defined(a);
+  if (ea.length !== defined(b).length) return false;
+  return ea.every(([k, v]) => valuesEqual(v, (b as Record<string, unknown>)[k]));
+}
+
+export type CurrentValue = (entity: string, id: string, field: string) => unknown;
+
+/** The slot's inverse writes, less the task fields that no longer hold what the command wrote. */
+export function filterInverse(slot: Pick<UndoSlot, 'inverse' | 'fieldExpectations'>, current: CurrentValue): WriteOp[] {
+  const changed = new Map<string, Set<string>>();
+  for (const e of slot.fieldExpectations) {
+    if (valuesEqual(current(e.entity, e.id, e.field), e.written)) continue;
+    const key = `${e.entity}:${e.id}`;
+    changed.set(key, (changed.get(key) ?? new Set()).add(e.field));
+  }
+  if (changed.size === 0) return [...slot.inverse];
+  const out: WriteOp[] = [];
+  for (const op of slot.inverse) {
+    const fields = op.kind === 'task.update' ? changed.get(`task:${String(op.id)}`) : undefined;
+    if (!fields) {
+      out.push(op);
+      continue;
+    }
+    const patch = Object.fromEntries(
+      Object.entries((op.patch ?? {}) as Record<string, unknown>).filter(([field]) => !fields.has(field)),
+    );
+    if (Object.keys(patch).length > 0) out.push({ ...op, patch });
+  }
+  return out;
+}
+
+export interface UndoSlotHolder {
+  current(): UndoSlot | null;
+  set(plan: UndoPlan, createdAt: string, onExpire?: () => void): UndoSlot;
+  clear(): void;
+  take(): UndoSlot | null;
+  restore(slot: UndoSlot): void;
+  dispose(): void;
+  subscribe(listener: (slot: UndoSlot | null) => void): () => void;
+}
+
+export function createUndoSlot(onExpired?: (slot: UndoSlot) => void): UndoSlotHolder {
+  let slot: UndoSlot | null = null;
+  let counter = 0;
+  const listeners = new Set<(slot: UndoSlot | null) => void>();
+  function replace(next: UndoSlot | null, expire: boolean): void {
+    const old = slot;
+    slot = next;
+    if (expire && old?.onExpire && onExpired) onExpired(old);
+    for (const l of [...listeners]) l(slot);
+  }
+  return {
+    current: () => slot,
+    set(plan, createdAt, onExpire) {
+      const next: UndoSlot = {
+        id: `undo-${++counter}`,
+        labelKey: plan.labelKey,
+        labelParams: plan.labelParams,
+        inverse: plan.inverse,
+        fieldExpectations: plan.fieldExpectations,
+        createdAt,
+        ...(onExpire ? { onExpire } : {}),
+      };
+      replace(next, true);
+      return next;
+    },
+    clear: () => replace(null, true),
+    take() {
+      const taken = slot;
+      if (taken) replace(null, false);
+      return taken;
+    },
+    restore(taken) {
+      if (slot === null) replace(taken, false);
+    },
+    dispose: () => replace(null, true),
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+  };
+}
