@@ -49,7 +49,15 @@ export function taskFacts(snapshot: DataSnapshot): Record<string, unknown>[] {
     .map((t: Task) => Object.fromEntries(FIELDS.map((f) => [f, t[f]])));
 }
 
-/** Memberships as "list:task@order", sorted. */
+/** Memberships as "list:task@rank", sorted; the rank is the place in the list, since gaps in stored orders mean nothing. */
 export function membershipFacts(snapshot: DataSnapshot): string[] {
-  return snapshot.memberships.map((m) => `${m.listId}:${m.taskId}@${m.order}`).sort();
+  const sorted = [...snapshot.memberships].sort((a, b) => a.order - b.order || (a.taskId < b.taskId ? -1 : 1));
+  const rank = new Map<string, number>();
+  return sorted
+    .map((m) => {
+      const r = rank.get(m.listId) ?? 0;
+      rank.set(m.listId, r + 1);
+      return `${m.listId}:${m.taskId}@${r}`;
+    })
+    .sort();
 }
