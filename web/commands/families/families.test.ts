@@ -56,6 +56,7 @@ describe('command families on the store', () => {
   // Every undoable command: it must change the store, and its undo must put back what it changed.
   it.each<[string, unknown, (after: DataSnapshot) => unknown, unknown]>([
     ['field.status', { taskId: 'q', status: 'done' }, (s) => s.tasks.find((t) => t.id === 'q')?.status, 'done'],
+    ['field.patch', { taskId: 'q', patch: { importance: 'high', effort: 3 }, inverse: { importance: 'none', effort: 0 } }, (s) => s.tasks.find((t) => t.id === 'q')?.importance, 'high'],
     ['field.lists', { taskId: 'q', listIds: ['B'] }, (s) => membershipFacts(s).filter((m) => m.includes(':q@')), ['B:q@0']],
     ['task.delete', { taskIds: ['r'] }, (s) => s.tasks.filter((t) => t.deletedAt !== null).length, 3],
     ['sub.setStatus', { taskId: 's1', status: 'in_progress' }, (s) => s.tasks.find((t) => t.id === 'r')?.status, 'in_progress'],
@@ -88,6 +89,7 @@ describe('command families on the store', () => {
     ['createTaskFromQuickAdd', { parse: { title: 'New', tokens: [], dueDate: null, dueTime: null, importance: 0, urgency: 0, repeated: { importance: 0, urgency: 0 }, tags: ['home'] }, listId: 'B' },
       (s) => s.tasks.filter((t) => t.title === 'New').map((t) => [t.listId, t.tags.map((g) => g.name)]), [['B', ['home']]]],
     ['sub.add', { parentId: 'r', text: 'Buy milk' }, (s) => s.tasks.filter((t) => t.parentId === 'r').map((t) => `${t.title}@${t.order}`).sort(), ['Buy milk@2', 's1@0', 's2@1']],
+    ['field.tags', { taskId: 'q', tagIds: [], create: 'Work' }, (s) => s.tasks.find((t) => t.id === 'q')?.tags.map((g) => g.name), ['Work']],
     ['list.assignProjects', { listId: 'B', projectIds: ['P'] }, (s) => s.listProjects.map((lp) => lp.listId).sort(), ['A', 'B']],
     ['project.assignLists', { projectId: 'P', listIds: ['B'] }, (s) => s.listProjects.map((lp) => lp.listId), ['B']],
     ['list.create', { name: ' C ', projectId: 'P' }, (s) => s.lists.filter((l) => l.title === 'C').map((l) => [l.color, l.order]), [['orange', 2]]],
@@ -126,6 +128,9 @@ describe('command families on the store', () => {
   it('refuses malformed arguments with the command id and falls back to the save message', () => {
     expect(() => run('field.status', emptyData(), { taskId: 'q', status: 'later' })).toThrow('field.status: invalid input');
     expect(registry.get('field.status')?.error({ taskId: 'q' }, emptyData())).toEqual({ key: 'toast.saveFailed', params: { title: '' } });
+    expect(() => run('field.patch', emptyData(), { taskId: 'q', patch: { title: 'x' } })).toThrow('field.patch: a field outside the Details card');
+    expect(() => run('field.patch', emptyData(), { taskId: 'q', patch: { effort: -1 } })).toThrow('field.patch: not a whole number ≥ 0');
+    expect(registry.get('field.patch')?.typed?.({ taskId: 'q', patch: { notes: 'n' }, journal: true })).toEqual([{ entity: 'task', entityId: 'q', field: 'notes', value: 'n' }]);
     expect(Object.keys(D031_COMMAND_DEFS)).toHaveLength(6);
   });
 });

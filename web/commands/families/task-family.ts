@@ -6,6 +6,7 @@ import type { CommandFamily } from '../definitions';
 import { createTaskFromParse, duplicateTask, type CreateInput } from './create';
 import { define, taskTitle } from './define';
 import { deleteTasks } from './delete';
+import { fieldPatchTyped, runFieldPatch, runFieldTags } from './field-edits';
 import { runFieldLists } from './memberships';
 import { dropTaskInOutline, indentTask, moveTaskUpDown, outdentTask } from './outline';
 import { setCompletionPolicy, setTaskStatus } from './status';
@@ -14,6 +15,12 @@ const id = z.string().min(1);
 const status = z.enum(['todo', 'in_progress', 'done']);
 const outlineArgs = z.object({ taskId: id, listId: id });
 const saved = { saved: (a: { taskId: string }, s: Parameters<typeof taskTitle>[0]) => taskTitle(s, a.taskId) };
+
+function fieldPatchDef() {
+  const args = z.object({ taskId: id, patch: z.record(z.unknown()), journal: z.boolean().optional(), inverse: z.record(z.unknown()).nullable().optional() });
+  const def = define('field.patch', args, { run: (s, a) => runFieldPatch(s, a), error: saved });
+  return { ...def, typed: (raw: unknown) => { const a = args.safeParse(raw); return a.success ? fieldPatchTyped(a.data) : []; } };
+}
 
 function subStatus() {
   return define('sub.setStatus', z.object({ taskId: id, status }), {
@@ -44,6 +51,11 @@ export const TASK_COMMANDS: CommandFamily = Object.freeze({
   }),
   'field.lists': define('field.lists', z.object({ taskId: id, listIds: z.array(id) }), {
     run: (s, a, now, ids) => runFieldLists(s, a, now, ids),
+    error: saved,
+  }),
+  'field.patch': fieldPatchDef(),
+  'field.tags': define('field.tags', z.object({ taskId: id, tagIds: z.array(id), create: z.string().nullable().optional() }), {
+    run: (s, a, now, ids) => runFieldTags(s, a, now, ids),
     error: saved,
   }),
   createTaskFromQuickAdd: define('createTaskFromQuickAdd', z.custom<CreateInput>((v) => typeof v === 'object' && v !== null && 'parse' in v), {
