@@ -1,6 +1,7 @@
 // The lists a root task belongs to, and moving tasks to another list.
 import type { IdGenerator } from '../../core/ids';
 import type { Task } from '../../core/records/records';
+import { isLive } from '../../core/tasks/live';
 import { CommandRefusedError, emptyResult, type CommandResult } from '../definitions';
 import { applyOptimistic } from '../optimistic';
 import type { WriteOp } from '../store-shapes';
@@ -88,7 +89,7 @@ export function moveTasksToList(
     let planned: { writes: WriteOp[]; events: WriteOp[]; inverse: WriteOp[] } | null;
     if (task.parentId !== null) {
       const siblings = work.tasks
-        .filter((t) => t.deletedAt === null && t.parentId === task.parentId && t.id !== task.id)
+        .filter((t) => isLive(t) && t.parentId === task.parentId && t.id !== task.id)
         .sort((a, b) => a.order - b.order || (a.id < b.id ? -1 : 1));
       const plan = {
         draggedParentId: null,

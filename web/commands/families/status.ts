@@ -5,6 +5,7 @@ import type { TaskStatus } from '../../core/records/fields';
 import type { Task, TimerState } from '../../core/records/records';
 import { completionPayload } from '../../core/recurrence/completion';
 import { missedOccurrences, nextDueForTask } from '../../core/recurrence/series';
+import { isLive } from '../../core/tasks/live';
 import { ancestorStatusChanges, derivedStatusOf, hasLiveChildren, leavesUnder } from '../../core/tasks/tree';
 import { emptyResult, TaskCommandError, type CommandResult, type FieldExpectation, type Params, type RecordPatch } from '../definitions';
 import type { WriteOp } from '../store-shapes';
@@ -112,7 +113,7 @@ export function applyStatusChanges(
 
   for (const change of changes) {
     const task = work.tasks.find((t) => t.id === change.id);
-    if (!task || task.deletedAt !== null || task.status === change.status || work.patched.has(task.id)) continue;
+    if (!task || !isLive(task) || task.status === change.status || work.patched.has(task.id)) continue;
     const due = { dueDate: task.dueDate, dueTime: task.dueTime };
     const next = change.status === 'done' && task.recurrence && task.dueDate ? nextDueForTask(task, now, zone) : 'exhausted';
     if (next !== 'exhausted') {
@@ -250,7 +251,7 @@ export function bulkSetStatus(
     collected.push({ id: t.id, status: input.status });
   };
   for (const id of input.taskIds) {
-    const task = snapshot.tasks.find((t) => t.id === id && t.deletedAt === null);
+    const task = snapshot.tasks.find((t) => t.id === id && isLive(t));
     if (!task) continue;
     if (hasLiveChildren(snapshot.tasks, task.id)) {
       if (!task.autoComplete && needs(task)) take(task);

@@ -196,10 +196,10 @@ export const NAV_COMMANDS: CommandFamily = Object.freeze({
       while (top && top.parentId !== null && !seen.has(top.id)) {
         seen.add(top.id);
         const parent = s.tasks.find((t) => t.id === top?.parentId);
-        if (!parent || parent.deletedAt === null) break;
+        if (!parent || isLive(parent)) break;
         top = parent;
       }
-      if (!top || top.deletedAt === null) throw new CommandRefusedError('task.notFound');
+      if (!top || isLive(top) || !top.deletedAt) throw new CommandRefusedError('task.notFound');
       return { patches: [], writes: [{ kind: 'task.untombstoneSubtree', rootId: top.id, stamp: top.deletedAt }], events: [] };
     },
     error: { saved: (a, s) => taskTitle(s, a.taskId) },
