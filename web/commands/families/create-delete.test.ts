@@ -77,6 +77,7 @@ describe('create, duplicate and delete on the store', () => {
     { kind: 'task.insert', row: { id: 's2', listId: 'A', title: 's2', parentId: 'p', order: 1 } },
     { kind: 'task.insert', row: { id: 's3', listId: 'A', title: 's3', parentId: 'p', order: 2 } },
     { kind: 'task.insert', row: { id: 'shared', listId: 'A', title: 'shared' } },
+    { kind: 'task.insert', row: { id: 'sharedKid', listId: 'A', title: 'sharedKid', parentId: 'shared' } },
     { kind: 'task.setLists', taskId: 'p', listIds: ['A'] },
     { kind: 'task.setLists', taskId: 'shared', listIds: ['A', 'B'] },
   ];
@@ -117,6 +118,7 @@ describe('create, duplicate and delete on the store', () => {
     await store.commit(r, NOW);
     const after = await store.read();
     expect(after.tasks.find((t) => t.id === 'shared')).toMatchObject({ listId: 'B', deletedAt: null });
+    expect(after.tasks.find((t) => t.id === 'sharedKid')).toMatchObject({ listId: 'B', deletedAt: null });
     expect(after.tasks.find((t) => t.id === 'p')?.deletedAt).toBe(NOW);
     expect(membershipFacts(after)).toEqual(['B:shared@0']);
     expect(r).toMatchObject({ clearsUndoSlot: true, consequences: { deletedRootIds: ['p'], keptRootIds: ['shared'], remainingLists: 1 } });

@@ -106,7 +106,7 @@ function listDeleteWrites(snapshot: DeleteSnapshot, listIds: readonly string[], 
   const writes: WriteOp[] = [];
   for (const rootId of plan.keptRootIds) {
     const home = plan.homes.get(rootId);
-    if (home) writes.push({ kind: 'task.setHome', id: rootId, listId: home });
+    if (home) for (const t of subtreeOf(snapshot.tasks, rootId)) if (t.listId !== home) writes.push({ kind: 'task.setHome', id: t.id, listId: home });
     for (const l of listsOfTask(snapshot, rootId)) if (listIds.includes(l)) writes.push({ kind: 'membership.remove', taskId: rootId, listId: l });
   }
   const done = deletionOf(snapshot, plan.deletedRootIds, now, ids);

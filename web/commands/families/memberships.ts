@@ -6,7 +6,7 @@ import { CommandRefusedError, emptyResult, type CommandResult } from '../definit
 import { applyOptimistic } from '../optimistic';
 import type { WriteOp } from '../store-shapes';
 import { applyOutlineMove, type OutlineSnapshot } from './outline';
-import { listsOfTask, rootOrderOf } from './placement';
+import { listsOfTask, rootOrderOf, subtreeOf } from './placement';
 import { eventOp, liveListOf, refuseMissingTask, sortedLiveLists, undoOf } from './shared';
 
 export interface ListsChange {
@@ -39,11 +39,13 @@ export function setTaskLists(
   const removed = held.filter((id) => !wanted.includes(id));
   if (added.length === 0 && removed.length === 0) return null;
   const home = wanted.includes(task.listId) ? task.listId : (ordered.find((id) => wanted.includes(id)) as string);
+  // Subtasks live in their root's home list, so a new home moves the whole subtree.
+  const rehomed = home === task.listId ? [] : subtreeOf(snapshot.tasks, task.id).filter((t) => t.listId !== home);
   const writes: WriteOp[] = [{ kind: 'task.setLists', taskId: task.id, listIds: wanted }];
-  if (home !== task.listId) writes.push({ kind: 'task.setHome', id: task.id, listId: home });
+  for (const t of rehomed) writes.push({ kind: 'task.setHome', id: t.id, listId: home });
   const inverse: WriteOp[] = [{ kind: 'task.setLists', taskId: task.id, listIds: held }];
   for (const l of removed) inverse.push({ kind: 'task.reorderInList', listId: l, ids: rootOrderOf(snapshot, l) });
-  if (home !== task.listId) inverse.push({ kind: 'task.setHome', id: task.id, listId: task.listId });
+  for (const t of rehomed) inverse.push({ kind: 'task.setHome', id: t.id, listId: t.listId });
   const events = [eventOp(ids, now, task.id, 'listMembershipChanged', { added, removed })];
   return { writes, events, inverse, change: { homeListId: home, added, removed } };
 }
