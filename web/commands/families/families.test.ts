@@ -125,13 +125,34 @@ describe('command families on the store', () => {
     expect((await store.read()).tasks.every((t) => t.deletedAt === NOW)).toBe(true);
   });
 
+  // Unlocking always needs a proof; locking without one only where a PIN exists to unlock with.
+  it.each<[string, Record<string, unknown>, boolean, string]>([
+    ['an unlock without a proof', { id: 'A', remove: true }, true, 'nav.notFound'],
+    ['a lock without a proof when no PIN is set', { id: 'A' }, false, 'nav.notFound'],
+    ['a proof that is not an object', { id: 'A', proof: 'pin', remove: true }, true, 'PinProof required'],
+    ['an unknown id', { id: 'nope', proof: {} }, true, 'project.notFound'],
+  ])('workspace.lock refuses %s', (_label, args, hasPin, message) => {
+    const snapshot = { ...emptyData(), lists: [{ id: 'A', title: 'A', deletedAt: null }] as never, hasPin };
+    expect(() => run('workspace.lock', snapshot, args)).toThrow(message);
+  });
+
+  it('workspace.lock locks a list and a proof unlocks it on the store', async () => {
+    const store = await roundTripStore(harness, seed, T0);
+    const before = await store.read();
+    await store.commit(run('workspace.lock', { ...before, hasPin: true } as DataSnapshot, { id: 'P' }), NOW);
+    await store.commit(run('workspace.lock', before, { id: 'A', proof: {} }), NOW);
+    await store.commit(run('workspace.lock', before, { id: 'A', proof: {}, remove: true }), NOW);
+    const locks = await (store.repos as unknown as { locks: { list(): Promise<{ entityType: string; entityId: string }[]> } }).locks.list();
+    expect(locks.map((l) => `${l.entityType}:${l.entityId}`)).toEqual(['project:P']);
+  });
+
   it('refuses malformed arguments with the command id and falls back to the save message', () => {
     expect(() => run('field.status', emptyData(), { taskId: 'q', status: 'later' })).toThrow('field.status: invalid input');
     expect(registry.get('field.status')?.error({ taskId: 'q' }, emptyData())).toEqual({ key: 'toast.saveFailed', params: { title: '' } });
     expect(() => run('field.patch', emptyData(), { taskId: 'q', patch: { title: 'x' } })).toThrow('field.patch: a field outside the Details card');
     expect(() => run('field.patch', emptyData(), { taskId: 'q', patch: { effort: -1 } })).toThrow('field.patch: not a whole number ≥ 0');
     expect(registry.get('field.patch')?.typed?.({ taskId: 'q', patch: { notes: 'n' }, journal: true })).toEqual([{ entity: 'task', entityId: 'q', field: 'notes', value: 'n' }]);
-    expect(Object.keys(D031_COMMAND_DEFS)).toHaveLength(6);
+    expect(Object.keys(D031_COMMAND_DEFS)).toHaveLength(7);
   });
 });
 

@@ -97,7 +97,27 @@ function createProject(s: DataSnapshot, a: { name: string; slot?: string | null 
   return { patches: [], writes: [{ kind: 'project.insert', row: { id: projectId, name, color, order, createdAt: now, updatedAt: now } }], events: [], consequences: { projectId } };
 }
 
+/** A proof is an object the PIN check handed out; anything else is not one. */
+function requirePinProof(proof: unknown): void {
+  if (typeof proof !== 'object' || proof === null) throw new TypeError('PinProof required');
+}
+
+function lockWrite(s: DataSnapshot & { hasPin?: boolean }, a: { id: string; proof?: unknown; remove?: boolean | undefined }): CommandResult {
+  if (a.proof !== undefined && a.proof !== null) requirePinProof(a.proof);
+  // Without a proof nothing may be unlocked, and locking needs a PIN to unlock with later.
+  else if (a.remove || s.hasPin !== true) throw new CommandRefusedError('nav.notFound');
+  let entityType: 'list' | 'project';
+  if (liveListOf(s.lists, a.id)) entityType = 'list';
+  else if (liveProject(s, a.id)) entityType = 'project';
+  else throw new CommandRefusedError('project.notFound');
+  return { patches: [], writes: [{ kind: a.remove ? 'lock.clear' : 'lock.set', entityType, entityId: a.id }], events: [] };
+}
+
 export const D031_COMMAND_DEFS: CommandFamily = Object.freeze({
+  'workspace.lock': define('workspace.lock', z.object({ id, proof: z.unknown(), remove: z.boolean().optional() }), {
+    run: (s, a) => lockWrite(s, a),
+    error: () => ({ key: 'admin.err.generic' }),
+  }),
   'list.assignProjects': define('list.assignProjects', z.object({ listId: id, projectIds: z.array(id) }), {
     run: (s, a) => assignProjects(s, a),
     error: { saved: (a, s) => listTitle(s, a.listId) },
