@@ -213,6 +213,25 @@ describe('memberships', () => {
     expect(await rows(db, 'SELECT task_id FROM task_lists ORDER BY "order"')).toEqual([{ task_id: 'c' }, { task_id: 'a' }, { task_id: 'b' }]);
   });
 
+  // Statements run at the end of a batch, so a reorder must see the memberships
+  // that earlier ops of the same batch add or remove.
+  it.each<[string, WriteOp[], string[]]>([
+    ['a membership a move to the root adds', [
+      { kind: 'task.insert', row: taskRow('kid', 'l1', { parentId: 'a' }) },
+      { kind: 'task.move', updates: [{ id: 'kid', parentId: null, order: 0 }] },
+      { kind: 'task.reorderInList', listId: 'l1', ids: ['a', 'kid', 'b'] },
+    ], ['a', 'kid', 'b']],
+    ['a membership removed earlier', [
+      { kind: 'membership.remove', taskId: 'a', listId: 'l1' },
+      { kind: 'task.reorderInList', listId: 'l1', ids: ['b'] },
+    ], ['b']],
+  ])('reorders with %s in the same batch', async (_label, ops, order) => {
+    const db = await storeWith('a', 'b');
+    await apply(db, ops);
+    const got = await rows(db, 'SELECT task_id, "order" FROM task_lists WHERE list_id = \'l1\' ORDER BY "order"');
+    expect(got).toEqual(order.map((task_id, i) => ({ task_id, order: i })));
+  });
+
   it('gives a task that becomes a root a membership in its home list', async () => {
     const db = await storeWith('p');
     await apply(db, [{ kind: 'task.insert', row: taskRow('kid', 'l1', { parentId: 'p' }) }]);

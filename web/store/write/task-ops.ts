@@ -92,7 +92,54 @@ function addMembership(c: WriteComposer, taskId: string, listId: string, order: 
   const verb = orIgnore ? 'INSERT OR IGNORE' : 'INSERT';
   c.add(`${verb} INTO task_lists (task_id, list_id, "order") VALUES (${p(taskId)}, ${p(listId)}, ${p(order)})`, p);
   membershipsOf(c).add(taskId);
+  batchMembershipsOf(c).add(taskId, listId);
   c.scope.listIds.add(listId);
+}
+
+// Membership changes earlier in the call: statements run only at the end, so a
+// reorder later in the same batch must see them here rather than in the table.
+interface BatchMemberships {
+  added: Map<string, string[]>;
+  removed: Set<string>;
+  keptOnly: Map<string, Set<string>>;
+  add(taskId: string, listId: string): void;
+  remove(taskId: string, listId: string): void;
+  keepOnly(taskId: string, listIds: readonly string[]): void;
+  isRemoved(taskId: string, listId: string): boolean;
+}
+const batchMemberships = new WeakMap<WriteComposer, BatchMemberships>();
+const pairKey = (taskId: string, listId: string) => `${taskId}\u0000${listId}`;
+function batchMembershipsOf(c: WriteComposer): BatchMemberships {
+  let state = batchMemberships.get(c);
+  if (state) return state;
+  const added = new Map<string, string[]>();
+  const removed = new Set<string>();
+  const keptOnly = new Map<string, Set<string>>();
+  state = {
+    added, removed, keptOnly,
+    add(taskId, listId) {
+      removed.delete(pairKey(taskId, listId));
+      keptOnly.get(taskId)?.add(listId);
+      const list = added.get(listId) ?? [];
+      if (!list.includes(taskId)) list.push(taskId);
+      added.set(listId, list);
+    },
+    remove(taskId, listId) {
+      removed.add(pairKey(taskId, listId));
+      const list = added.get(listId);
+      if (list?.includes(taskId)) added.set(listId, list.filter((id) => id !== taskId));
+    },
+    keepOnly(taskId, listIds) {
+      keptOnly.set(taskId, new Set(listIds));
+      for (const [listId, list] of added) if (!listIds.includes(listId)) added.set(listId, list.filter((id) => id !== taskId));
+    },
+    isRemoved(taskId, listId) {
+      const kept = keptOnly.get(taskId);
+      return removed.has(pairKey(taskId, listId)) || (kept !== undefined && !kept.has(listId));
+    },
+  };
+  batchMemberships.set(c, state);
+  return state;
 }
 
 export async function taskInsert(c: WriteComposer, op: OpOf<'task.insert'>): Promise<void> {
@@ -196,6 +243,7 @@ export async function taskSetLists(c: WriteComposer, op: OpOf<'task.setLists'>):
   const ids = [...new Set(op.listIds)];
   const p = params();
   c.add(`DELETE FROM task_lists WHERE task_id = ${p(op.taskId)}${notIn(p, ids)}`, p);
+  batchMembershipsOf(c).keepOnly(op.taskId, ids);
   for (const listId of ids) {
     addMembership(c, op.taskId, listId, await c.nextOrder(`task_lists:${listId}`, membershipSeed(c, listId)), true);
   }
@@ -213,7 +261,9 @@ export async function taskSetLists(c: WriteComposer, op: OpOf<'task.setLists'>):
 
 export async function taskReorderInList(c: WriteComposer, op: OpOf<'task.reorderInList'>): Promise<void> {
   const rows = await c.executor.select('SELECT task_id FROM task_lists WHERE list_id = $1 ORDER BY "order", rowid', [op.listId]);
-  const members = rows.map((r) => String(r.task_id));
+  const batch = batchMembershipsOf(c);
+  const stored = rows.map((r) => String(r.task_id)).filter((id) => !batch.isRemoved(id, op.listId));
+  const members = [...stored, ...(batch.added.get(op.listId) ?? []).filter((id) => !stored.includes(id))];
   const known = new Set(members);
   const given = [...new Set(op.ids)].filter((id) => known.has(id));
   const chosen = new Set(given);
@@ -227,6 +277,7 @@ export async function taskReorderInList(c: WriteComposer, op: OpOf<'task.reorder
 export function membershipRemove(c: WriteComposer, op: OpOf<'membership.remove'>): void {
   const p = params();
   c.add(`DELETE FROM task_lists WHERE task_id = ${p(op.taskId)} AND list_id = ${p(op.listId)}`, p);
+  batchMembershipsOf(c).remove(op.taskId, op.listId);
   c.scope.taskIds.add(op.taskId);
   c.scope.listIds.add(op.listId);
 }

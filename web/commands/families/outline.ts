@@ -1,0 +1,223 @@
+// Outline moves inside one list: where a task sits, its memberships, the home
+// list of its subtree, and the derived status of the parents it leaves and joins.
+import type { IdGenerator } from '../../core/ids';
+import type { Task } from '../../core/records/records';
+import { completionPayload } from '../../core/recurrence/completion';
+import { indentTarget, moveInOutline, moveSibling, outdentTarget, type OutlineMove, type OutlineZone } from '../../core/tasks/outline';
+import { ancestorIdsOf, autoCompleteChanges, treeIndexOf } from '../../core/tasks/tree';
+import { CommandRefusedError, emptyResult, type CommandResult } from '../definitions';
+import type { WriteOp } from '../store-shapes';
+import { listsOfTask, outlineNodes, rootIdOf, rootOrderOf, subtreeOf } from './placement';
+import { eventIds, eventOp, liveListOf, refuseMissingTask, sortedLiveLists, undoOf } from './shared';
+import type { StatusSnapshot } from './status';
+import { stopTimerFor } from './timer-stop';
+
+export interface OutlineSnapshot extends StatusSnapshot {
+  readonly deviceId?: string;
+}
+
+export interface MovePlanned {
+  writes: WriteOp[];
+  events: WriteOp[];
+  inverse: WriteOp[];
+}
+
+const moveUpdate = (id: string, parentId: string | null, order: number) => ({ id, parentId, order });
+
+/** The writes, events and inverse of one outline move plan. */
+export function applyOutlineMove(
+  snapshot: OutlineSnapshot,
+  taskId: string,
+  plan: OutlineMove,
+  listId: string | null,
+  now: string,
+  ids: IdGenerator,
+  newRootLists?: readonly string[],
+  alreadyWritten?: ReadonlySet<string>,
+): MovePlanned {
+  const task = refuseMissingTask(snapshot.tasks, taskId);
+  const oldParent = task.parentId;
+  const newParent = plan.draggedParentId;
+  const becomesRoot = oldParent !== null && newParent === null;
+  const becomesSub = oldParent === null && newParent !== null;
+
+  const childUpdates = plan.updates.filter((u) => u.parentId !== null);
+  const own = plan.updates.find((u) => u.id === taskId);
+  if (becomesRoot) childUpdates.push(own ?? moveUpdate(taskId, null, 0));
+  const rootUpdates = plan.updates.filter((u) => u.parentId === null).sort((a, b) => a.order - b.order);
+
+  const oldRootId = rootIdOf(snapshot.tasks, taskId);
+  const rootLists = becomesRoot ? [...(newRootLists ?? listsOfTask(snapshot, oldRootId))] : [];
+  const leftLists = becomesSub ? listsOfTask(snapshot, taskId) : [];
+
+  let home = task.listId;
+  const { byId } = treeIndexOf(snapshot.tasks);
+  if (newParent !== null) {
+    home = byId.get(rootIdOf(snapshot.tasks, newParent))?.listId ?? home;
+  } else if (becomesRoot && !rootLists.includes(home)) {
+    const ordered = sortedLiveLists(snapshot.lists).filter((l) => rootLists.includes(l.id));
+    home = ordered[0]?.id ?? rootLists[0] ?? home;
+  }
+  const rehomed = subtreeOf(snapshot.tasks, taskId).filter((t) => t.listId !== home);
+
+  const writes: WriteOp[] = [{ kind: 'task.move', updates: childUpdates }];
+  for (const l of leftLists) writes.push({ kind: 'membership.remove', taskId, listId: l });
+  if (becomesRoot) writes.push({ kind: 'task.setLists', taskId, listIds: rootLists });
+  for (const t of rehomed) writes.push({ kind: 'task.setHome', id: t.id, listId: home });
+  if (listId !== null && rootUpdates.length > 0) {
+    writes.push({ kind: 'task.reorderInList', listId, ids: rootUpdates.map((u) => u.id) });
+  }
+  if (becomesRoot) {
+    for (const l of rootLists) {
+      if (l === listId) continue;
+      const order = rootOrderOf(snapshot, l).filter((id) => id !== taskId);
+      const at = order.indexOf(oldRootId);
+      if (at < 0) continue;
+      order.splice(at + 1, 0, taskId);
+      writes.push({ kind: 'task.reorderInList', listId: l, ids: order });
+    }
+  }
+
+  const inverse: WriteOp[] = [];
+  if (becomesRoot) for (const l of rootLists) inverse.push({ kind: 'membership.remove', taskId, listId: l });
+  for (const t of rehomed) inverse.push({ kind: 'task.setHome', id: t.id, listId: t.listId });
+  const moved = new Map<string, { id: string; parentId: string | null; order: number }>();
+  for (const u of [...childUpdates, ...rootUpdates]) {
+    const old = byId.get(u.id);
+    if (!moved.has(u.id)) moved.set(u.id, moveUpdate(u.id, old?.parentId ?? null, old?.order ?? 0));
+  }
+  inverse.push({ kind: 'task.move', updates: [...moved.values()] });
+  const restored = new Set<string>();
+  if (becomesSub) {
+    inverse.push({ kind: 'task.setLists', taskId, listIds: leftLists });
+    for (const l of leftLists) {
+      inverse.push({ kind: 'task.reorderInList', listId: l, ids: rootOrderOf(snapshot, l) });
+      restored.add(l);
+    }
+  }
+  if (listId !== null && rootUpdates.length > 0 && !restored.has(listId)) {
+    inverse.push({ kind: 'task.reorderInList', listId, ids: rootOrderOf(snapshot, listId) });
+  }
+
+  const events: WriteOp[] = [];
+  if (oldParent !== newParent) events.push(eventOp(ids, now, taskId, 'moved', { taskTitle: task.title, from: oldParent, to: newParent }));
+
+  const written = new Set([...plan.updates.map((u) => u.id), ...rehomed.map((t) => t.id), ...(alreadyWritten ?? [])]);
+  const fix = statusFixUp(snapshot, task, newParent, now, ids, written);
+  return {
+    writes: [...writes, ...fix.writes],
+    events: [...events, ...fix.events],
+    inverse: [...inverse, ...fix.inverse],
+  };
+}
+
+/** Auto-complete parents the move leaves or joins take their derived status in the same batch. */
+function statusFixUp(
+  snapshot: OutlineSnapshot,
+  task: Task,
+  newParent: string | null,
+  now: string,
+  ids: IdGenerator,
+  written: ReadonlySet<string>,
+): MovePlanned {
+  const tasks = snapshot.tasks.map((t) => (t.id === task.id ? { ...t, parentId: newParent } : t));
+  const concerned = new Set<string>();
+  if (newParent !== null) for (const id of [newParent, ...ancestorIdsOf(tasks, newParent)]) concerned.add(id);
+  if (task.parentId !== null) for (const id of [task.parentId, ...ancestorIdsOf(snapshot.tasks, task.parentId)]) concerned.add(id);
+  const out: MovePlanned = { writes: [], events: [], inverse: [] };
+  const doneIds = new Set<string>();
+  const doneEvents: WriteOp[] = [];
+  const { byId } = treeIndexOf(snapshot.tasks);
+  for (const change of autoCompleteChanges(tasks)) {
+    if (!concerned.has(change.id)) continue;
+    const row = byId.get(change.id) as Task;
+    const done = change.status === 'done';
+    out.writes.push({
+      kind: 'task.update', id: row.id, patch: { status: change.status, completedAt: done ? now : null },
+      ...(written.has(row.id) ? {} : { guard: row.updatedAt }),
+    });
+    out.inverse.push({ kind: 'task.update', id: row.id, patch: { status: row.status, completedAt: row.completedAt } });
+    if (done) {
+      const payload = { ...completionPayload({ ...snapshot, tasks }, row.id, now, row, snapshot.zone), points: 0 };
+      const event = eventOp(ids, now, row.id, 'done', payload);
+      out.events.push(event);
+      doneEvents.push(event);
+      doneIds.add(row.id);
+    } else {
+      out.events.push(eventOp(ids, now, row.id, 'statusChanged', { taskTitle: row.title, status: change.status, from: row.status, auto: true }));
+    }
+  }
+  const stop = stopTimerFor(snapshot.timer ? { state: snapshot.timer, deviceId: snapshot.deviceId ?? '' } : null, doneIds, snapshot.tasks, now, ids);
+  if (stop) {
+    out.writes.push(...stop.writes);
+    out.events.push(...stop.events);
+  }
+  const retract = eventIds(doneEvents);
+  if (retract.length > 0) out.inverse.push({ kind: 'event.retract', ids: retract });
+  return out;
+}
+
+export interface OutlineInput {
+  taskId: string;
+  listId: string;
+}
+
+function outlineOf(snapshot: OutlineSnapshot, input: OutlineInput): { nodes: Task[]; task: Task } {
+  if (!liveListOf(snapshot.lists, input.listId)) throw new CommandRefusedError('list.notFound');
+  const nodes = outlineNodes(snapshot, input.listId);
+  const task = nodes.find((t) => t.id === input.taskId);
+  if (!task) throw new CommandRefusedError('task.notFound');
+  return { nodes, task };
+}
+
+function moveResult(
+  snapshot: OutlineSnapshot, input: OutlineInput, task: Task, plan: OutlineMove, label: string, now: string, ids: IdGenerator,
+): CommandResult {
+  const planned = applyOutlineMove(snapshot, task.id, plan, input.listId, now, ids);
+  return { patches: [], writes: planned.writes, events: planned.events, undo: undoOf(planned.inverse, label, { title: task.title }) };
+}
+
+export function dropTaskInOutline(
+  snapshot: OutlineSnapshot,
+  input: OutlineInput & { targetId: string | null; zone: OutlineZone },
+  now: string,
+  ids: IdGenerator,
+): CommandResult {
+  const { nodes, task } = outlineOf(snapshot, input);
+  if (input.zone !== 'root' && input.targetId !== null) {
+    const target = nodes.find((t) => t.id === input.targetId);
+    if (!target) throw new CommandRefusedError('task.notFound');
+    const parent = input.zone === 'into' ? target.id : target.parentId;
+    if (parent !== null && (parent === task.id || ancestorIdsOf(nodes, parent).includes(task.id))) {
+      throw new CommandRefusedError('move.cycle');
+    }
+  }
+  const plan = moveInOutline(nodes, task.id, input.targetId, input.zone);
+  return plan ? moveResult(snapshot, input, task, plan, 'dnd.handle', now, ids) : emptyResult;
+}
+
+export function indentTask(snapshot: OutlineSnapshot, input: OutlineInput, now: string, ids: IdGenerator): CommandResult {
+  const { nodes, task } = outlineOf(snapshot, input);
+  const plan = indentTarget(nodes, task.id);
+  if (!plan) throw new CommandRefusedError('move.noTaskAbove');
+  return moveResult(snapshot, input, task, plan, 'task.indent', now, ids);
+}
+
+export function outdentTask(snapshot: OutlineSnapshot, input: OutlineInput, now: string, ids: IdGenerator): CommandResult {
+  const { nodes, task } = outlineOf(snapshot, input);
+  const plan = outdentTarget(nodes, task.id);
+  if (!plan) throw new CommandRefusedError('move.topLevel');
+  return moveResult(snapshot, input, task, plan, 'task.outdent', now, ids);
+}
+
+export function moveTaskUpDown(
+  snapshot: OutlineSnapshot,
+  input: OutlineInput & { direction: 'up' | 'down' },
+  now: string,
+  ids: IdGenerator,
+): CommandResult {
+  const { nodes, task } = outlineOf(snapshot, input);
+  const plan = moveSibling(nodes, task.id, input.direction);
+  if (!plan) return emptyResult;
+  return moveResult(snapshot, input, task, plan, input.direction === 'up' ? 'task.moveUp' : 'task.moveDown', now, ids);
+}
