@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -114,10 +115,40 @@ TEST(FirstFrame, WriteIntoAFileReportsIo) {
   EXPECT_EQ(r.error().code, "io");
 }
 
+std::string source_file(const char* relative) {
+  std::ifstream in(fs::path(NIVORA_SOURCE_DIR) / relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(FirstFrame, DefaultsComeFromTheDesignData) {
   const auto d = first_frame::defaults();
   EXPECT_EQ(d.light, (framework::Rgb{0xf5, 0xf7, 0xfb}));
   EXPECT_EQ(d.dark, (framework::Rgb{0x0f, 0x10, 0x15}));
+}
+
+// The compiled-in colours must be the ones the page paints a moment later:
+// the default theme's --bg in the stylesheet the page loads, and the first
+// swatch of its catalogue record.
+TEST(FirstFrame, DefaultsEqualThePaletteBackgrounds) {
+  const std::string tokens = source_file("assets/theme/tokens.css");
+  const auto catalogue = nlohmann::json::parse(source_file("assets/theme/themes.json"));
+  const auto id = first_frame::default_theme_id(catalogue.dump());
+  ASSERT_EQ(id, "simple");
+  nlohmann::json record;
+  for (const auto& r : catalogue)
+    if (r["id"] == *id) record = r;
+  const auto d = first_frame::defaults();
+  struct Case {
+    const char* mode;
+    framework::Rgb compiled;
+  } cases[] = {{"light", d.light}, {"dark", d.dark}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto page_bg = first_frame::bg_of_mode(tokens, *id, c.mode);
+    ASSERT_TRUE(page_bg);
+    EXPECT_EQ(first_frame::parse_hex(*page_bg), c.compiled);
+    EXPECT_EQ(first_frame::parse_hex(record["swatches"][c.mode][0].get<std::string>()), c.compiled);
+  }
 }
 
 TEST(FirstFrame, BgOfModeSkipsRulesWithoutBg) {
