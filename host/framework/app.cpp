@@ -42,6 +42,16 @@ std::optional<std::filesystem::path> data_root(const std::string& identifier) {
   return std::filesystem::path(base) / identifier;
 }
 
+std::optional<std::string> system_locale() {
+  const gchar* const* names = g_get_language_names();
+  if (!names || !names[0] || !*names[0]) return std::nullopt;
+  const std::string first = names[0];
+  // "C.UTF-8" and "POSIX@x" are still the untranslated locale.
+  const std::string base = first.substr(0, first.find_first_of(".@"));
+  if (base == "C" || base == "POSIX") return std::nullopt;
+  return first;
+}
+
 App::App(AppOptions options)
     : options_(std::move(options)), native_(std::make_unique<Native>()), pool_(pool_size()) {}
 

@@ -135,4 +135,9 @@ class App {
 /// $XDG_DATA_HOME (or ~/.local/share) joined with `identifier`.
 std::optional<std::filesystem::path> data_root(const std::string& identifier);
 
+/// The locale the user reads messages in, as the system names it (from
+/// LANGUAGE, LC_ALL, LC_MESSAGES or LANG, first set wins), e.g. "ar_EG.UTF-8";
+/// none for the untranslated "C" and "POSIX" locales. Main thread only.
+std::optional<std::string> system_locale();
+
 }  // namespace framework
