@@ -4,16 +4,17 @@ import { defineConfig } from 'vitest/config';
 import buildSettings from './web/app/build-config.json' with { type: 'json' };
 
 const page = (name: string) => fileURLToPath(new URL(`./assets/${name}`, import.meta.url));
-// End-to-end builds also carry the token and icon gallery for screenshots.
-const e2ePages: Record<string, string> =
-  process.env.NIVORA_BUILD_IDENTITY === 'e2e' ? { gallery: page('gallery.html') } : {};
+// End-to-end builds also carry the token and icon gallery for screenshots, in
+// a folder of their own so that the release host never embeds it.
+const e2e = process.env.NIVORA_BUILD_IDENTITY === 'e2e';
+const e2ePages: Record<string, string> = e2e ? { gallery: page('gallery.html') } : {};
 
 export default defineConfig({
   root: 'assets',
   base: './',
   publicDir: false,
   build: {
-    outDir: '../build/web',
+    outDir: e2e ? '../build/web-e2e' : '../build/web',
     emptyOutDir: true,
     target: 'es2022',
     assetsInlineLimit: 0,

@@ -55,11 +55,16 @@ void new_window_guard(const std::string& url, framework::Opener& opener) {
 
 namespace desktop_os {
 
-std::optional<std::string> script(const std::optional<std::string>& os, bool inspectable) {
-  if (!os && !inspectable) return std::nullopt;
+std::optional<std::string> script(const std::optional<std::string>& os,
+                                  const std::optional<std::string>& locale, bool inspectable) {
+  if (!os && !locale && !inspectable) return std::nullopt;
   std::string members;
-  if (os) members += "os:" + nlohmann::json(*os).dump();
-  if (inspectable) members += std::string(members.empty() ? "" : ",") + "inspectable:true";
+  const auto add = [&members](const std::string& member) {
+    members += (members.empty() ? "" : ",") + member;
+  };
+  if (os) add("os:" + nlohmann::json(*os).dump());
+  if (locale) add("locale:" + nlohmann::json(*locale).dump());
+  if (inspectable) add("inspectable:true");
   return "Object.defineProperty(globalThis," + nlohmann::json("__NIVORA_DESKTOP__").dump() +
          ",{value:Object.freeze({" + members +
          "}),writable:false,enumerable:false,configurable:false});";

@@ -33,8 +33,10 @@ void open_external(const std::string& url, framework::Opener& opener);
 
 namespace desktop_os {
 
-/// The init script that defines the frozen, hidden global __NIVORA_DESKTOP__;
-/// none when there is nothing to describe.
-std::optional<std::string> script(const std::optional<std::string>& os, bool inspectable);
+/// The init script that defines the frozen, hidden global __NIVORA_DESKTOP__
+/// with the members given (`locale`: the system locale, read by the page when
+/// no language is stored); none when there is nothing to describe.
+std::optional<std::string> script(const std::optional<std::string>& os,
+                                  const std::optional<std::string>& locale, bool inspectable);
 
 }  // namespace desktop_os

@@ -69,25 +69,32 @@ TEST(DesktopOs, ScriptDefinesAFrozenHiddenDescriptor) {
   struct Case {
     const char* label;
     std::optional<std::string> os;
+    std::optional<std::string> locale;
     bool inspectable;
     std::optional<std::string> script;
   } cases[] = {
-      {"nothing to say", std::nullopt, false, std::nullopt},
-      {"linux", "linux", false,
+      {"nothing to say", std::nullopt, std::nullopt, false, std::nullopt},
+      {"linux with a locale", "linux", "ar_EG.UTF-8", false,
+       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"linux\","
+       "locale:\"ar_EG.UTF-8\"}),writable:false,enumerable:false,configurable:false});"},
+      {"locale alone", std::nullopt, "en_US", false,
+       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({locale:"
+       "\"en_US\"}),writable:false,enumerable:false,configurable:false});"},
+      {"linux", "linux", std::nullopt, false,
        "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"linux\"}"
        "),"
        "writable:false,enumerable:false,configurable:false});"},
-      {"both in order", "macos", true,
+      {"all in order", "macos", "ar", true,
        "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"macos\","
-       "inspectable:true}),writable:false,enumerable:false,configurable:false});"},
-      {"name is JSON-escaped", "a\"b", false,
+       "locale:\"ar\",inspectable:true}),writable:false,enumerable:false,configurable:false});"},
+      {"values are JSON-escaped", "a\"b", std::nullopt, false,
        "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:"
        "\"a\\\"b\"}),"
        "writable:false,enumerable:false,configurable:false});"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(desktop_os::script(c.os, c.inspectable), c.script);
+    EXPECT_EQ(desktop_os::script(c.os, c.locale, c.inspectable), c.script);
   }
 }
 

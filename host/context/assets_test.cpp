@@ -121,4 +121,12 @@ TEST(Assets, EmbeddedTableHoldsTheAppPage) {
   EXPECT_NE(page.value().bytes.find("<div id=\"root\">"), std::string::npos);
 }
 
+// The token gallery exists only in the end-to-end build's table; here its
+// address falls through to the app page.
+TEST(Assets, ReleaseTableHasNoGallery) {
+  const auto* file = context::resolve(context::embedded_assets(), "/gallery.html");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->path, "/index.html");
+}
+
 }  // namespace

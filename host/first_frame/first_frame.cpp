@@ -167,12 +167,22 @@ Defaults defaults() {
   return out;
 }
 
-WindowStart window_start(const std::optional<std::filesystem::path>& root) {
+std::string language_of_locale(std::string_view locale) {
+  const std::string text = trim(locale);
+  const bool arabic =
+      text.size() >= 2 && std::tolower(static_cast<unsigned char>(text[0])) == 'a' &&
+      std::tolower(static_cast<unsigned char>(text[1])) == 'r' &&
+      (text.size() == 2 || std::string_view("-_.@").find(text[2]) != std::string_view::npos);
+  return arabic ? "ar" : "en";
+}
+
+WindowStart window_start(const std::optional<std::filesystem::path>& root,
+                         const std::optional<std::string>& locale) {
   const auto record = root ? read_first_frame(*root) : std::nullopt;
-  WindowStart out{defaults().light, "en"};
+  WindowStart out{defaults().light, locale ? language_of_locale(*locale) : "en"};
   if (!record) return out;
   if (auto rgb = parse_hex(record->bg)) out.background = *rgb;
-  if (record->lang == "ar") out.lang = "ar";
+  if (record->lang == "ar" || record->lang == "en") out.lang = *record->lang;
   return out;
 }
 

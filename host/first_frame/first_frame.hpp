@@ -49,6 +49,13 @@ struct WindowStart {
   framework::Rgb background;
   std::string lang;  // "en" or "ar"
 };
-WindowStart window_start(const std::optional<std::filesystem::path>& root);
+/// "ar" for an Arabic locale in any common spelling ("ar", "AR-sa",
+/// "ar_EG.UTF-8", "ar@latin"), else "en"; "arn" is not Arabic.
+std::string language_of_locale(std::string_view locale);
+/// The stored record decides the background and, when it names "en" or "ar",
+/// the language; otherwise the language follows `locale` (the system's), so
+/// the first paint agrees with the page's own choice on a first run.
+WindowStart window_start(const std::optional<std::filesystem::path>& root,
+                         const std::optional<std::string>& locale);
 
 }  // namespace first_frame

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -70,11 +71,54 @@ TEST(FirstFrame, WindowStartFallsBackPerValue) {
     SCOPED_TRACE(c.label);
     TempRoot root;
     if (c.file) root.write(c.file);
-    const auto start = first_frame::window_start(root.path);
+    const auto start = first_frame::window_start(root.path, std::nullopt);
     EXPECT_EQ(start.background, c.bg);
     EXPECT_EQ(start.lang, c.lang);
   }
-  EXPECT_EQ(first_frame::window_start(std::nullopt).background, light);
+  EXPECT_EQ(first_frame::window_start(std::nullopt, std::nullopt).background, light);
+}
+
+// Without a stored language a window starts in the system's, as the page's
+// pre-paint does; a stored one wins over the system in both directions.
+TEST(FirstFrame, WindowLanguageFollowsTheSystemLocaleUnlessStored) {
+  struct Case {
+    const char* label;
+    const char* file;  // null: no file
+    std::optional<std::string> locale;
+    const char* lang;
+  } cases[] = {
+      {"arabic system, no file", nullptr, "ar_EG.UTF-8", "ar"},
+      {"english system, no file", nullptr, "en_US.UTF-8", "en"},
+      {"no locale, no file", nullptr, std::nullopt, "en"},
+      {"null lang", R"({"bg":"#000000","lang":null})", "ar", "ar"},
+      {"unusable lang", R"({"bg":"#000000","lang":"AR"})", "ar_SA", "ar"},
+      {"stored en over arabic system", R"({"bg":"#000000","lang":"en"})", "ar_EG.UTF-8", "en"},
+      {"stored ar over english system", R"({"bg":"#000000","lang":"ar"})", "en_GB.UTF-8", "ar"},
+      {"unreadable file", "{bg", "ar@latin", "ar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempRoot root;
+    if (c.file) root.write(c.file);
+    EXPECT_EQ(first_frame::window_start(root.path, c.locale).lang, c.lang);
+  }
+  EXPECT_EQ(first_frame::window_start(std::nullopt, "ar").lang, "ar");
+}
+
+// The same spellings the page treats as Arabic; "arn" (Mapudungun) is not.
+TEST(FirstFrame, LanguageOfLocaleMatchesArabicSpellingsOnly) {
+  struct Case {
+    const char* locale;
+    const char* lang;
+  } cases[] = {
+      {"ar", "ar"},          {"AR", "ar"},      {"ar-SA", "ar"}, {"ar_EG.UTF-8", "ar"},
+      {"ar@latin", "ar"},    {" ar_EG ", "ar"}, {"arn", "en"},   {"arn_CL", "en"},
+      {"en_US.UTF-8", "en"}, {"a", "en"},       {"", "en"},      {"fr_FR", "en"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(first_frame::language_of_locale(c.locale), c.lang);
+  }
 }
 
 TEST(FirstFrame, WriteChecksColourThenLanguageAndLeavesTheFileOnRefusal) {
@@ -114,10 +158,40 @@ TEST(FirstFrame, WriteIntoAFileReportsIo) {
   EXPECT_EQ(r.error().code, "io");
 }
 
+std::string source_file(const char* relative) {
+  std::ifstream in(fs::path(NIVORA_SOURCE_DIR) / relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(FirstFrame, DefaultsComeFromTheDesignData) {
   const auto d = first_frame::defaults();
   EXPECT_EQ(d.light, (framework::Rgb{0xf5, 0xf7, 0xfb}));
   EXPECT_EQ(d.dark, (framework::Rgb{0x0f, 0x10, 0x15}));
+}
+
+// The compiled-in colours must be the ones the page paints a moment later:
+// the default theme's --bg in the stylesheet the page loads, and the first
+// swatch of its catalogue record.
+TEST(FirstFrame, DefaultsEqualThePaletteBackgrounds) {
+  const std::string tokens = source_file("assets/theme/tokens.css");
+  const auto catalogue = nlohmann::json::parse(source_file("assets/theme/themes.json"));
+  const auto id = first_frame::default_theme_id(catalogue.dump());
+  ASSERT_EQ(id, "simple");
+  nlohmann::json record;
+  for (const auto& r : catalogue)
+    if (r["id"] == *id) record = r;
+  const auto d = first_frame::defaults();
+  struct Case {
+    const char* mode;
+    framework::Rgb compiled;
+  } cases[] = {{"light", d.light}, {"dark", d.dark}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto page_bg = first_frame::bg_of_mode(tokens, *id, c.mode);
+    ASSERT_TRUE(page_bg);
+    EXPECT_EQ(first_frame::parse_hex(*page_bg), c.compiled);
+    EXPECT_EQ(first_frame::parse_hex(record["swatches"][c.mode][0].get<std::string>()), c.compiled);
+  }
 }
 
 TEST(FirstFrame, BgOfModeSkipsRulesWithoutBg) {

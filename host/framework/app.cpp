@@ -50,6 +50,16 @@ std::optional<std::filesystem::path> config_dir() {
 
 std::filesystem::path temp_dir() { return std::filesystem::path(g_get_tmp_dir()); }
 
+std::optional<std::string> system_locale() {
+  const gchar* const* names = g_get_language_names();
+  if (!names || !names[0] || !*names[0]) return std::nullopt;
+  const std::string first = names[0];
+  // "C.UTF-8" and "POSIX@x" are still the untranslated locale.
+  const std::string base = first.substr(0, first.find_first_of(".@"));
+  if (base == "C" || base == "POSIX") return std::nullopt;
+  return first;
+}
+
 App::App(AppOptions options)
     : options_(std::move(options)), native_(std::make_unique<Native>()), pool_(pool_size()) {}
 

@@ -142,4 +142,9 @@ std::optional<std::filesystem::path> config_dir();
 /// The system's temporary folder: $TMPDIR, else /tmp.
 std::filesystem::path temp_dir();
 
+/// The locale the user reads messages in, as the system names it (from
+/// LANGUAGE, LC_ALL, LC_MESSAGES or LANG, first set wins), e.g. "ar_EG.UTF-8";
+/// none for the untranslated "C" and "POSIX" locales. Main thread only.
+std::optional<std::string> system_locale();
+
 }  // namespace framework

@@ -39,8 +39,15 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   g_autoptr(WebKitURISchemeResponse) response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(reply.body.size()));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(reply.status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response, reply.content_type.c_str());
+  // WebKit takes this as the bare MIME type: with "; charset=..." appended a
+  // stylesheet fails its text/css check and is dropped. The full value,
+  // charset included, travels in the headers.
+  const std::string mime = reply.content_type.substr(0, reply.content_type.find(';'));
+  webkit_uri_scheme_response_set_content_type(response, mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  if (!reply.content_type.empty()) {
+    soup_message_headers_append(headers, "Content-Type", reply.content_type.c_str());
+  }
   for (const auto& [name, value] : reply.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }

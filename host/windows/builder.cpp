@@ -29,7 +29,9 @@ void on_main_page_load(framework::App& app, framework::Window& window) {
 
 framework::WindowOptions common_builder(framework::App& app, const std::string& label,
                                         const std::string& url) {
-  const auto start = first_frame::window_start(framework::data_root(app.options().identifier));
+  const auto locale = framework::system_locale();
+  const auto start =
+      first_frame::window_start(framework::data_root(app.options().identifier), locale);
   framework::WindowOptions o;
   o.label = label;
   o.url = url;
@@ -37,7 +39,7 @@ framework::WindowOptions common_builder(framework::App& app, const std::string& 
   o.background = start.background;
   o.lang = start.lang;
   o.accept_first_mouse = label != "main";
-  if (auto script = desktop_os::script("linux", false)) o.init_scripts.push_back(*script);
+  if (auto script = desktop_os::script("linux", locale, false)) o.init_scripts.push_back(*script);
   o.navigation_handler = [&app](const std::string& target) {
     return nav::navigation_guard(target, opener_of(app));
   };
