@@ -52,7 +52,7 @@ describe('createApp', () => {
     const { app } = appOver(memory());
     expect(app.ui.get()).toMatchObject({ platform: 'desktop', width: 1440, route: { view: 'upcoming' }, sync: 'synced', calView: 'month', boardBy: 'status' });
     expect(app.ui.get()).not.toHaveProperty('safeMode');
-    expect(app.feedback.store.getState().items).toEqual([]);
+    expect(app.feedback.store.getState()).toMatchObject({ toasts: [], banners: [] });
   });
 
   it('in safe mode shows the banner at once, ignores the stored theme and writes no preference', async () => {
@@ -62,9 +62,9 @@ describe('createApp', () => {
     expect(app.settings.get()).toMatchObject({ theme: 'simple', language: 'ar' });
     app.settings.set('language', 'en');
     expect(backing.getItem('nivora.pref.language')).toBe('"ar"');
-    const [banner] = app.feedback.store.getState().items;
-    expect(banner).toMatchObject({ kind: 'banner', key: 'crash.safeModeBanner', actionKey: 'crash.leaveSafeMode' });
-    (banner?.action as () => void)();
+    const [banner] = app.feedback.store.getState().banners;
+    expect(banner).toMatchObject({ kind: 'safeMode', key: 'crash.safeModeBanner', action: { labelKey: 'crash.leaveSafeMode' } });
+    banner?.action?.run();
     expect(invoke).toHaveBeenCalledWith('app_relaunch', { args: [] });
     await expect(app.platform.windows.open('timer')).rejects.toThrow('window_open: extra windows are off in safe mode');
   });
@@ -73,7 +73,7 @@ describe('createApp', () => {
     const full: WebStorage = { ...memory(), setItem: () => { throw Object.assign(new Error('full'), { name: 'QuotaExceededError' }); } };
     const { app } = appOver(full);
     app.crashLoop.recordReload();
-    expect(app.feedback.store.getState().items).toContainEqual({ kind: 'error', key: 'admin.err.generic' });
+    expect(app.feedback.store.getState().toasts).toContainEqual(expect.objectContaining({ tone: 'error', key: 'admin.err.generic' }));
   });
 
   it('mirrors navigation into the UI store', () => {

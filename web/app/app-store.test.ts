@@ -1,0 +1,133 @@
+// The app object over a real store: the database plugin through its harness,
+// opened the way boot opens it, with commands, undo and the read model wired.
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import type { CommandDef, CommandFamily } from '../commands/definitions';
+import { STAGE_KEY_PREFIX } from '../commands/native-stage';
+import { TASK_EDIT_COMMANDS } from '../commands/task-edit';
+import type { Task } from '../core/records/records';
+import { createDeviceStorage, type WebStorage } from '../store/device-storage';
+import { startHarness, type Harness } from '../store/testing/harness-executor';
+import { createApp } from './app';
+import { createDesktopPlatform } from './platform';
+import { openWindowStore } from './store-open';
+
+function memory(): WebStorage {
+  const items = new Map<string, string>();
+  return {
+    getItem: (k) => items.get(k) ?? null,
+    setItem: (k, v) => void items.set(k, v),
+    removeItem: (k) => void items.delete(k),
+    key: (i) => [...items.keys()][i] ?? null,
+    get length() {
+      return items.size;
+    },
+  };
+}
+
+let harness: Harness;
+beforeAll(() => {
+  harness = startHarness();
+});
+afterAll(() => harness?.stop());
+
+const ends: (() => unknown)[] = [];
+afterEach(async () => {
+  for (const end of ends.splice(0).reverse()) await end();
+});
+
+let stores = 0;
+
+/** A window on a fresh store file, as boot builds it, with one list and one task in it. */
+async function windowOnFreshStore() {
+  stores += 1;
+  const fileName = `app-${stores}.db`;
+  const pageStorage = memory();
+  const platform = createDesktopPlatform({
+    identity: 'release', label: 'main', os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {}, guardTarget: null,
+    storage: createDeviceStorage(memory, () => {}),
+  });
+  ends.push(() => platform.dispose());
+  const { executor, repos } = await openWindowStore({ platform, fileName, origin: 'dev_test' }, { storage: pageStorage, locks: null });
+  ends.push(() => executor.close());
+  await repos.lists.create({ id: 'list_a', title: 'Inbox' });
+  await repos.tasks.create({ id: 'task_a', listId: 'list_a', title: 'Draft' });
+  const app = createApp(platform, repos, { role: 'main', source: 'device' });
+  ends.push(() => app.dispose());
+  await app.readModel.load();
+  const titleInModel = () => app.readModel.get().tasks.find((row) => row.task.id === 'task_a')?.task.title;
+  const titleInSql = async () => (await executor.select('SELECT title FROM tasks WHERE id = $1', ['task_a']))[0]?.title;
+  return { app, platform, pageStorage, titleInModel, titleInSql };
+}
+
+// A rename that can be undone: the inverse writes the old title back while the new one still stands.
+const renameDef: CommandDef<readonly Task[], { taskId: string; title: string }> = {
+  state: (snapshot) => snapshot.tasks,
+  run(tasks, args) {
+    const before = tasks.find((t) => t.id === args.taskId)?.title ?? '';
+    return {
+      patches: [],
+      writes: [{ kind: 'task.update', id: args.taskId, patch: { title: args.title } }],
+      events: [],
+      undo: {
+        labelKey: 'toast.renamed',
+        labelParams: {},
+        inverse: [{ kind: 'task.update', id: args.taskId, patch: { title: before } }],
+        fieldExpectations: [{ entity: 'task', id: args.taskId, field: 'title', written: args.title }],
+      },
+    };
+  },
+  error: () => ({ key: 'toast.saveFailed' }),
+};
+const RENAME: CommandFamily = { 'test.rename': renameDef };
+
+describe('createApp over a real store', () => {
+  it('commits a typed title: the read model and the row follow, and nothing stays journaled or staged', async () => {
+    const w = await windowOnFreshStore();
+    expect(w.titleInModel()).toBe('Draft');
+    w.app.commands.register(TASK_EDIT_COMMANDS);
+    const outcome = await w.app.commands.run('task.edit', { taskId: 'task_a', field: 'title', value: '  Renamed ' });
+    expect(outcome.ok).toBe(true);
+    await w.app.readModel.settled();
+    expect(w.titleInModel()).toBe('Renamed');
+    expect(await w.titleInSql()).toBe('Renamed');
+    expect(await w.platform.journal.list()).toEqual([]);
+    const staged = Array.from({ length: w.pageStorage.length }, (_, i) => w.pageStorage.key(i)).filter((k) => k?.startsWith(STAGE_KEY_PREFIX));
+    expect(staged).toEqual([]);
+    await expect(w.app.commands.flush()).resolves.toBeUndefined();
+  });
+
+  it('undoes the last command from its toast and from the undo member alike', async () => {
+    const w = await windowOnFreshStore();
+    w.app.commands.register(RENAME);
+    await w.app.commands.run('test.rename', { taskId: 'task_a', title: 'Final' });
+    expect(w.app.undo.current()).not.toBeNull();
+    const [toast] = w.app.feedback.store.getState().toasts;
+    expect(toast).toMatchObject({ key: 'toast.renamed', action: { labelKey: 'common.undo' } });
+
+    await expect(w.app.undo.run()).resolves.toEqual({ ok: true, applied: 1 });
+    await w.app.readModel.settled();
+    expect(w.titleInModel()).toBe('Draft');
+    expect(await w.titleInSql()).toBe('Draft');
+    expect(w.app.undo.current()).toBeNull();
+    await expect(w.app.undo.run()).resolves.toEqual({ ok: false, reason: 'empty' });
+  });
+
+  it('takes the undo key outside text fields only', async () => {
+    const w = await windowOnFreshStore();
+    w.app.commands.register(RENAME);
+    await w.app.commands.run('test.rename', { taskId: 'task_a', title: 'Final' });
+    const key = { code: 'KeyZ', ctrlKey: true, metaKey: false, shiftKey: false, altKey: false };
+    expect(w.app.undo.handleKey({ ...key, target: { tagName: 'TEXTAREA' } })).toBe(false);
+    expect(w.app.undo.current()).not.toBeNull();
+    expect(w.app.undo.handleKey({ ...key, target: null })).toBe(true);
+    await vi.waitFor(async () => expect(await w.titleInSql()).toBe('Draft'));
+  });
+
+  it('ends the runner with the window: a run after dispose finds no command', async () => {
+    const w = await windowOnFreshStore();
+    w.app.commands.register(TASK_EDIT_COMMANDS);
+    w.app.dispose();
+    await expect(w.app.commands.run('task.edit', { taskId: 'task_a', field: 'title', value: 'x' }))
+      .rejects.toThrow('commands: unknown command task.edit');
+  });
+});
