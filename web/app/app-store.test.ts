@@ -38,7 +38,7 @@ afterEach(async () => {
 let stores = 0;
 
 /** A window on a fresh store file, as boot builds it, with one list and one task in it. */
-async function windowOnFreshStore() {
+async function windowOnFreshStore({ load = true } = {}) {
   stores += 1;
   const fileName = `app-${stores}.db`;
   const pageStorage = memory();
@@ -53,7 +53,7 @@ async function windowOnFreshStore() {
   await repos.tasks.create({ id: 'task_a', listId: 'list_a', title: 'Draft' });
   const app = createApp(platform, repos, { role: 'main', source: 'device' });
   ends.push(() => app.dispose());
-  await app.readModel.load();
+  if (load) await app.readModel.load();
   const titleInModel = () => app.readModel.get().tasks.find((row) => row.task.id === 'task_a')?.task.title;
   const titleInSql = async () => (await executor.select('SELECT title FROM tasks WHERE id = $1', ['task_a']))[0]?.title;
   return { app, platform, pageStorage, titleInModel, titleInSql };
@@ -121,6 +121,19 @@ describe('createApp over a real store', () => {
     expect(w.app.undo.current()).not.toBeNull();
     expect(w.app.undo.handleKey({ ...key, target: null })).toBe(true);
     await vi.waitFor(async () => expect(await w.titleInSql()).toBe('Draft'));
+  });
+
+  // A link opened before the first load waits for it instead of answering "not found".
+  it.each([
+    ['a task of the store', 'task_a', '/workspace/lists/list_a?task=task_a', { taskId: 'task_a' }],
+    ['an unknown task', 'task_gone', '/workspace/all?task=task_gone', { taskId: 'task_gone', state: 'notfound' }],
+  ])('places a link to %s once the read model has loaded', async (_label, taskId, path, panel) => {
+    const w = await windowOnFreshStore({ load: false });
+    const opened = w.app.router.openPath(`/tasks/${taskId}`);
+    await w.app.readModel.load();
+    await opened;
+    expect(w.app.router.path).toBe(path);
+    expect(w.app.ui.get().panel).toEqual(panel);
   });
 
   it('ends the runner with the window: a run after dispose finds no command', async () => {

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createDeviceStorage, type WebStorage } from '../store/device-storage';
 import { createApp } from './app';
+import { BUS_CHANNEL, createBus } from './bus';
 import { createDesktopPlatform } from './platform';
 
 function memory(entries: Record<string, unknown> = {}): WebStorage {
@@ -86,4 +87,14 @@ describe('createApp', () => {
 it('reports the operating system the host names in its diagnostic report', () => {
   const { app } = appOver(memory());
   expect(JSON.parse(app.diagnostics.text(new Error('x')))).toMatchObject({ os: 'Linux', platform: 'desktop', source: 'device' });
+});
+
+it('answers another window flush request on the bus with its own label', async () => {
+  const { app } = appOver(memory());
+  const peer = createBus({ origin: 'task-1', channel: new BroadcastChannel(BUS_CHANNEL) });
+  made.push({ dispose: () => peer.close() });
+  const acks: unknown[] = [];
+  peer.on('app:flush-ack', (ack) => void acks.push(ack));
+  peer.emit('app:flush-request', { request: 'task-1:1' });
+  await vi.waitFor(() => expect(acks).toEqual([expect.objectContaining({ request: 'task-1:1', label: app.platform.label, ok: true })]));
 });

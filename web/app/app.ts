@@ -25,6 +25,7 @@ import type { ProjectedPanel, ProjectedRoute } from './router-projection';
 import { leaveSafeMode, safeModeStorage, safeModeWindows } from './safe-mode';
 import { createSettings, type AppearanceValues } from './settings';
 import { platformIds } from './store-open';
+import { readModelAccess } from './task-access';
 
 export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
 
@@ -152,6 +153,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     ui: ui.store,
     today: () => localDate(platform.clock.now()),
     i18n: () => settings.i18n.get(),
+    access: readModelAccess(readModel, repos !== null),
   });
   const { data, commands } = runtime;
   const quitFlushes = createFlushBroker({
