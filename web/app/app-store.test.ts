@@ -37,18 +37,23 @@ afterEach(async () => {
 
 let stores = 0;
 
-/** A window on a fresh store file, as boot builds it, with one list and one task in it. */
-async function windowOnFreshStore({ load = true } = {}) {
-  stores += 1;
-  const fileName = `app-${stores}.db`;
+/** A window on `fileName`, opened the way boot opens it. */
+async function openWindow(fileName: string, label: string) {
   const pageStorage = memory();
   const platform = createDesktopPlatform({
-    identity: 'release', label: 'main', os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {}, guardTarget: null,
-    storage: createDeviceStorage(memory, () => {}),
+    identity: 'release', label, os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {},
+    guardTarget: null, storage: createDeviceStorage(memory, () => {}),
   });
   ends.push(() => platform.dispose());
   const { executor, repos } = await openWindowStore({ platform, fileName, origin: 'dev_test' }, { storage: pageStorage, locks: null });
   ends.push(() => executor.close());
+  return { platform, pageStorage, executor, repos };
+}
+
+/** A window on a fresh store file with one list and one task in it. */
+async function windowOnFreshStore({ load = true } = {}) {
+  stores += 1;
+  const { platform, pageStorage, executor, repos } = await openWindow(`app-${stores}.db`, 'main');
   await repos.lists.create({ id: 'list_a', title: 'Inbox' });
   await repos.tasks.create({ id: 'task_a', listId: 'list_a', title: 'Draft' });
   const app = createApp(platform, repos, { role: 'main', source: 'device' });
@@ -56,7 +61,7 @@ async function windowOnFreshStore({ load = true } = {}) {
   if (load) await app.readModel.load();
   const titleInModel = () => app.readModel.get().tasks.find((row) => row.task.id === 'task_a')?.task.title;
   const titleInSql = async () => (await executor.select('SELECT title FROM tasks WHERE id = $1', ['task_a']))[0]?.title;
-  return { app, platform, pageStorage, titleInModel, titleInSql };
+  return { app, platform, pageStorage, titleInModel, titleInSql, fileName: `app-${stores}.db` };
 }
 
 // A rename that can be undone: the inverse writes the old title back while the new one still stands.
@@ -134,6 +139,17 @@ describe('createApp over a real store', () => {
     await opened;
     expect(w.app.router.path).toBe(path);
     expect(w.app.ui.get().panel).toEqual(panel);
+  });
+
+  it('refreshes another window on the same store from the change its commit announces', async () => {
+    const w = await windowOnFreshStore();
+    const other = await openWindow(w.fileName, 'task-1');
+    const peer = createApp(other.platform, other.repos, { role: 'task', source: 'device' });
+    ends.push(() => peer.dispose());
+    await peer.readModel.load();
+    w.app.commands.register(TASK_EDIT_COMMANDS);
+    await w.app.commands.run('task.edit', { taskId: 'task_a', field: 'title', value: 'Seen elsewhere' });
+    await vi.waitFor(() => expect(peer.readModel.get().tasks.find((row) => row.task.id === 'task_a')?.task.title).toBe('Seen elsewhere'));
   });
 
   it('ends the runner with the window: a run after dispose finds no command', async () => {
