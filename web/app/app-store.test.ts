@@ -9,6 +9,7 @@ import { createDeviceStorage, type WebStorage } from '../store/device-storage';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { createApp } from './app';
 import { createDesktopPlatform } from './platform';
+import { runLadder } from '../store/schema/open-store';
 import { openWindowStore } from './store-open';
 
 function memory(): WebStorage {
@@ -84,6 +85,25 @@ const renameDef: CommandDef<readonly Task[], { taskId: string; title: string }> 
   error: () => ({ key: 'toast.saveFailed' }),
 };
 const RENAME: CommandFamily = { 'test.rename': renameDef };
+
+describe('openWindowStore', () => {
+  // The suite runs in New York: a legacy 09:00Z due reads 05:00 there, but would
+  // pass for an all-day date (exactly 09:00) if the store were migrated in UTC.
+  it('migrates legacy due instants into the device zone', async () => {
+    stores += 1;
+    const fileName = `legacy-${stores}.db`;
+    const old = harness.open(fileName);
+    await runLadder(old, { role: 'client', zone: () => 0, now: '2024-01-01T00:00:00.000Z', upTo: 20, log: () => {} });
+    await old.execute('INSERT INTO lists (id, title, "order", created_at, updated_at) VALUES ($1, $2, 0, $3, $3)', ['l1', 'Inbox', '2024-01-01T00:00:00.000Z']);
+    await old.execute(
+      'INSERT INTO tasks (id, list_id, title, status, "order", due_date, created_at, updated_at) VALUES ($1, $2, $3, $4, 0, $5, $6, $6)',
+      ['t1', 'l1', 'Task', 'open', '2024-05-01T09:00:00Z', '2024-01-02T00:00:00.000Z'],
+    );
+    await old.close();
+    const { executor } = await openWindow(fileName, 'main');
+    expect(await executor.select('SELECT due_date, due_time FROM tasks')).toEqual([{ due_date: '2024-05-01', due_time: '05:00' }]);
+  });
+});
 
 describe('createApp over a real store', () => {
   it('commits a typed title: the read model and the row follow, and nothing stays journaled or staged', async () => {
