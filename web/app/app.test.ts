@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createDeviceStorage, type WebStorage } from '../store/device-storage';
 import { createApp } from './app';
+import { BUS_CHANNEL, createBus } from './bus';
 import { createDesktopPlatform } from './platform';
 
 function memory(entries: Record<string, unknown> = {}): WebStorage {
@@ -52,7 +53,7 @@ describe('createApp', () => {
     const { app } = appOver(memory());
     expect(app.ui.get()).toMatchObject({ platform: 'desktop', width: 1440, route: { view: 'upcoming' }, sync: 'synced', calView: 'month', boardBy: 'status' });
     expect(app.ui.get()).not.toHaveProperty('safeMode');
-    expect(app.feedback.store.getState().items).toEqual([]);
+    expect(app.feedback.store.getState()).toMatchObject({ toasts: [], banners: [] });
   });
 
   it('in safe mode shows the banner at once, ignores the stored theme and writes no preference', async () => {
@@ -62,9 +63,9 @@ describe('createApp', () => {
     expect(app.settings.get()).toMatchObject({ theme: 'simple', language: 'ar' });
     app.settings.set('language', 'en');
     expect(backing.getItem('nivora.pref.language')).toBe('"ar"');
-    const [banner] = app.feedback.store.getState().items;
-    expect(banner).toMatchObject({ kind: 'banner', key: 'crash.safeModeBanner', actionKey: 'crash.leaveSafeMode' });
-    (banner?.action as () => void)();
+    const [banner] = app.feedback.store.getState().banners;
+    expect(banner).toMatchObject({ kind: 'safeMode', key: 'crash.safeModeBanner', action: { labelKey: 'crash.leaveSafeMode' } });
+    banner?.action?.run();
     expect(invoke).toHaveBeenCalledWith('app_relaunch', { args: [] });
     await expect(app.platform.windows.open('timer')).rejects.toThrow('window_open: extra windows are off in safe mode');
   });
@@ -73,7 +74,7 @@ describe('createApp', () => {
     const full: WebStorage = { ...memory(), setItem: () => { throw Object.assign(new Error('full'), { name: 'QuotaExceededError' }); } };
     const { app } = appOver(full);
     app.crashLoop.recordReload();
-    expect(app.feedback.store.getState().items).toContainEqual({ kind: 'error', key: 'admin.err.generic' });
+    expect(app.feedback.store.getState().toasts).toContainEqual(expect.objectContaining({ tone: 'error', key: 'admin.err.generic' }));
   });
 
   it('mirrors navigation into the UI store', () => {
@@ -86,4 +87,14 @@ describe('createApp', () => {
 it('reports the operating system the host names in its diagnostic report', () => {
   const { app } = appOver(memory());
   expect(JSON.parse(app.diagnostics.text(new Error('x')))).toMatchObject({ os: 'Linux', platform: 'desktop', source: 'device' });
+});
+
+it('answers another window flush request on the bus with its own label', async () => {
+  const { app } = appOver(memory());
+  const peer = createBus({ origin: 'task-1', channel: new BroadcastChannel(BUS_CHANNEL) });
+  made.push({ dispose: () => peer.close() });
+  const acks: unknown[] = [];
+  peer.on('app:flush-ack', (ack) => void acks.push(ack));
+  peer.emit('app:flush-request', { request: 'task-1:1' });
+  await vi.waitFor(() => expect(acks).toEqual([expect.objectContaining({ request: 'task-1:1', label: app.platform.label, ok: true })]));
 });

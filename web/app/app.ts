@@ -1,9 +1,16 @@
 // The composition root of a window: every per-window service hangs off the
 // one app object, built in dependency order. Services of modules that have
-// not landed (read model, commands, sync, session, feedback host) come in
-// through `extend` and are absent until then.
+// not landed (sync, the session lock, the application services) are absent
+// until then; the session stands in as a device without a PIN.
 import { messages as catalogue } from '../../assets/catalogue/messages';
 import { themes as themeCatalogue } from '../../assets/theme/catalogue';
+import { createFlushBroker } from '../commands/flush';
+import type { DeviceRowRepos, LockController } from '../commands/read-model/read-base';
+import { createReadModel } from '../commands/read-model/read-model';
+import { createCommandRuntime } from '../commands/runtime';
+import type { Repos } from '../commands/store-shapes';
+import { isUndoKey, type UndoKeyEvent } from '../commands/undo-key';
+import type { UndoSlot } from '../commands/undo-slot';
 import type { Catalogue } from '../i18n/types';
 import type { ThemeInput } from '../store/preference-rules';
 import { createUiStore } from '../store/ui-store';
@@ -17,6 +24,8 @@ import { createRouter } from './router';
 import type { ProjectedPanel, ProjectedRoute } from './router-projection';
 import { leaveSafeMode, safeModeStorage, safeModeWindows } from './safe-mode';
 import { createSettings, type AppearanceValues } from './settings';
+import { platformIds } from './store-open';
+import { readModelAccess } from './task-access';
 
 export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
 
@@ -55,8 +64,8 @@ export type UiState = {
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
 };
 
-/** One raised message until the feedback host lands: toasts, banners and errors by key. */
-export type FeedbackItem = { readonly kind: 'toast' | 'error' | 'banner' | 'transient'; readonly key: string } & Readonly<Record<string, unknown>>;
+/** What the app object reads and commits through: the store's repositories, or a test's subset. */
+export type AppRepos = Repos & DeviceRowRepos;
 
 const SOURCE_IDS: Readonly<Record<SourceKind, string>> = { device: 'local', online: 'online', server: 'server' };
 
@@ -71,17 +80,35 @@ function safeModePlatform(platform: Platform): Platform {
 const localDate = (d: Date) =>
   `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 
-export function createApp(basePlatform: Platform, repos: unknown, options: CreateAppOptions) {
+// Until the session lock lands every window is a device without a PIN.
+const noPinSession: LockController = Object.freeze({
+  get: () => ({ hasPin: false, unlocked: false }),
+  subscribe: () => () => {},
+});
+
+function undoMember(runtime: ReturnType<typeof createCommandRuntime>) {
+  const slot = runtime.undoSlot;
+  return {
+    store: {
+      getState: (): UndoSlot | null => slot.current(),
+      subscribe: (listener: () => void) => slot.subscribe(() => listener()),
+    },
+    current: (): UndoSlot | null => slot.current(),
+    run: () => runtime.commands.undo(),
+    clear: () => slot.clear(),
+    /** Undoes on the window's undo keys outside text fields; true when the key was taken. */
+    handleKey(event: UndoKeyEvent): boolean {
+      if (!isUndoKey(event)) return false;
+      void runtime.commands.undo();
+      return true;
+    },
+  };
+}
+
+export function createApp(basePlatform: Platform, repos: AppRepos | null, options: CreateAppOptions) {
   const safeMode = options.safeMode === true;
   const platform = safeMode ? safeModePlatform(basePlatform) : basePlatform;
   const source = normaliseSource(options.source);
-  const raised = createUiStore<{ items: readonly FeedbackItem[] }>({ items: [] });
-  const feedback = {
-    store: raised.store,
-    raise: (item: FeedbackItem) => raised.patch({ items: [...raised.get().items, item] }),
-    dismiss: (key: string) => raised.patch({ items: raised.get().items.filter((i) => i.key !== key) }),
-  };
-  const raiseGenericError = () => feedback.raise({ kind: 'error', key: 'admin.err.generic' });
 
   const settings = createSettings({
     platform: { storage: platform.storage, bus: platform.bus, clock: platform.clock, osPrefs: platform.osPrefs },
@@ -94,15 +121,53 @@ export function createApp(basePlatform: Platform, repos: unknown, options: Creat
     toasts: [], selection: new Set(), selectMode: false, source: source.kind, sync: 'synced', pending: 0, ai: true,
     unlocked: false, collapsed: {}, calView: 'month', boardBy: 'status', ...(safeMode ? { safeMode: true as const } : {}),
   });
+  // One runtime per window: the read model follows its read base, the runner commits through it.
+  const runtime = createCommandRuntime({
+    repos,
+    journal: {
+      append: (entry) => platform.journal.append(entry),
+      list: () => platform.journal.list(),
+      remove: async (id) => void (await platform.journal.remove(id)),
+      count: () => platform.journal.count(),
+    },
+    sourceId: source.id,
+    bus: platform.bus,
+    clock: () => platform.clock.now(),
+    ids: platformIds(platform),
+  });
+  const feedback = runtime.feedback;
+  const raiseGenericError = () => void feedback.error({ key: 'admin.err.generic' });
+  const session = noPinSession;
+  const readModel = createReadModel({
+    repos,
+    bus: platform.bus,
+    session,
+    readBase: {
+      store: runtime.data.readBase,
+      load: runtime.data.load,
+      reload: runtime.data.reload,
+      refresh: runtime.data.refresh,
+    },
+  });
   const router = createRouter({
     ui: ui.store,
     today: () => localDate(platform.clock.now()),
     i18n: () => settings.i18n.get(),
+    access: readModelAccess(readModel, repos !== null),
+  });
+  const { data, commands } = runtime;
+  const quitFlushes = createFlushBroker({
+    bus: platform.bus,
+    label: platform.label,
+    // The host does not list the windows that take part in quitting yet, so
+    // asking them all fails rather than claiming they flushed.
+    peers: () => Promise.reject(new Error('the windows taking part in quitting are not known')),
+    report: () => void feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
   });
   if (safeMode) {
-    feedback.raise({
-      kind: 'banner', key: 'crash.safeModeBanner', id: 'safeMode', actionKey: 'crash.leaveSafeMode',
-      action: () => void leaveSafeMode(platform.lifecycle),
+    feedback.banner('safeMode', {
+      key: 'crash.safeModeBanner',
+      action: { labelKey: 'crash.leaveSafeMode', run: () => void leaveSafeMode(platform.lifecycle) },
     });
   }
 
@@ -126,7 +191,7 @@ export function createApp(basePlatform: Platform, repos: unknown, options: Creat
     clipboard: platform.clipboard,
     opener: platform.opener,
     config: buildConfig,
-    toastCopied: () => feedback.raise({ kind: 'toast', key: 'crash.copied' }),
+    toastCopied: () => void feedback.toast({ key: 'crash.copied' }),
     raiseError: raiseGenericError,
   }));
   const crashLoop = createCrashLoop(platform, options.role, raiseGenericError);
@@ -140,12 +205,21 @@ export function createApp(basePlatform: Platform, repos: unknown, options: Creat
     ui,
     settings,
     router,
+    data,
+    commands,
+    undo: undoMember(runtime),
+    readModel,
+    session,
     feedback,
+    services: { quitFlushes },
     diagnostics,
     crashLoop,
     dispose(): void {
+      quitFlushes.dispose();
       router.dispose();
       settings.dispose();
+      commands.dispose();
+      readModel.dispose();
     },
   };
 }

@@ -48,7 +48,7 @@ function seams(events: string[] = []): BootSeams<{ repos: true }, { role: string
     activeSourceId: () => 'local',
     openStore: async ({ fileName }) => {
       events.push(`open ${fileName}`);
-      return { repos: true };
+      return { repos: { repos: true } };
     },
     createApp: (_p, _r, options) => {
       events.push(`app ${options.role} safe=${options.safeMode} schema=${options.diagnosticSchema}`);
@@ -92,7 +92,7 @@ describe('bootWindow', () => {
     const backing = memory();
     const storage = createDeviceStorage(() => backing, () => {});
     const { selectStartupSource: _own, ...registrySeams } = seams();
-    const opened = vi.fn(async () => ({ repos: true as const }));
+    const opened = vi.fn(async () => ({ repos: { repos: true as const } }));
     const env = { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: fakeHost({}, storage).createPlatform };
     backing.setItem('nivora.pref.activeSourceId', '"online"');
     await bootWindow({ ...registrySeams, openStore: opened }, env);

@@ -3,7 +3,7 @@
 // the seams below, so boot itself stays one readable sequence.
 import {
   applyWindowRoot, ensureDeviceId, installScrollGuard, readLaunchArgs, reloadOnSourceSwitch, roleOfQuery,
-  routeLaunchLink, withStoreOpenLock, type LaunchArgs, type WindowRole,
+  routeLaunchLink, type LaunchArgs, type WindowRole,
 } from './boot-steps';
 import { createDesktopPlatform, type Platform } from './platform';
 import type { BuildIdentity } from './platform-capabilities';
@@ -34,8 +34,11 @@ export type BootSeams<Repos, App extends BootedApp> = {
   readonly selectStartupSource?: (platform: Platform, deviceId: string) => Pick<StartupSource, 'fileName' | 'origin'> & { readonly source: BootAppOptions['source'] };
   /** The id the data sources keep as active, for secondary windows to notice a switch. */
   readonly activeSourceId?: (platform: Platform) => string | null;
-  /** Opens and migrates the store file; runs under the cross-window store-open lock. */
-  readonly openStore: (args: { platform: Platform; fileName: string; origin: string }) => Promise<Repos>;
+  /**
+   * Opens and migrates the store file, taking the cross-window store-open lock
+   * itself (`openWindowStore` is the real one).
+   */
+  readonly openStore: (args: { platform: Platform; fileName: string; origin: string }) => Promise<{ readonly repos: Repos }>;
   readonly createApp: (platform: Platform, repos: Repos, options: BootAppOptions) => App;
   readonly mount: (root: HTMLElement, app: App, role: WindowRole) => void;
 };
@@ -75,7 +78,7 @@ export async function bootWindow<Repos, App extends BootedApp>(
       location.reload();
     }, () => (seams.activeSourceId ?? ((p: Platform) => readActiveSourceId(p.storage)))(platform));
   }
-  const repos = await withStoreOpenLock(() => seams.openStore({ platform, fileName: startup.fileName, origin: startup.origin }));
+  const { repos } = await seams.openStore({ platform, fileName: startup.fileName, origin: startup.origin });
   const app = seams.createApp(platform, repos, {
     role,
     safeMode,
