@@ -55,6 +55,7 @@ describe('smart-list commands over the store', () => {
     ['saves a new list after the last', 'smart.save', { name: '  Soon ', rules }, NEW_ID, ['A', 'B', 'Soon']],
     ['updates a saved list in place', 'smart.save', { id: 'sl_A', name: 'Renamed', rules }, 'sl_A', ['Renamed', 'B']],
     ['refuses a blank name', 'smart.save', { name: '   ', rules }, null, ['A', 'B']],
+    ['refuses rules it could not read back', 'smart.save', { name: 'Odd', rules: { v: 'x' } }, null, ['A', 'B']],
     ['refuses to update a list that is gone', 'smart.save', { id: 'sl_gone', name: 'x', rules }, null, ['A', 'B']],
     ['renames a list', 'smart.rename', { id: 'sl_B', name: 'Bee' }, '', ['A', 'Bee']],
     ['moves a list up', 'smart.reorder', { id: 'sl_B', direction: 'up' }, '', ['B', 'A']],

@@ -2,6 +2,7 @@
 // the live smart lists a window's smart-list store holds.
 import type { IdGenerator } from '../core/ids';
 import type { SmartList } from '../core/records/records';
+import { smartListRulesSchema } from '../core/records/smart-list-rules';
 import { CommandRefusedError, emptyResult, type CommandDef, type CommandFamily, type CommandResult } from './definitions';
 
 export const SMART_LIST_COMMAND_IDS = ['smart.save', 'smart.rename', 'smart.delete', 'smart.duplicate', 'smart.reorder'] as const;
@@ -34,6 +35,8 @@ const writesOnly = (writes: CommandResult['writes'], extra: Partial<CommandResul
 
 function save(lists: Lists, args: { id?: string; name: string; rules: unknown }, _now: string, ids: IdGenerator): CommandResult {
   const name = trimmedName(args.name);
+  // Rules the reader cannot parse would make the saved list vanish on the next load.
+  if (!smartListRulesSchema.safeParse(args.rules).success) throw new Error('smart.save: invalid rules');
   if (args.id !== undefined) {
     live(lists, args.id);
     return writesOnly([{ kind: 'smartList.update', id: args.id, patch: { name, rules: args.rules } }], { consequences: { id: args.id } });
