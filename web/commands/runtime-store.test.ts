@@ -54,7 +54,7 @@ function manualTimers() {
     due.delete(first[0]);
     first[1]();
   }
-  return { timers, delays, fire };
+  return { timers, delays, fire, due: () => due.size };
 }
 
 /** Polls until `done` holds while the harness answers; the test's own time limit ends a hang. */
@@ -246,5 +246,21 @@ describe('native stage over the SQL store', () => {
     expect([afterFirst, (await stored(repos))?.title, storage.items.size, receipts]).toEqual([
       expected, fault === 'hangBeforeCommit' ? 'Newest' : 'Newer elsewhere', 0, [],
     ]);
+  });
+
+  // The host journal shows only the newest entry of a field, so the older one is gone before anyone lists it.
+  it('drops the retry and the staged batch of a failed edit once a newer edit of the field saves', async () => {
+    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const storage = memoryStorage();
+    const clock = manualTimers();
+    const runtime = windowOver(await openStage(executor, storage), sourceId, clock.timers);
+    await runtime.data.load();
+    Object.assign(faults, { fault: 'fail', failures: 1 });
+    await expect(runtime.commands.run('task.edit', rename('Older'))).resolves.toMatchObject({ ok: false });
+    await expect(runtime.commands.run('task.edit', rename('Newer'))).resolves.toMatchObject({ ok: true });
+    expect([clock.due(), storage.items.size]).toEqual([0, 0]);
+    runtime.commands.dispose();
+    await openStage(db, storage);
+    expect([(await stored(repos))?.title, await journaled(sourceId)]).toEqual(['Newer', []]);
   });
 });
