@@ -248,6 +248,19 @@ describe('native stage over the SQL store', () => {
     ]);
   });
 
+  it('drops a left-behind batch the store now refuses and still opens', async () => {
+    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const storage = memoryStorage();
+    const dying = windowOver(await openStage(executor, storage), sourceId);
+    await dying.data.load();
+    faults.fault = 'hangBeforeCommit';
+    void dying.commands.run('task.edit', rename('For a deleted task'));
+    await until(() => faults.batches === 1);
+    await repos.apply([{ kind: 'task.tombstoneSubtree', rootId: TASK }], { now: '2026-03-03T00:00:00.000Z', origin: 'command' });
+    await expect(openStage(db, storage)).resolves.toBeDefined();
+    expect([(await repos.tasks.getMany([TASK], { includeDeleted: true }))[0]?.title, storage.items.size]).toEqual(['Plan', 0]);
+  });
+
   // The host journal shows only the newest entry of a field, so the older one is gone before anyone lists it.
   it('drops the retry and the staged batch of a failed edit once a newer edit of the field saves', async () => {
     const { db, repos, executor, faults, sourceId } = await seededStore();
