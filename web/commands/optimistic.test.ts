@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyOptimistic, creationLayers, newTaskRow, withTypedOverlay } from './optimistic';
+import { applyOptimistic, creationLayers, newTaskRow, withTypedOverlay, type PendingLayer } from './optimistic';
 import { makeList, makeSnapshot, makeTag, makeTask, T0 } from './testing/fixtures';
 
 const NOW = '2026-03-02T09:00:00.000Z';
@@ -57,7 +57,7 @@ describe('applyOptimistic', () => {
   it('applies patches before writes and leaves unknown kinds to the reload', () => {
     const s = makeSnapshot({ tasks: [makeTask({ id: 'task_a' })] });
     const next = applyOptimistic(s, [{ entity: 'task', id: 'task_a', patch: { title: 'p' } }],
-      [{ kind: 'comment.insert', row: {} }], NOW);
+      [{ kind: 'comment.insert', row: { id: 'comment_1', taskId: 'task_a', body: 'c' } }], NOW);
     expect(next.tasks[0]?.title).toBe('p');
   });
 });
@@ -72,9 +72,9 @@ describe('newTaskRow', () => {
 
 describe('creationLayers', () => {
   it('keeps only the creations and the first edits of created tasks', () => {
-    const layers = [
+    const layers: PendingLayer[] = [
       { patches: [{ entity: 'task' as const, id: 'task_a', patch: { title: 'x' } }], writes: [{ kind: 'task.update', id: 'task_a', patch: {} }], now: NOW },
-      { patches: [], writes: [{ kind: 'task.insert', row: { id: 'task_n' } }, { kind: 'task.update', id: 'task_n', patch: {} }], now: NOW },
+      { patches: [], writes: [{ kind: 'task.insert', row: { id: 'task_n', listId: 'list_a', title: 'n' } }, { kind: 'task.update', id: 'task_n', patch: {} }], now: NOW },
       { patches: [{ entity: 'task' as const, id: 'task_n', patch: { title: 'y' } }], writes: [{ kind: 'taskTag.set', taskId: 'task_n', tagIds: [] }], now: NOW },
     ];
     expect(creationLayers(layers).map((l) => [l.patches.length, l.writes.map((w) => w.kind)])).toEqual([

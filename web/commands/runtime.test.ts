@@ -3,7 +3,7 @@ import type { Task } from '../core/records/records';
 import { CommandRefusedError, emptyResult, type AnyCommandDef, type CommandResult } from './definitions';
 import { openNativeStage } from './native-stage';
 import { createCommandRuntime } from './runtime';
-import type { Repos } from './store-shapes';
+import type { Repos, WriteOp } from './store-shapes';
 import { makeTask, memoryJournal, sequentialIds } from './testing/fixtures';
 import { memoryDb, memoryStorage } from './testing/memory-store';
 
@@ -30,6 +30,9 @@ const edit: AnyCommandDef = {
   error: () => ({ key: 'toast.saveFailed' }),
   typed: (args: EditArgs) => (args.field === 'title' ? [{ entity: 'task', entityId: args.taskId, field: 'title', value: args.value }] : []),
 };
+
+/** The title an edit batch writes, if its first write is a task update. */
+const titleOf = (ops: readonly WriteOp[]) => (ops[0]?.kind === 'task.update' ? ops[0].patch.title : undefined);
 
 const nothing: AnyCommandDef = { state: (s) => s, run: () => emptyResult, error: () => ({ key: 'x' }) };
 
@@ -96,7 +99,7 @@ describe('command runner', () => {
     const slowFirst: Repos = {
       ...db.repos,
       async apply(ops, ctx) {
-        const value = String((ops[0]?.patch as { title?: unknown } | undefined)?.title);
+        const value = String(titleOf(ops));
         if (value === 'one') await gate;
         order.push(value);
         return db.repos.apply(ops, ctx);
@@ -120,7 +123,7 @@ describe('command runner', () => {
     const gated: Repos = {
       ...db.repos,
       async apply(ops, ctx) {
-        if ((ops[0]?.patch as { title?: unknown } | undefined)?.title === 'newer') await gate;
+        if (titleOf(ops) === 'newer') await gate;
         return db.repos.apply(ops, ctx);
       },
     };

@@ -108,6 +108,11 @@ export function createSaveJournal(options: {
 
   return {
     async writeAhead(write) {
+      const sameField = (old: SaveJournalEntry) =>
+        old.entity === write.entity && old.entityId === write.entityId && old.field === write.field;
+      // A journal may show only the newest entry of a field, hiding the older one once
+      // this entry is in: find it first. The append still comes before anything else fails.
+      const before = await listed().catch(() => [] as SaveJournalEntry[]);
       const entry: SaveJournalEntry = {
         id: ids.next('pc'),
         sourceId,
@@ -119,12 +124,12 @@ export function createSaveJournal(options: {
       };
       await platform.append(entry);
       // One entry per field survives: older ones of this source are superseded.
-      for (const old of await listed()) {
-        if (old.id === entry.id || old.entity !== entry.entity || old.entityId !== entry.entityId) continue;
-        if (old.field !== entry.field) continue;
-        cancelRetry(old.id);
-        await platform.remove(old.id);
-        options.onSuperseded?.(old.id);
+      const older = new Map<string, SaveJournalEntry>();
+      for (const old of [...before, ...(await listed())]) if (old.id !== entry.id && sameField(old)) older.set(old.id, old);
+      for (const id of older.keys()) {
+        cancelRetry(id);
+        await platform.remove(id);
+        options.onSuperseded?.(id);
       }
       return entry.id;
     },

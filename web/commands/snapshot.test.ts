@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { reloadSnapshot, rootInsertMemberships, snapshotPartsFor, taskOnlyReload } from './snapshot';
-import type { Repos } from './store-shapes';
+import type { OpOf, Repos, WriteOp } from './store-shapes';
 import { makeSnapshot, makeTask } from './testing/fixtures';
 
 describe('snapshotPartsFor', () => {
@@ -18,8 +18,8 @@ describe('snapshotPartsFor', () => {
 
 describe('taskOnlyReload', () => {
   const base = makeSnapshot({ tasks: [makeTask({ id: 'task_a', order: 3 }), makeTask({ id: 'task_b', order: 9, deletedAt: '2026-01-01T00:00:00.000Z' })] });
-  const insert = (order: number, parentId: string | null = null) => ({ kind: 'task.insert', row: { id: 'task_n', listId: 'list_a', title: 'n', parentId, order } });
-  it.each([
+  const insert = (order: number, parentId: string | null = null): OpOf<'task.insert'> => ({ kind: 'task.insert', row: { id: 'task_n', listId: 'list_a', title: 'n', parentId, order } });
+  it.each<[string, WriteOp[], boolean]>([
     ['a rename', [{ kind: 'task.update', id: 'task_a', patch: { title: 'x' } }], true],
     ['a rename with a reorder', [{ kind: 'task.update', id: 'task_a', patch: { title: 'x', order: 1 } }], false],
     ['a root insert at the end (deleted rows ignored)', [insert(4)], true],
@@ -27,7 +27,7 @@ describe('taskOnlyReload', () => {
     ['a subtask insert', [insert(4, 'task_a')], false],
     ['an insert with its one home list', [insert(4), { kind: 'task.setLists', taskId: 'task_n', listIds: ['list_a'] }], true],
     ['an insert with a second list', [insert(4), { kind: 'task.setLists', taskId: 'task_n', listIds: ['list_a', 'list_b'] }], false],
-    ['a tag change with its event', [{ kind: 'taskTag.add', taskId: 'task_a', tagId: 'tg_1' }, { kind: 'event.append', row: {} }], true],
+    ['a tag change with its event', [{ kind: 'taskTag.add', taskId: 'task_a', tagId: 'tg_1' }, { kind: 'event.append', row: { id: 'event_1', at: '2026-01-02T00:00:00.000Z', entityType: 'task', entityId: 'task_a', kind: 'tag.added' } }], true],
     ['a delete', [{ kind: 'task.tombstoneSubtree', rootId: 'task_a' }], false],
   ])('decides %s', (_label, writes, expected) => {
     expect(taskOnlyReload(writes, ['task_a'], base)).toBe(expected);

@@ -1,36 +1,25 @@
-// The parts of the SQL store the command engine uses, stated structurally so
-// the engine stands on its own; the store's own types satisfy them.
-import type { List, ListProject, Membership, Project, Tag, Task } from '../core/records/records';
+// The parts of the SQL store the command engine uses: the store's own types,
+// and the narrow repository subset the engine reads and commits through, so
+// a test can stand a small store in for the whole facade.
+import type { ApplyContext, ApplyResult } from '../store/write/apply';
+import type { Repositories } from '../store/repos/repositories';
+import type { WriteOp } from '../store/write/ops';
 
-/** One typed write, named "{entity}.{verb}"; the store's `WriteOp` union fits. */
-export type WriteOp = { readonly kind: string } & Readonly<Record<string, unknown>>;
+export type { ApplyContext, ApplyResult } from '../store/write/apply';
+export type { OpOf, WriteKind, WriteOp } from '../store/write/ops';
+export type {
+  BatchMode, BatchResult, BindValue, Row, SqlExecutor, Statement, StatementResult,
+} from '../store/executor';
 
-export interface ApplyContext {
-  now: string;
-  stamp?: string;
-  origin: string;
-  system?: boolean;
-}
-
-export interface ApplyResult {
-  scope: { entities: string[]; listIds: string[]; taskIds: string[]; projectIds: string[] };
-  stamp: string;
-  rowsAffected: number;
-}
-
-type Deleted = { includeDeleted?: boolean };
+type Reader<K extends keyof Repositories, M extends keyof Repositories[K]> = Pick<Repositories[K], M>;
 
 /** The repositories the engine reads a snapshot through and commits with. */
 export interface Repos {
   apply(ops: readonly WriteOp[], context: ApplyContext): Promise<ApplyResult>;
-  tasks: {
-    listAll(options?: Deleted): Promise<Task[]>;
-    getMany(ids: readonly string[], options?: Deleted): Promise<Task[]>;
-    memberships(): Promise<Membership[]>;
-  };
-  lists: { list(options?: Deleted): Promise<List[]> };
-  projects: { list(options?: Deleted): Promise<Project[]>; memberships(): Promise<ListProject[]> };
-  tags: { list(options?: Deleted): Promise<Tag[]> };
+  tasks: Reader<'tasks', 'listAll' | 'getMany' | 'memberships'>;
+  lists: Reader<'lists', 'list'>;
+  projects: Reader<'projects', 'list' | 'memberships'>;
+  tags: Reader<'tags', 'list'>;
 }
 
 /** Repositories wrapped by the native stage, which holds a batch in device storage until it commits. */
@@ -41,30 +30,6 @@ export interface StagedRepos extends Repos {
   unstage(ops: readonly WriteOp[]): void;
 }
 
-export type BindValue = null | undefined | boolean | number | string | bigint | Uint8Array;
-export type Row = Record<string, unknown>;
-export interface Statement {
-  sql: string;
-  params?: readonly BindValue[];
-  group?: number;
-  expect?: { rowsAffected: number } | { minRowsAffected: number };
-}
-export interface StatementResult {
-  rowsAffected: number;
-  lastInsertId?: number;
-  rows?: Row[];
-}
-export type BatchMode = 'atomic' | 'resilient';
-
-/** The store's SQL executor; the native stage wraps it to add its receipts. */
-export interface SqlExecutor {
-  readonly dialect: 'sqlite';
-  readonly readOnly: boolean;
-  execute(sql: string, params?: readonly BindValue[]): Promise<StatementResult>;
-  select(sql: string, params?: readonly BindValue[]): Promise<Row[]>;
-  batch(
-    statements: readonly Statement[],
-    mode?: BatchMode,
-  ): Promise<{ results: StatementResult[]; failedGroups: { group: number; error: string }[] }>;
-  close(): Promise<void>;
-}
+// The whole facade must stay usable wherever the engine takes its subset.
+type Fits<T extends Repos> = T;
+export type RepositoriesFit = Fits<Repositories>;

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import type { WriteOp } from './store-shapes';
 import { createUndoSlot, filterInverse, valuesEqual } from './undo-slot';
 
 describe('valuesEqual', () => {
@@ -14,7 +15,7 @@ describe('valuesEqual', () => {
 });
 
 describe('filterInverse', () => {
-  const inverse = [
+  const inverse: WriteOp[] = [
     { kind: 'task.update', id: 'task_a', patch: { title: 'old', notes: 'n' } },
     { kind: 'task.update', id: 'task_b', patch: { title: 'old b' } },
     { kind: 'taskTag.set', taskId: 'task_b', tagIds: [] },

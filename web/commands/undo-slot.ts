@@ -37,14 +37,12 @@ export function filterInverse(slot: Pick<UndoSlot, 'inverse' | 'fieldExpectation
   if (changed.size === 0) return [...slot.inverse];
   const out: WriteOp[] = [];
   for (const op of slot.inverse) {
-    const fields = op.kind === 'task.update' ? changed.get(`task:${String(op.id)}`) : undefined;
-    if (!fields) {
+    const fields = op.kind === 'task.update' ? changed.get(`task:${op.id}`) : undefined;
+    if (op.kind !== 'task.update' || !fields) {
       out.push(op);
       continue;
     }
-    const patch = Object.fromEntries(
-      Object.entries((op.patch ?? {}) as Record<string, unknown>).filter(([field]) => !fields.has(field)),
-    );
+    const patch = Object.fromEntries(Object.entries(op.patch).filter(([field]) => !fields.has(field)));
     if (Object.keys(patch).length > 0) out.push({ ...op, patch });
   }
   return out;

@@ -6,7 +6,7 @@ import { ancestorIdsOf } from '../../core/tasks/tree';
 import { CommandRefusedError, emptyResult, type CommandResult } from '../definitions';
 import type { WriteOp } from '../store-shapes';
 import { listsOfTask, rootOrderOf, subtreeOf } from './placement';
-import { eventIds, eventOp, liveListOf, refuseMissingTask, sortedLiveLists, undoOf, type CommandSnapshot } from './shared';
+import { eventIds, eventOp, liveListOf, refuseMissingTask, sortedLiveLists, undoOf, type CommandSnapshot, rowOfOp } from './shared';
 import { stopTimerFor, type TimerInput } from './timer-stop';
 
 export interface DeleteSnapshot extends CommandSnapshot {
@@ -43,9 +43,9 @@ export function deleteTasks(snapshot: DeleteSnapshot, input: { taskIds: readonly
   const roots = [...named].filter((id) => !ancestorIdsOf(snapshot.tasks, id).some((a) => named.has(a)));
   if (roots.length === 0) return emptyResult;
   const done = deletionOf(snapshot, roots, now, ids);
-  const taskEvents = done.events.filter((e) => (e.row as { kind?: string }).kind === 'taskDeleted');
+  const taskEvents = done.events.filter((e) => rowOfOp(e)?.kind === 'taskDeleted');
   const inverse: WriteOp[] = [
-    ...roots.map((rootId) => ({ kind: 'task.untombstoneSubtree', rootId, stamp: now })),
+    ...roots.map((rootId) => ({ kind: 'task.untombstoneSubtree' as const, rootId, stamp: now })),
     { kind: 'event.retract', ids: eventIds(taskEvents) },
   ];
   const first = refuseMissingTask(snapshot.tasks, roots[0] as string);

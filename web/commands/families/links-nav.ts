@@ -99,9 +99,10 @@ export function reorderNavEntry(rows: readonly NavRow[], move: NavMove): Command
   if (to === from) return emptyResult;
   return {
     patches: [],
-    writes: [{ kind: op, ids: after }],
+    // The table maps each entry kind to its reorder op.
+    writes: [{ kind: op, ids: after } as WriteOp],
     events: [],
-    undo: undoOf([{ kind: op, ids: before }], to < from ? 'task.moveUp' : 'task.moveDown', { id: move.id }),
+    undo: undoOf([{ kind: op, ids: before } as WriteOp], to < from ? 'task.moveUp' : 'task.moveDown', { id: move.id }),
   };
 }
 
@@ -114,7 +115,8 @@ export function renameNavEntry(rows: readonly NavRow[], input: { kind: NavKind; 
   const field = input.kind === 'list' ? 'title' : 'name';
   const current = field === 'title' ? row.title : row.name;
   if (name === current) return emptyResult;
-  const write = (value: string | undefined): WriteOp => ({ kind: op, id: row.id, patch: { [field]: value } });
+  // The table maps each entry kind to its update op.
+  const write = (value: string | undefined): WriteOp => ({ kind: op, id: row.id, patch: { [field]: value } }) as WriteOp;
   const patches = input.kind === 'list' || input.kind === 'project' ? [{ entity: input.kind, id: row.id, patch: { [field]: name } }] : [];
   return { patches, writes: [write(name)], events: [], undo: undoOf([write(current)], 'common.rename', { id: row.id }) };
 }

@@ -42,6 +42,11 @@ export function liveListOf(lists: readonly List[], id: string): List | undefined
   return lists.find((l) => l.id === id && isLive(l));
 }
 
+/** The row an op carries, for the ops that carry one. */
+export function rowOfOp(op: WriteOp): Readonly<Record<string, unknown>> | undefined {
+  return 'row' in op ? (op.row as Readonly<Record<string, unknown>>) : undefined;
+}
+
 export function eventOp(ids: IdGenerator, now: string, taskId: string, kind: string, payload: Params): WriteOp {
   return {
     kind: 'event.append',
@@ -53,8 +58,7 @@ export function eventOp(ids: IdGenerator, now: string, taskId: string, kind: str
 export function eventIds(events: readonly WriteOp[]): string[] {
   const out: string[] = [];
   for (const e of events) {
-    const row = e.row as { id?: unknown } | undefined;
-    if (e.kind === 'event.append' && typeof row?.id === 'string') out.push(row.id);
+    if (e.kind === 'event.append') out.push(e.row.id);
   }
   return out;
 }

@@ -6,13 +6,14 @@ import { makeList, makeSnapshot, makeTask, sequentialIds } from '../testing/fixt
 import { membershipFacts, roundTripStore, taskFacts } from '../testing/store-roundtrip';
 import type { WriteOp } from '../store-shapes';
 import { bulkSetStatus, setCompletionPolicy, setTaskStatus } from './status';
+import { rowOfOp } from './shared';
 
 const NOW = '2026-03-10T15:00:00.000Z';
 const daily = { freq: 'daily', interval: 1 } as Task['recurrence'];
 const lists = [makeList({ id: 'list_a' })];
 const snap = (...tasks: Task[]) => makeSnapshot({ tasks, lists, memberships: tasks.filter((t) => !t.parentId).map((t, i) => ({ taskId: t.id, listId: 'list_a', order: i })) });
 
-const kinds = (r: CommandResult, part: 'writes' | 'events') => r[part].map((w) => (part === 'events' ? `${(w.row as { entityId: string }).entityId}:${(w.row as { kind: string }).kind}` : `${w.kind}:${String(w.id)}`));
+const kinds = (r: CommandResult, part: 'writes' | 'events') => r[part].map((w) => (part === 'events' ? `${String(rowOfOp(w)?.entityId)}:${String(rowOfOp(w)?.kind)}` : `${w.kind}:${String('id' in w ? w.id : undefined)}`));
 const patchOf = (r: CommandResult, id: string) => r.patches.find((p) => p.id === id)?.patch;
 
 describe('setTaskStatus', () => {
@@ -21,11 +22,11 @@ describe('setTaskStatus', () => {
     const r = setTaskStatus(snap(task), 'rep', 'done', NOW, sequentialIds());
     expect(patchOf(r, 'rep')).toEqual({ status: 'todo', completedAt: NOW, dueDate: '2026-03-11', dueTime: null });
     expect(kinds(r, 'events')).toEqual(['rep:done', 'rep:recurrenceRolled']);
-    expect(r.events[1]?.row).toMatchObject({ payload: { from: '2026-03-09', to: '2026-03-11', missed: 1 } });
+    expect(r.events[1] && rowOfOp(r.events[1])).toMatchObject({ payload: { from: '2026-03-09', to: '2026-03-11', missed: 1 } });
     expect(r.undo?.labelKey).toBe('toast.doneNext');
     expect(r.undo?.inverse).toEqual([
       { kind: 'task.update', id: 'rep', patch: { status: 'todo', completedAt: null, dueDate: '2026-03-09', dueTime: null } },
-      { kind: 'event.retract', ids: r.events.map((e) => (e.row as { id: string }).id) },
+      { kind: 'event.retract', ids: r.events.map((e) => String(rowOfOp(e)?.id)) },
     ]);
   });
 

@@ -6,6 +6,7 @@ import { resolveTagByName } from '../../core/tags';
 import { isLive } from '../../core/tasks/live';
 import { CommandRefusedError, type CommandResult } from '../definitions';
 import type { WriteOp } from '../store-shapes';
+import { rowOfOp } from './shared';
 
 export function initDeviceStore(
   state: { marker: string | null; source: string; lists: readonly List[] }, input: { title: string }, now: string, ids: IdGenerator,
@@ -40,7 +41,7 @@ const SAMPLE_INSERTS = new Set(['list.insert', 'project.insert', 'task.insert', 
 const TAG_LINKS = new Set(['taskTag.set', 'taskTag.add', 'taskTag.remove']);
 
 type Row = Record<string, unknown>;
-const rowOf = (op: WriteOp): Row => (op.row ?? {}) as Row;
+const rowOf = (op: WriteOp): Row => ({ ...(rowOfOp(op) ?? {}) });
 
 /** Swaps the seed's default list for the store's own in every field that names a list. */
 function mapListIds(op: WriteOp, from: string, to: string): WriteOp {
@@ -48,7 +49,7 @@ function mapListIds(op: WriteOp, from: string, to: string): WriteOp {
   const out: Record<string, unknown> = { ...op };
   if ('listId' in out) out.listId = swap(out.listId);
   if (Array.isArray(out.listIds)) out.listIds = out.listIds.map(swap);
-  if (op.row) out.row = { ...rowOf(op), ...('listId' in rowOf(op) ? { listId: swap(rowOf(op).listId) } : {}) };
+  if (rowOfOp(op)) out.row = { ...rowOf(op), ...('listId' in rowOf(op) ? { listId: swap(rowOf(op).listId) } : {}) };
   return out as WriteOp;
 }
 
@@ -65,7 +66,8 @@ export function applySeed(snapshot: { lists: readonly List[]; tags: readonly Tag
       const row = rowOf(op);
       const resolved = resolveTagByName(tags, String(row.name), now, (row.color as string | null) ?? null);
       if (resolved.kind === 'create') {
-        writes.push({ kind: 'tag.insert', row: { ...row, isSample: true } });
+        // A seed's rows are checked by the store when it applies them.
+        writes.push({ kind: 'tag.insert', row: { ...row, isSample: true } } as WriteOp);
         tags = [...tags, { ...resolved.tag, id: String(row.id) } as Tag];
       } else {
         tagMap.set(String(row.id), resolved.tag.id);
@@ -75,10 +77,10 @@ export function applySeed(snapshot: { lists: readonly List[]; tags: readonly Tag
       continue;
     }
     let next = storeDefault !== null && seedDefaultId !== null ? mapListIds(op, seedDefaultId, storeDefault) : op;
-    if (SAMPLE_INSERTS.has(next.kind)) next = { ...next, row: { ...rowOf(next), isSample: true } };
+    if (SAMPLE_INSERTS.has(next.kind)) next = { ...next, row: { ...rowOf(next), isSample: true } } as WriteOp;
     if (TAG_LINKS.has(next.kind)) {
       const map = (id: unknown) => tagMap.get(String(id)) ?? id;
-      next = { ...next, ...('tagIds' in next && Array.isArray(next.tagIds) ? { tagIds: next.tagIds.map(map) } : {}), ...('tagId' in next ? { tagId: map(next.tagId) } : {}) };
+      next = { ...next, ...('tagIds' in next && Array.isArray(next.tagIds) ? { tagIds: next.tagIds.map(map) } : {}), ...('tagId' in next ? { tagId: map(next.tagId) } : {}) } as WriteOp;
     }
     writes.push(next);
   }

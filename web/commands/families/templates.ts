@@ -54,7 +54,7 @@ export function applyTemplateCommand(
   const title = template.name.trim() !== '' ? template.name : template.payload.root.title;
   const inverse: WriteOp[] = [
     { kind: 'task.tombstoneSubtree', rootId: made.rootId },
-    ...made.tagIds.map((id) => ({ kind: 'tag.tombstone', id })),
+    ...made.tagIds.map((id) => ({ kind: 'tag.tombstone' as const, id })),
   ];
   return {
     patches: [],

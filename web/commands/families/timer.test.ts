@@ -5,6 +5,8 @@ import { startHarness, type Harness } from '../../store/testing/harness-executor
 import { makeSnapshot, makeTask, sequentialIds } from '../testing/fixtures';
 import { roundTripStore } from '../testing/store-roundtrip';
 import { runTimeAdjust, runTimerStart, runTimerStop } from './timer';
+import { rowOfOp } from './shared';
+import type { WriteOp } from '../store-shapes';
 
 const NOW = '2026-03-10T15:00:00.000Z';
 const T0 = '2026-03-01T10:00:00.000Z';
@@ -26,7 +28,7 @@ describe('timer runs', () => {
     const r = runTimerStart({ ...makeSnapshot({ tasks }), timer: null, deviceId: 'dev' }, { taskId: 't' }, NOW, sequentialIds());
     expect(r.writes.map((w) => w.kind)).toEqual(wip ? ['timer.set', 'task.update'] : ['timer.set']);
     expect(r.consequences).toMatchObject({ startedTaskId: 't', autoWip: wip });
-    if (wip) expect(r.events.at(-1)?.row).toMatchObject({ kind: 'statusChanged', payload: { status: 'in_progress', auto: true } });
+    if (wip) expect(rowOfOp(r.events.at(-1) as WriteOp)).toMatchObject({ kind: 'statusChanged', payload: { status: 'in_progress', auto: true } });
   });
 
   it('stopping reports the session and the total with the entry it banks', () => {

@@ -8,7 +8,7 @@ import { focusLengthMin, timeSpentOn, adjustmentSeconds } from '../../core/time-
 import { hasLiveChildren } from '../../core/tasks/tree';
 import { emptyResult, type CommandResult } from '../definitions';
 import type { WriteOp } from '../store-shapes';
-import { checkNow, eventOp, requireTask } from './shared';
+import { checkNow, eventOp, requireTask, rowOfOp } from './shared';
 import { setTaskStatus, type StatusSnapshot } from './status';
 
 export interface TimerSnapshot extends StatusSnapshot {
@@ -69,8 +69,8 @@ function startOn(snapshot: TimerSnapshot, taskId: string, event: TimerEvent, now
   if (consequences.ignored || task.status !== 'todo' || autoParent) return timer;
   const wip = setTaskStatus(snapshot, task.id, 'in_progress', now, ids);
   const events: WriteOp[] = wip.events.map((e) => {
-    const row = e.row as { kind: string; payload: Record<string, unknown> };
-    return row.kind === 'statusChanged' ? { ...e, row: { ...row, payload: { ...row.payload, auto: true } } } : e;
+    if (e.kind !== 'event.append' || e.row.kind !== 'statusChanged') return e;
+    return { ...e, row: { ...e.row, payload: { ...(e.row.payload as Record<string, unknown>), auto: true } } };
   });
   return {
     patches: wip.patches,
@@ -116,7 +116,7 @@ export function runTimeAdjust(
     row: { id: ids.next('te'), taskId: task.id, kind: 'adjustment', seconds, startedAt: now, endedAt: null, deviceId: snapshot.deviceId ?? '', authorId: null },
   });
   const event = eventOp(ids, now, task.id, 'timeAdjusted', { taskTitle: task.title, seconds: delta });
-  const eventId = (event.row as { id: string }).id;
+  const eventId = String(rowOfOp(event)?.id);
   return {
     patches: [],
     writes: [entry(delta)],

@@ -4,6 +4,7 @@ import { startHarness, type Harness } from '../../store/testing/harness-executor
 import { makeTask, sequentialIds } from '../testing/fixtures';
 import { roundTripStore, taskFacts } from '../testing/store-roundtrip';
 import { applyViewMove, bucketDate, type ViewMove } from './view-moves';
+import { rowOfOp } from './shared';
 
 // Tuesday 10 March 2026, weeks from Monday: the week ends on Sunday the 15th.
 const NOW = new Date('2026-03-10T15:00:00.000Z');
@@ -66,7 +67,7 @@ describe('view moves on the store', () => {
     const before = await store.read();
     const r = applyViewMove({ tasks: before.tasks, weekInfo: week, actor: { id: 'u1', name: 'Ann' } }, { kind: 'calendarSlot', taskId: 't', date: '2026-03-12', time: '10:30' }, NOW, sequentialIds());
     if (!r.ok || r.kind !== 'write') throw new Error('expected writes');
-    expect(r.events.map((e) => e.row)).toMatchObject([{ payload: { field: 'dueDate' }, actorName: 'Ann' }, { payload: { field: 'dueTime' } }]);
+    expect(r.events.map((e) => rowOfOp(e))).toMatchObject([{ payload: { field: 'dueDate' }, actorName: 'Ann' }, { payload: { field: 'dueTime' } }]);
     await store.commit({ patches: [], writes: r.writes, events: r.events }, NOW.toISOString());
     expect((await store.read()).tasks[0]).toMatchObject({ dueDate: '2026-03-12', dueTime: '10:30' });
     await store.commit({ patches: [], writes: r.undo.writes, events: [] }, NOW.toISOString());

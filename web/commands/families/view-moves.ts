@@ -11,7 +11,7 @@ import { dateBucketOf, quadrantOf, weekEndOf, type DateBucket, type WeekSettings
 import { hasLiveChildren } from '../../core/tasks/tree';
 import type { WriteOp } from '../store-shapes';
 import { levelsForQuadrant, type Quadrant } from './links-nav';
-import { eventIds, eventOp, liveTaskOf } from './shared';
+import { eventIds, eventOp, liveTaskOf, rowOfOp } from './shared';
 
 export type ViewMove =
   | { kind: 'boardStatus'; taskId: string; status: TaskStatus }
@@ -79,7 +79,8 @@ export function applyViewMove(input: ViewMoveInput, move: ViewMove, now: Date, i
   if (!task) return { ok: false, reason: 'notFound' };
   const nowText = now.toISOString();
   const actor = { actorId: input.actor?.id ?? null, actorName: input.actor?.name ?? null };
-  const withActor = (e: WriteOp): WriteOp => ({ ...e, row: { ...(e.row as object), ...actor } });
+  // Only event rows pass through here; the store checks the row when it applies it.
+  const withActor = (e: WriteOp): WriteOp => ({ ...e, row: { ...rowOfOp(e), ...actor } }) as WriteOp;
   if (move.kind === 'boardStatus') {
     if (task.autoComplete && hasLiveChildren(input.tasks, task.id)) return { ok: false, reason: 'autoParent' };
     if (task.status === move.status) return { ok: false, reason: 'unchanged' };

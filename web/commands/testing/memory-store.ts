@@ -80,7 +80,7 @@ export function memoryDb() {
   function applyOp(tasks: Map<string, Task>, op: WriteOp & Rec, now: string): void {
     const id = String(op.id ?? '');
     if (op.kind === 'task.insert') {
-      const row = op.row as Rec;
+      const row = op.row as unknown as Rec;
       tasks.set(String(row.id), newTaskRow([...tasks.values()], row, now));
     } else if (op.kind === 'task.update') {
       const task = tasks.get(id);

@@ -361,6 +361,13 @@ describe('side records', () => {
     expect(result.rowsAffected).toBe(3);
   });
 
+  it('places a row inserted earlier in the same call where the reorder puts it', async () => {
+    const db = await storeWith();
+    await apply(db, [{ kind: 'list.insert', row: listRow('l2') }]);
+    await apply(db, [{ kind: 'list.insert', row: listRow('l9') }, { kind: 'list.reorder', ids: ['l1', 'l9', 'l2'] }]);
+    expect(await rows(db, 'SELECT id FROM lists ORDER BY "order"')).toEqual([{ id: 'l1' }, { id: 'l9' }, { id: 'l2' }]);
+  });
+
   it('restores a task version and records the values it replaced', async () => {
     const db = await storeWith('t1');
     await apply(db, [{ kind: 'task.update', id: 't1', patch: { title: 'Renamed' } }]);

@@ -79,6 +79,8 @@ export async function addReorder(c: WriteComposer, table: string, orderColumn: s
     `SELECT id, "${orderColumn}" AS position FROM ${table} WHERE deleted_at IS NULL ORDER BY "${orderColumn}", created_at, id`,
   );
   const current = rows.map((r) => String(r.id));
+  // A row inserted earlier in this call is not in the database yet, but is ordered with the rest.
+  for (const id of new Set(ids)) if (!current.includes(id) && (await c.live(table, id))) current.push(id);
   const known = new Set(current);
   const given = [...new Set(ids)].filter((id) => known.has(id));
   const chosen = new Set(given);

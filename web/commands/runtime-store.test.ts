@@ -1,0 +1,279 @@
+// The command runner over the real SQL store: the database plugin through its
+// harness, the host's failed-writes journal, and the native stage. Faults are
+// injected at the plugin's IPC seam only.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { createRandomIds } from '../core/ids';
+import type { Task } from '../core/records/records';
+import { hostSqlExecutor, type Invoke, type SqlExecutor } from '../store/executor';
+import { createRepositories } from '../store/repos/repositories';
+import { sqliteDialect } from '../store/rows/dialect';
+import { migratedStore } from '../store/testing/fixtures';
+import { startHarness, type Harness } from '../store/testing/harness-executor';
+import type { AnyCommandDef, CommandResult } from './definitions';
+import { hostJournal } from './host-journal';
+import { openNativeStage } from './native-stage';
+import { createCommandRuntime } from './runtime';
+import type { Timers } from './save-journal';
+import type { Repos } from './store-shapes';
+import { TASK_EDIT_COMMANDS } from './task-edit';
+import { sequentialIds } from './testing/fixtures';
+import { memoryStorage } from './testing/memory-store';
+
+let harness: Harness;
+beforeAll(() => {
+  harness = startHarness();
+});
+afterAll(() => harness?.stop());
+
+const LIST = 'list_home';
+const TASK = 'task_plan';
+const TAG = 'tag_soon';
+
+/** A clock one second further on at every reading. */
+function ticking(): () => Date {
+  let tick = 0;
+  return () => new Date(Date.UTC(2026, 2, 2, 9, 0, (tick += 1)));
+}
+
+/** Timers the test fires by hand; `delays` lists every delay asked for. */
+function manualTimers() {
+  const due = new Map<number, () => void>();
+  const delays: number[] = [];
+  let next = 0;
+  const timers: Timers = {
+    setTimeout(run, ms) {
+      delays.push(ms);
+      due.set((next += 1), run);
+      return next;
+    },
+    clearTimeout: (handle) => void due.delete(handle as number),
+  };
+  function fire(): void {
+    const [first] = [...due];
+    if (!first) throw new Error('no timer is due');
+    due.delete(first[0]);
+    first[1]();
+  }
+  return { timers, delays, fire, due: () => due.size };
+}
+
+/** Polls until `done` holds while the harness answers; the test's own time limit ends a hang. */
+async function until(done: () => boolean | Promise<boolean>): Promise<void> {
+  while (!(await done())) await new Promise((r) => setTimeout(r, 2));
+}
+
+type Fault = 'none' | 'fail' | 'hangBeforeCommit' | 'hangAfterCommit';
+
+/** The harness's invoke with a switch on atomic batches: fail as a disk error, or stop answering. */
+function faultyInvoke(invoke: Invoke) {
+  const state = { fault: 'none' as Fault, failures: 0, batches: 0 };
+  const wrapped: Invoke = async (command, args) => {
+    if (command !== 'plugin:nivora-db|batch') return invoke(command, args);
+    state.batches += 1;
+    if (state.fault === 'fail' && state.failures > 0) {
+      state.failures -= 1;
+      throw { code: 'io_error', message: 'disk I/O error' };
+    }
+    if (state.fault === 'hangBeforeCommit') return new Promise(() => undefined);
+    const answer = await invoke(command, args);
+    if (state.fault === 'hangAfterCommit') return new Promise(() => undefined);
+    return answer;
+  };
+  return { invoke: wrapped, state };
+}
+
+let files = 0;
+
+/** A migrated store with one list, a tag and a task, and a faulty executor over the same file. */
+async function seededStore() {
+  const db = await migratedStore(harness);
+  const repos = reposOver(db);
+  await repos.apply([
+    { kind: 'list.insert', row: { id: LIST, title: 'Home' } },
+    { kind: 'tag.insert', row: { id: TAG, name: 'soon', color: null } },
+    { kind: 'task.insert', row: { id: TASK, listId: LIST, title: 'Plan', notes: 'first notes' } },
+  ], { now: '2026-03-01T10:00:00.000Z', origin: 'command' });
+  const name = (await db.select('PRAGMA database_list'))[0]?.file as string;
+  const faulty = faultyInvoke(harness.invoke);
+  const executor = hostSqlExecutor(name, { invoke: faulty.invoke });
+  files += 1;
+  return { db, repos, executor, faults: faulty.state, sourceId: `window-${files}` };
+}
+
+function reposOver(executor: SqlExecutor) {
+  return createRepositories(executor, sqliteDialect, {
+    ids: createRandomIds(() => crypto.randomUUID()), clock: ticking(), origin: 'dev-test',
+  });
+}
+
+// A command with an undo that touches a task's fields and its tags.
+const retag: AnyCommandDef = {
+  state: (s) => s.tasks,
+  run(tasks: readonly Task[], args: { title: string }): CommandResult {
+    const task = tasks.find((t) => t.id === TASK) as Task; // seeded above
+    return {
+      patches: [],
+      writes: [
+        { kind: 'task.update', id: TASK, patch: { title: args.title, notes: 'rewritten' } },
+        { kind: 'taskTag.add', taskId: TASK, tagId: TAG },
+      ],
+      events: [],
+      undo: {
+        labelKey: 'toast.edited', labelParams: {},
+        inverse: [
+          { kind: 'task.update', id: TASK, patch: { title: task.title, notes: task.notes } },
+          { kind: 'taskTag.remove', taskId: TASK, tagId: TAG },
+        ],
+        fieldExpectations: [
+          { entity: 'task', id: TASK, field: 'title', written: args.title },
+          { entity: 'task', id: TASK, field: 'notes', written: 'rewritten' },
+        ],
+      },
+    };
+  },
+  error: () => ({ key: 'toast.saveFailed' }),
+};
+
+function windowOver(repos: Repos, sourceId: string, timers: Timers = manualTimers().timers) {
+  const runtime = createCommandRuntime({
+    repos, journal: hostJournal(harness.invoke), sourceId, bus: { emit: () => undefined },
+    clock: ticking(), ids: sequentialIds(), timers, log: () => undefined,
+  });
+  runtime.commands.register({ ...TASK_EDIT_COMMANDS, 'test.retag': retag });
+  return runtime;
+}
+
+type Runtime = ReturnType<typeof windowOver>;
+const titleIn = (runtime: Runtime) => runtime.data.snapshot().tasks.find((t) => t.id === TASK)?.title;
+const toasts = (runtime: Runtime) => runtime.feedback.store.getState().toasts.map((t) => t.key);
+const stored = async (repos: Repos) => (await repos.tasks.getMany([TASK]))[0];
+const journaled = async (sourceId: string) =>
+  ((await harness.invoke('plugin:nivora-db|journal_read', {})) as { sourceId: string; value: unknown }[])
+    .filter((e) => e.sourceId === sourceId).map((e) => e.value);
+const rename = (value: string) => ({ taskId: TASK, field: 'title', value });
+
+/** Drops the write stamps, which an undo moves on by design. */
+function unstamped(value: unknown): unknown {
+  if (Array.isArray(value)) return value.map(unstamped);
+  if (typeof value !== 'object' || value === null) return value;
+  return Object.fromEntries(Object.entries(value).filter(([k]) => k !== 'updatedAt').map(([k, v]) => [k, unstamped(v)]));
+}
+
+describe('command runner over the SQL store', () => {
+  it('undoes a committed command back to the original snapshot apart from stamps', async () => {
+    const { repos, sourceId } = await seededStore();
+    const runtime = windowOver(repos, sourceId);
+    await runtime.data.load();
+    const before = runtime.data.snapshot();
+    await expect(runtime.commands.run('test.retag', { title: 'Plan the week' })).resolves.toMatchObject({ ok: true });
+    await runtime.data.reload();
+    expect(runtime.data.snapshot().tasks[0]).toMatchObject({ title: 'Plan the week', notes: 'rewritten', tags: [{ id: TAG }] });
+    await expect(runtime.commands.undo()).resolves.toEqual({ ok: true, applied: 2 });
+    const fresh = windowOver(repos, `${sourceId}-fresh`);
+    await fresh.data.load();
+    expect([unstamped(runtime.data.snapshot()), unstamped(fresh.data.snapshot())]).toEqual([unstamped(before), unstamped(before)]);
+  });
+
+  it('keeps typed text and its host journal entry through failed commits, retrying at 1, 2 and 4 s', async () => {
+    const { repos, executor, faults, sourceId } = await seededStore();
+    const clock = manualTimers();
+    const runtime = windowOver(reposOver(executor), sourceId, clock.timers);
+    await runtime.data.load();
+    Object.assign(faults, { fault: 'fail', failures: 3 });
+    const outcome = await runtime.commands.run('task.edit', rename('Typed title'));
+    expect([outcome.ok, titleIn(runtime), await journaled(sourceId), toasts(runtime), (await stored(repos))?.title]).toEqual([
+      false, 'Typed title', ['Typed title'], ['toast.saveFailed'], 'Plan',
+    ]);
+    for (const batches of [2, 3]) {
+      clock.fire();
+      await until(() => faults.batches === batches && clock.delays.length === batches);
+      expect([titleIn(runtime), toasts(runtime)]).toEqual(['Typed title', ['toast.saveFailed']]);
+    }
+    clock.fire();
+    await until(async () => toasts(runtime)[0] === 'common.saved' && (await journaled(sourceId)).length === 0);
+    expect([clock.delays, (await stored(repos))?.title, toasts(runtime)]).toEqual([[1000, 2000, 4000], 'Typed title', ['common.saved']]);
+    await expect(runtime.commands.flush()).resolves.toBeUndefined();
+  });
+
+  it('reloads after the store refuses a batch and re-runs the command on retry', async () => {
+    const { repos, sourceId } = await seededStore();
+    const runtime = windowOver(repos, sourceId);
+    await runtime.data.load();
+    // Another window deletes the task before this edit commits.
+    await repos.apply([{ kind: 'task.tombstoneSubtree', rootId: TASK }], { now: '2026-03-02T08:00:00.000Z', origin: 'command' });
+    const outcome = await runtime.commands.run('task.edit', rename('Lost?'));
+    // The reload shows the tombstone, and what the user typed stays over it.
+    expect([outcome, runtime.data.snapshot().tasks]).toMatchObject([
+      { ok: false, cause: 'notFound' }, [{ id: TASK, deletedAt: '2026-03-02T08:00:00.000Z', title: 'Lost?' }],
+    ]);
+    await repos.apply([{ kind: 'task.untombstoneSubtree', rootId: TASK, stamp: '2026-03-02T08:00:00.000Z' }], {
+      now: '2026-03-02T08:30:00.000Z', origin: 'command',
+    });
+    await runtime.data.reload();
+    runtime.feedback.store.getState().toasts[0]?.action?.run();
+    await until(async () => (await journaled(sourceId)).length === 0);
+    expect([titleIn(runtime), (await stored(repos))?.title]).toEqual(['Lost?', 'Lost?']);
+  });
+});
+
+describe('native stage over the SQL store', () => {
+  const openStage = (executor: SqlExecutor, storage: ReturnType<typeof memoryStorage>) =>
+    openNativeStage({ executor, repositories: reposOver, storage, fileName: 'nivora.db', locks: null, report: () => undefined });
+
+  it.each([
+    ['before its commit, so the next window applies it', 'hangBeforeCommit' as const, 'From the dead window'],
+    ['after its commit, so no window applies it again', 'hangAfterCommit' as const, 'Newer elsewhere'],
+  ])('replays a batch of a window that died %s', async (_label, fault, expected) => {
+    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const storage = memoryStorage();
+    const dying = windowOver(await openStage(executor, storage), sourceId);
+    await dying.data.load();
+    faults.fault = fault;
+    void dying.commands.run('task.edit', rename('From the dead window'));
+    await until(() => faults.batches === 1);
+    if (fault === 'hangAfterCommit') {
+      await until(async () => (await stored(repos))?.title === 'From the dead window');
+      await repos.apply([{ kind: 'task.update', id: TASK, patch: { title: 'Newer elsewhere' } }], { now: '2026-03-03T00:00:00.000Z', origin: 'command' });
+    }
+    await openStage(db, storage);
+    const afterFirst = (await stored(repos))?.title;
+    // A later start finds nothing left to replay, even over a newer value.
+    if (fault === 'hangBeforeCommit') {
+      await repos.apply([{ kind: 'task.update', id: TASK, patch: { title: 'Newest' } }], { now: '2026-03-04T00:00:01.000Z', origin: 'command' });
+    }
+    await openStage(db, storage);
+    const receipts = await db.select("SELECT key FROM device_meta WHERE key LIKE 'native_stage:%'");
+    expect([afterFirst, (await stored(repos))?.title, storage.items.size, receipts]).toEqual([
+      expected, fault === 'hangBeforeCommit' ? 'Newest' : 'Newer elsewhere', 0, [],
+    ]);
+  });
+
+  it('drops a left-behind batch the store now refuses and still opens', async () => {
+    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const storage = memoryStorage();
+    const dying = windowOver(await openStage(executor, storage), sourceId);
+    await dying.data.load();
+    faults.fault = 'hangBeforeCommit';
+    void dying.commands.run('task.edit', rename('For a deleted task'));
+    await until(() => faults.batches === 1);
+    await repos.apply([{ kind: 'task.tombstoneSubtree', rootId: TASK }], { now: '2026-03-03T00:00:00.000Z', origin: 'command' });
+    await expect(openStage(db, storage)).resolves.toBeDefined();
+    expect([(await repos.tasks.getMany([TASK], { includeDeleted: true }))[0]?.title, storage.items.size]).toEqual(['Plan', 0]);
+  });
+
+  // The host journal shows only the newest entry of a field, so the older one is gone before anyone lists it.
+  it('drops the retry and the staged batch of a failed edit once a newer edit of the field saves', async () => {
+    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const storage = memoryStorage();
+    const clock = manualTimers();
+    const runtime = windowOver(await openStage(executor, storage), sourceId, clock.timers);
+    await runtime.data.load();
+    Object.assign(faults, { fault: 'fail', failures: 1 });
+    await expect(runtime.commands.run('task.edit', rename('Older'))).resolves.toMatchObject({ ok: false });
+    await expect(runtime.commands.run('task.edit', rename('Newer'))).resolves.toMatchObject({ ok: true });
+    expect([clock.due(), storage.items.size]).toEqual([0, 0]);
+    runtime.commands.dispose();
+    await openStage(db, storage);
+    expect([(await stored(repos))?.title, await journaled(sourceId)]).toEqual(['Newer', []]);
+  });
+});
