@@ -13,7 +13,8 @@ export type PlatformCapabilities = Readonly<{
   desktopSystem?: 'mac' | 'linux';
 }>;
 
-export type DesktopDescriptor = { readonly os: DesktopOs; readonly inspectable: boolean };
+/** `locale` is the system locale the host started the window in, when it has one. */
+export type DesktopDescriptor = { readonly os: DesktopOs; readonly inspectable: boolean; readonly locale?: string };
 
 /** Reads the host's descriptor; without one the page believes it runs on Windows. */
 export function readDesktopDescriptor(global: unknown = globalThis): DesktopDescriptor {
@@ -24,7 +25,8 @@ export function readDesktopDescriptor(global: unknown = globalThis): DesktopDesc
     value = undefined;
   }
   const d = typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : {};
-  return { os: d.os === 'macos' || d.os === 'linux' ? d.os : 'windows', inspectable: d.inspectable === true };
+  const locale = typeof d.locale === 'string' && d.locale.trim() !== '' ? { locale: d.locale.trim() } : {};
+  return { os: d.os === 'macos' || d.os === 'linux' ? d.os : 'windows', inspectable: d.inspectable === true, ...locale };
 }
 
 const POPUP_LABEL = /^(?:timer|compact|capture|(?:task|sticky)-.+)$/;

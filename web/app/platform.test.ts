@@ -28,6 +28,8 @@ describe('capabilities', () => {
   it.each([
     ['no descriptor', {}, { os: 'windows', inspectable: false }],
     ['Linux', { __NIVORA_DESKTOP__: { os: 'linux' } }, { os: 'linux', inspectable: false }],
+    ['a system locale', { __NIVORA_DESKTOP__: { os: 'linux', locale: 'ar_EG.UTF-8' } }, { os: 'linux', inspectable: false, locale: 'ar_EG.UTF-8' }],
+    ['a blank locale', { __NIVORA_DESKTOP__: { os: 'linux', locale: ' ' } }, { os: 'linux', inspectable: false }],
     ['an inspectable flag that is only truthy', { __NIVORA_DESKTOP__: { os: 'macos', inspectable: 'yes' } }, { os: 'macos', inspectable: false }],
   ])('reads the descriptor with %s', (_label, global, descriptor) => {
     expect(readDesktopDescriptor(global)).toEqual(descriptor);
@@ -185,5 +187,17 @@ describe('createDesktopPlatform', () => {
     await expect(platform.notifications.show()).rejects.toMatchObject({ code: 'unsupported', message: 'system notifications is not available on this system' });
     await expect(platform.tray.setModel?.()).rejects.toMatchObject({ code: 'unsupported' });
     expect(platform.deepLinks.scheme).toBe('nivora');
+  });
+
+  it('puts the system locale of the host first among the OS locales', () => {
+    const global = globalThis as Record<string, unknown>;
+    global.__NIVORA_DESKTOP__ = { os: 'linux', locale: 'ar_EG.UTF-8' };
+    try {
+      const platform = createDesktopPlatform({ identity: 'release', label: 'main', invoke: async () => null, listen: () => () => {}, guardTarget: null });
+      platforms.push(platform);
+      expect(platform.osPrefs.locales()[0]).toBe('ar_EG.UTF-8');
+    } finally {
+      delete global.__NIVORA_DESKTOP__;
+    }
   });
 });

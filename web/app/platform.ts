@@ -62,7 +62,8 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     : () => {};
   const storage = options.storage ?? createDeviceStorage(pageStorage);
   const bus: Bus = createBus({ origin: label, channel: openBusChannel() });
-  const osPrefs = createOsPrefs(globalThis, options.osLanguage ?? null);
+  // The host's system locale leads, so the language default matches the first frame.
+  const osPrefs = createOsPrefs(globalThis, options.osLanguage ?? descriptor.locale ?? null);
   const input = createInput();
   const layout = createLayout();
   const realTimers = { setTimeout: globalThis.setTimeout.bind(globalThis), clearTimeout: globalThis.clearTimeout.bind(globalThis) };
