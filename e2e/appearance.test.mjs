@@ -19,8 +19,8 @@ after(async () => {
 const locale = (lang) => ({ LANG: lang, LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '' });
 
 describe('a first run with nothing stored', () => {
-  // The page's own modules leave the root attributes alone, so what the root
-  // carries once loaded is what the pre-paint wrote before the first paint.
+  // The pre-paint and the booted page derive the root attributes from the same
+  // stored values, so either one's writing must match the system's language.
   const cases = [
     ['an Arabic system', 'ar_EG.UTF-8', { locale: 'ar_EG.UTF-8', lang: 'ar', dir: 'rtl', language: 'ar', styled: true }],
     ['an English system', 'en_US.UTF-8', { locale: 'en_US.UTF-8', lang: 'en', dir: 'ltr', language: 'en', styled: true }],

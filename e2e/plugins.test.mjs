@@ -2,7 +2,7 @@
 // the local database and the credential store. Needs the nivora-e2e binary.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { eventually, invoke, makeSandbox, runHost, startDisplay, startSession } from './harness.mjs';
 
@@ -31,8 +31,25 @@ describe('the database and credential plugins', () => {
     }
     await s.switchTo(task);
     await eventually(() => s.exec('return document.readyState === "complete"'), 'the task page');
+    await bootSettled('the task page');
     await s.switchTo(main);
+    await bootSettled('the main page');
+    await forgetBootedStore();
   });
+
+  // Both pages boot and open the store "nivora.db"; once they are done, the
+  // cases below start from no file at all.
+  const bootSettled = (what) =>
+    eventually(() => s.exec('return document.querySelector("#root main, #root .crash") !== null').catch(() => false), `${what} booted`);
+  async function forgetBootedStore() {
+    const file = join(sandbox.data, 'nivora.db');
+    // Each page holds its own reference to the file; close until none is left.
+    await eventually(async () => {
+      await invoke(s, 'plugin:nivora-db|close', { db: file });
+      return 'error' in (await invoke(s, 'plugin:nivora-db|select', { db: file, sql: 'SELECT 1', params: [] }));
+    }, 'the booted store closed');
+    for (const f of [file, `${file}-wal`, `${file}-shm`, `${file}-journal`]) rmSync(f, { force: true });
+  }
   after(async () => {
     await s.stop();
     sandbox.remove();
