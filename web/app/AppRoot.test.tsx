@@ -2,23 +2,11 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createI18n } from '../i18n/i18n';
-import { createDeviceStorage, type WebStorage } from '../store/device-storage';
+import { createDeviceStorage } from '../store/device-storage';
 import { createApp } from './app';
 import { AppRoot, I18nProvider, useApp, useI18n } from './AppRoot';
 import { createDesktopPlatform } from './platform';
-
-function memory(): WebStorage {
-  const items = new Map<string, string>();
-  return {
-    getItem: (k) => items.get(k) ?? null,
-    setItem: (k, v) => void items.set(k, v),
-    removeItem: (k) => void items.delete(k),
-    key: (i) => [...items.keys()][i] ?? null,
-    get length() {
-      return items.size;
-    },
-  };
-}
+import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
 const made: { dispose(): void }[] = [];
 afterEach(() => {

@@ -5,25 +5,13 @@ import type { CommandDef, CommandFamily } from '../commands/definitions';
 import { STAGE_KEY_PREFIX } from '../commands/native-stage';
 import { TASK_EDIT_COMMANDS } from '../commands/task-edit';
 import type { Task } from '../core/records/records';
-import { createDeviceStorage, type WebStorage } from '../store/device-storage';
+import { createDeviceStorage } from '../store/device-storage';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { createApp } from './app';
 import { createDesktopPlatform } from './platform';
 import { runLadder } from '../store/schema/open-store';
 import { openWindowStore } from './store-open';
-
-function memory(): WebStorage {
-  const items = new Map<string, string>();
-  return {
-    getItem: (k) => items.get(k) ?? null,
-    setItem: (k, v) => void items.set(k, v),
-    removeItem: (k) => void items.delete(k),
-    key: (i) => [...items.keys()][i] ?? null,
-    get length() {
-      return items.size;
-    },
-  };
-}
+import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
 let harness: Harness;
 beforeAll(() => {

@@ -1,22 +1,10 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest';
-import { createDeviceStorage, type DeviceStorage, type WebStorage } from '../store/device-storage';
+import { createDeviceStorage, type DeviceStorage } from '../store/device-storage';
 import {
   applyWindowRoot, ensureDeviceId, installScrollGuard, readLaunchArgs, reloadOnSourceSwitch, routeLaunchLink, windowRoleOf, withStoreOpenLock,
 } from './boot-steps';
-
-function memory(): WebStorage {
-  const items = new Map<string, string>();
-  return {
-    getItem: (k) => items.get(k) ?? null,
-    setItem: (k, v) => void items.set(k, v),
-    removeItem: (k) => void items.delete(k),
-    key: (i) => [...items.keys()][i] ?? null,
-    get length() {
-      return items.size;
-    },
-  };
-}
+import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
 it.each([
   ['the timer window', 'index.html?win=timer', 'timer'],

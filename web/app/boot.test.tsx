@@ -1,23 +1,11 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createDeviceStorage, type DeviceStorage, type WebStorage } from '../store/device-storage';
+import { createDeviceStorage, type DeviceStorage } from '../store/device-storage';
 import { showBootFailure } from './boot-failure';
 import { bootWindow, type BootSeams } from './boot';
 import { createDesktopPlatform, type DesktopPlatformOptions } from './platform';
-
-function memory(): WebStorage {
-  const items = new Map<string, string>();
-  return {
-    getItem: (k) => items.get(k) ?? null,
-    setItem: (k, v) => void items.set(k, v),
-    removeItem: (k) => void items.delete(k),
-    key: (i) => [...items.keys()][i] ?? null,
-    get length() {
-      return items.size;
-    },
-  };
-}
+import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
 const made: { dispose(): void }[] = [];
 afterEach(() => {

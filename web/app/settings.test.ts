@@ -3,23 +3,11 @@ import { themes } from '../../assets/theme/catalogue';
 import { createDeviceStorage, type WebStorage } from '../store/device-storage';
 import { createBus, type BusChannel } from './bus';
 import { createSettings, type AppearanceValues } from './settings';
+import { memoryWebStorage as sharedStorage } from '../store/testing/memory-web-storage';
 
 const messages = {
   'tasks.n': [{ one: '{n} task', other: '{n} tasks' }, { one: 'مهمة واحدة', two: 'مهمتان', few: '{n} مهام', many: '{n} مهمة', other: '{n} مهمة' }],
 } as const;
-
-function sharedStorage(): WebStorage {
-  const items = new Map<string, string>();
-  return {
-    getItem: (k) => items.get(k) ?? null,
-    setItem: (k, v) => void items.set(k, v),
-    removeItem: (k) => void items.delete(k),
-    key: (i) => [...items.keys()][i] ?? null,
-    get length() {
-      return items.size;
-    },
-  };
-}
 
 const channels: BusChannel[] = [];
 afterEach(() => {
