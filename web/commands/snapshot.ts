@@ -1,6 +1,7 @@
 // The in-memory data snapshot that commands read, and which parts of it a
 // commit must read again.
 import type { List, ListProject, Membership, Project, Tag, Task } from '../core/records/records';
+import { mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
 
 export interface DataSnapshot {
@@ -120,28 +121,6 @@ export function rootInsertMemberships(writes: readonly WriteOp[]): Membership[] 
 
 const BY_ID_MAX = 200;
 
-function mergeTasks(base: readonly Task[], ids: ReadonlySet<string>, fetched: readonly Task[]): Task[] {
-  const byId = new Map(fetched.map((t) => [t.id, t]));
-  const out: Task[] = [];
-  for (const t of base) {
-    if (!ids.has(t.id)) out.push(t);
-    else {
-      const row = byId.get(t.id);
-      if (row) out.push(row);
-    }
-  }
-  const known = new Set(base.map((t) => t.id));
-  for (const row of fetched) {
-    if (known.has(row.id)) continue;
-    let at = -1;
-    out.forEach((t, i) => {
-      if (t.listId === row.listId) at = i;
-    });
-    if (at < 0) out.push(row);
-    else out.splice(at + 1, 0, row);
-  }
-  return out;
-}
 
 /** Reads the named parts again (deleted rows included); the rest keep the base's arrays. */
 export async function reloadSnapshot(
@@ -157,7 +136,7 @@ export async function reloadSnapshot(
     parts.has(part) ? load() : Promise.resolve(base[part]);
   const [tasks, memberships, lists, projects, listProjects, tags] = await Promise.all([
     read('tasks', async () =>
-      byId ? mergeTasks(base.tasks, taskIds, await repos.tasks.getMany([...taskIds], all)) : repos.tasks.listAll(all)),
+      byId ? mergeTasksById(base.tasks, await repos.tasks.getMany([...taskIds], all), taskIds) : repos.tasks.listAll(all)),
     read('memberships', () => repos.tasks.memberships()),
     read('lists', () => repos.lists.list(all)),
     read('projects', () => repos.projects.list(all)),

@@ -1,8 +1,7 @@
 // The twelve colour slots lists and projects are drawn in.
+import { listColours } from '../../commands/families/colours';
 
-export const colourSlots = Object.freeze([
-  'red', 'orange', 'yellow', 'lime', 'green', 'teal', 'cyan', 'blue', 'indigo', 'purple', 'pink', 'gray',
-] as const);
+export const colourSlots = listColours;
 
 export type ColourSlot = (typeof colourSlots)[number];
 

@@ -8,21 +8,12 @@ import { matchSmartList, type SmartRow } from '../../core/smart-match';
 import type { Task } from '../../core/records/records';
 import type { ListEntry, WorkspaceModel } from '../../commands/read-model/workspace-model';
 import type { DeviceStorage, WriteResult } from '../../store/device-storage';
-import { colourSlot, colourSlots, isColourSlot, type ColourSlot } from './colour-slot';
+import { colourSlot, colourSlots } from './colour-slot';
 import { projectScopeOf } from './read-queries';
 import { pickableLists, scopedRootTasks, viewIndex, visibleTasks, type PickableList, type ViewTime } from './view-index';
 
 export const listColours = colourSlots;
-
-/** The first free palette colour; with all in use, the one after the last given colour. */
-export function nextListColour(inUse: readonly (string | null)[]): ColourSlot {
-  const used = new Set(inUse);
-  const free = listColours.find((c) => !used.has(c));
-  if (free !== undefined) return free;
-  const last = inUse[inUse.length - 1];
-  if (!isColourSlot(last)) return 'gray';
-  return listColours[(listColours.indexOf(last) + 1) % listColours.length];
-}
+export { nextListColour } from '../../commands/families/colours';
 
 const byOrderThenId = <E>(key: (e: E) => { order: number; id: string }) => (a: E, b: E) => {
   const ka = key(a);
