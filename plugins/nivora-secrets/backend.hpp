@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/nivora-db/root/result.hpp"
+#include "host/common/result.hpp"
 #include "plugins/nivora-secrets/secret_error.hpp"
 
 namespace nivora_secrets {

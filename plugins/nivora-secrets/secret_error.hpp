@@ -7,11 +7,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "plugins/nivora-db/root/result.hpp"
+#include "host/common/result.hpp"
 
 namespace nivora_secrets {
 
-using nivora_db::Result;
+using common::Result;
 
 // Spelled like the wire strings.
 enum class SecretCode {

@@ -8,9 +8,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "plugins/nivora-db/root/result.hpp"
+#include "host/common/result.hpp"
 
 namespace nivora_db {
+
+using common::Result;
 
 // Spelled like the wire strings; the order is fixed.
 enum class ErrorCode {

@@ -1,4 +1,5 @@
 // A value or an error, for functions that can fail (C++20 has no std::expected).
+// Shared by the plugins, which build without the framework layer.
 #pragma once
 
 #include <optional>
@@ -6,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-namespace nivora_db {
+namespace common {
 
 template <class T, class E>
 class [[nodiscard]] Result {
@@ -43,4 +44,4 @@ class [[nodiscard]] Result<void, E> {
   std::optional<E> error_;
 };
 
-}  // namespace nivora_db
+}  // namespace common
