@@ -1,10 +1,11 @@
-// Plugin calls on the blocking pool; the responder posts the answer back to
-// the main thread.
+// Plugin calls on worker threads; the responder posts the answer back to the
+// main thread.
 #include "host/plugin_calls.hpp"
 
 #include <utility>
 #include <variant>
 
+#include "host/framework/thread_pool.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 
 namespace plugins {
@@ -56,6 +57,16 @@ void call_secrets(const Spawn& spawn, std::shared_ptr<nivora_secrets::SecretBack
       respond(false, nivora_secrets::to_json(result->error()));
     }
   });
+}
+
+PluginCall secrets_calls(std::shared_ptr<nivora_secrets::SecretBackend> backend) {
+  // One thread: the backend serialises its calls anyway, so more would only wait.
+  auto worker = std::make_shared<framework::ThreadPool>(1);
+  return [worker, backend = std::move(backend)](const std::string& command,
+                                                framework::Invocation call) {
+    const Spawn spawn = [&worker](std::function<void()> job) { worker->spawn(std::move(job)); };
+    call_secrets(spawn, backend, command, std::move(call));
+  };
 }
 
 }  // namespace plugins

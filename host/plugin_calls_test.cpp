@@ -1,8 +1,13 @@
 #include "host/plugin_calls.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,118 @@ TEST_F(DbCalls, AnswersFromThePoolWithResultsErrorObjectsAndRefusals) {
       for (const auto& [key, value] : c.expected.items()) EXPECT_EQ(answer.value[key], value);
     }
   }
+}
+
+// A credential store whose calls wait inside it until the test lets them go, as a
+// keyring does while its unlock prompt is open. Any thread may call it.
+class HeldKeyring final : public nivora_secrets::SecretBackend {
+ public:
+  nivora_secrets::SecretResult<std::optional<std::string>> get(const std::string& name) override {
+    hold();
+    return std::optional<std::string>("value of " + name);
+  }
+  nivora_secrets::SecretResult<void> set(const std::string&, const std::string&) override {
+    hold();
+    return {};
+  }
+  nivora_secrets::SecretResult<void> remove(const std::string&) override {
+    hold();
+    return {};
+  }
+  nivora_secrets::SecretResult<std::vector<std::string>> names(const std::string&) override {
+    hold();
+    return std::vector<std::string>{};
+  }
+
+  /// False when no call came in within a minute.
+  bool wait_for_a_call() {
+    std::unique_lock lock(mu_);
+    return cv_.wait_for(lock, std::chrono::minutes(1), [this] { return entered_ > 0; });
+  }
+  void release() {
+    {
+      std::scoped_lock lock(mu_);
+      released_ = true;
+    }
+    cv_.notify_all();
+  }
+  int most_at_once() {
+    std::scoped_lock lock(mu_);
+    return most_at_once_;
+  }
+
+ private:
+  void hold() {
+    std::unique_lock lock(mu_);
+    ++entered_;
+    most_at_once_ = std::max(most_at_once_, ++inside_);
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return released_; });
+    --inside_;
+  }
+
+  std::mutex mu_;
+  std::condition_variable cv_;
+  int entered_ = 0;        // guarded by mu_
+  int inside_ = 0;         // guarded by mu_
+  int most_at_once_ = 0;   // guarded by mu_
+  bool released_ = false;  // guarded by mu_
+};
+
+TEST_F(DbCalls, AKeyringCallHeldOpenDelaysNoDatabaseCommand) {
+  const auto keyring = std::make_shared<HeldKeyring>();
+  std::mutex mu;
+  std::vector<std::string> answered;  // guarded by mu
+  std::promise<Answer> first;
+  std::promise<Answer> second;
+  auto first_answer = first.get_future();
+  auto second_answer = second.get_future();
+  const auto send = [&](const plugins::PluginCall& secrets, const std::string& command, json args,
+                        std::promise<Answer>& answer) {
+    secrets(command, {"main", "plugin:nivora-secrets|" + command, std::move(args),
+                      [&, command](bool ok, json value) {
+                        {
+                          std::scoped_lock lock(mu);
+                          answered.push_back(command);
+                        }
+                        answer.set_value({ok, std::move(value), std::this_thread::get_id()});
+                      }});
+  };
+  const auto secrets = plugins::secrets_calls(keyring);
+  // Declared after `secrets`, so its thread is let go before it is joined, even when an
+  // assertion below fails.
+  const struct Release {
+    HeldKeyring& keyring;
+    ~Release() { keyring.release(); }
+  } release{*keyring};
+
+  send(secrets, "get", {{"name", "source.online.tokens"}}, first);
+  send(secrets, "set", {{"name", "source.online.tokens"}, {"value", "t0k"}}, second);
+  ASSERT_TRUE(keyring->wait_for_a_call());
+
+  // Shared with the job: the pool outlives this body should the wait below give up.
+  const auto opened = std::make_shared<std::promise<Answer>>();
+  auto opened_answer = opened->get_future();
+  plugins::call_db(
+      pool.spawn(), state, "open",
+      {"main", "plugin:nivora-db|open", {{"name", "nivora.db"}}, [opened](bool ok, json value) {
+         opened->set_value({ok, std::move(value), std::this_thread::get_id()});
+       }});
+  ASSERT_EQ(opened_answer.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+  const auto db_answer = opened_answer.get();
+  EXPECT_TRUE(db_answer.ok) << db_answer.value;
+  // Still held: the credential store's callers have heard nothing yet.
+  EXPECT_EQ(first_answer.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+  keyring->release();
+  ASSERT_EQ(second_answer.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+  ASSERT_EQ(first_answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  EXPECT_EQ(first_answer.get().value, "value of source.online.tokens");
+  EXPECT_TRUE(second_answer.get().ok);
+  // One call at a time, in the order they came.
+  EXPECT_EQ(keyring->most_at_once(), 1);
+  std::scoped_lock lock(mu);
+  EXPECT_EQ(answered, (std::vector<std::string>{"get", "set"}));
 }
 
 TEST_F(DbCalls, RefusesCommandsThePluginDoesNotHaveWithoutThePool) {

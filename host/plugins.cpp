@@ -29,15 +29,15 @@ framework::Result<Handler, std::string> db_plugin(framework::App& app) {
                std::optional<int>) { call_db(pool_of(a), shared, command, std::move(call)); });
 }
 
-// The store opens nothing until its first call, so set-up cannot fail.
+// The store opens nothing until its first call, so set-up cannot fail. Its
+// commands run on a thread of their own, never on the blocking pool.
 Handler secrets_plugin(framework::App& app) {
   std::shared_ptr<nivora_secrets::SecretBackend> backend =
       std::make_shared<nivora_secrets::LibsecretBackend>();
   app.manage(backend);
-  return [backend](framework::App& a, const std::string& command, framework::Invocation call,
-                   std::optional<int>) {
-    call_secrets(pool_of(a), backend, command, std::move(call));
-  };
+  return [calls = secrets_calls(backend)](framework::App&, const std::string& command,
+                                          framework::Invocation call,
+                                          std::optional<int>) { calls(command, std::move(call)); };
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ SecretResult<nlohmann::json> handle_names(SecretBackend& backend, const nlohmann
 
 bool is_secrets_command(std::string_view command);
 
-/// Runs one command on the calling thread (the host calls it on its blocking pool).
+/// Runs one command on the calling thread (the host calls it on the plugin's own worker).
 /// Answers nothing for a name that is not a command of this plugin. A failure writes
 /// "[nivora-secrets] {command} failed: {code}" to standard error, never a name or value;
 /// an exception becomes "internal".

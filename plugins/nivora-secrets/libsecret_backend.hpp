@@ -15,7 +15,7 @@ inline constexpr std::string_view kSchemaName = "io.nivora.desktop.Secret";
 inline constexpr std::string_view kServiceName = "nivora";
 
 /// Long enough for a person to answer the keyring's unlock prompt; a store that never
-/// answers then fails instead of holding a pool thread for good.
+/// answers then fails instead of holding its caller's thread for good.
 inline constexpr std::chrono::milliseconds kDefaultDeadline{120'000};
 
 /// Thread note: every method may be called from any thread except the GTK main thread

@@ -122,8 +122,8 @@ TEST_F(RealKeyring, ReturnsValuesExactlyAsStored) {
   }
 }
 
-// The host calls from its blocking pool: each call runs its own main context on
-// whichever thread it gets, and none may wait on another thread's context.
+// Any thread but the main one may call: each call runs its own main context on the
+// thread it runs on, and none may wait on another thread's context.
 TEST_F(RealKeyring, ServesCallsFromSeveralThreads) {
   constexpr int kThreads = 4;
   constexpr int kWrites = 5;
