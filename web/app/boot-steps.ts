@@ -6,7 +6,7 @@ import { defaultThemeId, themeById } from '../../assets/theme/catalogue';
 import type { DeviceStorage } from '../store/device-storage';
 import type { Bus } from './bus';
 import { parseDeepLink } from './deep-link';
-import type { Invoke } from './host-journal';
+import type { Invoke } from './bridge';
 import type { IdKind } from './platform-base';
 import { applyRootAttrs, type RootPrefs } from './root-attrs';
 

@@ -20,6 +20,9 @@ export function invoke(cmd: string, args?: Record<string, unknown>): Promise<unk
   return host.invoke(cmd, args);
 }
 
+/** The shape of `invoke`, for the modules that are handed it. */
+export type Invoke = typeof invoke;
+
 /** Subscribes to a host event; returns the unsubscribe function. */
 export function listen(event: string, listener: Listener): () => void {
   const host = entry();

@@ -1,7 +1,7 @@
 // Host-backed members of the desktop platform that are small enough to live
 // together: lifecycle, opener, notifications, windows and second starts.
 import { hostError, unsupported } from './host-errors';
-import type { Invoke } from './host-journal';
+import type { Invoke } from './bridge';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
 type Log = (message: string, detail?: unknown) => void;

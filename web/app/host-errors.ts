@@ -1,5 +1,6 @@
 // Host and plugin rejections become errors with a UI code the web UI can
 // switch on, keeping the host's own code as `nativeCode`.
+import type { Invoke } from './bridge';
 
 export type UiErrorCode = 'internal' | 'unsupported' | 'state_mismatch' | 'io_error' | 'permission_blocked';
 export type HostError = Error & { readonly code: string; readonly nativeCode?: string };
@@ -36,6 +37,17 @@ function normalise(table: Readonly<Record<string, UiErrorCode>>, fallbackMessage
 
 export const dbErrorOf = normalise(DB_CODES, 'nivora-db call failed');
 export const secretErrorOf = normalise(SECRET_CODES, 'nivora-secrets call failed');
+
+/** `invoke`, with every rejection turned into the error `errorOf` makes of it. */
+export function mapRejections(invoke: Invoke, errorOf: (rejection: unknown) => HostError): Invoke {
+  return async (cmd, args) => {
+    try {
+      return await invoke(cmd, args);
+    } catch (error) {
+      throw errorOf(error);
+    }
+  };
+}
 
 /** An error for a feature this system does not offer, in the fixed wording. */
 export const unsupported = (feature: string): HostError =>

@@ -189,6 +189,15 @@ describe('createDesktopPlatform', () => {
     expect(platform.deepLinks.scheme).toBe('nivora');
   });
 
+  it('rejects a failed journal command with a UI code and keeps the host code', async () => {
+    const invoke = () => Promise.reject({ code: 'disk_full', message: 'append: No space left on device' });
+    const platform = createDesktopPlatform({ identity: 'release', os: 'linux', invoke, listen: () => () => {}, guardTarget: null });
+    platforms.push(platform);
+    await expect(platform.journal.append({ id: 'j' })).rejects.toMatchObject({
+      code: 'io_error', nativeCode: 'disk_full', message: 'append: No space left on device',
+    });
+  });
+
   it('puts the system locale of the host first among the OS locales', () => {
     const global = globalThis as Record<string, unknown>;
     global.__NIVORA_DESKTOP__ = { os: 'linux', locale: 'ar_EG.UTF-8' };

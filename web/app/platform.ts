@@ -1,14 +1,14 @@
 // A desktop window's one door to the host and the browser. Members whose
 // subsystems are not here yet answer "unsupported" until they land.
 import { createDeviceStorage, type DeviceStorage } from '../store/device-storage';
-import { invoke as bridgeInvoke, listen as bridgeListen } from './bridge';
+import { createHostJournal } from '../store/host-journal';
+import { invoke as bridgeInvoke, listen as bridgeListen, type Invoke } from './bridge';
 import { createBus, openBusChannel, type Bus } from './bus';
 import { createClipboard } from './clipboard';
 import {
   createDesktopLifecycle, createDesktopWindows, createOpener, createSingleInstance, desktopNotifications,
 } from './desktop-services';
-import { hostError } from './host-errors';
-import { createHostJournal, type Invoke } from './host-journal';
+import { dbErrorOf, hostError, mapRejections } from './host-errors';
 import { installBrowserKeyGuard } from './key-guard';
 import {
   connectivityHint, createClock, createIdFactory, createInput, createLayout, createOsPrefs,
@@ -80,7 +80,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     realTimers,
     ids: createIdFactory(),
     storage,
-    journal: createHostJournal(invoke),
+    journal: createHostJournal(mapRejections(invoke, dbErrorOf)),
     secrets: createSecretStore({ invoke, legacy: pageStorage, log: (m) => log(m) }),
     bus,
     fetch: (): Promise<never> => Promise.reject(hostError('unsupported', 'the host HTTP client is not available yet')),

@@ -2,7 +2,7 @@
 // reached through the host. When the store does not answer, a value lives in
 // this page's memory only. Values never reach device storage, logs or the bus.
 import { secretErrorOf, type HostError } from './host-errors';
-import type { Invoke } from './host-journal';
+import type { Invoke } from './bridge';
 
 const NAME = /^[A-Za-z][A-Za-z0-9_-]*(\.[^\s.]+)*$/;
 /** Where an older build kept secrets in the clear; read once and moved out. */

@@ -7,13 +7,13 @@ import type { Task } from '../core/records/records';
 import { hostSqlExecutor, type Invoke, type SqlExecutor } from '../store/executor';
 import { createRepositories } from '../store/repos/repositories';
 import { sqliteDialect } from '../store/rows/dialect';
+import { createHostJournal } from '../store/host-journal';
 import { migratedStore } from '../store/testing/fixtures';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import type { AnyCommandDef, CommandResult } from './definitions';
-import { hostJournal } from './host-journal';
 import { openNativeStage } from './native-stage';
 import { createCommandRuntime } from './runtime';
-import type { Timers } from './save-journal';
+import type { JournalPort, Timers } from './save-journal';
 import type { Repos } from './store-shapes';
 import { TASK_EDIT_COMMANDS } from './task-edit';
 import { sequentialIds } from './testing/fixtures';
@@ -134,9 +134,15 @@ const retag: AnyCommandDef = {
   error: () => ({ key: 'toast.saveFailed' }),
 };
 
+/** The host's journal as the app hands it to the runtime. */
+function hostJournalPort(): JournalPort {
+  const journal = createHostJournal(harness.invoke);
+  return { append: journal.append, list: journal.list, remove: async (id) => void (await journal.remove(id)), count: journal.count };
+}
+
 function windowOver(repos: Repos, sourceId: string, timers: Timers = manualTimers().timers) {
   const runtime = createCommandRuntime({
-    repos, journal: hostJournal(harness.invoke), sourceId, bus: { emit: () => undefined },
+    repos, journal: hostJournalPort(), sourceId, bus: { emit: () => undefined },
     clock: ticking(), ids: sequentialIds(), timers, log: () => undefined,
   });
   runtime.commands.register({ ...TASK_EDIT_COMMANDS, 'test.retag': retag });

@@ -1,6 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createSaveJournal, retryDelaySec } from './save-journal';
-import { hostJournal } from './host-journal';
 import { memoryJournal, sequentialIds } from './testing/fixtures';
 
 const at = (iso: string) => () => new Date(iso);
@@ -81,23 +80,5 @@ describe('save journal', () => {
     await journal.committed(id);
     await vi.advanceTimersByTimeAsync(60_000);
     expect([attempt.mock.calls.length, mem.lines.length]).toEqual([0, 0]);
-  });
-});
-
-describe('host journal adapter', () => {
-  it.each([
-    ['a read that is not an array', 'journal_read', { entries: [] }, 'nivora-db returned an invalid journal'],
-    ['an entry without an id', 'journal_read', [{ id: '' }], 'nivora-db returned an invalid journal entry'],
-    ['a compact without a count', 'journal_compact', null, 'nivora-db returned an invalid journal count'],
-  ])('refuses %s', async (_label, command, answer, message) => {
-    const journal = hostJournal(async (cmd) => (cmd.endsWith(command) ? answer : []));
-    const call = command === 'journal_read' ? journal.list() : journal.remove('pc_1');
-    await expect(call).rejects.toMatchObject({ code: 'internal', message });
-  });
-
-  it('removes one id by compacting with it', async () => {
-    const invoke = vi.fn(async () => 0);
-    await hostJournal(invoke).remove('pc_1');
-    expect(invoke).toHaveBeenCalledWith('plugin:nivora-db|journal_compact', { removeIds: ['pc_1'] });
   });
 });

@@ -1,38 +1,31 @@
-// The failed-writes journal through the host: entries the save journal wrote
-// ahead of a commit survive a crash there until a retry commits them.
-import { dbErrorOf, hostError } from './host-errors';
+// The host's failed-writes journal through the "nivora-db" plugin: entries the
+// save journal wrote ahead of a commit survive a crash there until a retry
+// commits them. Every answer is checked; rejections pass through unchanged.
+import { DomainError } from '../core/errors';
+import type { Invoke } from './executor';
 
-export type Invoke = (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
 export type JournalEntry = Readonly<Record<string, unknown>> & { readonly id: string };
 
-const call = async (invoke: Invoke, cmd: string, args?: Record<string, unknown>) => {
-  try {
-    return await invoke(`plugin:nivora-db|${cmd}`, args);
-  } catch (error) {
-    throw dbErrorOf(error);
-  }
-};
-
-const invalid = (what: string) => hostError('internal', `nivora-db returned an invalid ${what}`);
+const invalid = (what: string) => new DomainError('internal', `nivora-db returned an invalid ${what}`);
 
 const isEntry = (v: unknown): v is JournalEntry =>
   typeof v === 'object' && v !== null && !Array.isArray(v) && typeof (v as { id?: unknown }).id === 'string' && (v as { id: string }).id !== '';
 
 export function createHostJournal(invoke: Invoke) {
   async function list(): Promise<JournalEntry[]> {
-    const answer = await call(invoke, 'journal_read');
+    const answer = await invoke('plugin:nivora-db|journal_read', {});
     if (!Array.isArray(answer)) throw invalid('journal');
     if (!answer.every(isEntry)) throw invalid('journal entry');
     return answer;
   }
   return {
     async append(entry: JournalEntry): Promise<void> {
-      await call(invoke, 'journal_append', { entry });
+      await invoke('plugin:nivora-db|journal_append', { entry });
     },
     list,
     /** Drops one entry; answers how many the journal still holds. */
     async remove(id: string): Promise<number> {
-      const kept = await call(invoke, 'journal_compact', { removeIds: [id] });
+      const kept = await invoke('plugin:nivora-db|journal_compact', { removeIds: [id] });
       if (typeof kept !== 'number' || !Number.isFinite(kept)) throw invalid('journal count');
       return kept;
     },
