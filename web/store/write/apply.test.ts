@@ -136,9 +136,25 @@ describe('updates', () => {
     });
   });
 
-  it('refuses an unknown kind', async () => {
-    const db = await storeWith();
-    await expect(apply(db, [{ kind: 'task.explode' } as unknown as WriteOp])).rejects.toThrow('not implemented: WP-I1-12');
+  // A valid op goes first, so a check made only when the unknown op comes up would
+  // already have read the database; "toString" is found on every plain object.
+  it.each([
+    ['a kind with no handler', 'task.explode'],
+    ['a name every object has', 'toString'],
+  ])('refuses %s before sending anything', async (_label, kind) => {
+    const db = await storeWith('t1');
+    const sent: string[] = [];
+    const watched: SqlExecutor = {
+      dialect: db.dialect,
+      readOnly: db.readOnly,
+      execute: (sql, params) => (sent.push(sql), db.execute(sql, params)),
+      select: (sql, params) => (sent.push(sql), db.select(sql, params)),
+      batch: (statements, mode) => (sent.push('batch'), db.batch(statements, mode)),
+      close: () => db.close(),
+    };
+    const ops = [{ kind: 'task.update', id: 't1', patch: { title: 'renamed' } }, { kind } as unknown as WriteOp] as WriteOp[];
+    await expect(apply(watched, ops)).rejects.toMatchObject({ code: 'internal', message: `unknown write op kind "${kind}"` });
+    expect(sent).toEqual([]);
   });
 });
 

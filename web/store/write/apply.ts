@@ -1,5 +1,5 @@
 // The apply pipeline: ops become one atomic batch, serialised per store.
-import { GuardMismatchError } from '../../core/errors';
+import { DomainError, GuardMismatchError } from '../../core/errors';
 import { serializeByKey } from '../../core/serialize';
 import type { SqlExecutor } from '../executor';
 import type { SqlDialect } from '../rows/dialect';
@@ -140,11 +140,20 @@ function clearSampleFlags(c: WriteComposer, op: WriteOp): void {
   }
 }
 
+/** Own keys only: a kind such as "toString" must not find a method of every object. */
+function handlerOf(kind: string): Handler<WriteKind> | undefined {
+  return Object.hasOwn(handlers, kind) ? (handlers as Record<string, Handler<WriteKind>>)[kind] : undefined;
+}
+
 async function compose(executor: SqlExecutor, dialect: SqlDialect, ops: readonly WriteOp[], context: ApplyContext): Promise<WriteComposer> {
+  // All kinds first: handlers read the database, so an unknown kind later in the call
+  // must stop it before anything is sent.
+  for (const op of ops) {
+    if (!handlerOf(op.kind)) throw new DomainError('internal', `unknown write op kind "${String(op.kind)}"`);
+  }
   const c = createComposer(executor, dialect, context);
   for (const op of ops) {
-    const handler = (handlers as Record<string, Handler<WriteKind> | undefined>)[op.kind];
-    if (!handler) throw new Error('not implemented: WP-I1-12');
+    const handler = handlerOf(op.kind) as Handler<WriteKind>; // checked above
     await handler(c, op as never);
     clearSampleFlags(c, op);
     c.scope.entities.add(op.kind.split('.')[0] as string);
