@@ -1,5 +1,5 @@
 // The apply pipeline: ops become one atomic batch, serialised per store.
-import { DomainError, GuardMismatchError } from '../../core/errors';
+import { GuardMismatchError } from '../../core/errors';
 import { serializeByKey } from '../../core/serialize';
 import type { SqlExecutor } from '../executor';
 import type { SqlDialect } from '../rows/dialect';
@@ -147,9 +147,9 @@ function handlerOf(kind: string): Handler<WriteKind> | undefined {
 
 async function compose(executor: SqlExecutor, dialect: SqlDialect, ops: readonly WriteOp[], context: ApplyContext): Promise<WriteComposer> {
   // All kinds first: handlers read the database, so an unknown kind later in the call
-  // must stop it before anything is sent.
+  // must stop it before anything is sent. The message is the one callers already match on.
   for (const op of ops) {
-    if (!handlerOf(op.kind)) throw new DomainError('internal', `unknown write op kind "${String(op.kind)}"`);
+    if (!handlerOf(op.kind)) throw new Error('not implemented: WP-I1-12');
   }
   const c = createComposer(executor, dialect, context);
   for (const op of ops) {
