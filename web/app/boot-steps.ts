@@ -1,6 +1,7 @@
 // The steps a window's boot is made of, each on its own so it can be tested
 // without a host: role, launch arguments, device id, the store-open lock,
-// the scroll guard, the launch link and the reload on a source switch.
+// the scroll guard, the launch link, the reload on a source switch, the
+// read-model load of secondary windows and the count of pending work.
 import { z } from 'zod';
 import { defaultThemeId, themeById } from '../../assets/theme/catalogue';
 import type { DeviceStorage } from '../store/device-storage';

@@ -20,7 +20,7 @@ export type V1ImportWiring<Repos> = {
   readonly removeTemp: (tempDir: string) => Promise<void>;
   readonly repos: Repos;
   readonly now: () => string;
-  /** Imported rows are new to every server. */
+  /** Imported rows count as not yet synced. */
   readonly synced: false;
   readonly timeZone: string;
   readonly deviceId: string;
