@@ -47,7 +47,7 @@ describe('the main window', () => {
         enumerable: d.enumerable, configurable: d.configurable, redefined,
         listed: Object.keys(globalThis).includes('__NIVORA_DESKTOP__') };`);
     assert.deepEqual(seen, {
-      value: { os: 'linux' }, frozen: true, writable: false, enumerable: false,
+      value: { os: 'linux', label: 'main' }, frozen: true, writable: false, enumerable: false,
       configurable: false, redefined: false, listed: false,
     });
     // A reload runs the init script again before the page's own scripts.

@@ -56,15 +56,19 @@ void new_window_guard(const std::string& url, framework::Opener& opener) {
 namespace desktop_os {
 
 std::optional<std::string> script(const std::optional<std::string>& os,
-                                  const std::optional<std::string>& locale, bool inspectable) {
-  if (!os && !locale && !inspectable) return std::nullopt;
+                                  const std::optional<std::string>& locale,
+                                  const std::optional<std::string>& label, bool inspectable) {
+  if (!os && !locale && !label && !inspectable) return std::nullopt;
   std::string members;
-  const auto add = [&members](const std::string& member) {
-    members += (members.empty() ? "" : ",") + member;
+  const auto add = [&members](const char* name, const std::string& value) {
+    // Bytes that are not UTF-8 become U+FFFD instead of failing the window.
+    members += std::string(members.empty() ? "" : ",") + name + ":" +
+               nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
-  if (os) add("os:" + nlohmann::json(*os).dump());
-  if (locale) add("locale:" + nlohmann::json(*locale).dump());
-  if (inspectable) add("inspectable:true");
+  if (os) add("os", *os);
+  if (locale) add("locale", *locale);
+  if (label) add("label", *label);
+  if (inspectable) members += std::string(members.empty() ? "" : ",") + "inspectable:true";
   return "Object.defineProperty(globalThis," + nlohmann::json("__NIVORA_DESKTOP__").dump() +
          ",{value:Object.freeze({" + members +
          "}),writable:false,enumerable:false,configurable:false});";

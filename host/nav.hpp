@@ -35,8 +35,10 @@ namespace desktop_os {
 
 /// The init script that defines the frozen, hidden global __NIVORA_DESKTOP__
 /// with the members given (`locale`: the system locale, read by the page when
-/// no language is stored); none when there is nothing to describe.
+/// no language is stored; `label`: the label of the page's own window, which
+/// the page names itself by); none when there is nothing to describe.
 std::optional<std::string> script(const std::optional<std::string>& os,
-                                  const std::optional<std::string>& locale, bool inspectable);
+                                  const std::optional<std::string>& locale,
+                                  const std::optional<std::string>& label, bool inspectable);
 
 }  // namespace desktop_os

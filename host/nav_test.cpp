@@ -66,35 +66,35 @@ TEST(Nav, AppOriginsHoldOnlyTheAssetOrigin) {
 }
 
 TEST(DesktopOs, ScriptDefinesAFrozenHiddenDescriptor) {
+  const auto frozen = [](const std::string& members) {
+    return "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({" +
+           members + "}),writable:false,enumerable:false,configurable:false});";
+  };
   struct Case {
     const char* label;
     std::optional<std::string> os;
     std::optional<std::string> locale;
+    std::optional<std::string> window;
     bool inspectable;
     std::optional<std::string> script;
   } cases[] = {
-      {"nothing to say", std::nullopt, std::nullopt, false, std::nullopt},
-      {"linux with a locale", "linux", "ar_EG.UTF-8", false,
-       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"linux\","
-       "locale:\"ar_EG.UTF-8\"}),writable:false,enumerable:false,configurable:false});"},
-      {"locale alone", std::nullopt, "en_US", false,
-       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({locale:"
-       "\"en_US\"}),writable:false,enumerable:false,configurable:false});"},
-      {"linux", "linux", std::nullopt, false,
-       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"linux\"}"
-       "),"
-       "writable:false,enumerable:false,configurable:false});"},
-      {"all in order", "macos", "ar", true,
-       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:\"macos\","
-       "locale:\"ar\",inspectable:true}),writable:false,enumerable:false,configurable:false});"},
-      {"values are JSON-escaped", "a\"b", std::nullopt, false,
-       "Object.defineProperty(globalThis,\"__NIVORA_DESKTOP__\",{value:Object.freeze({os:"
-       "\"a\\\"b\"}),"
-       "writable:false,enumerable:false,configurable:false});"},
+      {"nothing to say", std::nullopt, std::nullopt, std::nullopt, false, std::nullopt},
+      {"linux with a locale", "linux", "ar_EG.UTF-8", std::nullopt, false,
+       frozen(R"(os:"linux",locale:"ar_EG.UTF-8")")},
+      {"locale alone", std::nullopt, "en_US", std::nullopt, false, frozen(R"(locale:"en_US")")},
+      {"linux", "linux", std::nullopt, std::nullopt, false, frozen(R"(os:"linux")")},
+      {"a window's own label", "linux", std::nullopt, "task-e2e", false,
+       frozen(R"(os:"linux",label:"task-e2e")")},
+      {"all in order", "macos", "ar", "main", true,
+       frozen(R"(os:"macos",locale:"ar",label:"main",inspectable:true)")},
+      {"values are JSON-escaped", "a\"b", std::nullopt, R"~(x");alert(1)//)~", false,
+       frozen(R"~(os:"a\"b",label:"x\");alert(1)//")~")},
+      {"bytes that are not UTF-8 are replaced", std::nullopt, std::nullopt, std::string("t\xff"),
+       false, frozen("label:\"t\xef\xbf\xbd\"")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(desktop_os::script(c.os, c.locale, c.inspectable), c.script);
+    EXPECT_EQ(desktop_os::script(c.os, c.locale, c.window, c.inspectable), c.script);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/framework/opener.hpp"
+#include "host/framework/url.hpp"
 #include "host/plugin_calls.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 #include "plugins/nivora-secrets/libsecret_backend.hpp"
@@ -40,7 +41,39 @@ Handler secrets_plugin(framework::App& app) {
                                           std::optional<int>) { calls(command, std::move(call)); };
 }
 
+Handler opener_plugin() {
+  return [](framework::App& a, const std::string& command, framework::Invocation call,
+            std::optional<int>) {
+    const auto opener = a.state<framework::Opener>();
+    if (!opener) {
+      call.respond(false, {{"code", "internal"}, {"message", "the opener is not set up"}});
+      return;
+    }
+    auto [ok, value] = answer_opener(*opener, command, call.args);
+    call.respond(ok, std::move(value));
+  };
+}
+
 }  // namespace
+
+std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener, const std::string& command,
+                                              const nlohmann::json& args) {
+  if (command != "open_url") return {false, "Command plugin:opener|" + command + " not found"};
+  const auto url = args.find("url");
+  if (url == args.end() || !url->is_string()) {
+    return {false, "invalid args `url` for command `open_url`: expected a string"};
+  }
+  const auto parsed = framework::parse_url(url->get<std::string>());
+  if (!parsed ||
+      (parsed->scheme != "https" && parsed->scheme != "http" && parsed->scheme != "mailto")) {
+    return {false,
+            {{"code", "invalidArgument"}, {"message", "only https, http and mailto links open"}}};
+  }
+  if (auto opened = opener.open_url(url->get<std::string>()); !opened) {
+    return {false, {{"code", "internal"}, {"message", opened.error()}}};
+  }
+  return {true, nullptr};
+}
 
 framework::Result<void, std::string> register_all(framework::App& app) {
   auto registry = std::make_shared<Registry>();
@@ -59,6 +92,7 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   // 10. opener: the system opener, also used by the navigation guards.
   app.manage<framework::Opener>(
       std::shared_ptr<framework::Opener>(framework::make_system_opener()));
+  registry->plugins.emplace("opener", opener_plugin());
   // 11. HTTP client
   // 12. "nivora-secrets"      (credential store for the web UI's secrets)
   registry->plugins.emplace(std::string(nivora_secrets::kPluginName), secrets_plugin(app));

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/framework/app.hpp"
+#include "host/framework/opener.hpp"
 
 namespace plugins {
 
@@ -34,6 +36,13 @@ struct PluginKey {
 };
 /// "plugin:{plugin}|{command}" split in two; none for any other text.
 std::optional<PluginKey> split_key(std::string_view key);
+
+/// The opener plugin's answer to `command` with `args`: (true, null) once the
+/// system took the URL, else (false, error). Only "open_url" of an http,
+/// https or mailto URL reaches the system; a page cannot open files or hand
+/// URLs to other programs' schemes through it.
+std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener, const std::string& command,
+                                              const nlohmann::json& args);
 
 /// Answers a plugin call that the authority allowed with `scope`. Main thread.
 void dispatch(framework::App& app, framework::Invocation call, std::optional<int> scope);

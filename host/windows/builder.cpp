@@ -39,7 +39,9 @@ framework::WindowOptions common_builder(framework::App& app, const std::string& 
   o.background = start.background;
   o.lang = start.lang;
   o.accept_first_mouse = label != "main";
-  if (auto script = desktop_os::script("linux", locale, false)) o.init_scripts.push_back(*script);
+  if (auto script = desktop_os::script("linux", locale, label, false)) {
+    o.init_scripts.push_back(*script);
+  }
   o.navigation_handler = [&app](const std::string& target) {
     return nav::navigation_guard(target, opener_of(app));
   };

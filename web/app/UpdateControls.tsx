@@ -6,7 +6,7 @@ import { openExternalLink, runUpdateCheck, whatsNewLink, type ExternalLinkApp, t
 export type UpdateApp = UpdateCheckApp & ExternalLinkApp;
 type Props = { readonly app: UpdateApp; readonly ui: { readonly setUpdate?: UpdateState } };
 
-function Glyph({ name }: { name: keyof typeof icons }) {
+export function Glyph({ name }: { name: keyof typeof icons }) {
   return <span className="icon icon--sm" aria-hidden="true" dangerouslySetInnerHTML={{ __html: icons[name] }} />;
 }
 

@@ -26,6 +26,7 @@ import { leaveSafeMode, safeModeStorage, safeModeWindows } from './safe-mode';
 import { createSettings, type AppearanceValues } from './settings';
 import { platformIds } from './store-open';
 import { readModelAccess } from './task-access';
+import type { V1ImportOption } from './v1-import';
 
 export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
 
@@ -38,6 +39,8 @@ export type CreateAppOptions = {
   readonly diagnosticSchema?: number;
   readonly devDiagnostics?: boolean;
   readonly applyRoot?: (values: AppearanceValues) => void;
+  /** The 1.x import over this window's store, reached through `options`. */
+  readonly v1Import?: V1ImportOption;
 };
 
 export type UiState = {

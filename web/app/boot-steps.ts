@@ -1,9 +1,12 @@
 // The steps a window's boot is made of, each on its own so it can be tested
 // without a host: role, launch arguments, device id, the store-open lock,
-// the scroll guard, the launch link and the reload on a source switch.
+// the scroll guard, the launch link, the reload on a source switch, the
+// read-model load of secondary windows and the count of pending work.
 import { z } from 'zod';
 import { defaultThemeId, themeById } from '../../assets/theme/catalogue';
 import type { DeviceStorage } from '../store/device-storage';
+import type { SqlExecutor } from '../store/executor';
+import { countPendingWrites } from '../store/repos/store-repo';
 import type { Bus } from './bus';
 import { parseDeepLink } from './deep-link';
 import type { Invoke } from './bridge';
@@ -166,5 +169,38 @@ export function applyWindowRoot(prefs: RootPrefs, os: WindowRootOs, role: Window
       },
     },
     doc,
+  );
+}
+
+export type PendingWorkStore = {
+  readonly executor: SqlExecutor;
+  readonly repos: { readonly pendingCommits: { list(): Promise<readonly unknown[]> } };
+};
+
+/**
+ * Counts the work quitting now would leave behind: outbox rows not yet sent
+ * and commits still pending. A store without sync has no outbox, which counts 0.
+ */
+export function pendingWorkCounter({ executor, repos }: PendingWorkStore): () => Promise<number> {
+  const outbox = async () => {
+    const table = await executor.select("SELECT 1 AS present FROM sqlite_master WHERE type = 'table' AND name = 'sync_outbox'");
+    return table.length === 0 ? 0 : countPendingWrites(executor);
+  };
+  return async () => {
+    const [rows, commits] = await Promise.all([outbox(), repos.pendingCommits.list()]);
+    return rows + commits.length;
+  };
+}
+
+export type LoadingWindow = {
+  readonly readModel: { load(): Promise<unknown> };
+  readonly feedback: { error(input: { key: string; group: string }): unknown };
+};
+
+/** A secondary window shows data at once; a failed load is told, not fatal. */
+export function loadWindowReadModel(role: WindowRole, app: LoadingWindow): Promise<void> {
+  return app.readModel.load().then(
+    () => undefined,
+    () => void app.feedback.error({ key: 'admin.err.generic', group: `window:${role}:load` }),
   );
 }

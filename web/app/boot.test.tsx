@@ -2,8 +2,9 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createDeviceStorage, type DeviceStorage } from '../store/device-storage';
+import type { SqlExecutor } from '../store/executor';
 import { showBootFailure } from './boot-failure';
-import { bootWindow, type BootSeams } from './boot';
+import { bootWindow, type BootAppOptions, type BootedApp, type BootSeams } from './boot';
 import { createDesktopPlatform, type DesktopPlatformOptions } from './platform';
 import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
@@ -27,7 +28,17 @@ function fakeHost(launch: unknown = { safeMode: false }, storage: DeviceStorage 
   return { invoke, createPlatform };
 }
 
-function seams(events: string[] = []): BootSeams<{ repos: true }, { role: string; services?: { ready?: Promise<unknown> } }> {
+type TestRepos = { readonly pendingCommits: { list(): Promise<readonly unknown[]> } };
+type TestApp = BootedApp & { readonly role: string };
+const noCommits: TestRepos = { pendingCommits: { list: async () => [] } };
+// Boot only hands the executor on in these cases; nothing reads through it.
+const unusedExecutor = {} as SqlExecutor;
+
+function appDouble(role: string, extra: Partial<TestApp> = {}): TestApp {
+  return { role, readModel: { load: async () => undefined }, feedback: { error: () => '' }, ...extra };
+}
+
+function seams(events: string[] = []): BootSeams<TestRepos, TestApp> {
   return {
     selectStartupSource: (_p, deviceId) => {
       events.push(`source for ${deviceId.slice(0, 4)}`);
@@ -36,11 +47,11 @@ function seams(events: string[] = []): BootSeams<{ repos: true }, { role: string
     activeSourceId: () => 'local',
     openStore: async ({ fileName }) => {
       events.push(`open ${fileName}`);
-      return { repos: { repos: true } };
+      return { repos: noCommits, executor: unusedExecutor };
     },
     createApp: (_p, _r, options) => {
       events.push(`app ${options.role} safe=${options.safeMode} schema=${options.diagnosticSchema}`);
-      return { role: options.role };
+      return appDouble(options.role);
     },
     mount: (_root, _app, role) => void events.push(`mount ${role}`),
   };
@@ -80,7 +91,7 @@ describe('bootWindow', () => {
     const backing = memory();
     const storage = createDeviceStorage(() => backing, () => {});
     const { selectStartupSource: _own, ...registrySeams } = seams();
-    const opened = vi.fn(async () => ({ repos: { repos: true as const } }));
+    const opened = vi.fn(async () => ({ repos: noCommits, executor: unusedExecutor }));
     const env = { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: fakeHost({}, storage).createPlatform };
     backing.setItem('nivora.pref.activeSourceId', '"online"');
     await bootWindow({ ...registrySeams, openStore: opened }, env);
@@ -89,6 +100,65 @@ describe('bootWindow', () => {
     backing.setItem('nivora.pref.activeSourceId', '"DS_BAD"');
     await expect(bootWindow({ ...registrySeams, openStore: opened }, env)).rejects.toThrow('invalid active source id');
     expect(opened).toHaveBeenCalledTimes(1);
+  });
+
+  it('names the platform by the label the host gave the window, so a second task window is its own', async () => {
+    const global = globalThis as Record<string, unknown>;
+    global.__NIVORA_DESKTOP__ = { os: 'linux', label: 'task-e2e' };
+    try {
+      const host = fakeHost();
+      const booted = await bootWindow(seams(), { doc: document, location: { search: '?win=task&id=e2e', reload: vi.fn() }, createPlatform: host.createPlatform });
+      expect([booted.role, booted.platform.label, booted.platform.bus.origin]).toEqual(['task', 'task-e2e', 'task-e2e']);
+    } finally {
+      delete global.__NIVORA_DESKTOP__;
+    }
+  });
+
+  it.each([
+    ['a secondary window tells a failed load', '?win=timer', 'fails', 1, [{ key: 'admin.err.generic', group: 'window:timer:load' }]],
+    ['a secondary window loads quietly', '?win=compact', 'loads', 1, []],
+    ['the main window leaves loading to its views', '?win=main', 'fails', 0, []],
+  ] as const)('loads the read model at boot: %s', async (_label, search, outcome, loads, errors) => {
+    const load = vi.fn(() => (outcome === 'fails' ? Promise.reject(new Error('store gone')) : Promise.resolve()));
+    const error = vi.fn(() => '');
+    const base = seams();
+    await bootWindow(
+      { ...base, createApp: (_p, _r, options) => appDouble(options.role, { readModel: { load }, feedback: { error } }) },
+      { doc: document, location: { search, reload: vi.fn() }, createPlatform: fakeHost().createPlatform },
+    );
+    expect(load).toHaveBeenCalledTimes(loads);
+    await vi.waitFor(() => expect(error.mock.calls).toEqual(errors.map((e) => [e])));
+  });
+
+  it('hands the quit service a counter over the opened store', async () => {
+    const setPendingCounter = vi.fn<(count: () => Promise<number>) => void>();
+    // A store without sync (no outbox table) and two commits still pending.
+    const executor = { select: async () => [] } as unknown as SqlExecutor;
+    const repos: TestRepos = { pendingCommits: { list: async () => [{ id: 'pc1' }, { id: 'pc2' }] } };
+    await bootWindow(
+      {
+        ...seams(),
+        openStore: async () => ({ repos, executor }),
+        createApp: (_p, _r, options) => appDouble(options.role, { services: { quit: { setPendingCounter } } }),
+      },
+      { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: fakeHost().createPlatform },
+    );
+    expect(setPendingCounter).toHaveBeenCalledTimes(1);
+    expect(await setPendingCounter.mock.calls[0]?.[0]()).toBe(2);
+  });
+
+  it('hands the app the 1.x import wiring over the platform, which refuses to import until the importer lands', async () => {
+    let given: BootAppOptions | null = null;
+    const host = fakeHost();
+    await bootWindow(
+      { ...seams(), createApp: (_p, _r, options) => ((given = options), appDouble(options.role)) },
+      { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: host.createPlatform },
+    );
+    const option = (given as BootAppOptions | null)?.v1Import;
+    expect(await option?.wiring.probe()).toBeNull();
+    expect(host.invoke).toHaveBeenCalledWith('plugin:nivora-db|probe_v1_store', {});
+    expect(option?.wiring.deviceId).toMatch(/^dev_/);
+    await expect(option?.run()).rejects.toMatchObject({ code: 'unsupported' });
   });
 
   it('fails without a root element', async () => {

@@ -1,15 +1,18 @@
 // A window's boot: from the loaded page to a running window. The store, the
 // data-source choice and the app object come from their own modules through
 // the seams below, so boot itself stays one readable sequence.
+import type { SqlExecutor } from '../store/executor';
 import {
-  applyWindowRoot, ensureDeviceId, installScrollGuard, readLaunchArgs, reloadOnSourceSwitch, roleOfQuery,
-  routeLaunchLink, type LaunchArgs, type WindowRole,
+  applyWindowRoot, ensureDeviceId, installScrollGuard, loadWindowReadModel, pendingWorkCounter, readLaunchArgs,
+  reloadOnSourceSwitch, roleOfQuery, routeLaunchLink, type LaunchArgs, type LoadingWindow, type PendingWorkStore,
+  type WindowRole,
 } from './boot-steps';
 import { createDesktopPlatform, type Platform } from './platform';
 import type { BuildIdentity } from './platform-capabilities';
 import type { RootPrefs } from './root-attrs';
 import { isSafeMode } from './safe-mode';
 import { readActiveSourceId, selectStartupSource, type StartupSource } from './startup-source';
+import { createV1ImportWiring, pendingV1Importer, v1ImportOption, type V1ImportOption, type V1Importer } from './v1-import';
 
 /** The store schema version diagnostics report. */
 export const storeSchemaVersion = 26;
@@ -22,14 +25,21 @@ export type BootAppOptions = {
   readonly devDiagnostics: false;
   readonly diagnosticSchema: number;
   readonly applyRoot: (prefs: RootPrefs) => void;
+  readonly v1Import: V1ImportOption;
 };
 
-export type BootedApp = {
-  readonly services?: { readonly ready?: Promise<unknown>; readonly linksRouted?: boolean };
+export type BootedApp = LoadingWindow & {
+  readonly services?: {
+    readonly ready?: Promise<unknown>;
+    readonly linksRouted?: boolean;
+    readonly quit?: { setPendingCounter(count: () => Promise<number>): void };
+  };
 };
+
+export type BootRepos = PendingWorkStore['repos'];
 
 /** What other modules give boot: the source choice, the store, the app object and the interface. */
-export type BootSeams<Repos, App extends BootedApp> = {
+export type BootSeams<Repos extends BootRepos, App extends BootedApp> = {
   /** Defaults to the registry in device storage. */
   readonly selectStartupSource?: (platform: Platform, deviceId: string) => Pick<StartupSource, 'fileName' | 'origin'> & { readonly source: BootAppOptions['source'] };
   /** The id the data sources keep as active, for secondary windows to notice a switch. */
@@ -38,7 +48,9 @@ export type BootSeams<Repos, App extends BootedApp> = {
    * Opens and migrates the store file, taking the cross-window store-open lock
    * itself (`openWindowStore` is the real one).
    */
-  readonly openStore: (args: { platform: Platform; fileName: string; origin: string }) => Promise<{ readonly repos: Repos }>;
+  readonly openStore: (args: { platform: Platform; fileName: string; origin: string }) => Promise<{ readonly repos: Repos; readonly executor: SqlExecutor }>;
+  /** The 1.x import's own steps; they refuse until the import lands. */
+  readonly v1Importer?: V1Importer<Repos, unknown, unknown>;
   readonly createApp: (platform: Platform, repos: Repos, options: BootAppOptions) => App;
   readonly mount: (root: HTMLElement, app: App, role: WindowRole) => void;
 };
@@ -52,10 +64,7 @@ export type BootEnv = {
 
 export type BootResult<App> = { readonly platform: Platform; readonly app: App; readonly role: WindowRole; readonly safeMode: boolean; readonly launch: LaunchArgs | null };
 
-// Labels the host gives windows whose label follows from the role alone.
-const labelOf = (role: WindowRole) => role;
-
-export async function bootWindow<Repos, App extends BootedApp>(
+export async function bootWindow<Repos extends BootRepos, App extends BootedApp>(
   seams: BootSeams<Repos, App>,
   { doc, location, identity = 'release', createPlatform = createDesktopPlatform }: BootEnv,
 ): Promise<BootResult<App>> {
@@ -65,7 +74,8 @@ export async function bootWindow<Repos, App extends BootedApp>(
     throw new Error('the menu surface is not part of this build');
   }
   const role = roleOfQuery(location.search);
-  const platform = createPlatform({ identity, label: labelOf(role) });
+  // The platform names itself by the label the host gave this window.
+  const platform = createPlatform({ identity });
   if (platform.capabilities.windows) installScrollGuard(doc);
   const launch = await readLaunchArgs(platform.invoke);
   const safeMode = isSafeMode(location.search, launch?.safeMode);
@@ -78,7 +88,11 @@ export async function bootWindow<Repos, App extends BootedApp>(
       location.reload();
     }, () => (seams.activeSourceId ?? ((p: Platform) => readActiveSourceId(p.storage)))(platform));
   }
-  const { repos } = await seams.openStore({ platform, fileName: startup.fileName, origin: startup.origin });
+  const { repos, executor } = await seams.openStore({ platform, fileName: startup.fileName, origin: startup.origin });
+  const v1Import = v1ImportOption(
+    createV1ImportWiring({ invoke: (cmd, args) => platform.invoke(cmd, args), repos, clock: platform.clock, deviceId }),
+    seams.v1Importer ?? pendingV1Importer,
+  );
   const app = seams.createApp(platform, repos, {
     role,
     safeMode,
@@ -86,7 +100,10 @@ export async function bootWindow<Repos, App extends BootedApp>(
     devDiagnostics: false,
     diagnosticSchema: storeSchemaVersion,
     applyRoot: (prefs) => applyWindowRoot(prefs, platform.osPrefs, role, safeMode, doc),
+    v1Import,
   });
+  if (role !== 'main') void loadWindowReadModel(role, app);
+  app.services?.quit?.setPendingCounter(pendingWorkCounter({ executor, repos }));
   seams.mount(root, app, role);
   void routeLaunchLink({
     role,

@@ -13,6 +13,8 @@ export const buildConfigKeys = [
   'PRIVACY_URL',
   'TERMS_URL',
   'STATUS_URL',
+  'WEBSITE_URL',
+  'COMPANY_URL',
 ] as const;
 
 export type BuildConfigKey = (typeof buildConfigKeys)[number];
@@ -34,6 +36,8 @@ export const defaultBuildConfig: BuildConfig = Object.freeze({
   PRIVACY_URL: null,
   TERMS_URL: null,
   STATUS_URL: null,
+  WEBSITE_URL: null,
+  COMPANY_URL: null,
 });
 
 /**

@@ -2,9 +2,9 @@
 import { K } from '../core/k';
 import { bootWindow } from './boot';
 import { showBootFailure } from './boot-failure';
-import { roleOfQuery } from './boot-steps';
 import { invoke } from './bridge';
 import { createDesktopWindows } from './desktop-services';
+import { readDesktopDescriptor, windowLabelOf } from './platform-capabilities';
 import { openWindowStore } from './store-open';
 import { createWindowApp, mountWindow } from './window-mount';
 
@@ -15,6 +15,6 @@ bootWindow({ openStore: openWindowStore, createApp: createWindowApp, mount: moun
     showBootFailure(error, {
       doc: document,
       // Boot may fail before its platform exists, so the window is asked directly.
-      showCurrentWindow: () => createDesktopWindows(invoke, roleOfQuery(location.search)).showCurrentWindow(),
+      showCurrentWindow: () => createDesktopWindows(invoke, windowLabelOf(readDesktopDescriptor())).showCurrentWindow(),
     }),
 );

@@ -13,8 +13,11 @@ export type PlatformCapabilities = Readonly<{
   desktopSystem?: 'mac' | 'linux';
 }>;
 
-/** `locale` is the system locale the host started the window in, when it has one. */
-export type DesktopDescriptor = { readonly os: DesktopOs; readonly inspectable: boolean; readonly locale?: string };
+/**
+ * `locale` is the system locale the host started the window in, and `label`
+ * the host's label of the page's own window, each when the host gives one.
+ */
+export type DesktopDescriptor = { readonly os: DesktopOs; readonly inspectable: boolean; readonly locale?: string; readonly label?: string };
 
 /** Reads the host's descriptor; without one the page believes it runs on Windows. */
 export function readDesktopDescriptor(global: unknown = globalThis): DesktopDescriptor {
@@ -26,8 +29,12 @@ export function readDesktopDescriptor(global: unknown = globalThis): DesktopDesc
   }
   const d = typeof value === 'object' && value !== null ? (value as Record<string, unknown>) : {};
   const locale = typeof d.locale === 'string' && d.locale.trim() !== '' ? { locale: d.locale.trim() } : {};
-  return { os: d.os === 'macos' || d.os === 'linux' ? d.os : 'windows', inspectable: d.inspectable === true, ...locale };
+  const label = typeof d.label === 'string' && d.label !== '' ? { label: d.label } : {};
+  return { os: d.os === 'macos' || d.os === 'linux' ? d.os : 'windows', inspectable: d.inspectable === true, ...locale, ...label };
 }
+
+/** The label of the page's own window; "main" when the host names none. */
+export const windowLabelOf = (descriptor: Pick<DesktopDescriptor, 'label'>): string => descriptor.label ?? 'main';
 
 const POPUP_LABEL = /^(?:timer|compact|capture|(?:task|sticky)-.+)$/;
 

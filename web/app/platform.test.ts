@@ -30,6 +30,8 @@ describe('capabilities', () => {
     ['Linux', { __NIVORA_DESKTOP__: { os: 'linux' } }, { os: 'linux', inspectable: false }],
     ['a system locale', { __NIVORA_DESKTOP__: { os: 'linux', locale: 'ar_EG.UTF-8' } }, { os: 'linux', inspectable: false, locale: 'ar_EG.UTF-8' }],
     ['a blank locale', { __NIVORA_DESKTOP__: { os: 'linux', locale: ' ' } }, { os: 'linux', inspectable: false }],
+    ['the window label', { __NIVORA_DESKTOP__: { os: 'linux', label: 'task-e2e' } }, { os: 'linux', inspectable: false, label: 'task-e2e' }],
+    ['an empty label', { __NIVORA_DESKTOP__: { os: 'linux', label: '' } }, { os: 'linux', inspectable: false }],
     ['an inspectable flag that is only truthy', { __NIVORA_DESKTOP__: { os: 'macos', inspectable: 'yes' } }, { os: 'macos', inspectable: false }],
   ])('reads the descriptor with %s', (_label, global, descriptor) => {
     expect(readDesktopDescriptor(global)).toEqual(descriptor);
@@ -196,6 +198,22 @@ describe('createDesktopPlatform', () => {
     await expect(platform.journal.append({ id: 'j' })).rejects.toMatchObject({
       code: 'io_error', nativeCode: 'disk_full', message: 'append: No space left on device',
     });
+  });
+
+  it.each([
+    ['the label the host gives its window', { os: 'linux', label: 'task-e2e' }, 'task-e2e', false],
+    ['no label from the host', { os: 'linux' }, 'main', true],
+  ])('names the window by %s', (_label, descriptor, label, replicaRemoval) => {
+    const global = globalThis as Record<string, unknown>;
+    global.__NIVORA_DESKTOP__ = descriptor;
+    try {
+      const platform = createDesktopPlatform({ identity: 'release', invoke: async () => null, listen: () => () => {}, guardTarget: null });
+      platforms.push(platform);
+      expect([platform.label, platform.bus.origin, platform.windows.label]).toEqual([label, label, label]);
+      expect(platform.capabilities.replicaRemoval).toBe(replicaRemoval);
+    } finally {
+      delete global.__NIVORA_DESKTOP__;
+    }
   });
 
   it('puts the system locale of the host first among the OS locales', () => {

@@ -13,7 +13,9 @@ import { installBrowserKeyGuard } from './key-guard';
 import {
   connectivityHint, createClock, createIdFactory, createInput, createLayout, createOsPrefs,
 } from './platform-base';
-import { desktopCapabilities, readDesktopDescriptor, type BuildIdentity, type DesktopOs } from './platform-capabilities';
+import {
+  desktopCapabilities, readDesktopDescriptor, windowLabelOf, type BuildIdentity, type DesktopOs,
+} from './platform-capabilities';
 import { createSecretStore } from './secret-store';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
@@ -51,7 +53,7 @@ const pageStorage = () => {
 export function createDesktopPlatform(options: DesktopPlatformOptions) {
   const descriptor = readDesktopDescriptor();
   const os = options.os ?? descriptor.os;
-  const label = options.label ?? 'main';
+  const label = options.label ?? windowLabelOf(descriptor);
   const invoke = options.invoke ?? bridgeInvoke;
   const listen = options.listen ?? bridgeListen;
   const log = options.log ?? ((m: string, d?: unknown) => console.error(m, d ?? ''));

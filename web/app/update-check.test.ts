@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { defaultBuildConfig } from './build-config';
 import { originRestrictedFetch } from './support';
 import {
-  checkForUpdates, compareSemver, createAppLinks, openExternalLink, parseUpdateManifest, runUpdateCheck, userGuideUrl,
+  checkForUpdates, compareSemver, createAppLinks, openExternalLink, parseUpdateManifest, runUpdateCheck, siteUrl, userGuideUrl,
   whatsNewLink, type UpdateState,
 } from './update-check';
 
@@ -83,6 +83,15 @@ it.each([
 ])('builds the %s guide address', (_label, lang, url) => {
   expect(userGuideUrl('https://www.nivora.example/help/', lang)).toBe(url);
   expect(userGuideUrl('ftp://x', lang)).toBeNull();
+});
+
+it.each([
+  ['the product', false, 'https://www.nivora.example/'],
+  ['the maker', true, 'https://www.maker.example/'],
+])('finds the web site of %s in the build configuration', (_label, company, url) => {
+  const config = { ...defaultBuildConfig, WEBSITE_URL: 'https://www.nivora.example/', COMPANY_URL: 'https://www.maker.example/' };
+  expect(siteUrl(config, company)).toBe(url);
+  expect(siteUrl({ ...config, WEBSITE_URL: 'javascript:alert(1)', COMPANY_URL: null }, company)).toBeNull();
 });
 
 describe('openExternalLink', () => {

@@ -116,6 +116,10 @@ export function legalLinks(config: BuildConfig, statusOverride?: string | null) 
   };
 }
 
+/** The product's web site, or the maker's; null when the build names none. */
+export const siteUrl = (config: BuildConfig, company = false): string | null =>
+  httpUrlOf(company ? config.COMPANY_URL : config.WEBSITE_URL);
+
 export const whatsNewLink = (links: AppLinks): string | null => links.links.whatsNew ?? links.manifest?.notesUrl ?? null;
 
 export function userGuideUrl(base: string | null, language: string): string | null {
