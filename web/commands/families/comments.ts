@@ -2,7 +2,7 @@
 // They read only the tasks; the comment or attachment travels in the arguments.
 import { z } from 'zod';
 import { planRemoveAttachment } from '../../core/attachments';
-import { planAddComment, planDeleteComment, planEditComment, type CommentPlan, type CommentRow } from '../../core/comments';
+import { planAddComment, planDeleteComment, planEditComment, type CommentPlan } from '../../core/comments';
 import type { IdGenerator } from '../../core/ids';
 import type { Task } from '../../core/records/records';
 import {
@@ -10,7 +10,6 @@ import {
   type FeedbackKey,
 } from '../definitions';
 import type { DataSnapshot } from '../snapshot';
-import type { WriteOp } from '../store-shapes';
 import { liveTaskOf, undoOf } from './shared';
 
 const id = z.string().min(1);
@@ -40,13 +39,13 @@ function onTasks<A>(
 
 const titleOf = (tasks: readonly Task[], taskId: string) => tasks.find((t) => t.id === taskId)?.title ?? '';
 
-/** The plan as a result; the comment ops are store writes of the same shape. */
+/** The plan as a result; a refusal throws with its reason. */
 function planned(plan: CommentPlan, label: string | null, now: string): CommandResult {
   if (!plan.ok) throw new CommentRefused(plan.reason);
-  const base = { patches: [], writes: plan.writes as readonly WriteOp[], events: plan.events as readonly WriteOp[], consequences: { commentId: plan.commentId } };
+  const base = { patches: [], writes: plan.writes, events: plan.events, consequences: { commentId: plan.commentId } };
   if (!plan.undo) return base;
   // The tombstone must carry the command time: that is the stamp its undo revives.
-  return { ...base, undo: undoOf(plan.undo.writes as readonly WriteOp[], label), commitStamp: now };
+  return { ...base, undo: undoOf(plan.undo.writes, label), commitStamp: now };
 }
 
 export const COMMENT_COMMANDS: CommandFamily = Object.freeze({
@@ -57,21 +56,21 @@ export const COMMENT_COMMANDS: CommandFamily = Object.freeze({
   }),
   'comment.edit': onTasks('comment.edit', z.object({ comment, body: z.string(), viewer, actor }), 'errors.commentSave', (tasks, a, now, ids) => {
     const context = { viewer: a.viewer, taskTitle: titleOf(tasks, a.comment.taskId), actor: a.actor };
-    const plan = planEditComment(a.comment as CommentRow, a.body, context, now, ids);
+    const plan = planEditComment(a.comment, a.body, context, now, ids);
     return !plan.ok && plan.reason === 'unchanged' ? emptyResult : planned(plan, null, now);
   }),
   'comment.delete': onTasks('comment.delete', z.object({ comment, viewer, actor }), 'errors.commentDelete', (tasks, a, now, ids) => {
     const context = { viewer: a.viewer, taskTitle: titleOf(tasks, a.comment.taskId), actor: a.actor };
-    return planned(planDeleteComment(a.comment as CommentRow, context, now, ids), 'toast.commentDeleted', now);
+    return planned(planDeleteComment(a.comment, context, now, ids), 'toast.commentDeleted', now);
   }),
   'attachment.remove': onTasks('attachment.remove', z.object({ attachment }), 'errors.attachmentRemove', (_tasks, a, now) => {
     if (a.attachment.deletedAt !== null) return emptyResult;
     const plan = planRemoveAttachment(a.attachment, now);
     return {
       patches: [],
-      writes: plan.writes as readonly WriteOp[],
+      writes: plan.writes,
       events: [],
-      undo: undoOf(plan.undo.writes as readonly WriteOp[], 'toast.attachmentRemoved', { name: a.attachment.name }),
+      undo: undoOf(plan.undo.writes, 'toast.attachmentRemoved', { name: a.attachment.name }),
       commitStamp: now,
       // The file goes only once the undo window has passed; the attachment service schedules that.
       consequences: { attachmentId: a.attachment.id, onExpire: plan.onExpire },
