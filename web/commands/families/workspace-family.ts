@@ -4,7 +4,9 @@ import { z } from 'zod';
 import type { IdGenerator } from '../../core/ids';
 import { timerStateSchema } from '../../core/records/records';
 import { isLive } from '../../core/tasks/live';
-import { CommandRefusedError, emptyResult, type CommandFamily, type CommandRegistry, type CommandResult } from '../definitions';
+import {
+  CommandRefusedError, emptyResult, type AnyCommandDef, type CommandFamily, type CommandRegistry, type CommandResult,
+} from '../definitions';
 import { applyOptimistic } from '../optimistic';
 import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
@@ -230,7 +232,17 @@ function unlabelled(result: CommandResult): CommandResult {
   return result.undo ? { ...result, undo: { ...result.undo, labelKey: null, labelParams: {} } } : result;
 }
 
-/** Registers the workspace family once per window. */
-export function ensureD031Commands(registry: CommandRegistry): void {
-  if (!registry.has('list.delete')) registry.register(D031_COMMAND_DEFS);
+/** The window's lock session as far as locking asks it: whether a PIN exists to unlock with. */
+export type PinSession = { get(): { readonly hasPin: boolean } };
+
+/** "workspace.lock" reading the PIN flag from the window's session rather than the snapshot. */
+function sessionLockDef(session: PinSession): AnyCommandDef {
+  const def = D031_COMMAND_DEFS['workspace.lock'] as AnyCommandDef;
+  return { ...def, state: (snapshot: DataSnapshot) => ({ ...snapshot, hasPin: session.get().hasPin }) };
+}
+
+/** Registers the workspace family once per window; with the session, locking sees its PIN. */
+export function ensureD031Commands(registry: Pick<CommandRegistry, 'has' | 'register'>, session?: PinSession): void {
+  if (registry.has('list.delete')) return;
+  registry.register(session ? { ...D031_COMMAND_DEFS, 'workspace.lock': sessionLockDef(session) } : D031_COMMAND_DEFS);
 }

@@ -20,7 +20,7 @@ function harness(selected: string[], run: BulkCommandApp['commands']['run'] = as
     ui: { getState: () => state, setState: (patch: Partial<typeof state>) => void (state = { ...state, ...patch }) },
     hidesDone: () => false,
     commands: { run: vi.fn(run) },
-    prepareBulk: vi.fn(async () => ({ timer: null, deviceId: 'dev' })),
+    prepareBulk: vi.fn(async () => ({ timer: { state: null, deviceId: 'dev' } })),
     feedback: { error: vi.fn(() => 'toast'), dismiss: vi.fn() },
     reloadTimer: vi.fn(),
   };
@@ -31,7 +31,7 @@ describe('runBulkCommand', () => {
   it('deletes the writable tasks and keeps a read-only one selected with an error', async () => {
     const t = harness(['a', 'v', 'b']);
     expect(await runBulkCommand(t.app, 'delete')).toBe(false);
-    expect(t.app.commands.run).toHaveBeenCalledWith('bulk.delete', expect.objectContaining({ ids: ['a', 'b'], deviceId: 'dev' }));
+    expect(t.app.commands.run).toHaveBeenCalledWith('bulk.delete', expect.objectContaining({ taskIds: ['a', 'b'], timer: { state: null, deviceId: 'dev' } }));
     expect([...t.state().selection]).toEqual(['v']);
     expect(t.state()).toMatchObject({ selectMode: true, overlay: null });
     expect(t.app.reloadTimer).toHaveBeenCalled();
@@ -41,7 +41,7 @@ describe('runBulkCommand', () => {
   it('reopens with the todo status and clears select mode when all were handled', async () => {
     const t = harness(['a']);
     expect(await runBulkCommand(t.app, 'reopen')).toBe(true);
-    expect(t.app.commands.run).toHaveBeenCalledWith('bulk.status', expect.objectContaining({ ids: ['a'], status: 'todo' }));
+    expect(t.app.commands.run).toHaveBeenCalledWith('bulk.status', expect.objectContaining({ taskIds: ['a'], status: 'todo' }));
     expect(t.state()).toMatchObject({ selectMode: false });
     expect(t.app.feedback.error).not.toHaveBeenCalled();
   });

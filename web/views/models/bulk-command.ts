@@ -15,8 +15,8 @@ export type BulkCommandApp = Omit<BulkSelectionApp, 'ui'> & {
     setState(patch: Partial<SelectionState> & { overlay?: null }): void;
   };
   readonly commands: { run(id: string, args: unknown): Promise<Outcome> };
-  /** Loads the data and registers the bulk and workspace families; a delete also gets the timer and device id. */
-  prepareBulk(action: BulkAction): Promise<{ readonly timer?: unknown; readonly deviceId?: string }>;
+  /** Loads the data and registers the bulk and workspace families; a delete also gets the running timer with the device id. */
+  prepareBulk(action: BulkAction): Promise<{ readonly timer?: { readonly state: unknown; readonly deviceId: string } | null }>;
   readonly feedback: {
     error(toast: { key: string; group: string; retry?: () => void }): string;
     dismiss(id: string): void;
@@ -52,9 +52,9 @@ export async function runBulkCommand(app: BulkCommandApp, action: BulkAction, ar
     return false;
   }
   try {
-    const { timer, deviceId } = await app.prepareBulk(action);
-    const status = action === 'reopen' ? 'todo' : 'done';
-    const outcome = await app.commands.run(commandIds[action], { ...args, ids: writable, timer, deviceId, status });
+    const { timer } = await app.prepareBulk(action);
+    const extra = action === 'delete' ? { timer: timer ?? null } : action === 'done' || action === 'reopen' ? { status: action === 'reopen' ? 'todo' : 'done' } : {};
+    const outcome = await app.commands.run(commandIds[action], { ...args, ...extra, taskIds: writable });
     if (!outcome.ok) {
       if (outcome.toastId) app.feedback.dismiss(outcome.toastId);
       fail([...refused, ...writable], true);

@@ -1,0 +1,38 @@
+// Test helper: a window's app object over a real store file, opened the way
+// boot opens it, through the database plugin's harness.
+import type { WriteOp } from '../../commands/store-shapes';
+import { createDeviceStorage } from '../../store/device-storage';
+import type { Harness } from '../../store/testing/harness-executor';
+import { memoryWebStorage } from '../../store/testing/memory-web-storage';
+import { createApp } from '../app';
+import { createDesktopPlatform } from '../platform';
+import { openWindowStore } from '../store-open';
+
+let files = 0;
+
+/** A main window on a fresh store holding `seed`; `close` ends the app, the store and the platform. */
+export async function appOnStore(harness: Harness, seed: readonly WriteOp[]) {
+  files += 1;
+  const platform = createDesktopPlatform({
+    identity: 'release', label: 'main', os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {},
+    guardTarget: null, storage: createDeviceStorage(memoryWebStorage, () => {}),
+  });
+  const { executor, repos } = await openWindowStore(
+    { platform, fileName: `app-on-store-${files}.db`, origin: 'dev_test' },
+    { storage: memoryWebStorage(), locks: null },
+  );
+  await repos.apply(seed, { now: platform.clock.now().toISOString(), origin: 'command' });
+  const app = createApp(platform, repos, { role: 'main', source: 'device' });
+  await app.readModel.load();
+  await app.data.load();
+  return {
+    app,
+    repos,
+    executor,
+    async close() {
+      app.dispose();
+      await executor.close();
+      platform.dispose();
+    },
+  };
+}
