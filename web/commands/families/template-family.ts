@@ -1,6 +1,7 @@
 // The template family: save a task as a template, apply one under a list,
 // rename, delete, and set the subtasks of a template's root.
 import { z } from 'zod';
+import type { IdGenerator } from '../../core/ids';
 import type { Template } from '../../core/records/records';
 import { isLive } from '../../core/tasks/live';
 import { editTemplateSubtasks } from '../../core/templates/templates';
@@ -40,7 +41,7 @@ const applyArgs = z.object({
   onOpen: z.custom<OpenNewRoot>((v) => typeof v === 'function').optional(),
 });
 
-function applyHere(s: DataSnapshot, a: z.infer<typeof applyArgs>, now: string, ids: Parameters<typeof applyTemplateCommand>[3]): CommandResult {
+function applyHere(s: DataSnapshot, a: z.infer<typeof applyArgs>, now: string, ids: IdGenerator): CommandResult {
   const result = applyTemplateCommand(withTemplates(s), a, now, ids);
   // The run above refused a template that is not live, so it is there.
   const template = templateOf(s, a.templateId) as Template;
