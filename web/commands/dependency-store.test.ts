@@ -83,6 +83,20 @@ describe('the dependency store', () => {
     expect((await w.repos.dependencies.list()).map((d) => d.id)).toEqual(['dep_ab']);
   });
 
+  // The second run reads the first one's link before it commits, so no loop reaches the store.
+  it('refuses the second of two quick links that together would close a loop', async () => {
+    const w = await windowOver();
+    ensureDependencyCommands(w.runtime);
+    await w.runtime.data.load();
+    const [first, second] = await Promise.all([
+      w.runtime.commands.run('dependency.link', { predecessorId: 'b', successorId: 'c' }),
+      w.runtime.commands.run('dependency.link', { predecessorId: 'c', successorId: 'a' }),
+    ]);
+    expect([first.ok, second.ok, w.toasts()]).toEqual([true, false, ['dep.cycle', 'dep.added']]);
+    const stored = await w.repos.dependencies.list();
+    expect(stored.map((d) => `${d.predecessorId}>${d.successorId}`)).toEqual(['a>b', 'b>c']);
+  });
+
   it('undoes an unlink, bringing the link back', async () => {
     const w = await windowOver();
     ensureDependencyCommands(w.runtime);
