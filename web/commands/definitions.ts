@@ -65,6 +65,7 @@ export interface ToastDescription {
   readonly icon?: string;
   readonly replaces?: string | null;
   readonly group?: string | null;
+  readonly action?: { readonly labelKey: string; readonly run: () => void } | null;
 }
 
 export interface CommandDef<Input = unknown, Args = never> {

@@ -1,5 +1,5 @@
 // Turns any failure into a cause, a message key and a details line.
-import { CommandRefusedError, TaskCommandError, type Params } from './definitions';
+import { CommandRefusedError, DependencyRefusedError, TaskCommandError, type Params } from './definitions';
 
 export type ErrorCause =
   | 'refused' | 'notFound' | 'conflict' | 'storage' | 'unreachable' | 'credentials' | 'forbidden' | 'server' | 'unknown';
@@ -84,6 +84,8 @@ export function describeError(error: unknown): string | null {
 }
 
 export function feedbackFromError(error: unknown, fallback: { key: string; params?: Params }): ErrorFeedback {
-  const key = error instanceof CommandRefusedError && error.errorKey ? error.errorKey : fallback.key;
+  // A refused link names its own message too: a loop reads better than a generic failure.
+  const refused = error instanceof CommandRefusedError || error instanceof DependencyRefusedError ? error : null;
+  const key = refused?.errorKey ? refused.errorKey : fallback.key;
   return { key, params: fallback.params ?? {}, cause: classifyError(error), details: describeError(error) };
 }

@@ -54,6 +54,14 @@ describe('applyOptimistic', () => {
     expect([next.lists[0]?.deletedAt, next.listProjects]).toEqual([NOW, []]);
   });
 
+  // Pending links count for the next loop check; the same link twice stays one.
+  it('adds a pending link once and drops a pending unlink', () => {
+    const link = { kind: 'dependency.link', row: { id: 'dep_ab', predecessorId: 'task_a', successorId: 'task_b' } } as const;
+    const linked = applyOptimistic(makeSnapshot({}), [], [link, link], NOW);
+    expect(linked.dependencies?.map((d) => [d.id, d.createdAt, d.deletedAt])).toEqual([['dep_ab', NOW, null]]);
+    expect(applyOptimistic(linked, [], [{ kind: 'dependency.tombstone', id: 'dep_ab' }], NOW).dependencies).toEqual([]);
+  });
+
   it('applies patches before writes and leaves unknown kinds to the reload', () => {
     const s = makeSnapshot({ tasks: [makeTask({ id: 'task_a' })] });
     const next = applyOptimistic(s, [{ entity: 'task', id: 'task_a', patch: { title: 'p' } }],

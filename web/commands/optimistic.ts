@@ -191,6 +191,15 @@ const effects: Readonly<Record<string, Effect>> = {
     return { ...s, tags: [...s.tags, tag] };
   },
   'tag.untombstone': (s, op) => ({ ...s, tags: mapById(s.tags, op.id, (t) => (t.deletedAt !== null ? { ...t, deletedAt: null } : t)) }),
+  // Links are checked for loops against the snapshot, so a link still committing must already count.
+  'dependency.link': (s, op, now) => {
+    const row = asRecord(op.row);
+    const links = s.dependencies ?? [];
+    if (!row || links.some((d) => d.id === row.id)) return s;
+    const link = { createdAt: now, updatedAt: now, deletedAt: null, ...row } as NonNullable<DataSnapshot['dependencies']>[number];
+    return { ...s, dependencies: [...links, link] };
+  },
+  'dependency.tombstone': (s, op) => (s.dependencies ? { ...s, dependencies: s.dependencies.filter((d) => d.id !== op.id) } : s),
 };
 
 function applyPatch(s: DataSnapshot, p: RecordPatch): DataSnapshot {

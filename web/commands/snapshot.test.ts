@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
+import type { Dependency, Template } from '../core/records/records';
 import { reloadSnapshot, rootInsertMemberships, snapshotPartsFor, taskOnlyReload } from './snapshot';
 import type { OpOf, Repos, WriteOp } from './store-shapes';
 import { makeSnapshot, makeTask } from './testing/fixtures';
+
+const ALL_PARTS = ['tasks', 'memberships', 'lists', 'projects', 'listProjects', 'tags', 'templates', 'dependencies'];
 
 describe('snapshotPartsFor', () => {
   it.each([
@@ -9,8 +12,10 @@ describe('snapshotPartsFor', () => {
     ['tags and links', ['tag', 'taskTag'], ['tasks', 'tags']],
     ['a list and a project', ['list', 'project'], ['lists', 'listProjects', 'projects']],
     ['comments only', ['comment', 'event'], []],
-    ['an unknown entity', ['comment', 'mystery'], ['tasks', 'memberships', 'lists', 'projects', 'listProjects', 'tags']],
-    ['a prototype key', ['constructor'], ['tasks', 'memberships', 'lists', 'projects', 'listProjects', 'tags']],
+    ['a template', ['template'], ['templates']],
+    ['a dependency in either spelling', ['dependency', 'task_dependency', 'event'], ['dependencies']],
+    ['an unknown entity', ['comment', 'mystery'], ALL_PARTS],
+    ['a prototype key', ['constructor'], ALL_PARTS],
   ])('names the parts of %s', (_label, entities, parts) => {
     expect([...snapshotPartsFor(entities)].sort()).toEqual([...parts].sort());
   });
@@ -78,6 +83,28 @@ describe('reloadSnapshot', () => {
     const { repos, calls } = readsOf();
     await reloadSnapshot(repos, base, new Set(['tasks']), new Set(Array.from({ length: 201 }, (_, i) => `task_${i}`)));
     expect(calls).toEqual(['listAll']);
+  });
+
+  it('reads templates and dependencies alone, keeping every other part', async () => {
+    const { repos, calls } = readsOf();
+    const template = { id: 'tpl_1' } as Template;
+    const dependency = { id: 'dep_1' } as Dependency;
+    const full: Repos = {
+      ...repos,
+      templates: { list: async () => (calls.push('templates'), [template]) },
+      dependencies: { list: async () => (calls.push('dependencies'), [dependency]) },
+    };
+    const next = await reloadSnapshot(full, base, new Set(['templates', 'dependencies']), null);
+    expect([calls.sort(), next.templates, next.dependencies, next.tasks === base.tasks]).toEqual([
+      ['dependencies', 'templates'], [template], [dependency], true,
+    ]);
+  });
+
+  it('keeps the base templates when the store cannot read them', async () => {
+    const { repos } = readsOf();
+    const withTemplate = makeSnapshot({ templates: [{ id: 'tpl_kept' } as Template] });
+    const next = await reloadSnapshot(repos, withTemplate, new Set(['templates', 'dependencies']), null);
+    expect([next.templates?.map((t) => t.id), next.dependencies]).toEqual([['tpl_kept'], []]);
   });
 
   it('returns the base itself for an empty part set', async () => {

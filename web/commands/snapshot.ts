@@ -1,6 +1,6 @@
 // The in-memory data snapshot that commands read, and which parts of it a
 // commit must read again.
-import type { List, ListProject, Membership, Project, Tag, Task } from '../core/records/records';
+import type { Dependency, List, ListProject, Membership, Project, Tag, Task, Template } from '../core/records/records';
 import { mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
 
@@ -11,12 +11,16 @@ export interface DataSnapshot {
   readonly projects: readonly Project[];
   readonly listProjects: readonly ListProject[];
   readonly tags: readonly Tag[];
+  /** Live templates; absent where the store has no template reader. */
+  readonly templates?: readonly Template[];
+  /** Live task dependencies; absent where the store has no dependency reader. */
+  readonly dependencies?: readonly Dependency[];
 }
 
 export type SnapshotPart = keyof DataSnapshot;
 
 export const snapshotParts: readonly SnapshotPart[] = Object.freeze([
-  'tasks', 'memberships', 'lists', 'projects', 'listProjects', 'tags',
+  'tasks', 'memberships', 'lists', 'projects', 'listProjects', 'tags', 'templates', 'dependencies',
 ]);
 
 export const emptySnapshot: DataSnapshot = Object.freeze({
@@ -26,6 +30,8 @@ export const emptySnapshot: DataSnapshot = Object.freeze({
   projects: Object.freeze([]),
   listProjects: Object.freeze([]),
   tags: Object.freeze([]),
+  templates: Object.freeze([]),
+  dependencies: Object.freeze([]),
 });
 
 export interface ReloadScope {
@@ -48,13 +54,15 @@ const partsOfEntity: Readonly<Record<string, readonly SnapshotPart[]>> = {
   listProject: ['listProjects'],
   membership: ['memberships', 'tasks'],
   version: ['tasks', 'memberships', 'tags'],
+  template: ['templates'],
+  dependency: ['dependencies'],
+  task_dependency: ['dependencies'],
   restore: snapshotParts,
 };
 
 const entitiesWithoutParts = new Set([
-  'comment', 'attachment', 'attachmentFile', 'time_entry', 'timeEntry', 'dependency', 'task_dependency', 'template',
-  'smart_list', 'smartList', 'event', 'timer', 'timer_state', 'lock', 'local_lock', 'reminder', 'reminder_ledger',
-  'deviceMeta', 'device_meta', 'pendingCommit', 'pending_commit',
+  'comment', 'attachment', 'attachmentFile', 'time_entry', 'timeEntry', 'smart_list', 'smartList', 'event', 'timer',
+  'timer_state', 'lock', 'local_lock', 'reminder', 'reminder_ledger', 'deviceMeta', 'device_meta', 'pendingCommit', 'pending_commit',
 ]);
 
 /** The snapshot parts a commit touching these entities must read again; unknown entities read all. */
@@ -134,7 +142,9 @@ export async function reloadSnapshot(
   const byId = taskIds !== null && taskIds.size >= 1 && taskIds.size <= BY_ID_MAX;
   const read = <K extends SnapshotPart>(part: K, load: () => Promise<DataSnapshot[K]>) =>
     parts.has(part) ? load() : Promise.resolve(base[part]);
-  const [tasks, memberships, lists, projects, listProjects, tags] = await Promise.all([
+  // A store without these readers keeps what the base had.
+  const { templates: templateRepo, dependencies: dependencyRepo } = repos;
+  const [tasks, memberships, lists, projects, listProjects, tags, templates, dependencies] = await Promise.all([
     read('tasks', async () =>
       byId ? mergeTasksById(base.tasks, await repos.tasks.getMany([...taskIds], all), taskIds) : repos.tasks.listAll(all)),
     read('memberships', () => repos.tasks.memberships()),
@@ -142,8 +152,13 @@ export async function reloadSnapshot(
     read('projects', () => repos.projects.list(all)),
     read('listProjects', () => repos.projects.memberships()),
     read('tags', () => repos.tags.list(all)),
+    read('templates', () => (templateRepo ? templateRepo.list() : Promise.resolve(base.templates))),
+    read('dependencies', () => (dependencyRepo ? dependencyRepo.list() : Promise.resolve(base.dependencies))),
   ]);
-  return { tasks, memberships, lists, projects, listProjects, tags };
+  return {
+    tasks, memberships, lists, projects, listProjects, tags,
+    templates: templates ?? emptySnapshot.templates, dependencies: dependencies ?? emptySnapshot.dependencies,
+  };
 }
 
 /** Puts the given memberships in place of the same (task, list) pairs. */

@@ -20,6 +20,9 @@ export interface Repos {
   lists: Reader<'lists', 'list'>;
   projects: Reader<'projects', 'list' | 'memberships'>;
   tags: Reader<'tags', 'list'>;
+  /** Optional so that a store standing in for a test may leave templates out. */
+  templates?: Reader<'templates', 'list'>;
+  dependencies?: Reader<'dependencies', 'list'>;
 }
 
 /** Repositories wrapped by the native stage, which holds a batch in device storage until it commits. */
