@@ -10,6 +10,7 @@ import type { BuildIdentity } from './platform-capabilities';
 import type { RootPrefs } from './root-attrs';
 import { isSafeMode } from './safe-mode';
 import { readActiveSourceId, selectStartupSource, type StartupSource } from './startup-source';
+import { pageLabelOf } from './window-labels';
 
 /** The store schema version diagnostics report. */
 export const storeSchemaVersion = 26;
@@ -52,9 +53,6 @@ export type BootEnv = {
 
 export type BootResult<App> = { readonly platform: Platform; readonly app: App; readonly role: WindowRole; readonly safeMode: boolean; readonly launch: LaunchArgs | null };
 
-// Labels the host gives windows whose label follows from the role alone.
-const labelOf = (role: WindowRole) => role;
-
 export async function bootWindow<Repos, App extends BootedApp>(
   seams: BootSeams<Repos, App>,
   { doc, location, identity = 'release', createPlatform = createDesktopPlatform }: BootEnv,
@@ -65,7 +63,7 @@ export async function bootWindow<Repos, App extends BootedApp>(
     throw new Error('the menu surface is not part of this build');
   }
   const role = roleOfQuery(location.search);
-  const platform = createPlatform({ identity, label: labelOf(role) });
+  const platform = createPlatform({ identity, label: pageLabelOf(role, location.search) });
   if (platform.capabilities.windows) installScrollGuard(doc);
   const launch = await readLaunchArgs(platform.invoke);
   const safeMode = isSafeMode(location.search, launch?.safeMode);

@@ -6,6 +6,7 @@ import { roleOfQuery } from './boot-steps';
 import { invoke } from './bridge';
 import { createDesktopWindows } from './desktop-services';
 import { openWindowStore } from './store-open';
+import { pageLabelOf } from './window-labels';
 import { createWindowApp, mountWindow } from './window-mount';
 
 document.title = `Nivora${K.titleSeparator}`.trimEnd();
@@ -15,6 +16,6 @@ bootWindow({ openStore: openWindowStore, createApp: createWindowApp, mount: moun
     showBootFailure(error, {
       doc: document,
       // Boot may fail before its platform exists, so the window is asked directly.
-      showCurrentWindow: () => createDesktopWindows(invoke, roleOfQuery(location.search)).showCurrentWindow(),
+      showCurrentWindow: () => createDesktopWindows(invoke, pageLabelOf(roleOfQuery(location.search), location.search)).showCurrentWindow(),
     }),
 );
