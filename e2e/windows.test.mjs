@@ -164,12 +164,17 @@ describe('two windows on one store', () => {
     assert.deepEqual(await reloadBooted(s), { crashed: false, shell: 'Nivora' });
     assert.deepEqual(listRows(), []);
     assert.notEqual(await s.exec('return localStorage.getItem(arguments[0])', [staged.keys[0]]), null);
+    // The owner holds the lock named by its stage key for as long as its page lives.
+    const stageLockHeld = () => drive(s, 'return (await navigator.locks.query()).held.some((l) => l.name === args[0]);', [staged.keys[0]]);
+    assert.equal(await stageLockHeld(), true);
 
     // With its owner closed, the next window to open the store applies the batch once.
     await s.switchTo(task);
     await s.call('DELETE', `/session/${s.id}/window`);
     await eventually(async () => (await s.handles()).length === 1, 'the task window to close');
     await s.switchTo(main);
+    // The closed page gives up its stage lock asynchronously.
+    await eventually(async () => !(await stageLockHeld()), 'the closed window\'s stage lock to be released');
     assert.deepEqual(await reloadBooted(s), { crashed: false, shell: 'Nivora' });
     assert.deepEqual(listRows(), [{ title: 'Staged in the task window' }]);
     assert.equal(await s.exec('return localStorage.getItem(arguments[0])', [staged.keys[0]]), null);
