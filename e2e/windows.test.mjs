@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  bootOutcome, drive, eventually, handlesByRole, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession,
+  bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -119,6 +119,14 @@ describe('two windows on one store', () => {
     assert.equal(await drive(s, 'return automation.app.services.quitFlushes.all();'), true);
     await s.switchTo(main);
     assert.equal(await drive(s, 'return globalThis.__mainFlushes;'), 1);
+  });
+
+  it('lists the open windows to any window and shows only one that exists', async () => {
+    await s.switchTo(task);
+    assert.deepEqual(await invoke(s, 'plugin:window|get_all_windows'), { value: ['main', 'task-e2e'] });
+    assert.deepEqual(await invoke(s, 'plugin:window|show', { label: 'task-gone' }), { error: 'window not found' });
+    assert.deepEqual(await invoke(s, 'plugin:window|set_focus', { label: 7 }),
+      { error: 'invalid args `label` for command `set_focus`: expected a string' });
   });
 
   it('opens the store in a booting window only once no other window holds the store-open lock', async () => {
