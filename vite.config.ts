@@ -22,7 +22,11 @@ export default defineConfig({
     rollupOptions: { input: { index: page('index.html'), ...e2ePages } },
   },
   // One committed file holds the build's addresses; every window reads them frozen.
-  define: { __NIVORA_BUILD_CONFIG__: JSON.stringify(buildSettings) },
+  define: {
+    __NIVORA_BUILD_CONFIG__: JSON.stringify(buildSettings),
+    // Code behind a comparison with it is dropped from the other builds.
+    __NIVORA_BUILD_IDENTITY__: JSON.stringify(e2e ? 'e2e' : 'release'),
+  },
   esbuild: { jsx: 'automatic' },
   test: {
     root: '.',

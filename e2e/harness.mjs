@@ -316,3 +316,58 @@ export function invoke(session, cmd, args) {
     [cmd, args ?? {}],
   );
 }
+
+/**
+ * Runs `body` (an async function body) in the current window of the e2e
+ * build, with `automation` bound to the window's automation hook and `args`
+ * to the given arguments; resolves its value, rejects with the page's error.
+ */
+export async function drive(session, body, args = []) {
+  const answer = await session.execAsync(
+    `const done = arguments[arguments.length - 1];
+     const automation = globalThis.__NIVORA_AUTOMATION__;
+     (async (args) => { ${body} })(Array.prototype.slice.call(arguments, 0, -1))
+       .then((value) => done({ value: value ?? null }), (error) => done({ error: String(error?.stack ?? error) }));`,
+    args,
+  );
+  if ('error' in answer) throw new Error(`in the page: ${answer.error}`);
+  return answer.value;
+}
+
+/** Waits until the window's boot mounted the shell (and exposed its hook) or showed the fatal screen. */
+export async function bootOutcome(session) {
+  await eventually(
+    () => session.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined || document.querySelector("#root .crash") !== null').catch(() => false),
+    'the booted page',
+  );
+  return session.exec(`return { crashed: document.querySelector('#root .crash') !== null,
+    shell: document.querySelector('#root main')?.textContent ?? null };`);
+}
+
+/** The handles of a session's windows by the role in their start URL ("main", "task"). */
+export async function handlesByRole(session) {
+  const out = {};
+  for (const handle of await session.handles()) {
+    await session.switchTo(handle);
+    const role = new URL(await session.url()).searchParams.get('win');
+    out[role] = handle;
+  }
+  return out;
+}
+
+/** Rows of an SQL query on the SQLite file `db`, as objects. */
+export function sqlRows(db, sql) {
+  const text = execFileSync('sqlite3', ['-json', db, sql], { encoding: 'utf8' }).trim();
+  return text === '' ? [] : JSON.parse(text);
+}
+
+/** Reloads the current window's page and waits for its new boot's outcome. */
+export async function reloadBooted(session) {
+  await session.exec('globalThis.__beforeReload = true; setTimeout(() => location.reload(), 0);');
+  await eventually(
+    () => session.exec(`return !globalThis.__beforeReload && (globalThis.__NIVORA_AUTOMATION__ !== undefined
+      || document.querySelector('#root .crash') !== null)`).catch(() => false),
+    'the reloaded page to boot',
+  );
+  return bootOutcome(session);
+}

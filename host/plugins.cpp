@@ -6,6 +6,7 @@
 #include "host/framework/opener.hpp"
 #include "host/framework/url.hpp"
 #include "host/plugin_calls.hpp"
+#include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 #include "plugins/nivora-secrets/libsecret_backend.hpp"
 
@@ -96,6 +97,10 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   // 11. HTTP client
   // 12. "nivora-secrets"      (credential store for the web UI's secrets)
   registry->plugins.emplace(std::string(nivora_secrets::kPluginName), secrets_plugin(app));
+  // The framework's window plugin: window labels and bringing a window forward.
+  registry->plugins.emplace(
+      "window", [](framework::App& a, const std::string& command, framework::Invocation call,
+                   std::optional<int>) { windows::call_window(a, command, std::move(call)); });
   app.manage(registry);
   return {};
 }

@@ -38,6 +38,10 @@ void Window::focus() {
   if (!impl_->destroyed) gtk_window_present(GTK_WINDOW(impl_->window));
 }
 
+void Window::unminimize() {
+  if (!impl_->destroyed) gtk_window_deiconify(GTK_WINDOW(impl_->window));
+}
+
 void Window::hide() {
   if (!impl_->destroyed) gtk_widget_hide(impl_->window);
 }

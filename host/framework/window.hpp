@@ -75,6 +75,8 @@ class Window {
   bool is_visible() const;
   void show();
   void focus();
+  /// Restores the window when it is minimised.
+  void unminimize();
   void hide();
   void set_decorations(bool on);
   /// Runs `script` in the page's main world; the result is dropped.

@@ -27,6 +27,7 @@ import { createSettings, type AppearanceValues } from './settings';
 import { platformIds } from './store-open';
 import { readModelAccess } from './task-access';
 import type { V1ImportOption } from './v1-import';
+import { otherWindowLabels } from './window-labels';
 
 export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
 
@@ -162,9 +163,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   const quitFlushes = createFlushBroker({
     bus: platform.bus,
     label: platform.label,
-    // The host does not list the windows that take part in quitting yet, so
-    // asking them all fails rather than claiming they flushed.
-    peers: () => Promise.reject(new Error('the windows taking part in quitting are not known')),
+    peers: () => otherWindowLabels(platform.invoke, platform.label),
     report: () => void feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
   });
   if (safeMode) {

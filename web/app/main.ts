@@ -1,5 +1,6 @@
 // Entry of every window's page.
 import { K } from '../core/k';
+import { exposeForAutomation } from './automation';
 import { bootWindow } from './boot';
 import { showBootFailure } from './boot-failure';
 import { invoke } from './bridge';
@@ -10,7 +11,13 @@ import { createWindowApp, mountWindow } from './window-mount';
 
 document.title = `Nivora${K.titleSeparator}`.trimEnd();
 
-bootWindow({ openStore: openWindowStore, createApp: createWindowApp, mount: mountWindow }, { doc: document, location }).catch(
+const identity = __NIVORA_BUILD_IDENTITY__;
+
+bootWindow({ openStore: openWindowStore, createApp: createWindowApp, mount: mountWindow }, { doc: document, location, identity }).then(
+  (booted) => {
+    // Compared with the build's own constant, so that other builds drop the hook.
+    if (__NIVORA_BUILD_IDENTITY__ === 'e2e') exposeForAutomation(globalThis, booted);
+  },
   (error: unknown) =>
     showBootFailure(error, {
       doc: document,

@@ -1,0 +1,18 @@
+// The framework's window commands ("plugin:window|…") that pages use today:
+// the labels of the open windows, and bringing one window forward.
+#pragma once
+
+#include <string>
+
+#include "host/framework/app.hpp"
+
+namespace windows {
+
+/// Answers one "plugin:window" command; the authority has already allowed
+/// it. "get_all_windows" answers every window's label; "show", "unminimize"
+/// and "set_focus" take {"label"} and answer null, or reject with "window
+/// not found". Other names are refused with the framework's not-found text.
+/// Main thread.
+void call_window(framework::App& app, const std::string& command, framework::Invocation call);
+
+}  // namespace windows
