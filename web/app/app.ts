@@ -13,6 +13,7 @@ import { isUndoKey, type UndoKeyEvent } from '../commands/undo-key';
 import type { UndoSlot } from '../commands/undo-slot';
 import type { Catalogue } from '../i18n/types';
 import type { ThemeInput } from '../store/preference-rules';
+import type { Repositories } from '../store/repos/repositories';
 import { createUiStore } from '../store/ui-store';
 import type { WindowRole } from './boot-steps';
 import { buildConfig } from './build-config';
@@ -64,12 +65,19 @@ export type UiState = {
   collapsed: Readonly<Record<string, boolean>>;
   calView: string;
   boardBy: string;
+  /** The task a list view highlights as just added, for a moment. */
+  justAdded?: string | null;
   safeMode?: true;
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */
-export type AppRepos = Repos & DeviceRowRepos;
+export type AppRepos = Repos & DeviceRowRepos & {
+  // Read by the window's smart-list, template and dependency stores.
+  readonly smartLists: Pick<Repositories['smartLists'], 'list'>;
+  readonly templates: Pick<Repositories['templates'], 'list'>;
+  readonly dependencies: Pick<Repositories['dependencies'], 'list'>;
+};
 
 const SOURCE_IDS: Readonly<Record<SourceKind, string>> = { device: 'local', online: 'online', server: 'server' };
 

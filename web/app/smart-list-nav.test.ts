@@ -31,14 +31,14 @@ async function windowOn(initial: Route) {
   });
   const overlays = { closed: 0 };
   const app: SmartListNavApp = {
-    repos: () => repos,
+    repos,
     commands: runtime.commands,
     feedback: runtime.feedback,
-    copyName: (name) => `${name} (copy)`,
+    settings: { i18n: { get: () => ({ tt: (_key, params) => `${String(params?.name)} (copy)` }) } },
     router: createRouter({ today: () => '2026-03-02', initial }),
-    closeOverlay: () => void (overlays.closed += 1),
-    bus: createBus({ origin: 'w' }),
-    data: runtime.data.store,
+    ui: { patch: ({ overlay }) => void (overlays.closed += overlay === null ? 1 : 0) },
+    platform: { bus: createBus({ origin: 'w' }) },
+    data: runtime.data,
   };
   return { app, runtime, overlays };
 }

@@ -6,10 +6,13 @@ import { scopeOf, withScope, type Route } from './route';
 /** What these helpers need of an app object beyond the smart lists. */
 export interface SmartListNavApp extends SmartListApp {
   readonly router: { readonly current: Route; navigate(route: Route): void };
-  closeOverlay(): void;
-  readonly bus: { on(event: 'data:changed', handler: (payload: { entities: readonly string[] }) => void): () => void };
+  readonly ui: { patch(partial: { overlay: null }): void };
+  /** The cross-window bus; it never brings back this window's own commits. */
+  readonly platform: {
+    readonly bus: { on(event: 'data:changed', handler: (payload: { readonly entities: readonly string[] }) => void): () => void };
+  };
   /** The window's command data; it changes after every commit and refresh. */
-  readonly data: { subscribe(listener: () => void): () => void };
+  readonly data: { readonly store: { subscribe(listener: () => void): () => void } };
 }
 
 const WATCHED = new Set(['smartList', 'smart_list', 'tag']);
@@ -29,7 +32,7 @@ export async function deleteSmartList(app: SmartListNavApp, id: string): Promise
   const wasOpen = shows(app.router.current, 'smart', id);
   if ((await runSmartListCommand(app, 'smart.delete', { id })) === null) return;
   lastDeleted.set(app, { id, wasOpen });
-  app.closeOverlay();
+  app.ui.patch({ overlay: null });
   if (wasOpen) app.router.navigate(withScope({ view: 'workspace', list: 'all' }, scopeOf(app.router.current)));
 }
 
@@ -38,8 +41,8 @@ export function watchSmartLists(app: SmartListNavApp): () => void {
   const store = smartListStore(app);
   const reload = () => void store.load();
   const stops = [
-    app.data.subscribe(reload),
-    app.bus.on('data:changed', (payload) => {
+    app.data.store.subscribe(reload),
+    app.platform.bus.on('data:changed', (payload) => {
       if (payload.entities.some((e) => WATCHED.has(e))) reload();
     }),
     store.subscribe((state) => {

@@ -47,7 +47,13 @@ async function windowOver() {
   });
   const logs: string[] = [];
   const state = { repos: repos as Pick<Repositories, 'dependencies'> | null };
-  const app: DependencyApp = { readModel, repos: () => state.repos, log: (message) => void logs.push(message) };
+  const app: DependencyApp = {
+    readModel,
+    get repos() {
+      return state.repos;
+    },
+    log: (message) => void logs.push(message),
+  };
   const pairs = () => dependencyStore(app).get().map((d) => `${d.predecessorId}>${d.successorId}`);
   const toasts = () => runtime.feedback.store.getState().toasts.map((t) => t.key);
   return { repos, runtime, readModel, app, state, logs, pairs, toasts };

@@ -8,8 +8,8 @@ import type { CommandRuntime } from './runtime';
 /** What the dependency store needs of an app object. */
 export interface DependencyApp {
   readonly readModel: { readonly store: { subscribe(listener: () => void): () => void } };
-  /** The open store's repositories, or null while no data source is open. */
-  repos(): Pick<Repositories, 'dependencies'> | null;
+  /** The open store's repositories, or null in a window without a data source. */
+  readonly repos: { readonly dependencies: Pick<Repositories['dependencies'], 'list'> } | null;
   readonly log?: (message: string, detail?: unknown) => void;
 }
 
@@ -35,7 +35,7 @@ function createDependencyStore(app: DependencyApp): DependencyStore {
   let again = false;
 
   async function read(): Promise<void> {
-    const repos = app.repos();
+    const { repos } = app;
     if (!repos) return;
     try {
       const next = await repos.dependencies.list();

@@ -37,10 +37,12 @@ async function windowWith(names: string[]) {
   });
   const state = { repos: repos as Pick<Repositories, 'smartLists' | 'tags'> | null };
   const app: SmartListApp = {
-    repos: () => state.repos,
+    get repos() {
+      return state.repos;
+    },
     commands: runtime.commands,
     feedback: runtime.feedback,
-    copyName: (name) => `${name} (copy)`,
+    settings: { i18n: { get: () => ({ tt: (_key, params) => `${String(params?.name)} (copy)` }) } },
   };
   const names_ = () => smartListStore(app).get().lists.map((l) => l.name);
   const toasts = () => runtime.feedback.store.getState().toasts.map((t) => t.key);

@@ -1,6 +1,7 @@
 // A window's smart lists and live tags, read from the store, and the helper
 // that runs the smart-list commands from the interface.
 import type { SmartList, Tag } from '../core/records/records';
+import type { I18n } from '../i18n/i18n';
 import type { Repositories } from '../store/repos/repositories';
 import { createStateStore } from '../store/state-store';
 import type { FeedbackStore } from './feedback-store';
@@ -16,12 +17,15 @@ export interface SmartListState {
 
 /** What the smart lists need of an app object. */
 export interface SmartListApp {
-  /** The open store's repositories, or null while no data source is open. */
-  repos(): Pick<Repositories, 'smartLists' | 'tags'> | null;
+  /** The open store's repositories, or null in a window without a data source. */
+  readonly repos: {
+    readonly smartLists: Pick<Repositories['smartLists'], 'list'>;
+    readonly tags: Pick<Repositories['tags'], 'list'>;
+  } | null;
   readonly commands: Pick<CommandRuntime['commands'], 'run' | 'has' | 'register'>;
   readonly feedback: Pick<FeedbackStore, 'toast'>;
-  /** The name of a duplicate, in the interface's language. */
-  copyName(name: string): string;
+  /** The interface's language, which names a duplicate. */
+  readonly settings: { readonly i18n: { get(): Pick<I18n, 'tt'> } };
 }
 
 export interface SmartListStore {
@@ -38,7 +42,7 @@ function createSmartListStore(app: SmartListApp): SmartListStore {
   let tail: Promise<void> = Promise.resolve();
 
   async function read(): Promise<void> {
-    const repos = app.repos();
+    const { repos } = app;
     if (repos) {
       try {
         const [lists, tags] = await Promise.all([repos.smartLists.list(), repos.tags.list()]);
@@ -75,10 +79,13 @@ export function smartListStore(app: SmartListApp): SmartListStore {
   return store;
 }
 
+// Read at run time, so a duplicate is named in the language chosen since.
+const copyNameIn = (app: SmartListApp, name: string) => app.settings.i18n.get().tt('smart.copyName', { name });
+
 export function ensureSmartListCommands(app: SmartListApp): void {
   if (app.commands.has('smart.save')) return;
   const store = smartListStore(app);
-  app.commands.register(smartListCommands({ lists: () => store.get().lists, copyName: (name) => app.copyName(name) }));
+  app.commands.register(smartListCommands({ lists: () => store.get().lists, copyName: (name) => copyNameIn(app, name) }));
 }
 
 /** Runs one smart-list command: the id it gave (or ''), or null when it failed or was refused. */

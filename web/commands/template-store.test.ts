@@ -4,6 +4,7 @@ import { emptyTemplateNode } from '../core/records/template-payload';
 import { hostSqlExecutor, type SqlExecutor } from '../store/executor';
 import { createRepositories, type Repositories } from '../store/repos/repositories';
 import { sqliteDialect } from '../store/rows/dialect';
+import { createUiStore } from '../store/ui-store';
 import { migratedStore } from '../store/testing/fixtures';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { createReadModel } from './read-model/read-model';
@@ -65,27 +66,26 @@ async function windowOver(route: { view: string; list?: string } = { view: 'work
     scheduleFrame: (run) => run(),
   });
   const pending: { run: () => void; ms: number }[] = [];
-  const view = { justAdded: null as string | null, expanded: [] as string[] };
+  const ui = createUiStore<{ overlay: { type: string } | null; justAdded?: string | null; collapsed: Readonly<Record<string, boolean>> }>({
+    overlay: { type: 'menu' }, collapsed: { keep: true },
+  });
   const logs: string[] = [];
   const state = { repos: repos as Pick<Repositories, 'templates' | 'tags'> | null };
   const app: TemplateHereApp & TemplateWatchApp = {
-    repos: () => state.repos,
+    get repos() {
+      return state.repos;
+    },
     commands: runtime.commands,
     log: (message) => void logs.push(message),
-    bus,
+    platform: { bus },
     data: runtime.data,
     router: { current: route },
     readModel,
-    closeOverlay: vi.fn(),
-    listView: {
-      justAdded: () => view.justAdded,
-      setJustAdded: (id) => void (view.justAdded = id),
-      expand: (id) => void view.expanded.push(id),
-    },
+    ui,
     timers: { setTimeout: (run, ms) => pending.push({ run, ms }), clearTimeout: () => undefined },
   };
   const names = () => templatesStore(app).get().templates.map((t) => t.name);
-  return { repos, runtime, app, readModel, view, pending, logs, state, bus, names };
+  return { repos, runtime, app, readModel, ui, pending, logs, state, bus, names };
 }
 
 describe('applying a template here', () => {
@@ -107,11 +107,12 @@ describe('applying a template here', () => {
     expect(outcome?.ok).toBe(true);
     const rootId = outcome?.ok ? String(outcome.result.consequences?.rootId) : '';
     const shown = w.readModel.get().tasks.map((r) => r.task.title).sort();
-    expect([shown, w.view, w.pending.map((p) => p.ms)]).toEqual([['Review', 'Tickets', 'Trip', 'b1'], { justAdded: rootId, expanded: [rootId] }, [1200]]);
+    expect([shown, w.ui.get(), w.pending.map((p) => p.ms)]).toEqual([
+      ['Review', 'Tickets', 'Trip', 'b1'], { overlay: null, justAdded: rootId, collapsed: { keep: true } }, [1200],
+    ]);
     expect(w.runtime.feedback.store.getState().toasts.map((t) => [t.key, t.params, t.icon])).toEqual([['toast.added', { title: 'Trip', list: 'B' }, 'obj.template']]);
-    expect(w.app.closeOverlay).toHaveBeenCalledOnce();
     w.pending[0]?.run();
-    expect(w.view.justAdded).toBeNull();
+    expect(w.ui.get().justAdded).toBeNull();
     // Undo takes the whole tree away again.
     await w.runtime.commands.undo();
     await w.readModel.load();
@@ -121,17 +122,16 @@ describe('applying a template here', () => {
   it('keeps a newer mark when the timer of an older one fires', async () => {
     const w = await windowOver();
     await applyTemplateHere(w.app, 'tpl_trip');
-    w.view.justAdded = 'task_other';
+    w.ui.patch({ justAdded: 'task_other' });
     w.pending[0]?.run();
-    expect(w.view.justAdded).toBe('task_other');
+    expect(w.ui.get().justAdded).toBe('task_other');
   });
 
   it('does nothing where no list is shown', async () => {
     const w = await windowOver();
     await w.repos.apply([{ kind: 'list.tombstone', id: 'A' }, { kind: 'list.tombstone', id: 'B' }], { now: '2026-03-01T11:00:00.000Z', origin: 'command' });
     expect(await applyTemplateHere(w.app, 'tpl_trip')).toBeNull();
-    expect([w.view.justAdded, w.runtime.feedback.store.getState().toasts]).toEqual([null, []]);
-    expect(w.app.closeOverlay).not.toHaveBeenCalled();
+    expect([w.ui.get(), w.runtime.feedback.store.getState().toasts]).toEqual([{ overlay: { type: 'menu' }, collapsed: { keep: true } }, []]);
   });
 });
 

@@ -20,8 +20,11 @@ export interface TemplatesState {
 
 /** What the templates need of an app object. */
 export interface TemplateApp {
-  /** The open store's repositories, or null while no data source is open. */
-  repos(): Pick<Repositories, 'templates' | 'tags'> | null;
+  /** The open store's repositories, or null in a window without a data source. */
+  readonly repos: {
+    readonly templates: Pick<Repositories['templates'], 'list'>;
+    readonly tags: Pick<Repositories['tags'], 'list'>;
+  } | null;
   readonly commands: Pick<CommandRuntime['commands'], 'run' | 'has' | 'register'>;
   readonly log?: (message: string, detail?: unknown) => void;
 }
@@ -41,7 +44,7 @@ function createTemplatesStore(app: TemplateApp): TemplatesStore {
   let tail: Promise<void> = Promise.resolve();
 
   async function read(): Promise<void> {
-    const repos = app.repos();
+    const { repos } = app;
     if (repos) {
       try {
         const [templates, tags] = await Promise.all([repos.templates.list(), repos.tags.list({ includeDeleted: true })]);
@@ -82,9 +85,14 @@ export function ensureTemplateCommands(app: Pick<TemplateApp, 'commands'>): void
   if (!app.commands.has('template.save')) app.commands.register(TEMPLATE_COMMANDS);
 }
 
+type DataChangedBus = {
+  on(event: 'data:changed', handler: (payload: { readonly entities: readonly string[] }) => void): () => void;
+};
+
 export interface TemplateWatchApp extends TemplateApp {
-  readonly bus: { on(event: 'data:changed', handler: (payload: { readonly entities: readonly string[] }) => void): () => void };
-  /** The window's command data; the bus never brings back this window's own commits. */
+  /** The cross-window bus; it never brings back this window's own commits. */
+  readonly platform: { readonly bus: DataChangedBus };
+  /** The window's command data, which changes with this window's commits. */
   readonly data: {
     readonly store: { subscribe(listener: (state: { readonly snapshot: DataSnapshot }, previous: { readonly snapshot: DataSnapshot }) => void): () => void };
   };
@@ -96,7 +104,7 @@ const WATCHED = new Set(['template', 'tag']);
 export function watchTemplates(app: TemplateWatchApp): () => void {
   const store = templatesStore(app);
   const stops = [
-    app.bus.on('data:changed', (payload) => {
+    app.platform.bus.on('data:changed', (payload) => {
       if (payload.entities.some((e) => WATCHED.has(e))) void store.load();
     }),
     // A commit here (or its undo) that touched templates or tags reads those parts again, as new arrays.
@@ -130,15 +138,19 @@ interface ListRow {
   readonly hidden: boolean;
 }
 
+/** The UI state a template applied here touches: the open overlay, the just-added mark and the collapsed rows. */
+interface HereUiState {
+  readonly overlay?: unknown;
+  readonly justAdded?: string | null;
+  readonly collapsed: Readonly<Record<string, boolean>>;
+}
+
 export interface TemplateHereApp extends TemplateApp {
   readonly router: { readonly current: { readonly view: string; readonly list?: string } };
   readonly readModel: { get(): { readonly lists: readonly ListRow[] }; load(): Promise<void> };
-  closeOverlay(): void;
-  /** The list view's state: the task marked as just added, and its expanded rows. */
-  readonly listView: {
-    justAdded(): string | null;
-    setJustAdded(taskId: string | null): void;
-    expand(taskId: string): void;
+  readonly ui: {
+    get(): HereUiState;
+    patch(partial: { overlay?: null; justAdded?: string | null; collapsed?: Readonly<Record<string, boolean>> }): void;
   };
   readonly timers?: Timers;
 }
@@ -157,16 +169,16 @@ export async function applyTemplateHere(app: TemplateHereApp, templateId: string
   await Promise.all([store.load(), app.readModel.load()]);
   const listId = templateTargetList(app.router.current, app.readModel.get().lists);
   if (listId === null) return null;
-  app.closeOverlay();
+  app.ui.patch({ overlay: null });
   const outcome = await app.commands.run('template.apply', { templateId, listId, from: 'list' });
   if (!outcome.ok) return outcome;
   await Promise.all([store.load(), app.readModel.load()]);
   const rootId = outcome.result.consequences?.rootId;
   if (typeof rootId !== 'string') return outcome;
-  app.listView.setJustAdded(rootId);
-  app.listView.expand(rootId);
+  const { [rootId]: _wasCollapsed, ...collapsed } = app.ui.get().collapsed;
+  app.ui.patch({ justAdded: rootId, collapsed });
   (app.timers ?? globalTimers).setTimeout(() => {
-    if (app.listView.justAdded() === rootId) app.listView.setJustAdded(null);
+    if (app.ui.get().justAdded === rootId) app.ui.patch({ justAdded: null });
   }, K.justAddedMs);
   return outcome;
 }
