@@ -5,6 +5,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import { dependencyStore, ensureDependencyCommands } from '../commands/dependency-store';
 import { runSmartListCommand, smartListStore } from '../commands/smart-list-store';
 import type { WriteOp } from '../commands/store-shapes';
+import { templateSavePreview } from '../commands/template-pages';
 import { applyTemplateHere, saveTemplateOnce, templatesStore, watchTemplates } from '../commands/template-store';
 import { emptySmartListRules } from '../core/records/smart-list-rules';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
@@ -50,6 +51,7 @@ describe('store-bound helpers on a window app', () => {
     w.app.router.navigate({ view: 'workspace', list: 'er' });
     w.app.ui.patch({ overlay: { type: 'saveTemplate' } });
 
+    expect(templateSavePreview(w.app, 'pack')).toMatchObject({ title: 'Pack', included: ['title', 'subtasks', 'effort'] });
     const saved = await saveTemplateOnce(w.app, { taskId: 'pack', name: 'Trip' });
     expect(saved.ok).toBe(true);
     await vi.waitFor(() => expect(templatesStore(w.app).get().templates.map((t) => t.name)).toEqual(['Trip']));
@@ -111,5 +113,17 @@ describe('store-bound helpers on a window app', () => {
     await w.app.undo.run();
     await vi.waitFor(() => expect(names()).toEqual(['Soon', 'Soon (copy)']));
     expect(w.app.router.current).toEqual({ view: 'workspace', smart: id, scope: 'p1' });
+  });
+
+  it('hears smart lists and templates saved in another window over the bus', async () => {
+    const w = await opened();
+    ends.push(watchSmartLists(w.app), watchTemplates(w.app));
+    const other = await w.peer('task-1');
+    ends.push(other.close);
+
+    expect(await runSmartListCommand(other.app, 'smart.save', { name: 'Soon', rules: emptySmartListRules })).toMatch(/^sl_/);
+    await vi.waitFor(() => expect(smartListStore(w.app).get().lists.map((l) => l.name)).toEqual(['Soon']));
+    expect((await saveTemplateOnce(other.app, { taskId: 'pack', name: 'Trip' })).ok).toBe(true);
+    await vi.waitFor(() => expect(templatesStore(w.app).get().templates.map((t) => t.name)).toEqual(['Trip']));
   });
 });

@@ -10,19 +10,18 @@ import { openWindowStore } from '../store-open';
 
 let files = 0;
 
-/** A main window on a fresh store holding `seed`; `close` ends the app, the store and the platform. */
-export async function appOnStore(harness: Harness, seed: readonly WriteOp[]) {
-  files += 1;
+/** A window labelled `label` on the store file, its read model and data loaded. */
+async function windowOn(harness: Harness, fileName: string, label: string, seed: readonly WriteOp[]) {
   const platform = createDesktopPlatform({
-    identity: 'release', label: 'main', os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {},
+    identity: 'release', label, os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {},
     guardTarget: null, storage: createDeviceStorage(memoryWebStorage, () => {}),
   });
   const { executor, repos } = await openWindowStore(
-    { platform, fileName: `app-on-store-${files}.db`, origin: 'dev_test' },
+    { platform, fileName, origin: 'dev_test' },
     { storage: memoryWebStorage(), locks: null },
   );
-  await repos.apply(seed, { now: platform.clock.now().toISOString(), origin: 'command' });
-  const app = createApp(platform, repos, { role: 'main', source: 'device' });
+  if (seed.length > 0) await repos.apply(seed, { now: platform.clock.now().toISOString(), origin: 'command' });
+  const app = createApp(platform, repos, { role: label === 'main' ? 'main' : 'task', source: 'device' });
   await app.readModel.load();
   await app.data.load();
   return {
@@ -35,4 +34,15 @@ export async function appOnStore(harness: Harness, seed: readonly WriteOp[]) {
       platform.dispose();
     },
   };
+}
+
+/**
+ * A main window on a fresh store holding `seed`; `close` ends the app, the store and the platform.
+ * `peer` opens another window on the same file, whose commits reach this one over the bus; the caller closes it.
+ */
+export async function appOnStore(harness: Harness, seed: readonly WriteOp[]) {
+  files += 1;
+  const fileName = `app-on-store-${files}.db`;
+  const main = await windowOn(harness, fileName, 'main', seed);
+  return { ...main, peer: (label: string) => windowOn(harness, fileName, label, []) };
 }
