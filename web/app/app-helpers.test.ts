@@ -115,9 +115,10 @@ describe('store-bound helpers on a window app', () => {
     expect(w.app.router.current).toEqual({ view: 'workspace', smart: id, scope: 'p1' });
   });
 
-  it('hears smart lists and templates saved in another window over the bus', async () => {
+  it('hears smart lists, templates and links saved in another window over the bus', async () => {
     const w = await opened();
     ends.push(watchSmartLists(w.app), watchTemplates(w.app));
+    const links = dependencyStore(w.app);
     const other = await w.peer('task-1');
     ends.push(other.close);
 
@@ -125,5 +126,8 @@ describe('store-bound helpers on a window app', () => {
     await vi.waitFor(() => expect(smartListStore(w.app).get().lists.map((l) => l.name)).toEqual(['Soon']));
     expect((await saveTemplateOnce(other.app, { taskId: 'pack', name: 'Trip' })).ok).toBe(true);
     await vi.waitFor(() => expect(templatesStore(w.app).get().templates.map((t) => t.name)).toEqual(['Trip']));
+    ensureDependencyCommands(other.app);
+    expect((await other.app.commands.run('dependency.link', { predecessorId: 'buy', successorId: 'pay' })).ok).toBe(true);
+    await vi.waitFor(() => expect(links.get().map((d) => `${d.predecessorId}>${d.successorId}`)).toEqual(['buy>pay']));
   });
 });
