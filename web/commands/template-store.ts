@@ -138,9 +138,8 @@ interface ListRow {
   readonly hidden: boolean;
 }
 
-/** The UI state a template applied here touches: the open overlay, the just-added mark and the collapsed rows. */
+/** The UI state a template applied here reads back: the just-added mark and the collapsed rows. */
 interface HereUiState {
-  readonly overlay?: unknown;
   readonly justAdded?: string | null;
   readonly collapsed: Readonly<Record<string, boolean>>;
 }
