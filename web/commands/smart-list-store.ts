@@ -3,8 +3,8 @@
 import type { SmartList, Tag } from '../core/records/records';
 import type { I18n } from '../i18n/i18n';
 import type { Repositories } from '../store/repos/repositories';
-import { createStateStore } from '../store/state-store';
 import type { FeedbackStore } from './feedback-store';
+import { createLoadedStore, onePerApp, type LoadedStore } from './loaded-store';
 import type { CommandRuntime } from './runtime';
 import { smartListCommands } from './smart-lists';
 
@@ -28,56 +28,20 @@ export interface SmartListApp {
   readonly settings: { readonly i18n: { get(): Pick<I18n, 'tt'> } };
 }
 
-export interface SmartListStore {
-  get(): SmartListState;
-  subscribe(listener: (state: SmartListState) => void): () => void;
-  load(): Promise<void>;
-}
-
-const stores = new WeakMap<SmartListApp, SmartListStore>();
-
-function createSmartListStore(app: SmartListApp): SmartListStore {
-  const state = createStateStore<SmartListState>({ lists: [], tags: [], loaded: false, failed: false });
-  const listeners = new Set<(s: SmartListState) => void>();
-  let tail: Promise<void> = Promise.resolve();
-
-  async function read(): Promise<void> {
-    const { repos } = app;
-    if (repos) {
-      try {
-        const [lists, tags] = await Promise.all([repos.smartLists.list(), repos.tags.list()]);
-        state.setState({ lists, tags: tags.filter((t) => t.deletedAt === null), loaded: true, failed: false });
-      } catch {
-        // Keep what was read before: a failed reload must not empty the sidebar.
-        state.setState({ failed: true });
-      }
-    }
-    for (const listener of [...listeners]) listener(state.getState());
-  }
-
-  return {
-    get: () => state.getState(),
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    load() {
-      const next = tail.then(read, read);
-      tail = next;
-      return next;
-    },
-  };
-}
+export type SmartListStore = LoadedStore<SmartListState>;
 
 /** The one smart-list store of an app object, made on first use. */
-export function smartListStore(app: SmartListApp): SmartListStore {
-  let store = stores.get(app);
-  if (!store) {
-    store = createSmartListStore(app);
-    stores.set(app, store);
-  }
-  return store;
-}
+export const smartListStore: (app: SmartListApp) => SmartListStore = onePerApp((app: SmartListApp) =>
+  createLoadedStore<SmartListState>(
+    { lists: [], tags: [], loaded: false, failed: false },
+    async () => {
+      const { repos } = app;
+      if (!repos) return null;
+      const [lists, tags] = await Promise.all([repos.smartLists.list(), repos.tags.list()]);
+      return { lists, tags: tags.filter((t) => t.deletedAt === null) };
+    },
+  ),
+);
 
 // Read at run time, so a duplicate is named in the language chosen since.
 const copyNameIn = (app: SmartListApp, name: string) => app.settings.i18n.get().tt('smart.copyName', { name });

@@ -3,8 +3,8 @@
 import { K } from '../core/k';
 import type { Tag, Template } from '../core/records/records';
 import type { Repositories } from '../store/repos/repositories';
-import { createStateStore } from '../store/state-store';
 import { TEMPLATE_COMMANDS } from './families/template-family';
+import { createLoadedStore, onePerApp, type LoadedStore } from './loaded-store';
 import type { RunOutcome } from './run-types';
 import type { CommandRuntime } from './runtime';
 import { globalTimers, type Timers } from './save-journal';
@@ -29,57 +29,22 @@ export interface TemplateApp {
   readonly log?: (message: string, detail?: unknown) => void;
 }
 
-export interface TemplatesStore {
-  get(): TemplatesState;
-  subscribe(listener: (state: TemplatesState) => void): () => void;
-  load(): Promise<void>;
-}
-
-const stores = new WeakMap<TemplateApp, TemplatesStore>();
-
-function createTemplatesStore(app: TemplateApp): TemplatesStore {
-  const state = createStateStore<TemplatesState>({ templates: [], tags: [], loaded: false, failed: false });
-  const listeners = new Set<(s: TemplatesState) => void>();
-  const log = app.log ?? ((message: string, detail?: unknown) => console.warn(message, detail));
-  let tail: Promise<void> = Promise.resolve();
-
-  async function read(): Promise<void> {
-    const { repos } = app;
-    if (repos) {
-      try {
-        const [templates, tags] = await Promise.all([repos.templates.list(), repos.tags.list({ includeDeleted: true })]);
-        state.setState({ templates, tags, loaded: true, failed: false });
-      } catch (error) {
-        log('[templates] a read failed; the window keeps its last templates', error);
-        state.setState({ failed: true });
-      }
-    }
-    for (const listener of [...listeners]) listener(state.getState());
-  }
-
-  return {
-    get: () => state.getState(),
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    load() {
-      const next = tail.then(read, read);
-      tail = next;
-      return next;
-    },
-  };
-}
+export type TemplatesStore = LoadedStore<TemplatesState>;
 
 /** The one templates store of an app object, made on first use. */
-export function templatesStore(app: TemplateApp): TemplatesStore {
-  let store = stores.get(app);
-  if (!store) {
-    store = createTemplatesStore(app);
-    stores.set(app, store);
-  }
-  return store;
-}
+export const templatesStore: (app: TemplateApp) => TemplatesStore = onePerApp((app: TemplateApp) => {
+  const log = app.log ?? ((message: string, detail?: unknown) => console.warn(message, detail));
+  return createLoadedStore<TemplatesState>(
+    { templates: [], tags: [], loaded: false, failed: false },
+    async () => {
+      const { repos } = app;
+      if (!repos) return null;
+      const [templates, tags] = await Promise.all([repos.templates.list(), repos.tags.list({ includeDeleted: true })]);
+      return { templates, tags };
+    },
+    (error) => log('[templates] a read failed; the window keeps its last templates', error),
+  );
+});
 
 export function ensureTemplateCommands(app: Pick<TemplateApp, 'commands'>): void {
   if (!app.commands.has('template.save')) app.commands.register(TEMPLATE_COMMANDS);
