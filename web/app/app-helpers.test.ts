@@ -1,16 +1,15 @@
 // The store-bound helpers of smart lists, templates and dependencies, run
 // on a window's own app object over a real store, down to the store and back
 // with undo.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { dependencyStore, ensureDependencyCommands } from '../commands/dependency-store';
 import { runSmartListCommand, smartListStore } from '../commands/smart-list-store';
 import type { WriteOp } from '../commands/store-shapes';
 import { templateSavePreview } from '../commands/template-pages';
 import { applyTemplateHere, saveTemplateOnce, templatesStore, watchTemplates } from '../commands/template-store';
 import { emptySmartListRules } from '../core/records/smart-list-rules';
-import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { deleteSmartList, openSmartList, watchSmartLists } from './smart-list-nav';
-import { appOnStore } from './testing/app-on-store';
+import { appsOnStore } from './testing/app-on-store';
 
 // Inbox is the default list and holds "Pack"; Errands is a second list; "Buy" and "Pay" are unlinked.
 const seed: WriteOp[] = [
@@ -26,19 +25,10 @@ const seed: WriteOp[] = [
 ];
 
 describe('store-bound helpers on a window app', () => {
-  let harness: Harness;
-  beforeAll(() => {
-    harness = startHarness();
-  });
-  afterAll(() => harness?.stop());
-  const ends: (() => Promise<void> | void)[] = [];
-  afterEach(async () => {
-    for (const end of ends.splice(0).reverse()) await end();
-  });
+  const store = appsOnStore();
 
   async function opened() {
-    const w = await appOnStore(harness, seed);
-    ends.push(w.close);
+    const w = await store.open(seed);
     const titlesIn = (listId: string) =>
       w.app.readModel.get().tasks.filter((r) => r.listIds.includes(listId)).map((r) => r.task.title).sort();
     const toasts = () => w.app.feedback.store.getState().toasts.map((t) => ({ key: t.key, params: t.params }));
@@ -47,7 +37,7 @@ describe('store-bound helpers on a window app', () => {
 
   it('saves a task as a template, applies it into the list on screen, and undoes the apply', async () => {
     const w = await opened();
-    ends.push(watchTemplates(w.app));
+    store.afterTest(watchTemplates(w.app));
     w.app.router.navigate({ view: 'workspace', list: 'er' });
     w.app.ui.patch({ overlay: { type: 'saveTemplate' } });
 
@@ -88,7 +78,7 @@ describe('store-bound helpers on a window app', () => {
 
   it('saves, duplicates, opens and deletes a smart list, and the undo brings it back on screen', async () => {
     const w = await opened();
-    ends.push(watchSmartLists(w.app));
+    store.afterTest(watchSmartLists(w.app));
     const names = () => smartListStore(w.app).get().lists.map((l) => l.name);
 
     const id = await runSmartListCommand(w.app, 'smart.save', { name: ' Soon ', rules: emptySmartListRules });
@@ -117,10 +107,10 @@ describe('store-bound helpers on a window app', () => {
 
   it('hears smart lists, templates and links saved in another window over the bus', async () => {
     const w = await opened();
-    ends.push(watchSmartLists(w.app), watchTemplates(w.app));
+    store.afterTest(watchSmartLists(w.app), watchTemplates(w.app));
     const links = dependencyStore(w.app);
     const other = await w.peer('task-1');
-    ends.push(other.close);
+    store.afterTest(other.close);
 
     expect(await runSmartListCommand(other.app, 'smart.save', { name: 'Soon', rules: emptySmartListRules })).toMatch(/^sl_/);
     await vi.waitFor(() => expect(smartListStore(w.app).get().lists.map((l) => l.name)).toEqual(['Soon']));

@@ -1,11 +1,10 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { ensureD031Commands } from '../commands/families/workspace-family';
 import { buildWorkspaceModel, type ReadModelRaw } from '../commands/read-model/workspace-model';
 import { lock, makeList, makeProject, makeRaw, makeTask } from '../commands/read-model/test-records';
 import type { WriteOp } from '../commands/store-shapes';
-import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { readD031DeleteConfirmation, readD031DeleteTimer, type DeleteReaderApp } from './delete-readers';
-import { appOnStore } from './testing/app-on-store';
+import { appsOnStore } from './testing/app-on-store';
 
 /** A reader app over in-memory rows, its session locked with a PIN. */
 function memoryApp(raw: ReadModelRaw, overlay: Record<string, unknown> | null = null): DeleteReaderApp {
@@ -56,15 +55,7 @@ describe('delete confirmation', () => {
 });
 
 describe('delete readers on the store', () => {
-  let harness: Harness;
-  beforeAll(() => {
-    harness = startHarness();
-  });
-  afterAll(() => harness?.stop());
-  const ends: (() => Promise<void>)[] = [];
-  afterEach(async () => {
-    for (const end of ends.splice(0)) await end();
-  });
+  const store = appsOnStore();
 
   // List A holds root r (with subtask s, only in A) and q (also in B).
   const seed: WriteOp[] = [
@@ -79,8 +70,7 @@ describe('delete readers on the store', () => {
   ];
 
   async function opened() {
-    const w = await appOnStore(harness, seed);
-    ends.push(w.close);
+    const w = await store.open(seed);
     return w;
   }
 

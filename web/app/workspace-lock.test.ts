@@ -1,7 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { WriteOp } from '../commands/store-shapes';
-import { startHarness, type Harness } from '../store/testing/harness-executor';
-import { appOnStore } from './testing/app-on-store';
+import { appsOnStore } from './testing/app-on-store';
 import { lockWorkspaceItem } from './workspace-lock';
 
 const seed: WriteOp[] = [
@@ -16,19 +15,10 @@ function pinSession(pinAfter = true) {
 }
 
 describe('lockWorkspaceItem', () => {
-  let harness: Harness;
-  beforeAll(() => {
-    harness = startHarness();
-  });
-  afterAll(() => harness?.stop());
-  const ends: (() => Promise<void>)[] = [];
-  afterEach(async () => {
-    for (const end of ends.splice(0)) await end();
-  });
+  const store = appsOnStore();
 
   async function opened() {
-    const w = await appOnStore(harness, seed);
-    ends.push(w.close);
+    const w = await store.open(seed);
     const locks = async () => (await w.repos.locks.list()).map((l) => `${l.entityType}:${l.entityId}`);
     const toasts = () => w.app.feedback.store.getState().toasts.map((t) => ({ key: t.key, tone: t.tone, params: t.params, icon: t.icon }));
     return { ...w, locks, toasts };

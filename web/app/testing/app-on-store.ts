@@ -1,8 +1,9 @@
 // Test helper: a window's app object over a real store file, opened the way
 // boot opens it, through the database plugin's harness.
+import { afterAll, afterEach, beforeAll } from 'vitest';
 import type { WriteOp } from '../../commands/store-shapes';
 import { createDeviceStorage } from '../../store/device-storage';
-import type { Harness } from '../../store/testing/harness-executor';
+import { startHarness, type Harness } from '../../store/testing/harness-executor';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { createApp } from '../app';
 import { createDesktopPlatform } from '../platform';
@@ -45,4 +46,30 @@ export async function appOnStore(harness: Harness, seed: readonly WriteOp[]) {
   const fileName = `app-on-store-${files}.db`;
   const main = await windowOn(harness, fileName, 'main', seed);
   return { ...main, peer: (label: string) => windowOn(harness, fileName, label, []) };
+}
+
+/**
+ * For a describe block: starts the plugin harness once; after each test, closes
+ * the windows `open` opened and runs whatever the test handed to `afterTest`.
+ */
+export function appsOnStore() {
+  let harness: Harness | null = null;
+  const ends: (() => unknown)[] = [];
+  beforeAll(() => {
+    harness = startHarness();
+  });
+  afterAll(() => harness?.stop());
+  afterEach(async () => {
+    // Last in, first out: watchers stop before the windows they watch close.
+    for (const end of ends.splice(0).reverse()) await end();
+  });
+  return {
+    async open(seed: readonly WriteOp[]) {
+      if (!harness) throw new Error('appsOnStore: open is for tests, after the harness started');
+      const w = await appOnStore(harness, seed);
+      ends.push(w.close);
+      return w;
+    },
+    afterTest: (...fns: (() => unknown)[]) => void ends.push(...fns),
+  };
 }

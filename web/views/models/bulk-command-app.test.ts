@@ -1,9 +1,8 @@
 // Bulk actions from a window's selection down to the store, and back with undo.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { appOnStore } from '../../app/testing/app-on-store';
+import { describe, expect, it, vi } from 'vitest';
+import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import type { Task } from '../../core/records/records';
-import { startHarness, type Harness } from '../../store/testing/harness-executor';
 import { runBulkCommand, type BulkAction } from './bulk-command';
 import { bulkCommandApp } from './bulk-command-app';
 
@@ -21,19 +20,10 @@ const seed: WriteOp[] = [
 ];
 
 describe('bulk actions on a window over the store', () => {
-  let harness: Harness;
-  beforeAll(() => {
-    harness = startHarness();
-  });
-  afterAll(() => harness?.stop());
-  const ends: (() => Promise<void>)[] = [];
-  afterEach(async () => {
-    for (const end of ends.splice(0)) await end();
-  });
+  const store = appsOnStore();
 
   async function selected(ids: string[]) {
-    const w = await appOnStore(harness, seed);
-    ends.push(w.close);
+    const w = await store.open(seed);
     w.app.ui.patch({ selection: new Set(ids), selectMode: true });
     const reloadTimer = vi.fn();
     const bulk = bulkCommandApp(w.app, { reloadTimer });
