@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { eventually, makeSandbox, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, makeSandbox, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -14,16 +14,6 @@ before(async () => {
 after(async () => {
   await display.stop();
 });
-
-// Waits until boot either mounted the window or showed the fatal screen.
-async function bootOutcome(s) {
-  await eventually(
-    () => s.exec('return document.querySelector("#root main, #root .crash") !== null').catch(() => false),
-    'the booted page',
-  );
-  return s.exec(`return { crashed: document.querySelector('#root .crash') !== null,
-    shell: document.querySelector('#root main')?.textContent ?? null };`);
-}
 
 const schemaVersion = (db) =>
   execFileSync('sqlite3', [db, 'SELECT version FROM schema_meta WHERE id = 1'], { encoding: 'utf8' }).trim();

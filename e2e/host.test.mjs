@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { eventually, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
+import { eventually, handlesByRole, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -151,11 +151,7 @@ describe('two windows', () => {
     sandbox = makeSandbox(display.display);
     s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
     await eventually(async () => (await s.handles()).length === 2, 'the second window');
-    for (const handle of await s.handles()) {
-      await s.switchTo(handle);
-      if ((await s.url()).endsWith('?win=main')) main = handle;
-      else task = handle;
-    }
+    ({ main, task } = await handlesByRole(s));
     await s.switchTo(task);
     await eventually(() => s.exec('return document.readyState === "complete"'), 'the task page');
     await s.switchTo(main);
