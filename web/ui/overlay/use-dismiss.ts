@@ -76,13 +76,18 @@ const watchingKinds: readonly OverlayKind[] = ['menu', 'cascade', 'popover', 'ch
 export function useDismiss(options: DismissHookOptions): Dismiss {
   const latest = useRef(options);
   latest.current = options;
+  // Set from a dismissal until the next render, so focus moving away from a
+  // layer that is already closing cannot report a second reason.
+  const dismissed = useRef(false);
+  dismissed.current = false;
   const decide = useCallback((reason: DismissReason) => {
     const o = latest.current;
     if (reason === 'outside' && o.closeOnOutside === false) return false;
     return dismissDecision(o.kind, reason, o) === 'close';
   }, []);
   const dismiss = useCallback((reason: DismissReason) => {
-    if (!latest.current.open || !decide(reason)) return false;
+    if (!latest.current.open || dismissed.current || !decide(reason)) return false;
+    dismissed.current = true;
     latest.current.onDismiss(reason);
     return true;
   }, [decide]);
@@ -94,7 +99,10 @@ export function useDismiss(options: DismissHookOptions): Dismiss {
     stack: options.stack,
     closeOnOutside: options.closeOnOutside,
     canClose: decide,
-    onClose: (reason) => latest.current.onDismiss(reason),
+    onClose: (reason) => {
+      dismissed.current = true;
+      latest.current.onDismiss(reason);
+    },
     returnFocus: () => latest.current.returnFocus?.() ?? latest.current.anchorRef?.current ?? null,
   });
 
