@@ -30,7 +30,7 @@ function Page({ closed, anchors = true }: { closed: Closed; anchors?: boolean })
   const [stack] = useState(() => createOverlayStack(document));
   return (
     <div id="root">
-      {anchors ? <button id="a1" aria-haspopup="true">a1</button> : null}
+      <div id="scroller">{anchors ? <button id="a1" aria-haspopup="true">a1</button> : null}</div>
       <button id="a2">a2</button>
       <p id="elsewhere" tabIndex={0}>elsewhere</p>
       <Pop id="p1" anchorId="a1" closed={closed} stack={stack} />
@@ -107,6 +107,22 @@ describe('useAnchoredPopover', () => {
     open('p1');
     rerender(<Page closed={closed} anchors={false} />);
     expect(closed).toEqual([{ id: 'p1', reason: 'anchor-hidden' }]);
+  });
+
+  it.each([
+    ['closes when a scroll takes the anchor out of its scroller', 150, [{ id: 'p1', reason: 'anchor-hidden' }]],
+    ['stays while the anchor is still in view', 50, []],
+  ])('%s', (_label, anchorTop, expected) => {
+    const closed: Closed = [];
+    render(<Page closed={closed} />);
+    open('p1');
+    const box = (top: number, height: number) => () => ({ top, bottom: top + height, left: 0, right: 10, width: 10, height });
+    Object.defineProperty(byId('scroller'), 'getBoundingClientRect', { value: box(0, 100) });
+    Object.defineProperty(byId('a1'), 'getBoundingClientRect', { value: box(anchorTop, 20) });
+    act(() => {
+      fireEvent.scroll(byId('scroller') ?? document.body);
+    });
+    expect(closed).toEqual(expected);
   });
 
   it('keeps a popover whose anchor never existed open, placed anchorless', () => {
