@@ -100,18 +100,23 @@ describe('useFocusTrap', () => {
   });
 });
 
-type HarnessProps = { readonly reason: DismissReason; readonly anchorId?: string; readonly focusAfter?: string };
+type HarnessProps = {
+  readonly reason: DismissReason;
+  readonly anchorId?: string;
+  readonly focusAfter?: string;
+  readonly pointer?: boolean;
+};
 
 // A trigger inside a tree opens a dialog; the test may remove the trigger before closing.
-function Harness({ reason, anchorId, focusAfter }: HarnessProps) {
+function Harness({ reason, anchorId, focusAfter, pointer }: HarnessProps) {
   const [open, setOpen] = useState(false);
   const [row, setRow] = useState(true);
   const ref = useRef<HTMLDivElement>(null);
-  useLayerFocus({ open, container: ref, kind: 'dialog', anchorId, closeReason: () => reason, focusAfter: () => focusAfter });
+  useLayerFocus({ open, container: ref, kind: 'dialog', anchorId, closeReason: () => reason, focusAfter: () => focusAfter, pointer });
   return (
     <main id="main">
       <div role="tree">
-        <div role="treeitem" tabIndex={0} id="first-row">first</div>
+        <div role="treeitem" tabIndex={0} id="first-row">first<button id="row-more" tabIndex={-1}>more</button></div>
         {row ? <button id="row" onClick={() => setOpen(true)}>row</button> : null}
       </div>
       <p id="after">after</p>
@@ -147,6 +152,18 @@ describe('useLayerFocus', () => {
     openFromRow();
     click('close');
     expect(document.activeElement?.id).not.toBe('row');
+  });
+
+  // A pointer press on a row opens the menu of a button inside it: focus goes back to the row.
+  it.each([
+    ['the focused row for a pointer open', true, 'first-row'],
+    ['the anchor for a keyboard open', false, 'row-more'],
+  ])('returns focus to %s', (_label, pointer, expected) => {
+    render(<Harness reason="escape" anchorId="row-more" pointer={pointer} />);
+    document.getElementById('first-row')?.focus();
+    click('row');
+    click('close');
+    expect(document.activeElement?.id).toBe(expected);
   });
 
   it('falls back to the tree row with tabindex 0 when the trigger is gone', () => {

@@ -132,6 +132,19 @@ describe('positionPopovers', () => {
     expect([pop.style.top, pop.style.getPropertyValue('inset-inline-start')]).toEqual(['306px', '120px']);
   });
 
+  it('mirrors for a right-to-left body and measures from its offset parent\'s start edge', () => {
+    const pop = page(100, { width: 200, height: 150 });
+    const app = document.querySelector<HTMLElement>('.app') as HTMLElement;
+    app.style.direction = 'rtl';
+    const parent = document.createElement('div');
+    app.append(parent);
+    stubRect(parent, { left: 100, top: 50, width: 700, height: 400 });
+    Object.defineProperty(pop, 'offsetParent', { configurable: true, value: parent });
+    positionPopovers();
+    // From the app's right edge the popover starts 300 px in, the parent 200 px in.
+    expect([pop.style.top, pop.style.getPropertyValue('inset-inline-start')]).toEqual(['76px', '100px']);
+  });
+
   it('answers null beside an element too close to the window edge', () => {
     const pop = page(100, { width: 200, height: 150 });
     const edge = document.getElementById('more') as HTMLElement;

@@ -44,8 +44,10 @@ function fitContent(p: HTMLElement, frame: Frame, band: Rect): void {
   if (!(content instanceof HTMLElement)) return;
   applyStyleHook(content, 'popover-anchor', [skip, skip, skip, skip, skip, skip, skip, '']);
   const g = { body: frame.bodyRect, visible: frame.visible, band };
+  const { maxInlineSize } = contentLimits(g, sizeOf(p), 0);
+  if (maxInlineSize !== null) applyStyleHook(content, 'popover-anchor', [skip, skip, skip, skip, skip, skip, skip, maxInlineSize]);
+  // A narrower popover may wrap taller, so the height is measured after the width is set.
   const limits = contentLimits(g, sizeOf(p), content.scrollHeight);
-  if (limits.maxInlineSize !== null) applyStyleHook(content, 'popover-anchor', [skip, skip, skip, skip, skip, skip, skip, limits.maxInlineSize]);
   if (limits.maxHeight !== null) applyStyleHook(content, 'popover-anchor', [skip, skip, skip, limits.maxHeight, 'auto']);
   else applyStyleHook(content, 'popover-anchor', [skip, skip, skip, '']);
 }
