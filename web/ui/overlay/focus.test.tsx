@@ -81,6 +81,18 @@ describe('useFocusTrap', () => {
     expect(document.activeElement?.id).toBe('two');
   });
 
+  it('lets only the newest of nested traps act', () => {
+    render(
+      <>
+        <Trapped markup='<button id="outer">o</button>' />
+        <Trapped markup='<button id="inner-a">a</button><button id="inner-b">b</button>' />
+      </>,
+    );
+    document.getElementById('inner-b')?.focus();
+    tab();
+    expect(document.activeElement?.id).toBe('inner-a');
+  });
+
   it('keeps focus on a container with nothing focusable', () => {
     render(<Trapped markup="<p>only text</p>" />);
     tab();
