@@ -337,7 +337,9 @@ export async function drive(session, body, args = []) {
 /** Waits until the window's boot mounted the shell (and exposed its hook) or showed the fatal screen. */
 export async function bootOutcome(session) {
   await eventually(
-    () => session.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined || document.querySelector("#root .crash") !== null').catch(() => false),
+    // The hook appears when boot resolves, which can be before React painted the shell.
+    () => session.exec(`return (globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector('#root main') !== null)
+      || document.querySelector('#root .crash') !== null`).catch(() => false),
     'the booted page',
   );
   return session.exec(`return { crashed: document.querySelector('#root .crash') !== null,
