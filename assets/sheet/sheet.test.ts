@@ -121,3 +121,38 @@ describe('later rules', () => {
     expect(later).toMatch(rule);
   });
 });
+
+/** Class names that selectors in a piece of CSS mention. */
+const classesIn = (css: string) =>
+  new Set([...css.replace(/\{[^{}]*\}/g, '{}').matchAll(/\.([a-z][\w-]*)/g)].map((m) => m[1] ?? ''));
+
+describe('state rules', () => {
+  const earlier = own.filter(([f]) => f !== 'sheet/later.css').map(([, css]) => css).join('\n');
+  const defined = classesIn(earlier);
+  // Blocks of the shell and other windows whose own rules sit with them.
+  const elsewhere = new Set(['sync-icon', 'account-btn', 'sync-btn', 'palette', 'scrim--stacked', 'sheet--stacked', 'scrim--panel']);
+
+  // A misspelt block name in a state rule fails silently in the browser.
+  it('names only blocks that the sheets define', () => {
+    const used = [...classesIn(later)];
+    expect(used.length).toBeGreaterThan(30);
+    expect(used.filter((c) => !c.startsWith('is-') && !defined.has(c) && !elsewhere.has(c))).toEqual([]);
+  });
+
+  it('registers the edge parts as non-inherited so nested blocks keep their own', () => {
+    for (const name of ['--_bw', '--_bc', '--_elev']) {
+      expect(ownText).toMatch(new RegExp(`@property ${name}\\s*\\{[^}]*inherits:\\s*false`));
+    }
+  });
+
+  it.each([
+    ['a brutal press sinks into the shadow', later, /\[data-theme='brutal'\] :is\(\.btn--primary, \.btn--secondary\):active[^{]*\{[^}]*translate\(2px, 2px\)[^}]*--_elev: 0 0 transparent/],
+    ['a checked disabled box draws its check in the surface colour', later, /\.checkbox:is\(:disabled[^{]*aria-checked='true'[^{]*\{\s*background-color: var\(--text-disabled\);\s*color: var\(--surface-1\)/],
+    ['a toast countdown pauses on hover and focus', ownText, /\.toast:is\(:hover, :focus-within\) \.toast__bar \{\s*animation-play-state: paused/],
+    ['the last chart tick stays at the end in both directions', later, /\[dir='rtl'\] \.chart-box__x-tick:last-child \{\s*transform: none/],
+    ['a popover above its anchor drops in', later, /\.popover\[data-side='top'\] \{\s*animation-name: niv-drop/],
+    ['a leaving dialog plays its entry backwards', later, /:is\(\.dialog, \.palette\)\.is-leaving \{\s*animation: niv-in var\(--dur-fast\) var\(--ease-exit\) reverse/],
+  ])('%s', (_label, css, rule) => {
+    expect(css).toMatch(rule);
+  });
+});
