@@ -110,7 +110,7 @@ describe('later rules', () => {
 
   it.each([
     ['ltr text aligns to the end', /\[dir='rtl'\] \.ltr \{[^}]*text-align: end/],
-    ['the half-filled check flips', /\[dir='rtl'\] \.task-check\[data-state='wip'\][^{]*\{[^}]*scaleX\(-1\)/],
+    ['the half-filled check flips', /\[dir='rtl'\] \.task-check:is\(\[data-state='wip'\][^{]*::before \{[^}]*scaleX\(-1\)/],
     ['the chart plot flips', /\[dir='rtl'\] \.chart-box__plot \{[^}]*scaleX\(-1\)/],
     ['Arabic drops display tracking', /:lang\(ar\) \{[^}]*--tracking-display: 0/],
     ['Arabic links sit lower', /:lang\(ar\) :is\(a, \.btn--link\) \{[^}]*text-underline-offset: 3px/],
@@ -129,8 +129,9 @@ const classesIn = (css: string) =>
 describe('state rules', () => {
   const earlier = own.filter(([f]) => f !== 'sheet/later.css').map(([, css]) => css).join('\n');
   const defined = classesIn(earlier);
-  // Blocks of the shell and other windows whose own rules sit with them.
-  const elsewhere = new Set(['sync-icon', 'account-btn', 'sync-btn', 'palette', 'scrim--stacked', 'sheet--stacked', 'scrim--panel']);
+  // Blocks of the shell and other windows whose own rules sit with them, and
+  // modifiers that only the later rules style.
+  const elsewhere = new Set(['sync-icon', 'account-btn', 'sync-btn', 'palette', 'app-panel-scrim', 'sheet--stacked']);
 
   // A misspelt block name in a state rule fails silently in the browser.
   it('names only blocks that the sheets define', () => {
@@ -149,7 +150,7 @@ describe('state rules', () => {
     ['a brutal press sinks into the shadow', later, /\[data-theme='brutal'\] :is\(\.btn--primary, \.btn--secondary\):active[^{]*\{[^}]*translate\(2px, 2px\)[^}]*--_elev: 0 0 transparent/],
     ['a checked disabled box draws its check in the surface colour', later, /\.checkbox:is\(:disabled[^{]*aria-checked='true'[^{]*\{\s*background-color: var\(--text-disabled\);\s*color: var\(--surface-1\)/],
     ['a toast countdown pauses on hover and focus', ownText, /\.toast:is\(:hover, :focus-within\) \.toast__bar \{\s*animation-play-state: paused/],
-    ['the last chart tick stays at the end in both directions', later, /\[dir='rtl'\] \.chart-box__x-tick:last-child \{\s*transform: none/],
+    ['the last chart tick stays at the end in both directions', later, /\[dir='rtl'\] \.chart-box__xt\.is-end \{\s*transform: none/],
     ['a popover above its anchor drops in', later, /\.popover\[data-side='top'\] \{\s*animation-name: niv-drop/],
     ['a leaving dialog plays its entry backwards', later, /:is\(\.dialog, \.palette\)\.is-leaving \{\s*animation: niv-in var\(--dur-fast\) var\(--ease-exit\) reverse/],
   ])('%s', (_label, css, rule) => {
