@@ -100,7 +100,7 @@ describe('later rules', () => {
   const attrReduced = selectorsWith(later, /data-reduce-motion='reduce'/).join(',');
 
   // Both the system preference and the root attribute must stop every loop.
-  it.each(['.spinner', '.icon--spin', '.skeleton', '.progress__fill', '.toast__bar', '.pulse-dot', '.sync-icon'])(
+  it.each(['.spinner', '.icon--spin', '.skeleton', '.progress__fill', '.toast__bar', '.pulse-dot', '.sync-icon', '.boot-mark__dot', '.boot-track__bar'])(
     'stops %s under reduced motion either way',
     (cls) => {
       expect(mediaReduced).toContain(cls);
@@ -129,9 +129,13 @@ const classesIn = (css: string) =>
 describe('state rules', () => {
   const earlier = own.filter(([f]) => f !== 'sheet/later.css').map(([, css]) => css).join('\n');
   const defined = classesIn(earlier);
-  // Blocks of the shell and other windows whose own rules sit with them, and
-  // modifiers that only the later rules style.
-  const elsewhere = new Set(['sync-icon', 'account-btn', 'sync-btn', 'palette', 'app-panel-scrim', 'sheet--stacked']);
+  // Blocks of the shell and other windows whose own rules sit with them, the
+  // boot splash (styled inside the page so it paints first), and modifiers
+  // that only the later rules style.
+  const elsewhere = new Set([
+    'sync-icon', 'account-btn', 'sync-btn', 'palette', 'app-panel-scrim', 'sheet--stacked',
+    'boot-mark__frame', 'boot-mark__check', 'boot-mark__dot', 'boot-track__bar',
+  ]);
 
   // A misspelt block name in a state rule fails silently in the browser.
   it('names only blocks that the sheets define', () => {
