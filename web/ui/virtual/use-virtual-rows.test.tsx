@@ -27,6 +27,7 @@ beforeEach(() => {
 
 afterEach(() => {
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
   delete document.documentElement.dataset.density;
 });
 
@@ -130,6 +131,34 @@ describe('useVirtualRows', () => {
     expect([scroller.scrollTop, rendered()]).toEqual([701 * ROW - VIEW, expect.arrayContaining([700])]);
     act(() => win().scrollToIndex(10));
     expect([scroller.scrollTop, rendered()]).toEqual([10 * ROW, expect.arrayContaining([10])]);
+  });
+
+  it('re-measures a watched row that resizes and forgets learned heights when the scroller resizes', () => {
+    const observers: { callback: ResizeObserverCallback; targets: Set<Element> }[] = [];
+    vi.stubGlobal('ResizeObserver', function FakeResizeObserver(this: unknown, callback: ResizeObserverCallback) {
+      const record = { callback, targets: new Set<Element>() };
+      observers.push(record);
+      return {
+        observe: (target: Element) => record.targets.add(target),
+        unobserve: (target: Element) => record.targets.delete(target),
+        disconnect: () => record.targets.clear(),
+      };
+    });
+    const report = (target: Element, height: number) => act(() => {
+      const holder = observers.find((o) => o.targets.has(target));
+      const entry = { target, contentRect: { width: 100, height } } as unknown as ResizeObserverEntry;
+      holder?.callback([entry], {} as ResizeObserver);
+    });
+    const { win, scroller } = setup(1000, 'activity');
+    const row = scroller.querySelector('[data-row="3"]') as HTMLElement;
+    heights[3] = 90;
+    report(row, 90);
+    expect(win().heightOf(3)).toBe(90);
+    report(scroller, VIEW);
+    heights[3] = 70;
+    report(scroller, VIEW + 100);
+    // Cleared, then measured afresh as the rows render again.
+    expect(win().heightOf(3)).toBe(70);
   });
 
   it('numbers rows for assistive technology only while windowed', () => {

@@ -172,11 +172,13 @@ export function useVirtualRows(count: number, options: VirtualRowsOptions): Virt
     setHeightsVersion((v) => v + 1);
   }, [caches, scrollRef]);
 
+  // Watched per-row elements both ways, so the rows' own attributes stay untouched.
   const watched = useRef(new Map<number, HTMLElement>());
+  const indexOf = useRef(new WeakMap<Element, number>());
   const rowObserver = useMemo(() => (typeof ResizeObserver === 'undefined' ? null : new ResizeObserver((entries) => {
     for (const entry of entries) {
-      const index = Number((entry.target as HTMLElement).dataset.virtIndex);
-      if (watched.current.get(index) === entry.target) measureRow(index, entry.target as HTMLElement);
+      const index = indexOf.current.get(entry.target);
+      if (index !== undefined && watched.current.get(index) === entry.target) measureRow(index, entry.target as HTMLElement);
     }
   })), [measureRow]);
   useLayoutEffect(() => () => rowObserver?.disconnect(), [rowObserver]);
@@ -191,7 +193,7 @@ export function useVirtualRows(count: number, options: VirtualRowsOptions): Virt
       return;
     }
     if (hasRowHeight(kind)) {
-      element.dataset.virtIndex = String(index);
+      indexOf.current.set(element, index);
       watched.current.set(index, element);
       rowObserver?.observe(element);
       measureRow(index, element);
