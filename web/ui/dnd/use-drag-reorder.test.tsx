@@ -173,6 +173,17 @@ describe('pointer drag', () => {
     expect(h.el('l-grip-a').getAttribute('aria-pressed')).toBe('false');
   });
 
+  it('clears the candidate when the pointer leaves for another element, not when it leaves the window', () => {
+    const h = mount();
+    const { row } = drag(h, 'c', 'b', 5);
+    fireEvent.dragLeave(row, { relatedTarget: null });
+    expect(h.indicator()).toBe('b:before');
+    fireEvent.dragLeave(row, { relatedTarget: row.firstElementChild });
+    expect(h.indicator()).toBe('b:before');
+    fireEvent.dragLeave(row, { relatedTarget: h.el('l-row-a') });
+    expect(h.indicator()).toBe('');
+  });
+
   it('cancels when the browser ends the drag without a drop', () => {
     const h = mount();
     drag(h, 'c', 'b', 5);

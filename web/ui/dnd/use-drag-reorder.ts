@@ -11,6 +11,7 @@ import {
 import { scrollIntoViewDelta } from './dnd-geometry';
 import { targetsKeyStep, treeKeyContext, treeKeyDepth, treeKeyVertical, treePosition, type KeyMove, type TreeKeyContext, type TreeSpot } from './dnd-keyboard';
 import { createAutoScroll } from './auto-scroll';
+import { useDragCancelRules } from './drag-cancel-rules';
 
 export const dragItemType = 'application/x-nivora-item';
 
@@ -282,8 +283,9 @@ export function useDragReorder(options: DragReorderOptions) {
     function onTargetDragLeave(id: string, e: ReactDragEvent<HTMLElement>): void {
       const s = stateRef.current;
       if (s.status !== 'lifted' || s.over?.target !== id) return;
+      // Leaving the window (no related element) keeps it; the drag's end settles that.
       const to = e.relatedTarget;
-      if (to instanceof Node && e.currentTarget.contains(to)) return;
+      if (!(to instanceof Node) || e.currentTarget.contains(to)) return;
       over(null);
     }
 
@@ -349,41 +351,9 @@ export function useDragReorder(options: DragReorderOptions) {
   const lifted = state.status === 'lifted' ? state : null;
   const { disabled } = options;
 
-  // A drag never outlives focus, visibility or the view's permission to drag.
-  useEffect(() => {
-    if (disabled) engine.cancel();
-  }, [disabled, engine]);
-  const pointerLifted = lifted?.driver === 'pointer';
-  const anyLifted = lifted !== null;
-  useEffect(() => {
-    if (!anyLifted) return undefined;
-    const doc = docRef.current;
-    const win = doc.defaultView;
-    const onBlur = () => engine.cancel();
-    const onVisibility = () => {
-      if (doc.visibilityState === 'hidden') engine.cancel();
-    };
-    win?.addEventListener('blur', onBlur);
-    doc.addEventListener('visibilitychange', onVisibility);
-    return () => {
-      win?.removeEventListener('blur', onBlur);
-      doc.removeEventListener('visibilitychange', onVisibility);
-    };
-  }, [anyLifted, engine]);
-  useEffect(() => {
-    if (!pointerLifted) return undefined;
-    const doc = docRef.current;
-    const onOver = (e: globalThis.DragEvent) => engine.autoScroll.update(e.clientX, e.clientY);
-    const onLeave = (e: globalThis.DragEvent) => {
-      if (!e.relatedTarget) engine.autoScroll.stop();
-    };
-    doc.addEventListener('dragover', onOver);
-    doc.addEventListener('dragleave', onLeave);
-    return () => {
-      doc.removeEventListener('dragover', onOver);
-      doc.removeEventListener('dragleave', onLeave);
-    };
-  }, [pointerLifted, engine]);
+  useDragCancelRules({
+    engine, disabled, lifted: lifted !== null, pointerLifted: lifted?.driver === 'pointer', docRef,
+  });
   // Unmounting returns to idle quietly: no drop, no cancel handler.
   useEffect(() => () => {
     if (deferred.current !== null) clearTimeout(deferred.current);
