@@ -110,6 +110,14 @@ describe('keyboard drag', () => {
     ['the window losing focus', () => act(() => {
       window.dispatchEvent(new Event('blur'));
     })],
+    ['the page being hidden', () => act(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      Reflect.deleteProperty(document, 'visibilityState');
+    })],
+    ['the view turning dragging off', (h: ReturnType<typeof mount>) => h.view.rerender(
+      <List onDrop={h.onDrop} announce={(m) => h.said.push(m)} disabled />,
+    )],
   ])('cancels a keyboard drag on %s', (_label, end) => {
     const h = mount();
     h.keys('b', ' ', 'ArrowDown');
