@@ -1,8 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { createRandomIds } from '../core/ids';
-import { hostSqlExecutor, type SqlExecutor } from '../store/executor';
-import { createRepositories, type Repositories } from '../store/repos/repositories';
-import { sqliteDialect } from '../store/rows/dialect';
+import { hostSqlExecutor } from '../store/executor';
+import type { Repositories } from '../store/repos/repositories';
 import { migratedStore } from '../store/testing/fixtures';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { dependencyStore, ensureDependencyCommands, type DependencyApp } from './dependency-store';
@@ -10,19 +8,13 @@ import { createReadModel } from './read-model/read-model';
 import { createCommandRuntime } from './runtime';
 import type { WriteOp } from './store-shapes';
 import { memoryJournal, sequentialIds } from './testing/fixtures';
+import { reposOver } from './testing/store-repos';
 
 let harness: Harness;
 beforeAll(() => {
   harness = startHarness();
 });
 afterAll(() => harness?.stop());
-
-function reposOver(executor: SqlExecutor): Repositories {
-  let tick = 0;
-  return createRepositories(executor, sqliteDialect, {
-    ids: createRandomIds(() => crypto.randomUUID()), clock: () => new Date(Date.UTC(2026, 2, 1, 10, 0, (tick += 1))), origin: 'dev-test',
-  });
-}
 
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'L', title: 'L' } },

@@ -1,27 +1,19 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { emptySmartListRules } from '../core/records/smart-list-rules';
-import { createRandomIds } from '../core/ids';
-import { hostSqlExecutor, type SqlExecutor } from '../store/executor';
-import { createRepositories, type Repositories } from '../store/repos/repositories';
-import { sqliteDialect } from '../store/rows/dialect';
+import { hostSqlExecutor } from '../store/executor';
+import type { Repositories } from '../store/repos/repositories';
 import { migratedStore } from '../store/testing/fixtures';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { createCommandRuntime } from './runtime';
 import { runSmartListCommand, smartListStore, type SmartListApp } from './smart-list-store';
 import { memoryJournal, sequentialIds } from './testing/fixtures';
+import { reposOver } from './testing/store-repos';
 
 let harness: Harness;
 beforeAll(() => {
   harness = startHarness();
 });
 afterAll(() => harness?.stop());
-
-function reposOver(executor: SqlExecutor): Repositories {
-  let tick = 0;
-  return createRepositories(executor, sqliteDialect, {
-    ids: createRandomIds(() => crypto.randomUUID()), clock: () => new Date(Date.UTC(2026, 2, 1, 10, 0, (tick += 1))), origin: 'dev-test',
-  });
-}
 
 const rules = { ...emptySmartListRules, words: 'plan' };
 

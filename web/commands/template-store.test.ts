@@ -1,9 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { createRandomIds } from '../core/ids';
 import { emptyTemplateNode } from '../core/records/template-payload';
-import { hostSqlExecutor, type SqlExecutor } from '../store/executor';
-import { createRepositories, type Repositories } from '../store/repos/repositories';
-import { sqliteDialect } from '../store/rows/dialect';
+import { hostSqlExecutor } from '../store/executor';
+import type { Repositories } from '../store/repos/repositories';
 import { createUiStore } from '../store/ui-store';
 import { migratedStore } from '../store/testing/fixtures';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
@@ -15,19 +13,13 @@ import {
   type TemplateHereApp, type TemplateWatchApp,
 } from './template-store';
 import { memoryJournal, sequentialIds } from './testing/fixtures';
+import { reposOver } from './testing/store-repos';
 
 let harness: Harness;
 beforeAll(() => {
   harness = startHarness();
 });
 afterAll(() => harness?.stop());
-
-function reposOver(executor: SqlExecutor): Repositories {
-  let tick = 0;
-  return createRepositories(executor, sqliteDialect, {
-    ids: createRandomIds(() => crypto.randomUUID()), clock: () => new Date(Date.UTC(2026, 2, 1, 10, 0, (tick += 1))), origin: 'dev-test',
-  });
-}
 
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'A', title: 'A', isDefault: true } },
