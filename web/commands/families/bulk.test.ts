@@ -4,7 +4,7 @@ import { startHarness, type Harness } from '../../store/testing/harness-executor
 import { createCommandRegistry, type CommandResult } from '../definitions';
 import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
-import { makeSnapshot, makeTask, sequentialIds } from '../testing/fixtures';
+import { makeSnapshot, makeTask, runnerOf } from '../testing/fixtures';
 import { roundTripStore, taskFacts } from '../testing/store-roundtrip';
 import { BULK_COMMANDS, ensureBulkCommands } from './bulk';
 
@@ -14,11 +14,7 @@ const T0 = '2026-03-01T10:00:00.000Z';
 const registry = createCommandRegistry();
 ensureBulkCommands(registry);
 
-function run(id: string, snapshot: DataSnapshot, args: unknown): CommandResult {
-  const def = registry.get(id);
-  if (!def) throw new Error(`not registered: ${id}`);
-  return def.run(def.state(snapshot), args, NOW, sequentialIds());
-}
+const run = runnerOf(registry, NOW);
 
 const tag = (id: string) => ({ id, name: id, color: null });
 const running = (taskId: string): TimerState => ({

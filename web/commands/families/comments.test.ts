@@ -2,10 +2,9 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Attachment, Comment } from '../../core/records/records';
 import type { createRepositories } from '../../store/repos/repositories';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
-import { createCommandRegistry, type CommandResult } from '../definitions';
-import type { DataSnapshot } from '../snapshot';
+import { createCommandRegistry } from '../definitions';
 import type { WriteOp } from '../store-shapes';
-import { makeSnapshot, makeTask, sequentialIds } from '../testing/fixtures';
+import { makeSnapshot, makeTask, runnerOf } from '../testing/fixtures';
 import { roundTripStore, type RoundTripStore } from '../testing/store-roundtrip';
 import { COMMENT_COMMANDS, ensureCommentCommands } from './comments';
 
@@ -15,11 +14,7 @@ const T0 = '2026-03-01T10:00:00.000Z';
 const registry = createCommandRegistry();
 ensureCommentCommands(registry);
 
-function run(id: string, snapshot: DataSnapshot, args: unknown): CommandResult {
-  const def = registry.get(id);
-  if (!def) throw new Error(`not registered: ${id}`);
-  return def.run(def.state(snapshot), args, NOW, sequentialIds());
-}
+const run = runnerOf(registry, NOW);
 
 const me = { userId: 'u1', holdsNullAuthor: false };
 const makeComment = (fields: Partial<Comment> = {}) => ({

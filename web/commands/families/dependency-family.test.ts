@@ -1,10 +1,10 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
-import { createCommandRegistry, DependencyRefusedError, type CommandResult } from '../definitions';
+import { createCommandRegistry, DependencyRefusedError } from '../definitions';
 import { feedbackFromError } from '../error-feedback';
 import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
-import { sequentialIds } from '../testing/fixtures';
+import { runnerOf } from '../testing/fixtures';
 import { roundTripStore } from '../testing/store-roundtrip';
 import { DEPENDENCY_COMMANDS } from './dependency-family';
 
@@ -14,11 +14,7 @@ const T0 = '2026-03-01T10:00:00.000Z';
 const registry = createCommandRegistry();
 registry.register(DEPENDENCY_COMMANDS);
 
-function run(id: string, snapshot: DataSnapshot, args: unknown): CommandResult {
-  const def = registry.get(id);
-  if (!def) throw new Error(`not registered: ${id}`);
-  return def.run(def.state(snapshot), args, NOW, sequentialIds());
-}
+const run = runnerOf(registry, NOW);
 
 // Links b > c > a (predecessor > successor), so a > b would close a loop; d is deleted, e is free.
 const seed: WriteOp[] = [

@@ -1,9 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
-import { createCommandRegistry, type CommandResult } from '../definitions';
+import { createCommandRegistry } from '../definitions';
 import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
-import { sequentialIds } from '../testing/fixtures';
+import { runnerOf } from '../testing/fixtures';
 import { membershipFacts, roundTripStore, taskFacts } from '../testing/store-roundtrip';
 import { issueConfirmation } from './confirmation';
 import { SUBTASK_COMMANDS, TASK_COMMANDS } from './task-family';
@@ -18,11 +18,7 @@ registry.register(SUBTASK_COMMANDS);
 registry.register(NAV_COMMANDS);
 ensureD031Commands(registry);
 
-function run(id: string, snapshot: DataSnapshot, args: unknown): CommandResult {
-  const def = registry.get(id);
-  if (!def) throw new Error(`not registered: ${id}`);
-  return def.run(def.state(snapshot), args, NOW, sequentialIds());
-}
+const run = runnerOf(registry, NOW);
 
 // Lists A and B, project P over A; root r with subtasks s1, s2; root q.
 const seed: WriteOp[] = [

@@ -2,6 +2,7 @@
 // platform's journal and storage.
 import type { List, Tag, Task } from '../../core/records/records';
 import type { IdGenerator } from '../../core/ids';
+import type { CommandRegistry, CommandResult } from '../definitions';
 import type { JournalPort, SaveJournalEntry } from '../save-journal';
 import { emptySnapshot, type DataSnapshot } from '../snapshot';
 
@@ -60,4 +61,13 @@ export function memoryJournal(initial: unknown[] = []) {
     },
   };
   return { port, lines, state };
+}
+
+/** Runs a registered command's pure part at `now`, with sequential ids. */
+export function runnerOf(registry: CommandRegistry, now: string) {
+  return (id: string, snapshot: DataSnapshot, args: unknown): CommandResult => {
+    const def = registry.get(id);
+    if (!def) throw new Error(`not registered: ${id}`);
+    return def.run(def.state(snapshot), args, now, sequentialIds());
+  };
 }
