@@ -2,9 +2,9 @@
 import type { ReactNode } from 'react';
 
 export type MenuItem = {
-  readonly label: ReactNode;
-  /** The plain text typeahead matches, when the label is not a string. */
-  readonly text?: string;
+  /** A message key, or the user's own text with `user`. */
+  readonly label: string;
+  readonly user?: boolean;
   readonly icon?: string;
   readonly dot?: string;
   readonly checked?: boolean;
@@ -58,9 +58,6 @@ export function menuBlocks(entries: readonly MenuEntry[]): MenuBlock[] {
 
 export const itemRole = (item: MenuItem): 'menuitemradio' | 'menuitemcheckbox' | 'menuitem' =>
   item.radio ? 'menuitemradio' : item.checked !== undefined ? 'menuitemcheckbox' : 'menuitem';
-
-/** The text typeahead sees for an item. */
-export const itemText = (item: MenuItem): string => item.text ?? (typeof item.label === 'string' ? item.label : '');
 
 /** Items above the active one and separators above it, for lining a submenu up. */
 export function cascadeOffsets(entries: readonly MenuEntry[], activeIndex: number): { rows: number; seps: number } {
