@@ -1,12 +1,18 @@
 // A form's footer with its placement rules, and the kept-and-lost list of a confirmation.
-import { Children, createContext, isValidElement, useContext, type ReactNode } from 'react';
+import { Children, Fragment, createContext, isValidElement, useContext, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../icon';
 
 const variantOf = (node: ReactNode): string | undefined =>
   isValidElement<{ variant?: string }>(node) ? node.props.variant : undefined;
 
-const variants = (slot: ReactNode) => Children.toArray(slot).map(variantOf);
+// Fragments count as their children, so a slot of <>…</> is checked too.
+function flat(slot: ReactNode): ReactNode[] {
+  return Children.toArray(slot).flatMap((node) =>
+    isValidElement<{ children?: ReactNode }>(node) && node.type === Fragment ? flat(node.props.children) : [node]);
+}
+
+const variants = (slot: ReactNode) => flat(slot).map(variantOf);
 const strong = (v: string | undefined) => v === 'primary' || v === 'danger';
 
 export const ONE_PRIMARY = 'FormActions: one primary per form, in the primary slot (REQ-FBK-062, J-29)';
