@@ -1,6 +1,8 @@
 // The modal dialog: scrim, header with title and close button, body and footer.
 import { useImperativeHandle, useRef, type KeyboardEvent, type ReactNode, type Ref } from 'react';
+import { createPortal } from 'react-dom';
 import { useI18n } from '../../app/AppRoot';
+import { useOverlayOutlet } from '../overlay/direction';
 import type { DismissReason, OverlayStack } from '../overlay/overlay-stack';
 import { Icon } from '../icon';
 import { protoStyle } from '../style/proto-style';
@@ -53,6 +55,7 @@ export function Dialog(p: DialogProps) {
     open, kind, ref: section, keep: () => [scrim.current, layer.current], onClose: p.onClose,
     busy: p.busy, alert: p.alert, isDirty: p.isDirty, focus: p.focus, focusAfter: p.focusAfter, stack: p.stack,
   });
+  const outlet = useOverlayOutlet();
   if (!m.mounted) return null;
   const titleId = p.titleId ?? `dlg${m.uid}`;
   const text = (v: ReactNode) => (typeof v === 'string' ? i18n.t(v) : v);
@@ -64,7 +67,7 @@ export function Dialog(p: DialogProps) {
     p.onSubmit();
   };
   const cls = ['dialog', 'overlay', p.size ? `dialog--${p.size}` : '', m.leaving ? 'is-leaving' : ''].filter(Boolean).join(' ');
-  return (
+  const layers = (
     <>
       <div ref={scrim} className={`scrim${m.leaving ? ' is-leaving' : ''}`} data-act={p.alert ? undefined : closeAct} onClick={m.onScrimClick} />
       <div ref={layer} className={`layer${p.top ? ' layer--top' : ''}`}>
@@ -90,4 +93,5 @@ export function Dialog(p: DialogProps) {
       </div>
     </>
   );
+  return outlet ? createPortal(layers, outlet) : layers;
 }

@@ -1,7 +1,9 @@
 // The sheet: a modal surface from the bottom edge, centred in a landscape parent.
 import { useImperativeHandle, useLayoutEffect, useRef, type ReactNode, type Ref } from 'react';
 import { K } from '../../core/k';
+import { createPortal } from 'react-dom';
 import { useI18n } from '../../app/AppRoot';
+import { useOverlayOutlet } from '../overlay/direction';
 import { useSheetDrag } from '../dnd/use-sheet-drag';
 import type { InitialFocusMode } from '../overlay/focusable';
 import type { DismissReason, OverlayStack } from '../overlay/overlay-stack';
@@ -66,12 +68,13 @@ export function Sheet(p: SheetProps) {
   });
   const { handleProps } = useSheetDrag({ sheetRef: section, disabled: p.alert || p.busy || !open, onDismiss: (r) => m.dismiss(r) });
   useLandscapeInsets(section, m.mounted);
+  const outlet = useOverlayOutlet();
   if (!m.mounted) return null;
   const titleId = `sheet${m.uid}`;
   const text = (v: ReactNode) => (typeof v === 'string' ? i18n.t(v) : v);
   const act = p.act ?? 'closeOverlay';
   const cls = ['sheet', 'overlay', p.cls ?? '', m.leaving ? 'is-leaving' : ''].filter(Boolean).join(' ');
-  return (
+  const layers = (
     <>
       <div ref={scrim} className={`scrim${m.leaving ? ' is-leaving' : ''}`} data-act={p.alert ? undefined : act}
         onClick={p.alert ? undefined : m.onScrimClick} />
@@ -93,4 +96,5 @@ export function Sheet(p: SheetProps) {
       </section>
     </>
   );
+  return outlet ? createPortal(layers, outlet) : layers;
 }
