@@ -5,10 +5,13 @@ import { messages } from '../../../assets/catalogue/messages';
 import { I18nProvider } from '../../app/AppRoot';
 import { createI18n } from '../../i18n/i18n';
 
-export const testI18n = (lang: 'en' | 'ar' = 'en') =>
-  createI18n({ lang, clock: { now: () => new Date(2026, 2, 10, 9, 0) }, messages, report: () => {} });
+const fixedNow = () => new Date(2026, 2, 10, 9, 0);
 
-export function renderKit(ui: ReactElement, lang: 'en' | 'ar' = 'en') {
-  const i18n = testI18n(lang);
+/** A language object; `now` defaults to a fixed morning, tests of timers pass the faked clock. */
+export const testI18n = (lang: 'en' | 'ar' = 'en', now: () => Date = fixedNow) =>
+  createI18n({ lang, clock: { now }, messages, report: () => {} });
+
+export function renderKit(ui: ReactElement, lang: 'en' | 'ar' = 'en', now?: () => Date) {
+  const i18n = testI18n(lang, now);
   return render(<I18nProvider i18n={i18n}>{ui}</I18nProvider>);
 }
