@@ -7,7 +7,8 @@ import { navKeyOf, isModifiedOrComposing } from '../interaction/nav-keys';
 import { useDirection } from '../overlay/direction';
 import { Icon } from '../icon';
 import { protoStyle } from '../style/proto-style';
-import { Button, IconButton } from './button-placeholder';
+import { Button } from './Button';
+import { IconButton } from './IconButton';
 import { addDays, addMonths, calendarMove, monthGrid, monthOf, type CalendarVerb } from './calendar-grid';
 
 export type QuickPick = { readonly label: string; readonly value: string | null; readonly icon?: string };
@@ -76,14 +77,14 @@ export function Calendar(p: CalendarProps) {
     <div className="overlay cal-pop" role="dialog" aria-label={i18n.tt(p.label)}>
       <div className="cal-pop__quick">
         {(p.quickPicks ?? defaultQuickPicks(p.today)).map((q) => (
-          <Button key={q.label} label={q.label} size="sm" icon={q.icon} variant={q.value === p.value ? 'primary' : 'secondary'}
+          <Button key={q.label} label={i18n.t(q.label)} size="sm" icon={q.icon} variant={q.value === p.value ? 'primary' : 'secondary'}
             onClick={() => p.onPick(q.value)} />
         ))}
       </div>
       <div className="cal-pop__head">
-        <IconButton icon="nav.prev" label="cal.prev.month" size="sm" onClick={() => stepMonth(-1)} />
+        <IconButton icon="nav.prev" label={i18n.tt('cal.prev.month')} size="sm" onClick={() => stepMonth(-1)} />
         <span id={nameId} className="cal-pop__month" style={protoStyle('extras.90500853')}>{monthName}</span>
-        <IconButton icon="nav.next" label="cal.next.month" size="sm" onClick={() => stepMonth(1)} />
+        <IconButton icon="nav.next" label={i18n.tt('cal.next.month')} size="sm" onClick={() => stepMonth(1)} />
       </div>
       <div ref={grid} className="cal-grid" role="grid" aria-labelledby={nameId} onKeyDown={onKeyDown}>
         <div className="cal-week" role="row" aria-hidden="true">

@@ -1,10 +1,11 @@
 // The calendar in its popover or inline, with the optional time row.
-import { useId, useState, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { OverlayStack } from '../overlay/overlay-stack';
 import { Calendar, type QuickPick } from './Calendar';
 import { pickerReason, type PickerCloseReason } from './picker-reasons';
 import { Popover } from './Popover';
+import { Switch } from './Switch';
 import { TimeField } from './TimeField';
 
 export type CalendarTime = {
@@ -34,19 +35,17 @@ export type CalendarPopoverProps = {
 };
 
 function TimeRow({ time }: { time: CalendarTime }) {
-  const { t } = useI18n();
+  const { t, tt } = useI18n();
   const [on, setOn] = useState(time.value !== null);
-  const labelId = useId();
   const scrollIn = (el: HTMLElement | null) => el?.scrollIntoView?.({ block: 'nearest' });
   return (
     <div className="col col--8">
       <div className="row">
-        <span id={labelId} className="grow">{t('date.addTime')}</span>
-        <button type="button" role="switch" className="switch" aria-checked={on ? 'true' : 'false'} aria-labelledby={labelId}
-          onClick={() => {
-            setOn(!on);
-            if (on) time.onChange(null);
-          }} />
+        <span className="grow" aria-hidden="true">{t('date.addTime')}</span>
+        <Switch checked={on} label={tt('date.addTime')} onCheckedChange={(next) => {
+          setOn(next);
+          if (!next) time.onChange(null);
+        }} />
       </div>
       {on ? (
         <div className="row" ref={(el) => {

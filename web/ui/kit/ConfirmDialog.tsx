@@ -2,8 +2,8 @@
 import type { ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { DismissReason } from '../overlay/overlay-stack';
-import { Icon } from '../icon';
-import { Button, type ButtonProps } from './button-placeholder';
+import { Button, type ButtonVariant } from './Button';
+import { InlineMessage } from './InlineMessage';
 import { Dialog } from './Dialog';
 import { ConsequenceList, FormActions, type Consequence } from './FormActions';
 
@@ -12,7 +12,7 @@ export type ConfirmDialogProps = {
   readonly desc?: ReactNode;
   readonly tone?: 'danger' | 'info';
   readonly confirmLabel: string;
-  readonly confirmVariant?: ButtonProps['variant'];
+  readonly confirmVariant?: ButtonVariant;
   readonly confirmAct?: string;
   readonly confirmArg?: string;
   readonly confirmDisabled?: boolean;
@@ -47,21 +47,21 @@ export function ConfirmDialog(p: ConfirmDialogProps) {
   const anyBusy = Boolean(p.busy || p.alternativeBusy);
   const cancelInStart = Boolean(p.cancelStart || p.alternative);
   const cancel = (
-    <Button label={p.cancelLabel ?? 'common.cancel'} variant={cancelInStart ? 'tertiary' : 'secondary'} act="closeOverlay"
+    <Button label={t(p.cancelLabel ?? 'common.cancel')} variant={cancelInStart ? 'tertiary' : 'secondary'} act="closeOverlay"
       disabled={anyBusy} attrs={{ 'data-autofocus': '' }} onClick={() => p.onCancel?.('cancel')} />
   );
   const alternative = p.alternative ? (
-    <Button label={p.alternative} act={p.alternativeAct} busy={p.alternativeBusy}
+    <Button label={t(p.alternative)} act={p.alternativeAct} busy={p.alternativeBusy}
       disabled={Boolean(p.alternativeDisabledReason) || p.busy} onClick={p.onAlternative} />
   ) : null;
   const confirm = (
-    <Button label={p.busy && p.busyLabel ? p.busyLabel : p.confirmLabel} variant={p.confirmVariant ?? (tone === 'danger' ? 'danger' : 'primary')}
+    <Button label={t(p.busy && p.busyLabel ? p.busyLabel : p.confirmLabel)} variant={p.confirmVariant ?? (tone === 'danger' ? 'danger' : 'primary')}
       act={p.confirmAct} arg={p.confirmArg} busy={p.busy} disabled={p.confirmDisabled || p.alternativeBusy} onClick={p.onConfirm} />
   );
   const body = (
     <>
       {p.error ? (
-        <div className="dialog__error"><p className="inline-msg inline-msg--error" role="alert"><Icon name="fb.error" size="sm" />{t(p.error)}</p></div>
+        <div className="dialog__error"><InlineMessage tone="error">{t(p.error)}</InlineMessage></div>
       ) : null}
       {p.notice}
       {p.choice}

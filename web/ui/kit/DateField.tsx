@@ -3,7 +3,7 @@ import { useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { useDirection } from '../overlay/direction';
 import { Icon } from '../icon';
-import { IconButton } from './button-placeholder';
+import { IconButton } from './IconButton';
 import type { PickerCloseReason } from './picker-reasons';
 
 export type DateFieldProps = {
@@ -54,7 +54,7 @@ export function DateField(p: DateFieldProps) {
         <Icon name={p.icon ?? 'field.due'} size="sm" />
         {p.value ? <span className="date-field__value">{shown}</span> : <span className="date-field__value is-empty">{t(p.placeholder)}</span>}
       </button>
-      {p.value && p.clear ? <IconButton icon="act.remove" label={p.clear} size="xs" onClick={p.onClear} /> : null}
+      {p.value && p.clear ? <IconButton icon="act.remove" label={tt(p.clear)} size="xs" onClick={p.onClear} /> : null}
     </div>
   );
 }

@@ -6,7 +6,7 @@ import { useOverlayOutlet } from '../overlay/direction';
 import type { DismissReason, OverlayStack } from '../overlay/overlay-stack';
 import { Icon } from '../icon';
 import { protoStyle } from '../style/proto-style';
-import { IconButton } from './button-placeholder';
+import { IconButton } from './IconButton';
 import { enterSubmits } from './dialog-rules';
 import { ConsequenceIdContext } from './FormActions';
 import { useModalLayer } from './modal-layer';
@@ -83,7 +83,7 @@ export function Dialog(p: DialogProps) {
               <h2 className="dialog__title" id={titleId} tabIndex={-1} data-autofocus={p.headingFocus ? '' : undefined}>{text(p.title)}</h2>
               {p.desc ? <p className="dialog__desc" id={`${titleId}d`}>{text(p.desc)}</p> : null}
             </div>
-            {p.noClose ? null : <IconButton icon="act.close" label="common.close" act={closeAct} size="md" onClick={m.onCloseButton} />}
+            {p.noClose ? null : <IconButton icon="act.close" label={i18n.tt('common.close')} act={closeAct} size="md" onClick={m.onCloseButton} />}
           </header>
           <ConsequenceIdContext.Provider value={p.alert ? `${titleId}c` : undefined}>
             <div className="dialog__body">{p.body}{p.children}</div>

@@ -8,6 +8,9 @@ import { navKeyOf, isModifiedOrComposing } from '../interaction/nav-keys';
 import { useTypeahead } from '../interaction/typeahead';
 import { Icon } from '../icon';
 import { protoStyle } from '../style/proto-style';
+import { ariaKeysOf } from './aria-keys';
+import { useKeycapEnv, useUiEnv } from './env';
+import { Keycaps } from './Keycaps';
 import { isItem, itemRole, menuBlocks, type IndexedItem, type MenuEntry, type MenuItem } from './menu-model';
 
 export type MenuDriver = 'keyboard' | 'pointer';
@@ -20,8 +23,6 @@ export type MenuProps = {
   readonly onSelect?: MenuPick;
   readonly onSubmenu?: MenuPick;
   readonly onBack?: () => void;
-  /** Single-key shortcuts are on; their hints hide otherwise. */
-  readonly singleKeys?: boolean;
   readonly ref?: Ref<HTMLDivElement>;
 };
 
@@ -32,25 +33,23 @@ function Lead({ item }: { item: MenuItem }) {
   return <span style={protoStyle('ui.0f88141c')} aria-hidden="true" />;
 }
 
-function Hint({ item, singleKeys, id }: { item: MenuItem; singleKeys: boolean; id: string }) {
-  const i18n = useI18n();
-  if (item.hint === undefined || (item.singleKey && !singleKeys)) return null;
-  const content = typeof item.hint === 'string'
-    ? i18n.keycaps(item.hint, 'win').map((step, s) => <span key={s}>{step.map((cap) => <kbd key={cap} className="kbd">{cap}</kbd>)}</span>)
-    : item.hint;
+function Hint({ item, id }: { item: MenuItem; id: string }) {
+  const { singleKeysOff } = useKeycapEnv();
+  if (item.hint === undefined || (item.singleKey && singleKeysOff)) return null;
+  const content = typeof item.hint === 'string' ? <Keycaps combo={item.hint} singleKey={item.singleKey} /> : item.hint;
   return <span className="menu-item__hint" id={id} aria-hidden="true">{content}</span>;
 }
 
 type ItemViewProps = {
   readonly entry: IndexedItem;
-  readonly singleKeys: boolean;
   readonly onActivate: (entry: IndexedItem, driver: MenuDriver) => void;
   readonly onHover: (entry: IndexedItem | null) => void;
   readonly register: (index: number, el: HTMLButtonElement | null) => void;
 };
 
-function MenuItemView({ entry, singleKeys, onActivate, onHover, register }: ItemViewProps) {
+function MenuItemView({ entry, onActivate, onHover, register }: ItemViewProps) {
   const i18n = useI18n();
+  const { os } = useUiEnv();
   const { item, index } = entry;
   const hintId = `${useId().replace(/\W/g, '')}h`;
   const cls = ['menu-item', item.danger ? 'menu-item--danger' : '', item.active ? 'is-active' : ''].filter(Boolean).join(' ');
@@ -64,7 +63,7 @@ function MenuItemView({ entry, singleKeys, onActivate, onHover, register }: Item
       tabIndex={-1}
       aria-checked={item.checked === undefined ? undefined : String(item.checked) as 'true' | 'false'}
       aria-disabled={item.disabled ? 'true' : undefined}
-      aria-keyshortcuts={typeof item.hint === 'string' ? i18n.ariaKeys(item.hint, 'win') : undefined}
+      aria-keyshortcuts={typeof item.hint === 'string' ? ariaKeysOf(item.hint, os) : undefined}
       aria-describedby={item.describeHint ? hintId : undefined}
       aria-haspopup={item.sub ? 'menu' : undefined}
       data-tip={reason}
@@ -76,7 +75,7 @@ function MenuItemView({ entry, singleKeys, onActivate, onHover, register }: Item
     >
       <Lead item={item} />
       <span className="menu-item__label">{item.user ? <bdi className="u" dir="auto">{item.label}</bdi> : i18n.t(item.label)}</span>
-      <Hint item={item} singleKeys={singleKeys} id={hintId} />
+      <Hint item={item} id={hintId} />
       {item.sub ? <Icon name="nav.drill" size="sm" cls="menu-item__sub" /> : null}
     </button>
   );
@@ -93,7 +92,7 @@ function useSubmenuHover(open: (entry: IndexedItem) => void) {
   }, [open]);
 }
 
-export function Menu({ items, label, onSelect, onSubmenu, onBack, singleKeys = true, ref }: MenuProps) {
+export function Menu({ items, label, onSelect, onSubmenu, onBack, ref }: MenuProps) {
   const i18n = useI18n();
   const dir = useDirection();
   const headerId = useId().replace(/\W/g, '');
@@ -154,7 +153,7 @@ export function Menu({ items, label, onSelect, onSubmenu, onBack, singleKeys = t
   };
 
   const view = (entry: IndexedItem) => (
-    <MenuItemView key={entry.index} entry={entry} singleKeys={singleKeys} onActivate={activate} onHover={hover}
+    <MenuItemView key={entry.index} entry={entry} onActivate={activate} onHover={hover}
       register={(i, el) => (el ? elements.current.set(i, el) : elements.current.delete(i))} />
   );
   return (

@@ -8,7 +8,7 @@ import { useSheetDrag } from '../dnd/use-sheet-drag';
 import type { InitialFocusMode } from '../overlay/focusable';
 import type { DismissReason, OverlayStack } from '../overlay/overlay-stack';
 import { applyStyleHook } from '../overlay/style-hooks';
-import { IconButton } from './button-placeholder';
+import { IconButton } from './IconButton';
 import { sheetInsets } from './dialog-rules';
 import { useModalLayer } from './modal-layer';
 
@@ -85,7 +85,7 @@ export function Sheet(p: SheetProps) {
           {p.headerStart}
           <h2 className="sheet__title" id={titleId}>{text(p.title)}</h2>
           {p.headerEnd}
-          {p.noClose ? null : <IconButton icon="act.close" label="common.close" act={act} size="lg" onClick={m.onCloseButton} />}
+          {p.noClose ? null : <IconButton icon="act.close" label={i18n.tt('common.close')} act={act} size="lg" onClick={m.onCloseButton} />}
         </header>
         <div className="sheet__body">
           {p.desc ? <p className="sheet__desc" id={`${titleId}d`}>{text(p.desc)}</p> : null}

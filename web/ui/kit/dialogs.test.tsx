@@ -1,14 +1,15 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createOverlayStack } from '../overlay/overlay-stack';
 import { ActionSheet } from './ActionSheet';
 import { ConfirmDialog } from './ConfirmDialog';
 import { Dialog } from './Dialog';
-import { Button } from './button-placeholder';
+import { Button } from './Button';
 import { FormActions } from './FormActions';
-import { renderKit } from './kit.test-support';
+import { I18nProvider } from '../../app/AppRoot';
+import { renderKit, testI18n } from './kit-test-support';
 import { Sheet } from './Sheet';
 import { SidePanel } from './SidePanel';
 
@@ -25,7 +26,7 @@ describe('Dialog', () => {
         <button id="behind">Behind</button>
         <Dialog title="common.add" stack={s} onSubmit={onSubmit}
           body={<><input aria-label="first" /><input aria-label="last" type="email" /><textarea aria-label="notes" /></>}
-          footer={<FormActions primary={<Button label="common.add" variant="primary" />} secondary={<Button label="common.cancel" />} />} />
+          footer={<FormActions primary={<Button label="Add" variant="primary" />} secondary={<Button label="Cancel" />} />} />
       </div>
     );
   }
@@ -133,7 +134,7 @@ describe('Sheet', () => {
     ['in a 1000 by 600 parent insets 220 px each side', 1000, 600, '220px'],
     ['in a portrait parent keeps the sheet full width', 600, 900, ''],
   ])('%s', (_label, w, h, want) => {
-    renderKit(<Sheet title="common.add" stack={stack()} />, { container: sized(w, h) });
+    render(<I18nProvider i18n={testI18n()}><Sheet title="common.add" stack={stack()} /></I18nProvider>, { container: sized(w, h) });
     const sheet = screen.getByRole('dialog');
     expect([sheet.style.insetInlineStart, sheet.style.insetInlineEnd]).toEqual([want, want]);
   });

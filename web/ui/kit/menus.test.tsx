@@ -6,7 +6,7 @@ import { createOverlayStack } from '../overlay/overlay-stack';
 import { Menu } from './Menu';
 import { MenuPopover } from './MenuPopover';
 import type { MenuEntry } from './menu-model';
-import { renderKit } from './kit.test-support';
+import { renderKit } from './kit-test-support';
 
 afterEach(() => {
   cleanup();

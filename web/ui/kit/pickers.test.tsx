@@ -8,7 +8,7 @@ import { Calendar } from './Calendar';
 import { Combobox } from './Combobox';
 import type { ComboChip, ComboItem } from './combobox-model';
 import { DateField } from './DateField';
-import { renderKit } from './kit.test-support';
+import { renderKit } from './kit-test-support';
 import { Select } from './Select';
 import { TimeField } from './TimeField';
 
@@ -53,7 +53,7 @@ describe('Calendar', () => {
       <DirectionContext.Provider value="rtl">
         <Calendar label="date.today" value="2025-01-10" today="2025-01-15" weekStart={6} autoFocus onPick={vi.fn()} />
       </DirectionContext.Provider>,
-      { lang: 'ar' },
+      'ar',
     );
     key('ArrowLeft');
     expect(active().dataset.date).toBe('2025-01-11');
