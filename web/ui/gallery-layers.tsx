@@ -14,6 +14,7 @@ import { Select } from './kit/Select';
 import { TimeField } from './kit/TimeField';
 import { TimeSlotPicker } from './kit/TimeSlotPicker';
 import { Button } from './kit/Button';
+import { TooltipHost } from './interaction/TooltipHost';
 import { galleryMenu } from './gallery-menu';
 import { OverlayTriggers } from './gallery-overlays';
 
@@ -76,6 +77,7 @@ function Pickers() {
 export function LayerGallery() {
   return (
     <main className="gal">
+      <TooltipHost />
       <Section id="gal-menus" title="Menus">
         <div className="gal__row" style={{ alignItems: 'flex-start' }}>
           <Menu items={galleryMenu} label="common.sort" />
