@@ -2,7 +2,7 @@
 import { useState, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { OverlayStack } from '../overlay/overlay-stack';
-import { Calendar, type QuickPick } from './Calendar';
+import { Calendar, type CalendarProps } from './Calendar';
 import { pickerReason, type PickerCloseReason } from './picker-reasons';
 import { Popover } from './Popover';
 import { Switch } from './Switch';
@@ -14,23 +14,14 @@ export type CalendarTime = {
   readonly reminder?: ReactNode;
 };
 
-export type CalendarPopoverProps = {
-  readonly label: string;
-  readonly value: string | null;
-  readonly today: string;
-  readonly month?: string;
-  readonly onMonthChange?: (month: string) => void;
-  readonly onPick: (date: string | null) => void;
+export type CalendarPopoverProps = Omit<CalendarProps, 'time'> & {
   readonly onOpenChange?: (open: boolean, reason: PickerCloseReason) => void;
   readonly time?: CalendarTime;
-  readonly quickPicks?: readonly QuickPick[];
-  readonly weekStart?: number;
   readonly anchorId?: string;
   readonly align?: 'start' | 'end';
   readonly open?: boolean;
   readonly child?: boolean;
   readonly container?: 'popover' | 'inline';
-  readonly autoFocus?: boolean;
   readonly stack?: OverlayStack;
 };
 
