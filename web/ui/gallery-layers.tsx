@@ -17,6 +17,7 @@ import { Button } from './kit/Button';
 import { TooltipHost } from './interaction/TooltipHost';
 import { galleryMenu } from './gallery-menu';
 import { OverlayTriggers } from './gallery-overlays';
+import { QuickAddField, QuickAddHelpPanel } from './kit/QuickAddField';
 
 
 function Section({ id, title, children }: { id: string; title: string; children: ReactNode }) {
@@ -74,6 +75,19 @@ function Pickers() {
   );
 }
 
+function QuickAddSamples() {
+  const [text, setText] = useState('Call Sam tomorrow !! #work');
+  return (
+    <div className="col col--12">
+      <QuickAddField text={text} onTextChange={setText} targetLabel="Inbox"
+        parse={{ title: 'Call Sam', tokens: [{ kind: 'due', raw: 'tomorrow', date: '2026-03-11' }, { kind: 'imp', raw: '!!', level: 'high' },
+          { kind: 'tag', raw: '#work', name: 'work' }], repeated: { importance: 2, urgency: 0 } }} />
+      <QuickAddField text="" fieldKey="qa" error compact />
+      <QuickAddHelpPanel />
+    </div>
+  );
+}
+
 export function LayerGallery() {
   return (
     <main className="gal">
@@ -86,6 +100,9 @@ export function LayerGallery() {
       </Section>
       <Section id="gal-pickers" title="Pickers">
         <Pickers />
+      </Section>
+      <Section id="gal-quick-add" title="Quick add">
+        <QuickAddSamples />
       </Section>
       <Section id="gal-overlays" title="Dialogs, sheets and the side panel">
         <OverlayTriggers />
