@@ -31,6 +31,12 @@ const open = async (query) => {
   );
 };
 
+/** Clicks as a person would, once the element is scrolled to the middle of the long page. */
+async function tap(css) {
+  await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "center" });', [css]);
+  await s.click(css);
+}
+
 /** Presses keys one after another, as a keyboard would. */
 async function press(...keys) {
   const actions = keys.flatMap((k) => [{ type: 'keyDown', value: k }, { type: 'keyUp', value: k }]);
@@ -38,13 +44,11 @@ async function press(...keys) {
   await s.call('DELETE', `/session/${s.id}/actions`);
 }
 
-async function hover(css) {
-  const found = await s.call('POST', `/session/${s.id}/element`, { using: 'css selector', value: css });
-  const origin = Object.values(found)[0];
-  await s.call('POST', `/session/${s.id}/actions`, {
-    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
-      actions: [{ type: 'pointerMove', duration: 0, origin: { 'element-6066-11e4-a52e-4f8ad124f9f2': origin }, x: 0, y: 0 }] }],
-  });
+
+async function shiftTab() {
+  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'kb', actions: [
+    { type: 'keyDown', value: KEY.Shift }, { type: 'keyDown', value: KEY.Tab }, { type: 'keyUp', value: KEY.Tab }, { type: 'keyUp', value: KEY.Shift }] }] });
+  await s.call('DELETE', `/session/${s.id}/actions`);
 }
 
 const modal = () => s.exec('const m = document.querySelector("[aria-modal=true]"); return m ? m.getAttribute("role") : null;');
@@ -61,9 +65,9 @@ describe('the layer gallery', () => {
     it(`paints menus, pickers and an open dialog with its calendar in ${name}`, async () => {
       await open(query);
       await s.screenshot(`kit-layers-${name}.png`);
-      await s.click('#gal-open-dialog');
+      await tap('#gal-open-dialog');
       await eventually(() => modal().then((r) => r === 'dialog'), 'the dialog');
-      await s.click('#gal-dlg-date');
+      await tap('#gal-dlg-date');
       await eventually(() => s.exec('return document.getElementById("gal-dlg-date-pop") !== null'), 'the calendar popover');
       await s.screenshot(`kit-dialog-${name}.png`);
       await press(KEY.Escape);
@@ -77,7 +81,7 @@ describe('the layer gallery', () => {
     it(`paints the open ${id} in light and Arabic dark`, async () => {
       for (const [look, query] of [['light', 'theme=simple&mode=light&lang=en'], ['dark-rtl', 'theme=desert&mode=dark&lang=ar']]) {
         await open(query);
-        await s.click(`#gal-open-${id}`);
+        await tap(`#gal-open-${id}`);
         const probe = id === 'menu' ? 'return document.querySelector(".popover [role=menu]") !== null' : `return document.querySelector("[aria-modal=true]")?.getAttribute("role") === "${role}"`;
         await eventually(() => s.exec(probe), `the ${id}`);
         await s.screenshot(`kit-${id}-${look}.png`);
@@ -89,22 +93,24 @@ describe('the layer gallery', () => {
 describe('the keyboard in the layers', () => {
   it('keeps Tab inside an open dialog, both ways', async () => {
     await open('theme=simple&mode=light&lang=en');
-    await s.click('#gal-open-dialog');
+    await tap('#gal-open-dialog');
     await eventually(activeInModal, 'focus in the dialog');
     for (let i = 0; i < 9; i++) {
       await press(KEY.Tab);
       assert.equal(await activeInModal(), true, `after Tab ${i + 1}`);
     }
-    await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'kb', actions: [
-      { type: 'keyDown', value: KEY.Shift }, { type: 'keyDown', value: KEY.Tab }, { type: 'keyUp', value: KEY.Tab }, { type: 'keyUp', value: KEY.Shift }] }] });
+    await shiftTab();
     assert.equal(await activeInModal(), true, 'after Shift+Tab');
   });
 
   it('hides only the tip when Escape is pressed over an open dialog', async () => {
     await open('theme=simple&mode=light&lang=en');
-    await s.click('#gal-open-dialog');
+    await tap('#gal-open-dialog');
     await eventually(() => modal().then((r) => r === 'dialog'), 'the dialog');
-    await hover('[role=dialog][aria-modal=true] .icon-btn[data-act="closeOverlay"]');
+    // Back from the first field to the close button: a keyboard focus shows its tip.
+    await eventually(activeInModal, 'focus in the dialog');
+    await shiftTab();
+    assert.equal(await s.exec('return document.activeElement.getAttribute("aria-label")'), 'Close');
     await eventually(() => s.exec('return document.querySelector(".tooltip") !== null'), 'the tip');
     await press(KEY.Escape);
     await eventually(() => s.exec('return document.querySelector(".tooltip") === null'), 'the tip gone');
@@ -115,7 +121,7 @@ describe('the keyboard in the layers', () => {
 
   it('moves the calendar popover by keys and picks with Enter', async () => {
     await open('theme=simple&mode=light&lang=en');
-    await s.click('#gal-date');
+    await tap('#gal-date');
     await eventually(() => focusedDate().then((d) => d === '2026-03-18'), 'the value focused');
     await press(KEY.PageDown);
     assert.equal(await focusedDate(), '2026-04-18');
@@ -130,9 +136,9 @@ describe('the keyboard in the layers', () => {
 
   it('shows a popover opened from a dialog above the dialog', async () => {
     await open('theme=simple&mode=light&lang=en');
-    await s.click('#gal-open-dialog');
+    await tap('#gal-open-dialog');
     await eventually(() => modal().then((r) => r === 'dialog'), 'the dialog');
-    await s.click('#gal-dlg-select');
+    await tap('#gal-dlg-select');
     await eventually(() => s.exec('return document.getElementById("gal-dlg-select-pop") !== null'), 'the select menu');
     const onTop = await s.exec(`const pop = document.getElementById('gal-dlg-select-pop');
       const r = pop.getBoundingClientRect();
