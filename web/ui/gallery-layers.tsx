@@ -14,6 +14,7 @@ import { Select } from './kit/Select';
 import { TimeField } from './kit/TimeField';
 import { TimeSlotPicker } from './kit/TimeSlotPicker';
 import { Button } from './kit/Button';
+import { OverlayOutlet } from './overlay/direction';
 import { TooltipHost } from './interaction/TooltipHost';
 import { galleryMenu } from './gallery-menu';
 import { OverlayTriggers } from './gallery-overlays';
@@ -89,7 +90,11 @@ function QuickAddSamples() {
 }
 
 export function LayerGallery() {
+  // Layers render into an outlet outside the panels: a panel's backdrop filter
+  // would otherwise become the containing block of their fixed position.
+  const [outlet, setOutlet] = useState<HTMLElement | null>(null);
   return (
+    <OverlayOutlet frame={outlet}>
     <main className="gal">
       <TooltipHost />
       <Section id="gal-menus" title="Menus">
@@ -108,5 +113,7 @@ export function LayerGallery() {
         <OverlayTriggers />
       </Section>
     </main>
+    <div ref={setOutlet} />
+    </OverlayOutlet>
   );
 }

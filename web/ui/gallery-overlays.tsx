@@ -1,5 +1,7 @@
 // Buttons that open each modal layer of the kit, for end-to-end runs.
 import { useState } from 'react';
+import { createPortal } from 'react-dom';
+import { useOverlayOutlet } from './overlay/direction';
 import { useI18n } from '../app/AppRoot';
 import { ActionSheet } from './kit/ActionSheet';
 import { Button } from './kit/Button';
@@ -41,6 +43,7 @@ function FormDialog({ onClose }: { onClose: () => void }) {
 export function OverlayTriggers() {
   const i18n = useI18n();
   const [open, setOpen] = useState<Open>(null);
+  const outlet = useOverlayOutlet();
   const close = () => setOpen(null);
   const trigger = (id: Open & string, label: string) => (
     <Button id={`gal-open-${id}`} label={label} popup={id === 'menu' ? 'menu' : 'dialog'} onClick={() => setOpen(id)} />
@@ -61,13 +64,13 @@ export function OverlayTriggers() {
       <ActionSheet open={open === 'sheet'} title="common.add" onClose={close}
         items={[{ label: 'common.add', icon: 'act.add' }, { label: 'date.today', icon: 'field.due', sub: 'date.allDayNote' }, '-',
           { label: 'common.delete', icon: 'act.delete', danger: true }, { label: 'common.remove', disabled: true }]} />
-      {open === 'panel' ? (
+      {open === 'panel' && outlet ? createPortal(
         <SidePanel label="panel.resize" narrow onClose={close}>
           <div className="col col--12 gal__panel-body">
             <h2 className="gal__title">{i18n.t('common.add')}</h2>
             <label className="input"><input id="gal-panel-field" aria-label={i18n.tt('common.add')} /></label>
           </div>
-        </SidePanel>
+        </SidePanel>, outlet,
       ) : null}
     </div>
   );

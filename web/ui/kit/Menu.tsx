@@ -37,7 +37,8 @@ function Hint({ item, id }: { item: MenuItem; id: string }) {
   const { singleKeysOff } = useKeycapEnv();
   if (item.hint === undefined || (item.singleKey && singleKeysOff)) return null;
   const content = typeof item.hint === 'string' ? <Keycaps combo={item.hint} singleKey={item.singleKey} /> : item.hint;
-  return <span className="menu-item__hint" id={id} aria-hidden="true">{content}</span>;
+  // Key combinations read left to right in both directions.
+  return <span className="menu-item__hint" id={id} aria-hidden="true" dir={typeof item.hint === 'string' ? 'ltr' : undefined}>{content}</span>;
 }
 
 type ItemViewProps = {
