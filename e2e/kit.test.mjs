@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { bootOutcome, drive, eventually, makeSandbox, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, drive, eventually, makeSandbox, openPage, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -32,11 +32,7 @@ describe('the kit gallery', () => {
   });
 
   const open = async (query) => {
-    await s.call('POST', `/session/${s.id}/url`, { url: `nivora-app://localhost/gallery.html?${query}` });
-    await eventually(
-      () => s.exec('return document.readyState === "complete" && document.querySelectorAll("[data-gallery=kit] .gal__panel").length > 0').catch(() => false),
-      `the kit gallery (${query})`,
-    );
+    await openPage(s, `gallery.html?${query}`, 'document.querySelectorAll("[data-gallery=kit] .gal__panel").length > 0', `the kit gallery (${query})`);
     await s.execAsync('const done = arguments[0]; document.fonts.ready.then(() => done(null));');
   };
   const element = async (css) => Object.values(await s.call('POST', `/session/${s.id}/element`, { using: 'css selector', value: css }))[0];
