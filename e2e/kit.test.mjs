@@ -42,6 +42,7 @@ describe('the kit gallery', () => {
   const moveTo = (el) => ({ type: 'pointerMove', duration: 0, origin: { [ELEMENT]: el }, x: 0, y: 0 });
   const release = () => s.call('DELETE', `/session/${s.id}/actions`).catch(() => null);
 
+  // The host's bubble has an id; the gallery's sample bubbles have none.
   // A light theme, a dark theme and the dark-only theme, each in both directions.
   const looks = [
     ['simple-light-en', 'theme=simple&mode=light&lang=en', 'ltr'],
@@ -71,10 +72,10 @@ describe('the kit gallery', () => {
     await open('theme=simple&mode=light&lang=en');
     await s.exec('window.scrollTo(0, 0);');
     await pointer([moveTo(await element('[data-gallery=kit] .icon-btn[aria-label="Add task"]'))]);
-    const tip = await eventually(() => s.exec('return document.querySelector("[role=tooltip]")?.textContent ?? null;'), 'the tip');
+    const tip = await eventually(() => s.exec('return document.querySelector(".tooltip[id^=tip-]")?.textContent ?? null;'), 'the tip');
     assert.match(tip, /^Add task/);
     await pointer([moveTo(await element('.gal__dock-btn'))]);
-    const placed = await eventually(() => s.exec(`const tip = document.querySelector('.tooltip');
+    const placed = await eventually(() => s.exec(`const tip = document.querySelector('.tooltip[id^="tip-"]');
       if (!tip || !tip.textContent.startsWith('Add a task at the bottom')) return null;
       const b = document.querySelector('.gal__dock-btn').getBoundingClientRect();
       return { tipBottom: tip.getBoundingClientRect().bottom, buttonTop: b.top };`), 'the bottom tip');
