@@ -58,7 +58,8 @@ describe('the kit gallery', () => {
       assert.equal(await s.exec('return getComputedStyle(document.body).direction;'), dir);
       const panels = await s.exec('return document.querySelectorAll("[data-gallery=kit] .gal__panel").length;');
       for (let i = 0; i < panels; i++) {
-        await s.exec('document.querySelectorAll("[data-gallery=kit] .gal__panel")[arguments[0]].scrollIntoView({ block: "start" });', [i]);
+        await s.exec(`const panel = document.querySelectorAll('[data-gallery=kit] .gal__panel')[arguments[0]];
+          window.scrollTo(0, panel.getBoundingClientRect().top + window.scrollY - 8);`, [i]);
         await s.screenshot(`kit-${name}-${i + 1}.png`);
       }
       // Nothing the page policy refused: every widget got its look from the sheet.
