@@ -33,7 +33,9 @@ describe('the kit gallery', () => {
 
   const open = async (query) => {
     await openPage(s, `gallery.html?${query}`, 'document.querySelectorAll("[data-gallery=kit] .gal__panel").length > 0', `the kit gallery (${query})`);
-    await s.execAsync('const done = arguments[0]; document.fonts.ready.then(() => done(null));');
+    // The faces load in the background; a busy machine must not stall the run on them.
+    await s.execAsync(`const done = arguments[0];
+      Promise.race([document.fonts.ready, new Promise((ok) => setTimeout(ok, 5000))]).then(() => done(null));`);
   };
   const element = async (css) => Object.values(await s.call('POST', `/session/${s.id}/element`, { using: 'css selector', value: css }))[0];
   const pointer = (steps) => s.call('POST', `/session/${s.id}/actions`, {
