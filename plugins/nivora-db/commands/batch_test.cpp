@@ -244,7 +244,7 @@ TEST(StagedBatch, KeepsABoundedNumberDroppingTheOldest) {
 }
 
 TEST(StagedBatch, RefusesAPartOverTheByteLimitAndDropsTheBatch) {
-  DbFixture f("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", StageLimits{4, 4096});
+  DbFixture f("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", RegistryLimits{4, 4096});
   const std::string id = f.registry.batch_begin(f.db, BatchMode::atomic).value();
   ASSERT_TRUE(f.registry.batch_part(id, {stmt("INSERT INTO t(v) VALUES ('kept?')")}));
   const std::string big(4096, 'x');
