@@ -89,6 +89,21 @@ void BM_InsertBatchThroughPlugin(benchmark::State& st) {
   }
 }
 
+// The raw baseline's one task row, bound like the plugin binds task_params().
+void insert_task(sqlite3_stmt* stmt, const std::string& id, int n) {
+  const std::string title = "Write the quarterly report, part " + std::to_string(n);
+  sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, 2, "list-0001", -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 3, title.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, 4, "open", -1, SQLITE_STATIC);
+  sqlite3_bind_int(stmt, 5, n % 4);
+  sqlite3_bind_text(stmt, 6, "2026-12-24", -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 7, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 8, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
+  sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+}
+
 void BM_InsertRawPrepared(benchmark::State& st) {
   Raw r;
   sqlite3_stmt* stmt = nullptr;
@@ -98,18 +113,7 @@ void BM_InsertRawPrepared(benchmark::State& st) {
   for (auto _ : st) {
     sqlite3_exec(r.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (int n = 0; n < kInserts; ++n) {
-      const std::string id = "t" + std::to_string(round) + "-" + std::to_string(n);
-      const std::string title = "Write the quarterly report, part " + std::to_string(n);
-      sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(stmt, 2, "list-0001", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 3, title.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(stmt, 4, "open", -1, SQLITE_STATIC);
-      sqlite3_bind_int(stmt, 5, n % 4);
-      sqlite3_bind_text(stmt, 6, "2026-12-24", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 7, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 8, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
-      sqlite3_step(stmt);
-      sqlite3_reset(stmt);
+      insert_task(stmt, "t" + std::to_string(round) + "-" + std::to_string(n), n);
     }
     sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr);
     ++round;
@@ -218,18 +222,8 @@ void BM_CommitsRawFull(benchmark::State& st) {
   int round = 0;
   for (auto _ : st) {
     for (int n = 0; n < kCommits; ++n) {
-      const std::string id = "c" + std::to_string(round) + "-" + std::to_string(n);
       sqlite3_exec(r.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-      sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(stmt, 2, "list-0001", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 3, "Write the quarterly report", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 4, "open", -1, SQLITE_STATIC);
-      sqlite3_bind_int(stmt, 5, n % 4);
-      sqlite3_bind_text(stmt, 6, "2026-12-24", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 7, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 8, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
-      sqlite3_step(stmt);
-      sqlite3_reset(stmt);
+      insert_task(stmt, "c" + std::to_string(round) + "-" + std::to_string(n), n);
       sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr);
     }
     ++round;
