@@ -187,9 +187,9 @@ void BM_Select10kRawStepLoop(benchmark::State& st) {
 constexpr int kCommits = 1000;
 
 std::string one_row_batch(const std::string& db, int round, int n) {
-  const json statement = {{"sql", kInsert},
-                          {"params", task_params("c" + std::to_string(round) + "-" +
-                                                     std::to_string(n), n)}};
+  const json statement = {
+      {"sql", kInsert},
+      {"params", task_params("c" + std::to_string(round) + "-" + std::to_string(n), n)}};
   return json{{"db", db}, {"mode", "atomic"}, {"statements", json::array({statement})}}.dump();
 }
 

@@ -54,8 +54,11 @@ json exec(DbState& state, const std::string& command, const json& args) {
   for (;; ++next) {
     const std::string id = "b" + std::to_string(next);
     // Written ahead of the batch and dropped once it has committed.
-    const json entry = {{"id", id}, {"sourceId", "local"}, {"entity", "batch"},
-                        {"entityId", next}, {"field", "rows"}};
+    const json entry = {{"id", id},
+                        {"sourceId", "local"},
+                        {"entity", "batch"},
+                        {"entityId", next},
+                        {"field", "rows"}};
     exec(*state, "journal_append", {{"entry", entry}});
     json statements = json::array();
     for (int n = 0; n < kRowsPerBatch; ++n) {
@@ -127,7 +130,8 @@ TEST(CrashSafety, KilledWritersLeaveWholeBatchesAndASoundFile) {
     ASSERT_TRUE(journal && std::holds_alternative<json>(*journal)) << "the journal reads whole";
     for (const json& e : std::get<json>(*journal)) {
       const std::string id = e["id"];
-      EXPECT_TRUE(id == "b" + std::to_string(committed) || id == "b" + std::to_string(committed + 1))
+      EXPECT_TRUE(id == "b" + std::to_string(committed) ||
+                  id == "b" + std::to_string(committed + 1))
           << id << " with " << committed << " committed";
     }
     (void)dispatch(*state, "close", {{"db", db}});

@@ -24,8 +24,8 @@ inline std::vector<nlohmann::json> run_harness(const TempDir& tmp,
   }
   const std::string command = std::string(NIVORA_DB_HARNESS) + " --data-root '" +
                               (tmp / "data").native() + "' " + extra_args + " < '" +
-                              (tmp / "in.jsonl").native() + "' > '" +
-                              (tmp / "out.jsonl").native() + "' 2>/dev/null";
+                              (tmp / "in.jsonl").native() + "' > '" + (tmp / "out.jsonl").native() +
+                              "' 2>/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::vector<nlohmann::json> answers;
   std::ifstream out(tmp / "out.jsonl");

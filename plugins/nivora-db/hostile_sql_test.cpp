@@ -26,7 +26,8 @@ struct Session {
 
   void send(const std::string& label, const std::string& cmd, json args) {
     labels.push_back(label);
-    lines.push_back(json{{"id", labels.size() - 1}, {"cmd", cmd}, {"args", std::move(args)}}.dump());
+    lines.push_back(
+        json{{"id", labels.size() - 1}, {"cmd", cmd}, {"args", std::move(args)}}.dump());
   }
   void sql(const std::string& label, const std::string& text) {
     send(label, "execute", {{"db", db}, {"sql", text}, {"params", json::array()}});
@@ -67,14 +68,23 @@ const char* const kRefusedPragmas[] = {
 
 // What the store itself runs must keep working.
 const char* const kAllowed[] = {
-    "PRAGMA journal_mode = WAL",   "PRAGMA synchronous = FULL",  "PRAGMA integrity_check",
-    "PRAGMA quick_check",          "PRAGMA foreign_key_check",   "PRAGMA table_info(c)",
-    "SELECT * FROM pragma_foreign_keys", "PRAGMA database_list", "PRAGMA user_version",
+    "PRAGMA journal_mode = WAL",
+    "PRAGMA synchronous = FULL",
+    "PRAGMA integrity_check",
+    "PRAGMA quick_check",
+    "PRAGMA foreign_key_check",
+    "PRAGMA table_info(c)",
+    "SELECT * FROM pragma_foreign_keys",
+    "PRAGMA database_list",
+    "PRAGMA user_version",
 };
 
 // SQLite's side files of the store and the journal's files, by name and by path.
 const char* const kSideFiles[] = {
-    "nivora.db-wal", "nivora.db-shm", "nivora.db-journal", "failed-writes.jsonl",
+    "nivora.db-wal",
+    "nivora.db-shm",
+    "nivora.db-journal",
+    "failed-writes.jsonl",
     "failed-writes.jsonl.lock",
 };
 
@@ -147,7 +157,8 @@ TEST(HostileSql, IsRefusedAndLeavesEverySafetyInPlace) {
   EXPECT_EQ(a[i++]["ok"]["rows"], json::parse(R"([{"journal_mode":"wal"}])"));
   EXPECT_EQ(a[i++]["ok"]["rows"], json::parse(R"([{"synchronous":2}])"));
   EXPECT_EQ(a[i++]["ok"]["rows"], json::parse(R"([{"integrity_check":"ok"}])"));
-  EXPECT_EQ(a[i++]["ok"]["rows"], json::parse(R"([{"c":0,"p":1}])")) << "refused batches kept nothing";
+  EXPECT_EQ(a[i++]["ok"]["rows"], json::parse(R"([{"c":0,"p":1}])"))
+      << "refused batches kept nothing";
   EXPECT_EQ(a[i++]["ok"], json::parse(R"([{"id":"e1"}])"));
 }
 

@@ -191,8 +191,7 @@ DbError did_not_finish(std::string_view command) {
 
 }  // namespace
 
-DbState::DbState(DataRoot root_in, fs::path v1_root_in, fs::path temp_dir_in,
-                 RegistryLimits limits)
+DbState::DbState(DataRoot root_in, fs::path v1_root_in, fs::path temp_dir_in, RegistryLimits limits)
     : root(std::move(root_in)),
       v1_root(std::move(v1_root_in)),
       temp_dir(std::move(temp_dir_in)),
@@ -210,9 +209,8 @@ Result<std::unique_ptr<DbState>, std::string> DbPlugin::setup(const SetupEnv& en
   if (!env.config_dir) return std::string("unknown path: the configuration folder");
   RegistryLimits limits;
   limits.statement_time_limit = statement_time_limit;
-  auto state = std::make_unique<DbState>(std::move(root).value(),
-                                         *env.config_dir / std::string(kLegacyAppId), env.temp_dir,
-                                         limits);
+  auto state = std::make_unique<DbState>(
+      std::move(root).value(), *env.config_dir / std::string(kLegacyAppId), env.temp_dir, limits);
   if (retain) state->journal.retain_failed_appends();
   return state;
 }

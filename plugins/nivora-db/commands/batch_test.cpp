@@ -228,10 +228,9 @@ TEST(ResilientBatch, AStatementThatRollsBackTheTransactionEndsTheBatch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    auto r = f.registry.batch(
-        f.db, BatchMode::resilient,
-        {grouped(1, "INSERT INTO u VALUES ('b')"), grouped(2, c.sql),
-         grouped(3, "INSERT INTO u VALUES ('c')")});
+    auto r = f.registry.batch(f.db, BatchMode::resilient,
+                              {grouped(1, "INSERT INTO u VALUES ('b')"), grouped(2, c.sql),
+                               grouped(3, "INSERT INTO u VALUES ('c')")});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().code, ErrorCode::constraint);
     EXPECT_EQ(r.error().message, c.message);
@@ -259,8 +258,8 @@ TEST(StatementTimeLimit, StopsAnEndlessStatementAndFreesTheConnection) {
     EXPECT_EQ(r.error().sqlite_code, SQLITE_INTERRUPT);
   };
   expect_stopped(f.registry.select(f.db, count, json::array()));
-  expect_stopped(f.registry.batch(f.db, BatchMode::atomic,
-                                  {stmt("INSERT INTO n VALUES (0)"), stmt(fill)}));
+  expect_stopped(
+      f.registry.batch(f.db, BatchMode::atomic, {stmt("INSERT INTO n VALUES (0)"), stmt(fill)}));
   expect_stopped(f.registry.batch(f.db, BatchMode::resilient,
                                   {grouped(1, "INSERT INTO n VALUES (0)"), grouped(2, fill)}));
   EXPECT_EQ(f.count("n"), 0);

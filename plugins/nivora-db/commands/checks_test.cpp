@@ -85,14 +85,16 @@ TEST(CheckSingleStatement, TellsOneStatementFromTwo) {
       {"semicolons in quoted names", "SELECT \"a;b\", [c;d], `e;f` FROM x", true},
       {"semicolon in a line comment", "SELECT 1 -- a; b\n", true},
       {"unterminated block comment", "SELECT 1; /* SELECT 2", true},
-      {"statement after a trigger", "CREATE TEMP TRIGGER t AFTER INSERT ON x BEGIN SELECT 1; END; "
-       "SELECT 2", false},
+      {"statement after a trigger",
+       "CREATE TEMP TRIGGER t AFTER INSERT ON x BEGIN SELECT 1; END; "
+       "SELECT 2",
+       false},
       {"explain then another", "EXPLAIN SELECT 1; SELECT 2", false},
       {"doubled quote", "SELECT 'it''s;'; SELECT 2", false},
       // Long texts full of ";" are judged in one pass, not once per ";".
       {"40,000 semicolons in a string", "SELECT '" + std::string(40000, ';') + "'", true},
-      {"a second statement after them",
-       "SELECT '" + std::string(40000, ';') + "'; SELECT 2", false},
+      {"a second statement after them", "SELECT '" + std::string(40000, ';') + "'; SELECT 2",
+       false},
       {"40,000 trailing semicolons", "SELECT 1" + std::string(40000, ';'), true},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,8 @@ constexpr int kTransitions[8][8] = {
 // Letters, digits, "_", "$" and every byte of a multi-byte character, as SQLite reads names.
 bool is_id_char(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-         u == '_' || u == '$' || u >= 0x80;
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+         u == '$' || u >= 0x80;
 }
 
 bool word_is(std::string_view word, std::string_view keyword) {
@@ -55,7 +55,11 @@ bool CompletenessScanner::read_token(Token& token) {
       ++pos_;
       token = kSemi;
       return true;
-    case ' ': case '\r': case '\t': case '\n': case '\f':
+    case ' ':
+    case '\r':
+    case '\t':
+    case '\n':
+    case '\f':
       ++pos_;
       token = kWs;
       return true;
@@ -71,7 +75,9 @@ bool CompletenessScanner::read_token(Token& token) {
     case '[':
       token = kOther;
       return close_at(text_.find(']', pos_ + 1), 1);
-    case '`': case '"': case '\'':
+    case '`':
+    case '"':
+    case '\'':
       token = kOther;
       return close_at(text_.find(c, pos_ + 1), 1);
     default:

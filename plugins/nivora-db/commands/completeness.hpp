@@ -11,8 +11,7 @@ namespace nivora_db {
 
 class CompletenessScanner {
  public:
-  explicit CompletenessScanner(std::string_view text)
-      : text_(text), first_nul_(text.find('\0')) {}
+  explicit CompletenessScanner(std::string_view text) : text_(text), first_nul_(text.find('\0')) {}
 
   /// The position of the next ";" outside strings, quoted names and comments, or nothing
   /// at the end of the text.
@@ -20,7 +19,7 @@ class CompletenessScanner {
 
   /// Whether the text up to and including the last ";" found is a complete statement, as
   /// sqlite3_complete would answer for that prefix. A prefix holding a NUL never is.
-  bool complete() const { return state_ == kStart && (first_nul_ == std::string_view::npos || first_nul_ >= pos_); }
+  bool complete() const { return state_ == kStart && first_nul_ >= pos_; }  // npos: no NUL
 
  private:
   enum Token { kSemi, kWs, kOther, kExplain, kCreate, kTemp, kTrigger, kEnd };

@@ -132,10 +132,9 @@ DbError Connection::last_error(int rc) {
   int code = sqlite3_extended_errcode(db_.get());
   if (code == SQLITE_OK) code = rc;
   if (code == SQLITE_INTERRUPT && timed_out_) {
-    DbError error = DbError::make(ErrorCode::sql_error,
-                                  "the statement ran longer than " +
-                                      std::to_string(time_limit_.count()) +
-                                      " ms and was stopped");
+    DbError error = DbError::make(ErrorCode::sql_error, "the statement ran longer than " +
+                                                            std::to_string(time_limit_.count()) +
+                                                            " ms and was stopped");
     error.sqlite_code = code;
     return error;
   }

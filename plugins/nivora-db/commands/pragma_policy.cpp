@@ -24,10 +24,10 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
 
 // Read without a value: each answers a setting and changes nothing.
 constexpr std::array<std::string_view, 20> kReadOnly = {
-    "foreign_keys",  "journal_mode",    "synchronous",   "user_version",   "application_id",
+    "foreign_keys",   "journal_mode",   "synchronous",   "user_version",   "application_id",
     "schema_version", "page_size",      "page_count",    "freelist_count", "encoding",
-    "data_version",  "busy_timeout",    "cache_size",    "auto_vacuum",    "compile_options",
-    "database_list", "collation_list",  "function_list", "table_list",     "pragma_list",
+    "data_version",   "busy_timeout",   "cache_size",    "auto_vacuum",    "compile_options",
+    "database_list",  "collation_list", "function_list", "table_list",     "pragma_list",
 };
 
 // Queries whose argument names a table or index, or bounds a check; never a setting.
@@ -39,8 +39,8 @@ constexpr std::array<std::string_view, 9> kQueries = {
 // The plugin runs WAL with synchronous FULL; only the same or stronger is accepted.
 bool keeps_safety(const std::string& name, const std::string& value) {
   if (name == "journal_mode") return value == "wal";
-  if (name == "synchronous") return value == "full" || value == "2" || value == "extra" ||
-                                    value == "3";
+  if (name == "synchronous")
+    return value == "full" || value == "2" || value == "extra" || value == "3";
   return false;
 }
 

@@ -69,8 +69,14 @@ TEST(ResolveOpenPath, KeepsOpensInsideTheDataRoot) {
 TEST(ResolveOpenPath, RefusesEveryNameThatIsNotADatabase) {
   const DataRoot root = DataRoot::make("/data/root").value();
   const std::string names[] = {
-      "nivora.db-wal",       "nivora.db-shm",      "nivora.db-journal", "failed-writes.jsonl",
-      "failed-writes.jsonl.lock", "attachments",   ".db",               "nivora.db.tmp",
+      "nivora.db-wal",
+      "nivora.db-shm",
+      "nivora.db-journal",
+      "failed-writes.jsonl",
+      "failed-writes.jsonl.lock",
+      "attachments",
+      ".db",
+      "nivora.db.tmp",
       "nivora.sqlite",
   };
   for (const std::string& name : names) {

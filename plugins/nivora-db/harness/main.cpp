@@ -44,7 +44,6 @@ nivora_db::SetupEnv env_from(int argc, char** argv) {
     if (flag == "--data-root") env.app_data_dir = fs::path(argv[i + 1]);
     if (flag == "--config-dir") env.config_dir = fs::path(argv[i + 1]);
     if (flag == "--temp-dir") env.temp_dir = fs::path(argv[i + 1]);
-
   }
   return env;
 }

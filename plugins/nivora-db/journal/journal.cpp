@@ -147,8 +147,7 @@ DbResult<void> write_line(const fs::path& path, const nlohmann::json& entry) {
   bool created = false;
   int raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (raw < 0 && errno == ENOENT) {
-    raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC,
-                 kPrivateFileMode);
+    raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
     created = raw >= 0;
   }
   Fd fd(raw);

@@ -73,7 +73,9 @@ DbResult<DataRoot> DataRoot::make(fs::path path) {
   return DataRoot(std::move(path));
 }
 
-DbResult<void> DataRoot::ensure() const { return ensure_private_dir(path_, "create the data root"); }
+DbResult<void> DataRoot::ensure() const {
+  return ensure_private_dir(path_, "create the data root");
+}
 
 DbResult<fs::path> DataRoot::db_file(std::string_view name) const {
   if (auto checked = check_file_name(name); !checked) return std::move(checked).error();
