@@ -149,6 +149,8 @@ DbResult<void> write_line(const fs::path& path, const nlohmann::json& entry) {
   if (raw < 0 && errno == ENOENT) {
     raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
     created = raw >= 0;
+    // Another writer without the lock (an older build) made it first.
+    if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   }
   Fd fd(raw);
   if (fd.get() < 0) return DbError::io("open the journal", errno);
