@@ -1,7 +1,8 @@
 // The plugin's cost over raw SQLite: 1,000 task-like inserts in one atomic batch through
 // the dispatcher (JSON text in, JSON text out) against a prepared statement in one
 // transaction, and a 10,000-row select to JSON against a bare step loop. Prints each
-// ratio; the aims are at most 2x and 3x.
+// ratio; the aims are at most 2x and 3x. Last, 1,000 single-row commits with synchronous
+// FULL beside NORMAL and beside raw SQLite FULL: the price of durable commits.
 #include <map>
 #include <string>
 
@@ -88,6 +89,21 @@ void BM_InsertBatchThroughPlugin(benchmark::State& st) {
   }
 }
 
+// The raw baseline's one task row, bound like the plugin binds task_params().
+void insert_task(sqlite3_stmt* stmt, const std::string& id, int n) {
+  const std::string title = "Write the quarterly report, part " + std::to_string(n);
+  sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, 2, "list-0001", -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 3, title.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt, 4, "open", -1, SQLITE_STATIC);
+  sqlite3_bind_int(stmt, 5, n % 4);
+  sqlite3_bind_text(stmt, 6, "2026-12-24", -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 7, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
+  sqlite3_bind_text(stmt, 8, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
+  sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+}
+
 void BM_InsertRawPrepared(benchmark::State& st) {
   Raw r;
   sqlite3_stmt* stmt = nullptr;
@@ -97,18 +113,7 @@ void BM_InsertRawPrepared(benchmark::State& st) {
   for (auto _ : st) {
     sqlite3_exec(r.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (int n = 0; n < kInserts; ++n) {
-      const std::string id = "t" + std::to_string(round) + "-" + std::to_string(n);
-      const std::string title = "Write the quarterly report, part " + std::to_string(n);
-      sqlite3_bind_text(stmt, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(stmt, 2, "list-0001", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 3, title.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(stmt, 4, "open", -1, SQLITE_STATIC);
-      sqlite3_bind_int(stmt, 5, n % 4);
-      sqlite3_bind_text(stmt, 6, "2026-12-24", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 7, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
-      sqlite3_bind_text(stmt, 8, "2026-12-16T05:00:00.000Z", -1, SQLITE_STATIC);
-      sqlite3_step(stmt);
-      sqlite3_reset(stmt);
+      insert_task(stmt, "t" + std::to_string(round) + "-" + std::to_string(n), n);
     }
     sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr);
     ++round;
@@ -176,11 +181,64 @@ void BM_Select10kRawStepLoop(benchmark::State& st) {
   sqlite3_finalize(stmt);
 }
 
+// The cost of durable commits: 1,000 single-row batches, each its own transaction, as the
+// store commits one edit at a time. The plugin runs synchronous FULL; the same through the
+// plugin with NORMAL, and raw SQLite with FULL, are the baselines.
+constexpr int kCommits = 1000;
+
+std::string one_row_batch(const std::string& db, int round, int n) {
+  const json statement = {
+      {"sql", kInsert},
+      {"params", task_params("c" + std::to_string(round) + "-" + std::to_string(n), n)}};
+  return json{{"db", db}, {"mode", "atomic"}, {"statements", json::array({statement})}}.dump();
+}
+
+void commit_one_by_one(benchmark::State& st, const char* sync) {
+  Plugin p;
+  if (sync != nullptr) {
+    auto& conn = *p.state->registry.lookup(p.db).value().conn;
+    (void)conn.exec_own(sync);
+  }
+  int round = 0;
+  for (auto _ : st) {
+    for (int n = 0; n < kCommits; ++n) {
+      benchmark::DoNotOptimize(p.call("batch", one_row_batch(p.db, round, n)));
+    }
+    ++round;
+  }
+}
+
+void BM_CommitsThroughPluginFull(benchmark::State& st) { commit_one_by_one(st, nullptr); }
+void BM_CommitsThroughPluginNormal(benchmark::State& st) {
+  commit_one_by_one(st, "PRAGMA synchronous = NORMAL");
+}
+
+void BM_CommitsRawFull(benchmark::State& st) {
+  Raw r;
+  sqlite3_exec(r.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(r.db, "INSERT INTO tasks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &stmt,
+                     nullptr);
+  int round = 0;
+  for (auto _ : st) {
+    for (int n = 0; n < kCommits; ++n) {
+      sqlite3_exec(r.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      insert_task(stmt, "c" + std::to_string(round) + "-" + std::to_string(n), n);
+      sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ++round;
+  }
+  sqlite3_finalize(stmt);
+}
+
 BENCHMARK(BM_InsertBatchThroughPlugin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertRawPrepared)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select10kThroughPlugin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select10kToJsonValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select10kRawStepLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitsThroughPluginFull)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CommitsThroughPluginNormal)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CommitsRawFull)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keeps each benchmark's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -193,11 +251,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 void print_ratio(const RatioReporter& r, const char* label, const char* plugin, const char* raw,
-                 double aim) {
+                 double aim, const char* names = "plugin / raw") {
   const auto p = r.times.find(plugin);
   const auto b = r.times.find(raw);
   if (p == r.times.end() || b == r.times.end() || b->second <= 0) return;
-  std::printf("%s: plugin / raw = %.2fx (aim <= %.0fx)\n", label, p->second / b->second, aim);
+  std::printf("%s: %s = %.2fx", label, names, p->second / b->second);
+  if (aim > 0) std::printf(" (aim <= %.0fx)", aim);
+  std::printf("\n");
 }
 
 }  // namespace
@@ -212,6 +272,11 @@ int main(int argc, char** argv) {
               "BM_Select10kRawStepLoop", 3);
   print_ratio(reporter, "select of 10,000 rows, JSON value without text", "BM_Select10kToJsonValue",
               "BM_Select10kRawStepLoop", 3);
+  // No aim: these show what durable commits cost, for the record.
+  print_ratio(reporter, "1,000 single-row commits", "BM_CommitsThroughPluginFull/iterations:3",
+              "BM_CommitsThroughPluginNormal/iterations:3", 0, "plugin FULL / plugin NORMAL");
+  print_ratio(reporter, "1,000 single-row commits", "BM_CommitsThroughPluginFull/iterations:3",
+              "BM_CommitsRawFull/iterations:3", 0, "plugin FULL / raw SQLite FULL");
   benchmark::Shutdown();
   return 0;
 }

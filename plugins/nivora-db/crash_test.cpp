@@ -1,5 +1,6 @@
 // A writer killed at random moments must leave a sound database in which every batch
-// is wholly there or wholly absent.
+// is wholly there or wholly absent, and a journal that reads whole and names only the
+// batch in flight.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +46,20 @@ json exec(DbState& state, const std::string& command, const json& args) {
            {{"db", db}, {"sql", "SELECT last FROM meta"}, {"params", json::array()}})[0]["last"]
           .get<std::int64_t>() +
       1;
+  // As the web UI does at start: entries left by the last run are retried and dropped.
+  json stale = json::array();
+  for (const json& e : exec(*state, "journal_read", json::object())) stale.push_back(e["id"]);
+  exec(*state, "journal_compact", {{"removeIds", stale}});
   bool reported = false;
   for (;; ++next) {
+    const std::string id = "b" + std::to_string(next);
+    // Written ahead of the batch and dropped once it has committed.
+    const json entry = {{"id", id},
+                        {"sourceId", "local"},
+                        {"entity", "batch"},
+                        {"entityId", next},
+                        {"field", "rows"}};
+    exec(*state, "journal_append", {{"entry", entry}});
     json statements = json::array();
     for (int n = 0; n < kRowsPerBatch; ++n) {
       statements.push_back({{"sql", "INSERT INTO items VALUES ($1, $2, $3)"},
@@ -56,6 +69,7 @@ json exec(DbState& state, const std::string& command, const json& args) {
                           {"params", {next}},
                           {"expect", {{"rowsAffected", 1}}}});
     exec(*state, "batch", {{"db", db}, {"mode", "atomic"}, {"statements", statements}});
+    exec(*state, "journal_compact", {{"removeIds", json::array({id})}});
     if (!reported) {
       const char byte = 1;
       if (::write(ready, &byte, 1) != 1) _exit(4);
@@ -110,6 +124,16 @@ TEST(CrashSafety, KilledWritersLeaveWholeBatchesAndASoundFile) {
     EXPECT_EQ(last[0]["rows"].get<std::int64_t>(), committed * kRowsPerBatch);
     EXPECT_GT(committed, last_seen) << "a committed batch was lost";
     last_seen = committed;
+    // Only the batch in flight may be in the journal: committed and not yet dropped, or
+    // written ahead and not yet committed.
+    auto journal = dispatch(*state, "journal_read", json::object());
+    ASSERT_TRUE(journal && std::holds_alternative<json>(*journal)) << "the journal reads whole";
+    for (const json& e : std::get<json>(*journal)) {
+      const std::string id = e["id"];
+      EXPECT_TRUE(id == "b" + std::to_string(committed) ||
+                  id == "b" + std::to_string(committed + 1))
+          << id << " with " << committed << " committed";
+    }
     (void)dispatch(*state, "close", {{"db", db}});
   }
 }

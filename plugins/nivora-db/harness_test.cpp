@@ -11,27 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "plugins/nivora-db/harness_for_tests.hpp"
 #include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
 
 namespace {
 
+using nivora_db::testing::run_harness;
 using nivora_db::testing::TempDir;
 using nlohmann::json;
-
-std::vector<json> run_harness(const TempDir& tmp, const std::vector<std::string>& lines) {
-  {
-    std::ofstream in(tmp / "in.jsonl");
-    for (const std::string& line : lines) in << line << '\n';
-  }
-  const std::string command = std::string(NIVORA_DB_HARNESS) + " --data-root '" +
-                              (tmp / "data").native() + "' < '" + (tmp / "in.jsonl").native() +
-                              "' > '" + (tmp / "out.jsonl").native() + "' 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  std::vector<json> answers;
-  std::ifstream out(tmp / "out.jsonl");
-  for (std::string line; std::getline(out, line);) answers.push_back(json::parse(line));
-  return answers;
-}
 
 TEST(Harness, AnswersEachRequestLineInOrder) {
   TempDir tmp;

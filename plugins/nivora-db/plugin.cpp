@@ -191,21 +191,26 @@ DbError did_not_finish(std::string_view command) {
 
 }  // namespace
 
-DbState::DbState(DataRoot root_in, fs::path v1_root_in, fs::path temp_dir_in)
+DbState::DbState(DataRoot root_in, fs::path v1_root_in, fs::path temp_dir_in, RegistryLimits limits)
     : root(std::move(root_in)),
       v1_root(std::move(v1_root_in)),
       temp_dir(std::move(temp_dir_in)),
-      journal(root.path() / kJournalFileName) {}
+      journal(root.path() / kJournalFileName),
+      registry(limits) {}
 
-DbPlugin init_db_plugin(bool retain) { return DbPlugin{"nivora-db", retain}; }
+DbPlugin init_db_plugin(bool retain) {
+  return DbPlugin{"nivora-db", retain, Connection::kStatementTimeLimit};
+}
 
 Result<std::unique_ptr<DbState>, std::string> DbPlugin::setup(const SetupEnv& env) const {
   if (!env.app_data_dir) return std::string("unknown path: the application data folder");
   auto root = DataRoot::make(*env.app_data_dir);
   if (!root) return root.error().text();
   if (!env.config_dir) return std::string("unknown path: the configuration folder");
-  auto state = std::make_unique<DbState>(std::move(root).value(),
-                                         *env.config_dir / std::string(kLegacyAppId), env.temp_dir);
+  RegistryLimits limits;
+  limits.statement_time_limit = statement_time_limit;
+  auto state = std::make_unique<DbState>(
+      std::move(root).value(), *env.config_dir / std::string(kLegacyAppId), env.temp_dir, limits);
   if (retain) state->journal.retain_failed_appends();
   return state;
 }

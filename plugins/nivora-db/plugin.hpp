@@ -3,6 +3,7 @@
 // the host only wires it to IPC.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,7 +24,8 @@ namespace nivora_db {
 /// The plugin's state, one per process, shared by every command.
 /// Thread note: every member is safe to use from any thread.
 struct DbState {
-  DbState(DataRoot root, std::filesystem::path v1_root, std::filesystem::path temp_dir);
+  DbState(DataRoot root, std::filesystem::path v1_root, std::filesystem::path temp_dir,
+          RegistryLimits limits = {});
 
   DataRoot root;
   std::filesystem::path v1_root;
@@ -42,6 +44,8 @@ struct SetupEnv {
 struct DbPlugin {
   std::string name;
   bool retain = true;
+  /// How long one caller statement may run; tests and the harness shorten it.
+  std::chrono::milliseconds statement_time_limit = Connection::kStatementTimeLimit;
 
   /// Validates the data root and builds the state; creates no folder and opens no file.
   /// The error is the text that ends the application's start.

@@ -103,6 +103,7 @@ DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, con
 
 // Runs one prepared statement; the caller holds the connection lock.
 DbResult<StatementResult> run_one(Connection& conn, const Prepared& p) {
+  conn.start_clock();
   auto acquired = conn.acquire(p.sql);
   if (!acquired) return std::move(acquired).error();
   sqlite3_stmt* stmt = acquired.value();
@@ -233,7 +234,10 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
       }
       continue;
     }
-    if (is_fatal(failure->code)) return fatal(*failure);
+    // INSERT OR ROLLBACK, RAISE(ROLLBACK) and an interrupted write end the whole
+    // transaction, savepoints included: nothing is left to undo, so the statement's own
+    // error is the answer.
+    if (is_fatal(failure->code) || !conn.in_transaction()) return fatal(*failure);
     out.failed_groups.push_back(
         FailedGroup{groups[k].key, group_label(*failure) + ": " + failure->message});
     const std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "plugins/nivora-db/commands/db_fixture_for_tests.hpp"
@@ -207,6 +209,64 @@ TEST(ResilientBatch, ABusyDatabaseEndsTheWholeBatch) {
   EXPECT_EQ(f.count(), 0);
 }
 
+// INSERT OR ROLLBACK and RAISE(ROLLBACK) end the whole transaction, savepoints included:
+// the batch answers the statement's own error and keeps nothing, not "no such savepoint".
+TEST(ResilientBatch, AStatementThatRollsBackTheTransactionEndsTheBatch) {
+  DbFixture f("CREATE TABLE u(k TEXT UNIQUE)");
+  f.run(
+      "CREATE TRIGGER no_x BEFORE INSERT ON u WHEN new.k = 'x' "
+      "BEGIN SELECT RAISE(ROLLBACK, 'x is not allowed'); END");
+  f.run("INSERT INTO u VALUES ('a')");
+  struct Case {
+    const char* label;
+    const char* sql;
+    const char* message;
+  } cases[] = {
+      {"INSERT OR ROLLBACK", "INSERT OR ROLLBACK INTO u VALUES ('a')",
+       "UNIQUE constraint failed: u.k"},
+      {"RAISE(ROLLBACK)", "INSERT INTO u VALUES ('x')", "x is not allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto r = f.registry.batch(f.db, BatchMode::resilient,
+                              {grouped(1, "INSERT INTO u VALUES ('b')"), grouped(2, c.sql),
+                               grouped(3, "INSERT INTO u VALUES ('c')")});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::constraint);
+    EXPECT_EQ(r.error().message, c.message);
+    EXPECT_EQ(r.error().statement_index, 1);
+    EXPECT_EQ(f.count("u"), 1) << "nothing of the batch stays";
+    EXPECT_TRUE(f.registry.batch(f.db, BatchMode::atomic, {stmt("SELECT 1")}))
+        << "the connection is usable again";
+  }
+}
+
+// A statement that never ends is stopped at the time limit with a clear error, a write is
+// undone, and the connection serves the next call.
+TEST(StatementTimeLimit, StopsAnEndlessStatementAndFreesTheConnection) {
+  RegistryLimits limits;
+  limits.statement_time_limit = std::chrono::milliseconds(100);
+  DbFixture f("CREATE TABLE n(x INTEGER)", limits);
+  constexpr const char* kEndless =
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) ";
+  const std::string count = std::string(kEndless) + "SELECT count(*) FROM c";
+  const std::string fill = std::string("INSERT INTO n ") + kEndless + "SELECT x FROM c";
+  const auto expect_stopped = [](const auto& r) {
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::sql_error);
+    EXPECT_EQ(r.error().message, "the statement ran longer than 100 ms and was stopped");
+    EXPECT_EQ(r.error().sqlite_code, SQLITE_INTERRUPT);
+  };
+  expect_stopped(f.registry.select(f.db, count, json::array()));
+  expect_stopped(
+      f.registry.batch(f.db, BatchMode::atomic, {stmt("INSERT INTO n VALUES (0)"), stmt(fill)}));
+  expect_stopped(f.registry.batch(f.db, BatchMode::resilient,
+                                  {grouped(1, "INSERT INTO n VALUES (0)"), grouped(2, fill)}));
+  EXPECT_EQ(f.count("n"), 0);
+  f.run("INSERT INTO n VALUES (1)");
+  EXPECT_EQ(f.count("n"), 1);
+}
+
 TEST(StagedBatch, CommitsAllPartsInOneTransactionAndForgetsTheId) {
   DbFixture f;
   auto id = f.registry.batch_begin(f.db, BatchMode::atomic);
@@ -244,7 +304,7 @@ TEST(StagedBatch, KeepsABoundedNumberDroppingTheOldest) {
 }
 
 TEST(StagedBatch, RefusesAPartOverTheByteLimitAndDropsTheBatch) {
-  DbFixture f("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", StageLimits{4, 4096});
+  DbFixture f("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", RegistryLimits{4, 4096});
   const std::string id = f.registry.batch_begin(f.db, BatchMode::atomic).value();
   ASSERT_TRUE(f.registry.batch_part(id, {stmt("INSERT INTO t(v) VALUES ('kept?')")}));
   const std::string big(4096, 'x');

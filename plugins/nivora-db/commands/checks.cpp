@@ -3,8 +3,7 @@
 
 #include <array>
 
-#include <sqlite3.h>
-
+#include "plugins/nivora-db/commands/completeness.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
 
 namespace nivora_db {
@@ -114,19 +113,23 @@ DbResult<void> check_no_transaction_control(std::string_view sql) {
 }
 
 DbResult<void> check_single_statement(std::string_view sql) {
-  for (std::size_t semi = sql.find(';'); semi != std::string_view::npos;
-       semi = sql.find(';', semi + 1)) {
-    std::string_view rest = sql.substr(semi + 1);
-    for (;;) {
-      rest = skip_ignorable(rest);
-      if (rest.empty() || rest.front() != ';') break;
-      rest.remove_prefix(1);
+  // One pass: the completeness scanner reads each character once, and the text after a
+  // ";" is skipped only from where the last skip stopped, since every ";" before that
+  // point is followed by the same non-ignorable text.
+  CompletenessScanner scanner(sql);
+  std::size_t skipped_to = 0;
+  while (auto semi = scanner.next_semicolon()) {
+    if (*semi >= skipped_to) {
+      std::string_view rest = sql.substr(*semi + 1);
+      for (;;) {
+        rest = skip_ignorable(rest);
+        if (rest.empty() || rest.front() != ';') break;
+        rest.remove_prefix(1);
+      }
+      if (rest.empty()) return {};
+      skipped_to = sql.size() - rest.size();
     }
-    if (rest.empty()) return {};
-    const std::string prefix(sql.substr(0, semi + 1));
-    // sqlite3_complete reads up to a NUL, so a prefix holding one cannot be judged whole.
-    if (prefix.find('\0') != std::string::npos) continue;
-    if (sqlite3_complete(prefix.c_str()) != 0) {
+    if (scanner.complete()) {
       return DbError::make(ErrorCode::invalid_argument, "one statement per call");
     }
   }

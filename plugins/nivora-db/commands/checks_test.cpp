@@ -80,6 +80,22 @@ TEST(CheckSingleStatement, TellsOneStatementFromTwo) {
       {"two statements", "SELECT 1; SELECT 2", false},
       {"second after comment", "SELECT 1; /* c */ DROP TABLE x", false},
       {"nul after semicolon", std::string("SELECT 1;\0 DROP TABLE x", 23), false},
+      // The rows below follow sqlite3_complete's tokens: quotes, comments, trigger bodies.
+      {"nul before the semicolon", std::string("SELECT '\0'; SELECT 2", 21), true},
+      {"semicolons in quoted names", "SELECT \"a;b\", [c;d], `e;f` FROM x", true},
+      {"semicolon in a line comment", "SELECT 1 -- a; b\n", true},
+      {"unterminated block comment", "SELECT 1; /* SELECT 2", true},
+      {"statement after a trigger",
+       "CREATE TEMP TRIGGER t AFTER INSERT ON x BEGIN SELECT 1; END; "
+       "SELECT 2",
+       false},
+      {"explain then another", "EXPLAIN SELECT 1; SELECT 2", false},
+      {"doubled quote", "SELECT 'it''s;'; SELECT 2", false},
+      // Long texts full of ";" are judged in one pass, not once per ";".
+      {"40,000 semicolons in a string", "SELECT '" + std::string(40000, ';') + "'", true},
+      {"a second statement after them", "SELECT '" + std::string(40000, ';') + "'; SELECT 2",
+       false},
+      {"40,000 trailing semicolons", "SELECT 1" + std::string(40000, ';'), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -3,6 +3,7 @@
 // Thread note: open() from any thread; everything else only while holding mu().
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <list>
@@ -30,11 +31,16 @@ class Connection {
  public:
   static constexpr std::size_t kCacheSize = 16;
   static constexpr int kBusyTimeoutMs = 5000;
+  /// A caller statement still running after this long is interrupted, so an endless query
+  /// cannot hold its connection forever. Generous: a real migration or VACUUM fits.
+  static constexpr std::chrono::milliseconds kStatementTimeLimit{60000};
 
-  /// Opens `path` with the plugin's flags and pragmas. Read-write opens create the
-  /// parent folder. Failures answer the SQLite mapping or "io_error".
-  static DbResult<std::shared_ptr<Connection>> open(const std::filesystem::path& path,
-                                                    bool read_only);
+  /// Opens `path` with the plugin's flags and pragmas. Read-write opens create the parent
+  /// folder (0700) and a missing file (0600). Failures answer the SQLite mapping or
+  /// "io_error".
+  static DbResult<std::shared_ptr<Connection>> open(
+      const std::filesystem::path& path, bool read_only,
+      std::chrono::milliseconds time_limit = kStatementTimeLimit);
 
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -49,19 +55,27 @@ class Connection {
   /// acquire(), and the caller resets it and clears its bindings when done.
   DbResult<sqlite3_stmt*> acquire(const std::string& sql);
 
+  /// Starts the time limit of one caller statement; exec_own() lifts it again.
+  void start_clock();
+
   /// Runs the plugin's own SQL (transaction control, pragmas); the authorizer lets it
   /// through. Failures answer the SQLite mapping.
   DbResult<void> exec_own(const char* sql);
 
   bool in_transaction() { return sqlite3_get_autocommit(db_.get()) == 0; }
 
-  /// The connection's last failure as a DbError.
+  /// The connection's last failure as a DbError; a statement stopped by the time limit
+  /// says so.
   DbError last_error(int rc);
 
  private:
-  explicit Connection(DbHandle db) : db_(std::move(db)) {}
+  using Clock = std::chrono::steady_clock;
+
+  Connection(DbHandle db, std::chrono::milliseconds time_limit)
+      : db_(std::move(db)), time_limit_(time_limit) {}
   static int authorize(void* self, int action, const char* a1, const char* a2, const char* a3,
                        const char* a4);
+  static int on_progress(void* self);
 
   PoisonMutex mu_;
   DbHandle db_;
@@ -71,6 +85,11 @@ class Connection {
   bool own_sql_ = false;
   // True while caller SQL is being prepared; guarded by mu_.
   bool preparing_caller_sql_ = false;
+  const std::chrono::milliseconds time_limit_;
+  // When the running caller statement is interrupted; guarded by mu_.
+  Clock::time_point deadline_ = Clock::time_point::max();
+  // Set when the progress handler stopped a statement; guarded by mu_.
+  bool timed_out_ = false;
 };
 
 }  // namespace nivora_db

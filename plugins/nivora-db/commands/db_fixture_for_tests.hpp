@@ -34,7 +34,7 @@ struct DbFixture {
   std::string db;
 
   explicit DbFixture(const char* setup_sql = "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)",
-                     StageLimits limits = {})
+                     RegistryLimits limits = {})
       : registry(limits) {
     db = open_name("nivora.db").db;
     if (setup_sql != nullptr) run(setup_sql);

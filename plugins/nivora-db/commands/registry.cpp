@@ -39,12 +39,41 @@ std::vector<std::string> below(const fs::path& path, const fs::path& base) {
   return std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(skip), parts.end());
 }
 
+DbResult<fs::path> resolve_any_path(const DataRoot& root, const fs::path& temp_dir,
+                                    const OpenRequest& request);
+
 }  // namespace
 
 DbError poisoned_lock() { return DbError::make(ErrorCode::internal, "a lock was poisoned"); }
 
+bool is_database_name(std::string_view name) {
+  constexpr std::string_view kSuffix = ".db";
+  if (name.size() <= kSuffix.size()) return false;
+  std::string tail(name.substr(name.size() - kSuffix.size()));
+  for (char& c : tail) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return tail == kSuffix;
+}
+
 DbResult<fs::path> resolve_open_path(const DataRoot& root, const fs::path& temp_dir,
                                      const OpenRequest& request) {
+  auto resolved = resolve_any_path(root, temp_dir, request);
+  if (!resolved) return resolved;
+  // Opening a -wal, -shm or -journal file, the journal or its lock as a database would
+  // write SQLite pages into it and ruin the store it belongs to.
+  const std::vector<std::string> parts = path_components(resolved.value());
+  if (parts.empty() || !is_database_name(parts.back())) {
+    return DbError::make(ErrorCode::invalid_argument,
+                         "open: only a database file (a name ending in .db) can be opened");
+  }
+  return resolved;
+}
+
+namespace {
+
+DbResult<fs::path> resolve_any_path(const DataRoot& root, const fs::path& temp_dir,
+                                    const OpenRequest& request) {
   if (request.name.has_value() == request.path.has_value()) {
     return DbError::make(ErrorCode::invalid_argument, "open: exactly one of name and path");
   }
@@ -69,6 +98,8 @@ DbResult<fs::path> resolve_open_path(const DataRoot& root, const fs::path& temp_
   return DbError::make(ErrorCode::outside_scope, "open: the path is outside the data root");
 }
 
+}  // namespace
+
 DbResult<OpenResult> Registry::open(const DataRoot& root, const fs::path& temp_dir,
                                     const OpenRequest& request) {
   auto path = resolve_open_path(root, temp_dir, request);
@@ -84,7 +115,7 @@ DbResult<OpenResult> Registry::open(const DataRoot& root, const fs::path& temp_d
     ++it->second.refs;
     return OpenResult{handle, it->second.path};
   }
-  auto conn = Connection::open(path.value(), request.read_only);
+  auto conn = Connection::open(path.value(), request.read_only, limits_.statement_time_limit);
   if (!conn) return std::move(conn).error();
   entries_.emplace(handle, Entry{handle, request.read_only, 1, std::move(conn).value()});
   return OpenResult{handle, handle};

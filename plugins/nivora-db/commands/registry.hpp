@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -27,11 +28,18 @@ inline constexpr std::size_t kMaxStagedBytes = std::size_t{64} << 20;
 /// The prefix of the 1.x import's temporary folders, which may be opened read-only.
 inline constexpr std::string_view kImportDirPrefix = "nivora2-import-";
 
-struct StageLimits {
+struct RegistryLimits {
   std::size_t max_batches = kMaxStagedBatches;
   std::size_t max_bytes = kMaxStagedBytes;
+  std::chrono::milliseconds statement_time_limit = Connection::kStatementTimeLimit;
 };
 
+/// True for a file name that names a database: it ends in ".db" (ASCII case ignored), so
+/// SQLite's -wal, -shm and -journal files and the journal never qualify.
+bool is_database_name(std::string_view name);
+
+/// The file "open" reaches: a bare name or a path inside the data root (or, read-only, an
+/// import copy in the temporary folder) whose last component is a database name.
 DbResult<std::filesystem::path> resolve_open_path(const DataRoot& root,
                                                   const std::filesystem::path& temp_dir,
                                                   const OpenRequest& request);
@@ -46,7 +54,7 @@ class Registry {
     bool read_only = false;
   };
 
-  explicit Registry(StageLimits limits = {}) : limits_(limits) {}
+  explicit Registry(RegistryLimits limits = {}) : limits_(limits) {}
 
   DbResult<OpenResult> open(const DataRoot& root, const std::filesystem::path& temp_dir,
                             const OpenRequest& request);
@@ -87,7 +95,7 @@ class Registry {
     std::uint64_t seq = 0;
   };
 
-  const StageLimits limits_;
+  const RegistryLimits limits_;
   PoisonMutex entries_mu_;
   std::map<std::string, Entry> entries_;  // guarded by entries_mu_
   PoisonMutex staged_mu_;

@@ -49,6 +49,7 @@ TEST(ResolveOpenPath, KeepsOpensInsideTheDataRoot) {
        "open: the path is outside the data root"},
       {"other temp folder", by_path("/tmp/other/store.db", true), nullptr,
        "open: the path is outside the data root"},
+      {"upper-case suffix", {"NIVORA.DB", std::nullopt, false}, "/data/root/NIVORA.DB", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -59,6 +60,35 @@ TEST(ResolveOpenPath, KeepsOpensInsideTheDataRoot) {
     } else {
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error().message, c.message);
+    }
+  }
+}
+
+// Opened as a database, a side file would get SQLite pages written into it and ruin the
+// store or the journal it belongs to.
+TEST(ResolveOpenPath, RefusesEveryNameThatIsNotADatabase) {
+  const DataRoot root = DataRoot::make("/data/root").value();
+  const std::string names[] = {
+      "nivora.db-wal",
+      "nivora.db-shm",
+      "nivora.db-journal",
+      "failed-writes.jsonl",
+      "failed-writes.jsonl.lock",
+      "attachments",
+      ".db",
+      "nivora.db.tmp",
+      "nivora.sqlite",
+  };
+  for (const std::string& name : names) {
+    for (const OpenRequest& request :
+         {OpenRequest{name, std::nullopt, false}, by_path("/data/root/" + name, false),
+          by_path("/tmp/nivora2-import-1/" + name, true)}) {
+      SCOPED_TRACE(name + (request.name ? " by name" : " by path"));
+      auto r = resolve_open_path(root, "/tmp", request);
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error().code, ErrorCode::invalid_argument);
+      EXPECT_EQ(r.error().message,
+                "open: only a database file (a name ending in .db) can be opened");
     }
   }
 }
@@ -148,10 +178,26 @@ TEST(Registry, RefusesEveryCallOnAConnectionWhoseLockWasPoisoned) {
       << "other databases keep working";
 }
 
-TEST(Registry, OpensWithForeignKeysOnAndWal) {
+TEST(Registry, OpensWithForeignKeysOnWalAndFullSync) {
   DbFixture f;
   EXPECT_EQ(f.rows("PRAGMA foreign_keys")[0]["foreign_keys"], 1);
   EXPECT_EQ(f.rows("PRAGMA journal_mode")[0]["journal_mode"], "wal");
+  EXPECT_EQ(f.rows("PRAGMA synchronous")[0]["synchronous"], 2) << "FULL";
+}
+
+// Other local users must not read tasks: the folder SQLite writes into is 0700 and the
+// store with its -wal and -shm files 0600.
+TEST(Registry, CreatesThePrivateFolderAndFiles) {
+  DbFixture f;
+  using std::filesystem::perms;
+  const auto mode_of = [](const std::filesystem::path& p) {
+    return std::filesystem::status(p).permissions() & perms::all;
+  };
+  EXPECT_EQ(mode_of(f.tmp / "data"), perms::owner_all);
+  for (const char* file : {"data/nivora.db", "data/nivora.db-wal", "data/nivora.db-shm"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(mode_of(f.tmp / file), perms::owner_read | perms::owner_write);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // plugin on a real SQLite without the host. A test tool; never installed.
 //
 // Usage: nivora-db-harness --data-root DIR [--config-dir DIR] [--temp-dir DIR]
+//                          [--statement-time-limit-ms N]
 //   The data root may come from NIVORA_DB_DATA_ROOT instead; the configuration folder
 //   defaults to $XDG_CONFIG_HOME or ~/.config, the temporary folder to $TMPDIR or /tmp.
 //
@@ -78,10 +79,22 @@ nlohmann::json answer(nivora_db::DbState& state, const std::string& line) {
   return out;
 }
 
+// The statement time limit, when --statement-time-limit-ms gives one.
+std::optional<std::chrono::milliseconds> time_limit_from(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::string(argv[i]) == "--statement-time-limit-ms") {
+      return std::chrono::milliseconds(std::atoll(argv[i + 1]));
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto state = nivora_db::init_db_plugin(true).setup(env_from(argc, argv));
+  nivora_db::DbPlugin plugin = nivora_db::init_db_plugin(true);
+  if (auto limit = time_limit_from(argc, argv)) plugin.statement_time_limit = *limit;
+  auto state = plugin.setup(env_from(argc, argv));
   if (!state) {
     std::cerr << "nivora-db-harness: " << state.error() << "\n";
     return 2;

@@ -1,14 +1,20 @@
 // The journal file: appends that never merge with a torn line, reads that skip what
-// they cannot parse, and compaction through a temporary sibling and a rename.
+// they cannot parse, and compaction through a temporary sibling and a rename, all under
+// a file lock so that two processes on one data root never lose each other's entries.
 #include "plugins/nivora-db/journal/journal.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <set>
+#include <unordered_set>
+#include <utility>
 
+#include "plugins/nivora-db/root/private_files.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
 
 namespace nivora_db {
@@ -31,6 +37,40 @@ class Fd {
   int fd_;
 };
 
+// An exclusive flock on "failed-writes.jsonl.lock", held for one operation. A missing data
+// root leaves nothing to lock: there is no journal to race on until an append creates it.
+class FileLock {
+ public:
+  static DbResult<FileLock> take(const fs::path& journal) {
+    fs::path path = journal;
+    path += ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kPrivateFileMode);
+    if (fd < 0) {
+      if (errno == ENOENT) return FileLock(-1);
+      return DbError::io("lock the journal", errno);
+    }
+    FileLock lock(fd);
+    int rc = 0;
+    do {
+      rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) return DbError::io("lock the journal", errno);
+    return lock;
+  }
+  FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileLock& operator=(FileLock&&) = delete;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // Closing the descriptor releases the flock.
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 DbError lock_poisoned() {
   return DbError::make(ErrorCode::internal, "the journal lock was poisoned");
 }
@@ -50,12 +90,16 @@ std::optional<std::string> key_part(const nlohmann::json& entry, const char* nam
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-std::optional<std::vector<std::string>> entry_key(const nlohmann::json& entry) {
-  std::vector<std::string> key;
+// The entry key as one text: each part prefixed by its length, so no two keys collide.
+std::optional<std::string> key_text(const nlohmann::json& entry) {
+  if (!entry.is_object()) return std::nullopt;
+  std::string key;
   for (const char* name : {"sourceId", "entity", "entityId", "field"}) {
     auto part = key_part(entry, name);
     if (!part) return std::nullopt;
-    key.push_back(std::move(*part));
+    key += std::to_string(part->size());
+    key += ':';
+    key += *part;
   }
   return key;
 }
@@ -78,6 +122,10 @@ DbResult<std::optional<std::string>> read_file(const fs::path& path) {
     if (errno == ENOENT) return std::optional<std::string>();
     return DbError::io("open the journal", errno);
   }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return DbError::io("read the journal", errno);
+  // A device or a pipe in the journal's place could be read forever.
+  if (!S_ISREG(st.st_mode)) return DbError::io("read the journal", "not a regular file");
   std::string text;
   char buf[8192];
   for (;;) {
@@ -96,7 +144,15 @@ DbResult<std::optional<std::string>> read_file(const fs::path& path) {
 DbResult<void> write_line(const fs::path& path, const nlohmann::json& entry) {
   auto line = journal_line(entry);
   if (!line) return std::move(line).error();
-  Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+  bool created = false;
+  int raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  if (raw < 0 && errno == ENOENT) {
+    raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+    created = raw >= 0;
+    // Another writer without the lock (an older build) made it first.
+    if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  }
+  Fd fd(raw);
   if (fd.get() < 0) return DbError::io("open the journal", errno);
   const off_t size = ::lseek(fd.get(), 0, SEEK_END);
   if (size < 0) return DbError::io("read the journal", errno);
@@ -113,7 +169,33 @@ DbResult<void> write_line(const fs::path& path, const nlohmann::json& entry) {
   }
   if (auto r = write_all(fd.get(), data, "append to the journal"); !r) return r;
   if (::fsync(fd.get()) != 0) return DbError::io("fsync the journal", errno);
+  // A new file's name must reach the disk too, or a power loss forgets the whole file.
+  if (created) return fsync_dir(path.parent_path(), "fsync the journal folder");
   return {};
+}
+
+// Writes `data` to a new temporary sibling with a unique name, flushes it, renames it over
+// `path` and flushes the folder. A failure removes the temporary file and leaves `path` as
+// it was.
+DbResult<void> replace_file(const fs::path& path, std::string_view data) {
+  std::string tmp = path.native() + ".tmp-XXXXXX";
+  // mkstemp creates the file 0600 under a name no other writer holds.
+  Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+  if (fd.get() < 0) return DbError::io("write the compacted journal", errno);
+  const auto fail = [&](DbError error) -> DbResult<void> {
+    ::unlink(tmp.c_str());
+    return error;
+  };
+  if (auto r = write_all(fd.get(), data, "write the compacted journal"); !r) {
+    return fail(std::move(r).error());
+  }
+  // fsync before the rename, or a crash could leave an empty file under the real name.
+  if (::fsync(fd.get()) != 0) return fail(DbError::io("fsync the compacted journal", errno));
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    return fail(DbError::io("replace the journal", errno));
+  }
+  // Without this the rename itself may not survive a power loss.
+  return fsync_dir(path.parent_path(), "fsync the journal folder");
 }
 
 DbResult<std::optional<std::vector<nlohmann::json>>> read_entries(const fs::path& path) {
@@ -159,26 +241,32 @@ std::vector<nlohmann::json> parse_journal(std::string_view text) {
 }
 
 std::vector<nlohmann::json> effective(const std::vector<nlohmann::json>& entries) {
-  std::vector<nlohmann::json> kept;
-  for (const nlohmann::json& entry : entries) {
-    const std::string* id = id_of(entry);
-    const auto key = entry_key(entry);
-    std::erase_if(kept, [&](const nlohmann::json& old) {
-      const std::string* old_id = id_of(old);
-      if (id != nullptr && old_id != nullptr && *id == *old_id) return true;
-      if (!key) return false;
-      const auto old_key = entry_key(old);
-      return old_key && *old_key == *key;
-    });
-    kept.push_back(entry);
+  // An entry survives exactly when no later entry shares its id or its entry key, so one
+  // pass from the end with the ids and keys seen so far decides each entry.
+  std::unordered_set<std::string> later_ids;
+  std::unordered_set<std::string> later_keys;
+  std::vector<const nlohmann::json*> kept;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const std::string* id = id_of(*it);
+    const std::optional<std::string> key = key_text(*it);
+    const bool replaced =
+        (id != nullptr && later_ids.count(*id) > 0) || (key && later_keys.count(*key) > 0);
+    if (!replaced) kept.push_back(&*it);
+    if (id != nullptr) later_ids.insert(*id);
+    if (key) later_keys.insert(*key);
   }
-  return kept;
+  std::vector<nlohmann::json> out;
+  out.reserve(kept.size());
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) out.push_back(**it);
+  return out;
 }
 
 DbResult<void> Journal::append(const nlohmann::json& entry) {
   auto guard = mu_.lock();
   if (!guard) return lock_poisoned();
-  DbResult<void> written = write_line(path_, entry);
+  auto file_lock = FileLock::take(path_);
+  DbResult<void> written =
+      file_lock ? write_line(path_, entry) : DbResult<void>(std::move(file_lock).error());
   const std::string* id = id_of(entry);
   if (state_.retained && id != nullptr) {
     std::vector<nlohmann::json>& retained = *state_.retained;
@@ -194,21 +282,27 @@ DbResult<void> Journal::append(const nlohmann::json& entry) {
 DbResult<std::vector<nlohmann::json>> Journal::read() {
   auto guard = mu_.lock();
   if (!guard) return lock_poisoned();
-  if (state_.retained && !state_.retained->empty()) {
-    for (const nlohmann::json& entry : *state_.retained) {
-      if (auto r = write_line(path_, entry); !r) return std::move(r).error();
-    }
-    state_.retained->clear();
+  auto file_lock = FileLock::take(path_);
+  if (!file_lock) return std::move(file_lock).error();
+  // Best effort: with the disk still full, entries that cannot be written stay retained
+  // and are answered beside the file's, so the journal can always be listed.
+  if (state_.retained) {
+    std::erase_if(*state_.retained,
+                  [&](const nlohmann::json& e) { return write_line(path_, e).ok(); });
   }
   auto entries = read_entries(path_);
   if (!entries) return std::move(entries).error();
-  if (!entries.value()) return std::vector<nlohmann::json>();
-  return effective(*entries.value());
+  std::vector<nlohmann::json> all =
+      entries.value() ? std::move(*entries.value()) : std::vector<nlohmann::json>();
+  if (state_.retained) all.insert(all.end(), state_.retained->begin(), state_.retained->end());
+  return effective(all);
 }
 
 DbResult<std::uint32_t> Journal::compact(const std::vector<std::string>& remove_ids) {
   auto guard = mu_.lock();
   if (!guard) return lock_poisoned();
+  auto file_lock = FileLock::take(path_);
+  if (!file_lock) return std::move(file_lock).error();
   const std::set<std::string> removed(remove_ids.begin(), remove_ids.end());
   // A removed id has committed; writing its retained copy later would bring it back.
   if (state_.retained) {
@@ -229,18 +323,7 @@ DbResult<std::uint32_t> Journal::compact(const std::vector<std::string>& remove_
     if (!line) return DbError::make(ErrorCode::internal, line.error().message);
     buffer += line.value();
   }
-  fs::path tmp = path_;
-  tmp += ".tmp";
-  {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return DbError::io("write the compacted journal", errno);
-    if (auto r = write_all(fd.get(), buffer, "write the compacted journal"); !r) {
-      return std::move(r).error();
-    }
-    // fsync before the rename, or a crash could leave an empty file under the real name.
-    if (::fsync(fd.get()) != 0) return DbError::io("fsync the compacted journal", errno);
-  }
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) return DbError::io("replace the journal", errno);
+  if (auto r = replace_file(path_, buffer); !r) return std::move(r).error();
   return static_cast<std::uint32_t>(kept.size());
 }
 

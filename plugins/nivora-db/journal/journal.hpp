@@ -28,7 +28,8 @@ class Journal {
   /// be written is kept in memory until a later read writes it.
   DbResult<void> append(const nlohmann::json& entry);
 
-  /// Writes retained entries first, then answers the effective entries of the file.
+  /// Writes what it can of the retained entries, then answers the effective entries of the
+  /// file and of whatever stays retained (a full disk still lets the journal be listed).
   DbResult<std::vector<nlohmann::json>> read();
 
   /// Rewrites the file without the given ids; answers how many entries it kept.

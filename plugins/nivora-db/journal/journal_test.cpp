@@ -1,6 +1,12 @@
 #include "plugins/nivora-db/journal/journal.hpp"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -81,6 +87,18 @@ TEST(Journal, KeepsOnlyTheNewestEntryPerIdAndPerFieldKey) {
   EXPECT_EQ(entries[1]["entityId"], "t10");
 }
 
+// An entry goes when any later one shares its id or its key, even a later one that is
+// itself replaced: a (id x, t1) < b (id x, t2) < c (id c, t2) leaves only c.
+TEST(Journal, EffectiveDropsEveryEntryALaterOneShares) {
+  json a = entry("x", "t1");
+  json b = entry("x", "t2");
+  json c = entry("c", "t2");
+  json d = entry("d", "t3");
+  EXPECT_EQ(ids(effective({a, d, b, c})), (std::vector<std::string>{"d", "c"}));
+  json keyless = {{"id", "k"}};
+  EXPECT_EQ(ids(effective({keyless, d, keyless})), (std::vector<std::string>{"d", "k"}));
+}
+
 TEST(Journal, WritesAsciiOnlyLinesThatReadBackUnchanged) {
   JournalFixture f;
   json e = entry("a");
@@ -125,11 +143,106 @@ TEST(Journal, KeepsAnEntryWhoseAppendFailedUntilTheDiskAcceptsWrites) {
   EXPECT_EQ(failed.error().code, ErrorCode::io_error);
   EXPECT_EQ(failed.error().message, "append to the journal: No space left on device");
   auto blocked = f.journal.read();
-  ASSERT_FALSE(blocked) << "a read that cannot write retained entries must fail";
+  ASSERT_FALSE(blocked) << "a device in the journal's place is never read";
 
   std::filesystem::remove(f.file);
   EXPECT_EQ(f.read_ids(), (std::vector<std::string>{"a"}));
   EXPECT_EQ(f.read_ids(), (std::vector<std::string>{"a"})) << "written once, then forgotten";
+}
+
+// A file-size limit at the journal's current size makes every append fail as on a full
+// disk (EFBIG instead of ENOSPC), while the file stays readable.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_handler_ = SIG_DFL;
+};
+
+// With the disk full the journal must still be listed: what the file holds and what could
+// not be written, and the retained entry reaches the file once there is room.
+TEST(Journal, ReadsFileAndRetainedEntriesWhileTheDiskIsFull) {
+  JournalFixture f;
+  ASSERT_TRUE(f.journal.append(entry("a")));
+  {
+    FileSizeLimit full(std::filesystem::file_size(f.file));
+    ASSERT_FALSE(f.journal.append(entry("b", "t2")));
+    EXPECT_EQ(f.read_ids(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(f.journal.compact({"a"}).value(), 0u) << "a committed entry leaves the file";
+    EXPECT_EQ(f.read_ids(), (std::vector<std::string>{"b"}));
+  }
+  EXPECT_EQ(f.read_ids(), (std::vector<std::string>{"b"}));
+  EXPECT_NE(slurp(f.file).find("\"id\":\"b\""), std::string::npos) << "written once there is room";
+}
+
+// Compaction through a unique temporary file: nothing is left beside the journal, and
+// every file is the user's alone.
+TEST(Journal, KeepsItsFilesPrivateAndLeavesNoTemporaryFile) {
+  JournalFixture f;
+  ASSERT_TRUE(f.journal.append(entry("a")));
+  ASSERT_TRUE(f.journal.append(entry("b", "t2")));
+  ASSERT_EQ(f.journal.compact({"a"}).value(), 1u);
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(f.tmp.path())) {
+    names.push_back(item.path().filename());
+    SCOPED_TRACE(names.back());
+    EXPECT_EQ(item.status().permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"failed-writes.jsonl", "failed-writes.jsonl.lock"}));
+}
+
+// Two processes on one data root: every acknowledged append that was not compacted away
+// must survive the other's compactions.
+TEST(Journal, TwoProcessesLoseNoEntries) {
+  TempDir tmp;
+  constexpr int kAppends = 90;
+  const auto writer = [&](const std::string& name) {
+    Journal journal(tmp / "failed-writes.jsonl");
+    journal.retain_failed_appends();
+    for (int i = 0; i < kAppends; ++i) {
+      if (!journal.append(entry(name + std::to_string(i), name + std::to_string(i)))) _exit(2);
+      // Each process drops every third of its own entries as a commit would.
+      if (i % 3 == 2 && !journal.compact({name + std::to_string(i)})) _exit(3);
+    }
+    _exit(0);
+  };
+  std::vector<pid_t> children;
+  for (const char* name : {"p", "q"}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) writer(name);
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  std::set<std::string> expected;
+  for (const char* name : {"p", "q"}) {
+    for (int i = 0; i < kAppends; ++i) {
+      if (i % 3 != 2) expected.insert(name + std::to_string(i));
+    }
+  }
+  Journal journal(tmp / "failed-writes.jsonl");
+  const std::vector<std::string> got = ids(journal.read().value());
+  EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), expected);
 }
 
 TEST(Journal, ANewerSuccessfulAppendReplacesARetainedEntry) {

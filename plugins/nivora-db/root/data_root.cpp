@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "plugins/nivora-db/root/private_files.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
 
 namespace nivora_db {
@@ -73,12 +74,7 @@ DbResult<DataRoot> DataRoot::make(fs::path path) {
 }
 
 DbResult<void> DataRoot::ensure() const {
-  std::error_code ec;
-  fs::create_directories(path_, ec);
-  if (ec) return DbError::io("create the data root", ec.message());
-  // create_directories reports success when a regular file already sits at the path.
-  if (!fs::is_directory(path_, ec)) return DbError::io("create the data root", ENOTDIR);
-  return {};
+  return ensure_private_dir(path_, "create the data root");
 }
 
 DbResult<fs::path> DataRoot::db_file(std::string_view name) const {

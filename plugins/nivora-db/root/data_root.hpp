@@ -26,7 +26,8 @@ class DataRoot {
 
   const std::filesystem::path& path() const { return path_; }
 
-  /// Creates the folder and its missing ancestors; an existing folder is success.
+  /// Creates the folder (mode 0700) and its missing ancestors, and narrows an existing one
+  /// to 0700; an existing folder is success.
   DbResult<void> ensure() const;
 
   /// The root joined with a bare file name ("a bare file name is required" otherwise).

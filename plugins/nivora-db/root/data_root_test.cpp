@@ -117,6 +117,21 @@ TEST(DataRoot, EnsureCreatesMissingAncestorsAndAcceptsAnExistingFolder) {
   EXPECT_TRUE(root.value().ensure());
 }
 
+// Other local users must not read tasks: a new root is 0700, and a root an older version
+// made 0755 is narrowed.
+TEST(DataRoot, EnsureKeepsTheRootPrivate) {
+  TempDir tmp;
+  const auto perms = [](const std::filesystem::path& p) {
+    return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+  };
+  ASSERT_TRUE(DataRoot::make(tmp / "new").value().ensure());
+  EXPECT_EQ(perms(tmp / "new"), std::filesystem::perms::owner_all);
+  std::filesystem::create_directory(tmp / "old");
+  std::filesystem::permissions(tmp / "old", static_cast<std::filesystem::perms>(0755));
+  ASSERT_TRUE(DataRoot::make(tmp / "old").value().ensure());
+  EXPECT_EQ(perms(tmp / "old"), std::filesystem::perms::owner_all);
+}
+
 // A file where the folder should be is reported, not taken for success.
 TEST(DataRoot, EnsureFailsWhenAFileStandsWhereTheFolderShouldBe) {
   TempDir tmp;
