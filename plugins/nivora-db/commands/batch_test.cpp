@@ -28,7 +28,7 @@ TEST(Select, AnswersRowsOrAnEmptyListForStatementsWithoutColumns) {
   EXPECT_EQ(f.count(), 1);
   EXPECT_EQ(f.rows("SELECT 1 AS a, 2 AS a"), json::parse(R"([{"a":2}])"));
   EXPECT_EQ(f.rows("SELECT 1e999 AS inf, x'00ff' AS b, NULL AS n, 'é' AS s"),
-            json::parse(R"([{"b":{"bytes":[0,255]},"inf":null,"n":null,"s":"é"}])"));
+            json::parse(R"([{"b":{"base64":"AP8="},"inf":null,"n":null,"s":"é"}])"));
   EXPECT_EQ(f.rows("SELECT CAST(x'61ff' AS TEXT) AS s")[0]["s"], "a\xEF\xBF\xBD");
 }
 
@@ -47,8 +47,10 @@ TEST(BindValues, BindEachJsonFormAsItsSqliteValue) {
       {"above int64", json::parse("9223372036854775808"), "real", 9223372036854775808.0},
       {"float", 1.5, "real", 1.5},
       {"string", "عربي", "text", "عربي"},
-      {"bytes", {{"bytes", {1, 2}}}, "blob", {{"bytes", {1, 2}}}},
-      {"empty bytes", {{"bytes", json::array()}}, "blob", {{"bytes", json::array()}}},
+      {"bytes", {{"bytes", {1, 2}}}, "blob", {{"base64", "AQI="}}},
+      {"empty bytes", {{"bytes", json::array()}}, "blob", {{"base64", ""}}},
+      {"base64", {{"base64", "AAEC/w=="}}, "blob", {{"base64", "AAEC/w=="}}},
+      {"empty base64", {{"base64", ""}}, "blob", {{"base64", ""}}},
       {"smallest bigint",
        {{"bigint", "-9223372036854775808"}},
        "integer",
@@ -59,8 +61,9 @@ TEST(BindValues, BindEachJsonFormAsItsSqliteValue) {
     SCOPED_TRACE(c.label);
     auto r = f.registry.select(f.db, "SELECT typeof($1) AS t, $1 AS v", json::array({c.param}));
     ASSERT_TRUE(r) << r.error().text();
-    EXPECT_EQ(r.value()[0]["t"], c.type);
-    EXPECT_EQ(r.value()[0]["v"], c.value);
+    const json rows = json::parse(r.value());
+    EXPECT_EQ(rows[0]["t"], c.type);
+    EXPECT_EQ(rows[0]["v"], c.value);
   }
 }
 
@@ -75,6 +78,13 @@ TEST(BindValues, RefusesUnsupportedValuesBeforeRunning) {
       {{"bigint", "1.5"}},
       {{"bytes", {1}}, {"bigint", "1"}},
       {{"other", 1}},
+      // base64 must be canonical: padded, no blanks, no stray bits, one key.
+      {{"base64", "AQI"}},
+      {{"base64", "AQ=="}, {"bytes", {1}}},
+      {{"base64", "AQJ="}},
+      {{"base64", "A Q=="}},
+      {{"base64", "=AAA"}},
+      {{"base64", 12}},
   };
   for (const json& value : refused) {
     SCOPED_TRACE(value.dump());
@@ -264,7 +274,7 @@ TEST(StagedBatch, ReadOnlyHandleCommitsWithAPlainBegin) {
   ASSERT_TRUE(f.registry.batch_part(id, {stmt("SELECT v FROM t")}));
   auto r = f.registry.batch_commit(id);
   ASSERT_TRUE(r) << r.error().text();
-  EXPECT_EQ(r.value().results[0].rows, json::parse(R"([{"v":"a"}])"));
+  EXPECT_EQ(json::parse(r.value().results[0].rows.value()), json::parse(R"([{"v":"a"}])"));
 }
 
 }  // namespace
