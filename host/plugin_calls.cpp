@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "host/framework/memory.hpp"
+#include "host/common/memory.hpp"
 #include "host/framework/thread_pool.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 
@@ -49,7 +49,7 @@ void call_db(const Spawn& spawn, std::shared_ptr<nivora_db::DbState> state,
     // Already on a pool thread: the plugin's envelope runs here, inline.
     const nivora_db::Spawn here = [](std::function<void()> job) { job(); };
     answer_db(respond, nivora_db::call_blocking(here, *state, command, std::move(args)));
-    if (large) framework::return_freed_memory();
+    if (large) common::return_freed_memory();
   });
 }
 

@@ -5,7 +5,7 @@
 #include <sys/random.h>
 
 #include "host/framework/detail/native.hpp"
-#include "host/framework/memory.hpp"
+#include "host/common/memory.hpp"
 #include "host/framework/detail/signals.hpp"
 
 namespace framework::detail {
@@ -162,10 +162,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     auto envelope = std::make_shared<std::string>(envelope_text(ok, std::move(result)));
     App::post_to_main([held, js, app, envelope] {
       reply_text(held.get(), js, *envelope);
-      const bool large = envelope->size() >= kLargeMessageBytes;
+      const bool large = envelope->size() >= common::kLargeMessageBytes;
       envelope->clear();
       envelope->shrink_to_fit();
-      if (large) app->blocking_pool().spawn(return_freed_memory);
+      if (large) app->blocking_pool().spawn(common::return_freed_memory);
     });
   };
   Invocation invocation{impl->options.label, message["cmd"].get<std::string>(), std::move(args),

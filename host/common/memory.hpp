@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace framework {
+namespace common {
 
 /// Allocations of this size or more come straight from the system and go back to it
 /// when freed.
@@ -21,4 +21,4 @@ void keep_large_allocations_direct();
 /// milliseconds on a large heap: call it off the main thread.
 void return_freed_memory();
 
-}  // namespace framework
+}  // namespace common

@@ -1,9 +1,9 @@
 // glibc's malloc tuning; elsewhere these are no-ops.
-#include "host/framework/memory.hpp"
+#include "host/common/memory.hpp"
 
 #include <malloc.h>
 
-namespace framework {
+namespace common {
 
 void keep_large_allocations_direct() {
 #ifdef M_MMAP_THRESHOLD
@@ -18,4 +18,4 @@ void return_freed_memory() {
 #endif
 }
 
-}  // namespace framework
+}  // namespace common
