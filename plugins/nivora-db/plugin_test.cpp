@@ -56,6 +56,14 @@ TEST(Plugin, KnowsExactlyItsTwelveCommands) {
 }
 
 // Refused arguments are plain texts, not DbErrors, and write no failure line.
+// Arrays inside arrays, built without recursion.
+json nested(std::size_t depth) {
+  json outer = json::array();
+  json* at = &outer;
+  for (std::size_t i = 1; i < depth; ++i) at = &at->emplace_back(json::array());
+  return outer;
+}
+
 TEST(Plugin, RefusesMalformedArgumentsBeforeAnyWork) {
   PluginFixture f;
   const std::string db = f.open();
@@ -79,6 +87,11 @@ TEST(Plugin, RefusesMalformedArgumentsBeforeAnyWork) {
        "batch",
        {{"db", db}, {"mode", "atomic"}, {"statements", {{{"sql", "SELECT 1"}, {"group", 1.5}}}}}},
       {"removeIds not strings", "journal_compact", {{"removeIds", {1}}}},
+      // A nesting bomb is refused at the door: the journal would write it back out.
+      {"an entry nested 5,000 deep", "journal_append", {{"entry", {{"v", nested(5000)}}}}},
+      {"params nested past the limit",
+       "select",
+       {{"db", db}, {"sql", "SELECT 1"}, {"params", nested(kMaxArgsDepth)}}},
   };
   ::testing::internal::CaptureStderr();
   for (const Case& c : cases) {
@@ -86,6 +99,11 @@ TEST(Plugin, RefusesMalformedArgumentsBeforeAnyWork) {
     EXPECT_TRUE(std::holds_alternative<Refusal>(f.call(c.command, c.args)));
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // Just inside the limit is decoded as usual (and refused as a bind value).
+  const Reply inside =
+      f.call("select", {{"db", db}, {"sql", "SELECT 1"}, {"params", nested(kMaxArgsDepth - 1)}});
+  ASSERT_TRUE(std::holds_alternative<DbError>(inside));
+  EXPECT_EQ(std::get<DbError>(inside).message, "unsupported bind value");
 }
 
 TEST(Plugin, RefusesAnExpectThatMatchesNeitherVariant) {

@@ -97,6 +97,35 @@ TEST(BindValues, RefusesUnsupportedValuesBeforeRunning) {
   EXPECT_EQ(f.count(), 0);
 }
 
+// A result past the limit fails with a clear error instead of exhausting memory; a huge
+// BLOB is refused before it is copied, and the connection goes on working.
+TEST(Select, RefusesAResultOverItsSizeLimit) {
+  DbFixture f("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", StageLimits{.max_result_bytes = 4096});
+  struct Case {
+    const char* label;
+    const char* sql;
+  } cases[] = {
+      {"endless rows", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n"},
+      {"one huge BLOB", "SELECT zeroblob(300000000) AS b"},
+      {"one long text", "SELECT printf('%.5000c', 'x') AS s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto r = f.registry.select(f.db, c.sql, json::array());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::too_large);
+    EXPECT_EQ(r.error().message, "the result is over its size limit of 4096 bytes");
+  }
+  auto in_batch = f.registry.batch(f.db, BatchMode::atomic,
+                                   {stmt("INSERT INTO t(v) VALUES ('a')"),
+                                    stmt("SELECT zeroblob(300000000) AS b")});
+  ASSERT_FALSE(in_batch);
+  EXPECT_EQ(in_batch.error().code, ErrorCode::too_large);
+  EXPECT_EQ(in_batch.error().statement_index, 1);
+  EXPECT_EQ(f.count(), 0) << "the batch rolled back";
+  EXPECT_EQ(f.rows("SELECT 1 AS x"), json::parse(R"([{"x":1}])"));
+}
+
 TEST(Execute, BindsMissingParametersAsNullAndIgnoresExtras) {
   DbFixture f;
   EXPECT_EQ(f.rows("SELECT $3 IS NULL AS n")[0]["n"], 1);
