@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/common/utf8.hpp"
+
 namespace common {
 
 namespace {
@@ -210,27 +212,6 @@ class Reader {
     return true;
   }
 
-  // Length of the valid UTF-8 sequence at pos_, or 0.
-  std::size_t utf8_length() const {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s_[i]); };
-    const unsigned char b = byte(pos_);
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) len = 2;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3;
-    else if (b >= 0xF0 && b <= 0xF4) len = 4;
-    else return 0;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-    if (pos_ + len > s_.size() || byte(pos_ + 1) < lo || byte(pos_ + 1) > hi) return 0;
-    for (std::size_t i = 2; i < len; ++i) {
-      if ((byte(pos_ + i) & 0xC0) != 0x80) return 0;
-    }
-    return len;
-  }
-
   // At the opening quote; leaves pos_ after the closing one.
   bool string(std::string& out) {
     ++pos_;
@@ -254,7 +235,7 @@ class Reader {
       } else if (c < 0x20) {
         return fail("control character in string");
       } else {
-        const std::size_t len = utf8_length();
+        const std::size_t len = utf8::sequence_length(s_, pos_);
         if (len == 0) return fail("invalid UTF-8");
         out.append(s_.data() + pos_, len);
         pos_ += len;

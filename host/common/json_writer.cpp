@@ -7,58 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/common/utf8.hpp"
+
 namespace common {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at `pos` (no overlongs, surrogates or values above
-// U+10FFFF), or 0.
-std::size_t sequence_length(std::string_view s, std::size_t pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char b = byte(pos);
-  std::size_t len = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    len = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (pos + len > s.size() || byte(pos + 1) < lo || byte(pos + 1) > hi) return 0;
-  for (std::size_t i = 2; i < len; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
-  }
-  return len;
-}
-
-// Bytes one U+FFFD replaces: the lead byte and the continuation bytes that still formed
-// a valid prefix, as most decoders do.
-std::size_t invalid_length(std::string_view s, std::size_t pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char b = byte(pos);
-  std::size_t len = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) len = 2;
-  if (b >= 0xE0 && b <= 0xEF) len = 3;
-  if (b >= 0xF0 && b <= 0xF4) len = 4;
-  if (b == 0xE0) lo = 0xA0;
-  if (b == 0xED) hi = 0x9F;
-  if (b == 0xF0) lo = 0x90;
-  if (b == 0xF4) hi = 0x8F;
-  if (len == 0 || pos + 1 >= s.size() || byte(pos + 1) < lo || byte(pos + 1) > hi) return 1;
-  std::size_t skip = 2;
-  while (skip < len && pos + skip < s.size() && (byte(pos + skip) & 0xC0) == 0x80) ++skip;
-  return skip;
-}
 
 bool plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
 
@@ -94,12 +47,12 @@ void append_json_string(std::string& out, std::string_view text) {
     if (c < 0x80) {
       append_escape(out, c);
       ++pos;
-    } else if (const std::size_t len = sequence_length(text, pos); len > 0) {
+    } else if (const std::size_t len = utf8::sequence_length(text, pos); len > 0) {
       out.append(text.data() + pos, len);
       pos += len;
     } else {
       out += "\xEF\xBF\xBD";
-      pos += invalid_length(text, pos);
+      pos += utf8::invalid_prefix_length(text, pos);
     }
   }
   out.push_back('"');
@@ -129,7 +82,8 @@ void JsonWriter::raw_key(std::string_view quoted_with_colon) {
   need_comma_ = false;
 }
 
-void JsonWriter::int64(std::int64_t n) {
+template <class Integer>
+void JsonWriter::integer(Integer n) {
   separate();
   std::array<char, 24> buffer{};
   const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
@@ -137,13 +91,8 @@ void JsonWriter::int64(std::int64_t n) {
   need_comma_ = true;
 }
 
-void JsonWriter::uint64(std::uint64_t n) {
-  separate();
-  std::array<char, 24> buffer{};
-  const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
-  out_.append(buffer.data(), r.ptr);
-  need_comma_ = true;
-}
+void JsonWriter::int64(std::int64_t n) { integer(n); }
+void JsonWriter::uint64(std::uint64_t n) { integer(n); }
 
 void JsonWriter::number(double d) {
   separate();

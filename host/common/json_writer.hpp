@@ -55,6 +55,8 @@ class JsonWriter {
     if (need_comma_) out_.push_back(',');
   }
   void value_text(std::string_view text);
+  template <class Integer>
+  void integer(Integer n);
   void open(char bracket);
   void close(char bracket);
 
