@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "host/common/memory.hpp"
 #include "host/framework/thread_pool.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 
@@ -16,13 +17,22 @@ void not_found(framework::Invocation& call) {
 }
 
 void answer_db(const framework::Responder& respond, nivora_db::Reply reply) {
-  if (auto* result = std::get_if<nlohmann::json>(&reply)) {
-    respond(true, std::move(*result));
+  if (auto* result = std::get_if<nivora_db::JsonText>(&reply)) {
+    // The plugin wrote its result as text; it goes to the page without a second writing.
+    respond(true, framework::JsonText{std::move(result->text)});
   } else if (const auto* error = std::get_if<nivora_db::DbError>(&reply)) {
     respond(false, nivora_db::to_json(*error));
   } else {
     respond(false, std::get<nivora_db::Refusal>(reply).text);
   }
+}
+
+// A batch this long arrived as a large request, whose parsed form is freed by now.
+constexpr std::size_t kLargeBatchStatements = 256;
+
+bool is_large_batch(const nlohmann::json& args) {
+  const auto found = args.find("statements");
+  return found != args.end() && found->is_array() && found->size() >= kLargeBatchStatements;
 }
 
 }  // namespace
@@ -35,9 +45,11 @@ void call_db(const Spawn& spawn, std::shared_ptr<nivora_db::DbState> state,
   }
   spawn([state = std::move(state), command, args = std::move(call.args),
          respond = std::move(call.respond)]() mutable {
+    const bool large = is_large_batch(args);
     // Already on a pool thread: the plugin's envelope runs here, inline.
     const nivora_db::Spawn here = [](std::function<void()> job) { job(); };
     answer_db(respond, nivora_db::call_blocking(here, *state, command, std::move(args)));
+    if (large) common::return_freed_memory();
   });
 }
 

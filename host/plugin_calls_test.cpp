@@ -45,8 +45,9 @@ Answer call(Send send, const std::string& plugin, const std::string& command, js
   std::promise<Answer> answer;
   auto got = answer.get_future();
   framework::Invocation invocation{
-      "main", "plugin:" + plugin + "|" + command, std::move(args), [&answer](bool ok, json value) {
-        answer.set_value({ok, std::move(value), std::this_thread::get_id()});
+      "main", "plugin:" + plugin + "|" + command, std::move(args),
+      [&answer](bool ok, framework::ReplyValue value) {
+        answer.set_value({ok, value.to_json(), std::this_thread::get_id()});
       }};
   send(command, std::move(invocation));
   return got.get();
@@ -195,12 +196,12 @@ TEST_F(DbCalls, AKeyringCallHeldOpenDelaysNoDatabaseCommand) {
   const auto send = [&](const plugins::PluginCall& secrets, const std::string& command, json args,
                         std::promise<Answer>& answer) {
     secrets(command, {"main", "plugin:nivora-secrets|" + command, std::move(args),
-                      [&, command](bool ok, json value) {
+                      [&, command](bool ok, framework::ReplyValue value) {
                         {
                           std::scoped_lock lock(mu);
                           answered.push_back(command);
                         }
-                        answer.set_value({ok, std::move(value), std::this_thread::get_id()});
+                        answer.set_value({ok, value.to_json(), std::this_thread::get_id()});
                       }});
   };
   const auto secrets = plugins::secrets_calls(keyring);
@@ -220,8 +221,8 @@ TEST_F(DbCalls, AKeyringCallHeldOpenDelaysNoDatabaseCommand) {
   auto opened_answer = opened->get_future();
   plugins::call_db(
       pool.spawn(), state, "open",
-      {"main", "plugin:nivora-db|open", {{"name", "nivora.db"}}, [opened](bool ok, json value) {
-         opened->set_value({ok, std::move(value), std::this_thread::get_id()});
+      {"main", "plugin:nivora-db|open", {{"name", "nivora.db"}}, [opened](bool ok, framework::ReplyValue value) {
+         opened->set_value({ok, value.to_json(), std::this_thread::get_id()});
        }});
   ASSERT_EQ(opened_answer.wait_for(std::chrono::minutes(1)), std::future_status::ready);
   const auto db_answer = opened_answer.get();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "host/commands.hpp"
+#include "host/common/memory.hpp"
 #include "host/context/context.hpp"
 #include "host/plugins.hpp"
 #include "host/serve.hpp"
@@ -79,6 +80,7 @@ void open_e2e_window(framework::App& app) {
 }  // namespace
 
 void run(int argc, char** argv, BuildIdentity identity) {
+  common::keep_large_allocations_direct();
   auto ctx = context_on_big_stack();
   const bool e2e = identity == BuildIdentity::e2e;
 

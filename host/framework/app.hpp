@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/framework/reply.hpp"
 #include "host/framework/result.hpp"
 #include "host/framework/thread_pool.hpp"
 #include "host/framework/window.hpp"
@@ -32,7 +33,7 @@ struct AssetReply {
 
 /// Sends the answer of one IPC call back to its page. Callable once, from
 /// any thread. `ok` false rejects the page's promise with `value`.
-using Responder = std::function<void(bool ok, nlohmann::json value)>;
+using Responder = std::function<void(bool ok, ReplyValue value)>;
 
 struct Invocation {
   std::string label;  // from the app's own map of web views

@@ -5,6 +5,7 @@
 #include <sys/random.h>
 
 #include "host/framework/detail/native.hpp"
+#include "host/common/memory.hpp"
 #include "host/framework/detail/signals.hpp"
 
 namespace framework::detail {
@@ -118,9 +119,8 @@ void on_destroy(GtkWidget*, gpointer data) {
   App::post_to_main([app, label] { app->forget_window(label); });
 }
 
-void reply_json(WebKitScriptMessageReply* reply, JSCContext* js, const nlohmann::json& envelope) {
-  const std::string text = envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  g_autoptr(JSCValue) value = jsc_value_new_string(js, text.c_str());
+void reply_text(WebKitScriptMessageReply* reply, JSCContext* js, const std::string& envelope) {
+  g_autoptr(JSCValue) value = jsc_value_new_string(js, envelope.c_str());
   webkit_script_message_reply_return_value(reply, value);
 }
 
@@ -144,7 +144,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     webkit_script_message_reply_return_error_message(reply, "IPC refused: malformed call");
     return TRUE;
   }
-  nlohmann::json args = message.value("args", nlohmann::json::object());
+  // Moved, not copied: a batch's arguments can be megabytes.
+  const auto found_args = message.find("args");
+  nlohmann::json args =
+      found_args == message.end() ? nlohmann::json::object() : std::move(*found_args);
   if (args.is_null()) args = nlohmann::json::object();
   if (!args.is_object()) {
     webkit_script_message_reply_return_error_message(reply, "IPC refused: args must be an object");
@@ -154,11 +157,15 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   JSCContext* js = app->native().js.get();
   auto held = std::shared_ptr<WebKitScriptMessageReply>(
       reply, [](WebKitScriptMessageReply* r) { webkit_script_message_reply_unref(r); });
-  Responder respond = [held, js](bool ok, nlohmann::json result) {
-    App::post_to_main([held, js, ok, result = std::move(result)] {
-      nlohmann::json envelope = {{"ok", ok}};
-      envelope[ok ? "value" : "error"] = result;
-      reply_json(held.get(), js, envelope);
+  Responder respond = [held, js, app](bool ok, ReplyValue result) {
+    // The envelope is made on the answering thread; the main thread only hands it over.
+    auto envelope = std::make_shared<std::string>(envelope_text(ok, std::move(result)));
+    App::post_to_main([held, js, app, envelope] {
+      reply_text(held.get(), js, *envelope);
+      const bool large = envelope->size() >= common::kLargeMessageBytes;
+      envelope->clear();
+      envelope->shrink_to_fit();
+      if (large) app->blocking_pool().spawn(common::return_freed_memory);
     });
   };
   Invocation invocation{impl->options.label, message["cmd"].get<std::string>(), std::move(args),
@@ -166,8 +173,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   try {
     app->handle_invocation(*impl->owner, std::move(invocation));
   } catch (const std::exception& e) {
-    reply_json(reply, js,
-               {{"ok", false}, {"error", {{"code", "internal"}, {"message", e.what()}}}});
+    reply_text(reply, js,
+               envelope_text(false, {{"code", "internal"}, {"message", e.what()}}));
   }
   return TRUE;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/nivora-db/plugin.hpp"
+#include "plugins/nivora-db/reply_for_tests.hpp"
 #include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
 
 namespace nivora_db {
@@ -27,7 +28,7 @@ struct Fixture {
     return *dispatch(*state, command, args);
   }
   std::string open(const std::string& name) {
-    return std::get<json>(call("open", {{"name", name}}))["db"];
+    return testing::result_json(call("open", {{"name", name}}))["db"];
   }
   sqlite3* raw(const std::string& db) { return state->registry.lookup(db).value().conn->raw(); }
 };
@@ -63,7 +64,7 @@ TEST(Concurrency, CallsOnTwoDatabasesRunAtTheSameTime) {
   std::vector<std::thread> threads;
   for (int i = 0; i < 2; ++i) {
     threads.emplace_back([&, i] {
-      answers[i] = std::get<json>(f.call(
+      answers[i] = testing::result_json(f.call(
           "select", {{"db", dbs[i]}, {"sql", "SELECT meet() AS met"}, {"params", json::array()}}));
     });
   }
@@ -101,14 +102,14 @@ TEST(Concurrency, CallsOnOneDatabaseRunOneAfterTheOther) {
       for (int n = 0; n < 50; ++n) {
         const json stmts = {{{"sql", "INSERT INTO t VALUES (probe())"}},
                             {{"sql", "SELECT probe() AS p"}}};
-        EXPECT_TRUE(std::holds_alternative<json>(
+        EXPECT_TRUE(testing::is_result(
             f.call("batch", {{"db", db}, {"mode", "atomic"}, {"statements", stmts}})));
       }
     });
   }
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(overlap.most.load(), 1);
-  const json rows = std::get<json>(f.call(
+  const json rows = testing::result_json(f.call(
       "select", {{"db", db}, {"sql", "SELECT count(*) AS n FROM t"}, {"params", json::array()}}));
   EXPECT_EQ(rows[0]["n"], 400);
 }
@@ -122,10 +123,10 @@ TEST(Concurrency, OpenCloseRacesKeepReferenceCountsRight) {
     threads.emplace_back([&] {
       for (int n = 0; n < 100; ++n) {
         const Reply opened = f.call("open", {{"name", "shared.db"}});
-        EXPECT_EQ(std::get<json>(opened)["db"], db);
-        EXPECT_TRUE(std::holds_alternative<json>(
+        EXPECT_EQ(testing::result_json(opened)["db"], db);
+        EXPECT_TRUE(testing::is_result(
             f.call("select", {{"db", db}, {"sql", "SELECT 1"}, {"params", json::array()}})));
-        EXPECT_TRUE(std::holds_alternative<json>(f.call("close", {{"db", db}})));
+        EXPECT_TRUE(testing::is_result(f.call("close", {{"db", db}})));
       }
     });
   }
@@ -144,7 +145,7 @@ TEST(Concurrency, ConcurrentBatchBeginsGetDistinctIds) {
   for (int i = 0; i < 8; ++i) {
     threads.emplace_back([&] {
       for (int n = 0; n < 50; ++n) {
-        const json ticket = std::get<json>(f.call("batch_begin", {{"db", db}, {"mode", "atomic"}}));
+        const json ticket = testing::result_json(f.call("batch_begin", {{"db", db}, {"mode", "atomic"}}));
         std::scoped_lock lock(mu);
         ids.insert(ticket["batchId"].get<std::string>());
       }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/nivora-db/plugin.hpp"
+#include "plugins/nivora-db/reply_for_tests.hpp"
 #include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
 
 namespace nivora_db {
@@ -25,8 +26,8 @@ constexpr int kRowsPerBatch = 20;
 
 json exec(DbState& state, const std::string& command, const json& args) {
   auto reply = dispatch(state, command, args);
-  if (!reply || !std::holds_alternative<json>(*reply)) _exit(3);
-  return std::get<json>(*reply);
+  if (!reply || !testing::is_result(*reply)) _exit(3);
+  return testing::result_json(*reply);
 }
 
 // The child: atomic batches through the dispatcher, forever. Reports on `ready` once a
@@ -80,8 +81,8 @@ json exec(DbState& state, const std::string& command, const json& args) {
 
 json query(DbState& state, const std::string& db, const std::string& sql) {
   auto reply = dispatch(state, "select", {{"db", db}, {"sql", sql}, {"params", json::array()}});
-  EXPECT_TRUE(reply && std::holds_alternative<json>(*reply)) << sql;
-  return reply && std::holds_alternative<json>(*reply) ? std::get<json>(*reply) : json::array();
+  EXPECT_TRUE(reply && testing::is_result(*reply)) << sql;
+  return reply && testing::is_result(*reply) ? testing::result_json(*reply) : json::array();
 }
 
 TEST(CrashSafety, KilledWritersLeaveWholeBatchesAndASoundFile) {
@@ -110,7 +111,7 @@ TEST(CrashSafety, KilledWritersLeaveWholeBatchesAndASoundFile) {
     ASSERT_TRUE(started) << "the writer ended before its first commit, status " << status;
 
     auto state = init_db_plugin(true).setup(SetupEnv{tmp.path(), tmp / "cfg", tmp.path()}).value();
-    const std::string db = std::get<json>(*dispatch(*state, "open", {{"name", "crash.db"}}))["db"];
+    const std::string db = testing::result_json(*dispatch(*state, "open", {{"name", "crash.db"}}))["db"];
     EXPECT_EQ(query(*state, db, "PRAGMA integrity_check"),
               json::parse(R"([{"integrity_check":"ok"}])"));
     EXPECT_EQ(query(*state, db,
@@ -127,8 +128,8 @@ TEST(CrashSafety, KilledWritersLeaveWholeBatchesAndASoundFile) {
     // Only the batch in flight may be in the journal: committed and not yet dropped, or
     // written ahead and not yet committed.
     auto journal = dispatch(*state, "journal_read", json::object());
-    ASSERT_TRUE(journal && std::holds_alternative<json>(*journal)) << "the journal reads whole";
-    for (const json& e : std::get<json>(*journal)) {
+    ASSERT_TRUE(journal && testing::is_result(*journal)) << "the journal reads whole";
+    for (const json& e : testing::result_json(*journal)) {
       const std::string id = e["id"];
       EXPECT_TRUE(id == "b" + std::to_string(committed) ||
                   id == "b" + std::to_string(committed + 1))

@@ -39,8 +39,10 @@ TEST(Harness, AnswersEachRequestLineInOrder) {
           R"({"id":5,"cmd":"remove_replica","args":{"sourceId":"x"}})",
           "not json",
           R"({"id":6,"cmd":"journal_read"})",
+          std::string(200000, '['),
+          R"({"id":7,"cmd":"select","args":{"db":")" + db + R"(","sql":"SELECT $1 AS v","params":["\ud83d"]}})",
       });
-  ASSERT_EQ(answers.size(), 7u);
+  ASSERT_EQ(answers.size(), 9u);
   EXPECT_EQ(answers[0], json({{"id", 1}, {"ok", {{"db", db}, {"path", db}}}}));
   EXPECT_EQ(answers[1], json({{"id", "two"}, {"ok", json::parse(R"([{"v":42}])")}}));
   EXPECT_EQ(answers[2]["error"]["code"], "sql_error");
@@ -48,6 +50,10 @@ TEST(Harness, AnswersEachRequestLineInOrder) {
   EXPECT_TRUE(answers[4]["error"].is_string());
   EXPECT_EQ(answers[5]["id"], nullptr);
   EXPECT_EQ(answers[6], json({{"id", 6}, {"ok", json::array()}}));
+  // A nesting bomb gets a clear refusal, and the harness goes on answering; a lone
+  // surrogate reads as U+FFFD.
+  EXPECT_NE(answers[7]["error"].get<std::string>().find("too deeply nested"), std::string::npos);
+  EXPECT_EQ(answers[8]["ok"], json::parse(R"([{"v":"\ufffd"}])"));
 }
 
 TEST(Harness, RefusesToStartWithoutADataRoot) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <future>
 
+#include "host/common/json_reader.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
 
 #include "plugins/nivora-db/commands/decode.hpp"
@@ -28,19 +29,19 @@ Decoded open_cmd(DbState& state, nlohmann::json& args) {
   auto read_only = opt_bool(args, "readOnly");
   if (auto refused = first_refusal(name, path, read_only)) return *refused;
   OpenRequest request{value_of(name), value_of(path), value_of(read_only).value_or(false)};
-  return Operation([&state, request]() -> DbResult<nlohmann::json> {
+  return Operation([&state, request]() -> DbResult<JsonText> {
     auto r = state.registry.open(state.root, state.temp_dir, request);
     if (!r) return std::move(r).error();
-    return to_json(r.value());
+    return text_of(to_json(r.value()));
   });
 }
 
 Decoded close_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   if (auto refused = first_refusal(db)) return *refused;
-  return Operation([&state, db = value_of(db)]() -> DbResult<nlohmann::json> {
+  return Operation([&state, db = value_of(db)]() -> DbResult<JsonText> {
     if (auto r = state.registry.close(db); !r) return std::move(r).error();
-    return nlohmann::json();
+    return JsonText{"null"};
   });
 }
 
@@ -50,10 +51,10 @@ Decoded execute_cmd(DbState& state, nlohmann::json& args) {
   auto params = req_array(args, "params");
   if (auto refused = first_refusal(db, sql, params)) return *refused;
   return Operation([&state, db = value_of(db), sql = value_of(sql),
-                    params = value_of(params)]() -> DbResult<nlohmann::json> {
-    auto r = state.registry.execute(db, sql, params);
+                    params = value_of(params)]() mutable -> DbResult<JsonText> {
+    auto r = state.registry.execute(db, sql, std::move(params));
     if (!r) return std::move(r).error();
-    return to_json(r.value());
+    return JsonText{to_json_text(r.value())};
   });
 }
 
@@ -63,8 +64,10 @@ Decoded select_cmd(DbState& state, nlohmann::json& args) {
   auto params = req_array(args, "params");
   if (auto refused = first_refusal(db, sql, params)) return *refused;
   return Operation([&state, db = value_of(db), sql = value_of(sql),
-                    params = value_of(params)]() -> DbResult<nlohmann::json> {
-    return state.registry.select(db, sql, params);
+                    params = value_of(params)]() mutable -> DbResult<JsonText> {
+    auto r = state.registry.select(db, sql, std::move(params));
+    if (!r) return std::move(r).error();
+    return JsonText{std::move(r).value()};
   });
 }
 
@@ -74,10 +77,10 @@ Decoded batch_cmd(DbState& state, nlohmann::json& args) {
   auto statements = req_statements(args, "statements");
   if (auto refused = first_refusal(db, mode, statements)) return *refused;
   return Operation([&state, db = value_of(db), mode = value_of(mode),
-                    statements = value_of(statements)]() -> DbResult<nlohmann::json> {
-    auto r = state.registry.batch(db, mode, statements);
+                    statements = value_of(statements)]() mutable -> DbResult<JsonText> {
+    auto r = state.registry.batch(db, mode, std::move(statements));
     if (!r) return std::move(r).error();
-    return to_json(r.value());
+    return JsonText{to_json_text(r.value())};
   });
 }
 
@@ -86,10 +89,10 @@ Decoded batch_begin_cmd(DbState& state, nlohmann::json& args) {
   auto mode = req_mode(args, "mode");
   if (auto refused = first_refusal(db, mode)) return *refused;
   return Operation(
-      [&state, db = value_of(db), mode = value_of(mode)]() -> DbResult<nlohmann::json> {
+      [&state, db = value_of(db), mode = value_of(mode)]() -> DbResult<JsonText> {
         auto r = state.registry.batch_begin(db, mode);
         if (!r) return std::move(r).error();
-        return nlohmann::json{{"batchId", r.value()}};
+        return text_of(nlohmann::json{{"batchId", r.value()}});
       });
 }
 
@@ -102,60 +105,60 @@ Decoded batch_part_cmd(DbState& state, nlohmann::json& args) {
     return *refused;
   }
   return Operation([&state, id = value_of(id),
-                    statements = value_of(statements)]() mutable -> DbResult<nlohmann::json> {
+                    statements = value_of(statements)]() mutable -> DbResult<JsonText> {
     if (auto r = state.registry.batch_part(id, std::move(statements)); !r) {
       return std::move(r).error();
     }
-    return nlohmann::json();
+    return JsonText{"null"};
   });
 }
 
 Decoded batch_commit_cmd(DbState& state, nlohmann::json& args) {
   auto id = req_string(args, "batchId");
   if (auto refused = first_refusal(id)) return *refused;
-  return Operation([&state, id = value_of(id)]() -> DbResult<nlohmann::json> {
+  return Operation([&state, id = value_of(id)]() -> DbResult<JsonText> {
     auto r = state.registry.batch_commit(id);
     if (!r) return std::move(r).error();
-    return to_json(r.value());
+    return JsonText{to_json_text(r.value())};
   });
 }
 
 Decoded path_of_cmd(DbState& state, nlohmann::json& args) {
   auto name = req_string(args, "name");
   if (auto refused = first_refusal(name)) return *refused;
-  return Operation([&state, name = value_of(name)]() -> DbResult<nlohmann::json> {
+  return Operation([&state, name = value_of(name)]() -> DbResult<JsonText> {
     auto r = state.root.db_file(name);
     if (!r) return std::move(r).error();
     // The data root may hold bytes that are not UTF-8; JSON text must be.
-    return nlohmann::json(utf8::lossy(r.value().native()));
+    return text_of(nlohmann::json(utf8::lossy(r.value().native())));
   });
 }
 
 Decoded journal_append_cmd(DbState& state, nlohmann::json& args) {
   auto entry = req_object(args, "entry");
   if (auto refused = first_refusal(entry)) return *refused;
-  return Operation([&state, entry = value_of(entry)]() -> DbResult<nlohmann::json> {
+  return Operation([&state, entry = value_of(entry)]() -> DbResult<JsonText> {
     if (auto r = state.root.ensure(); !r) return std::move(r).error();
     if (auto r = state.journal.append(entry); !r) return std::move(r).error();
-    return nlohmann::json();
+    return JsonText{"null"};
   });
 }
 
 Decoded journal_read_cmd(DbState& state, nlohmann::json&) {
-  return Operation([&state]() -> DbResult<nlohmann::json> {
+  return Operation([&state]() -> DbResult<JsonText> {
     auto r = state.journal.read();
     if (!r) return std::move(r).error();
-    return nlohmann::json(std::move(r).value());
+    return text_of(nlohmann::json(std::move(r).value()));
   });
 }
 
 Decoded journal_compact_cmd(DbState& state, nlohmann::json& args) {
   auto ids = req_strings(args, "removeIds");
   if (auto refused = first_refusal(ids)) return *refused;
-  return Operation([&state, ids = value_of(ids)]() -> DbResult<nlohmann::json> {
+  return Operation([&state, ids = value_of(ids)]() -> DbResult<JsonText> {
     auto r = state.journal.compact(ids);
     if (!r) return std::move(r).error();
-    return nlohmann::json(r.value());
+    return text_of(nlohmann::json(r.value()));
   });
 }
 
@@ -224,13 +227,19 @@ std::optional<Reply> dispatch(DbState& state, std::string_view command, nlohmann
     return Reply(
         Refusal{"invalid args for command " + std::string(command) + ": expected an object"});
   }
+  // Nothing below walks the arguments by recursion, but a journal entry is written back
+  // out and some callers copy values: refuse a nesting bomb at the door.
+  if (common::json_deeper_than(args, kMaxArgsDepth)) {
+    return Reply(Refusal{"invalid args for command " + std::string(command) +
+                         ": nested deeper than " + std::to_string(kMaxArgsDepth) + " levels"});
+  }
   Decoded decoded = found->decode(state, args);
   if (auto* refusal = std::get_if<Refusal>(&decoded)) return Reply(std::move(*refusal));
   return run_operation(found->name, found->guarded, std::get<Operation>(decoded));
 }
 
 Reply run_operation(std::string_view command, bool guarded, const Operation& operation) {
-  DbResult<nlohmann::json> result = DbError{};
+  DbResult<JsonText> result = DbError{};
   if (guarded) {
     try {
       result = operation();

@@ -55,9 +55,12 @@ struct DbPlugin {
 /// `retain` switches the journal's retention of failed appends on; the host passes true.
 DbPlugin init_db_plugin(bool retain);
 
-/// What a command answers: its JSON result, a DbError, or a refusal of its arguments
-/// (a plain text, not a DbError).
-using Reply = std::variant<nlohmann::json, DbError, Refusal>;
+/// What a command answers: the JSON text of its result, a DbError, or a refusal of its
+/// arguments (a plain text, not a DbError).
+using Reply = std::variant<JsonText, DbError, Refusal>;
+
+/// Arguments nested deeper than this are refused before any decoding.
+inline constexpr std::size_t kMaxArgsDepth = 64;
 
 bool is_db_command(std::string_view command);
 

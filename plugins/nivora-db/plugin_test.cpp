@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plugins/nivora-db/reply_for_tests.hpp"
 #include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
 
 namespace nivora_db {
@@ -34,8 +35,7 @@ struct PluginFixture {
     Reply reply = call(command, args);
     if (auto* error = std::get_if<DbError>(&reply)) ADD_FAILURE() << error->text();
     if (auto* refusal = std::get_if<Refusal>(&reply)) ADD_FAILURE() << refusal->text;
-    auto* result = std::get_if<json>(&reply);
-    return result ? *result : json();
+    return testing::is_result(reply) ? testing::result_json(reply) : json();
   }
 
   std::string open(const std::string& name = "nivora.db") {
@@ -56,6 +56,14 @@ TEST(Plugin, KnowsExactlyItsTwelveCommands) {
 }
 
 // Refused arguments are plain texts, not DbErrors, and write no failure line.
+// Arrays inside arrays, built without recursion.
+json nested(std::size_t depth) {
+  json outer = json::array();
+  json* at = &outer;
+  for (std::size_t i = 1; i < depth; ++i) at = &at->emplace_back(json::array());
+  return outer;
+}
+
 TEST(Plugin, RefusesMalformedArgumentsBeforeAnyWork) {
   PluginFixture f;
   const std::string db = f.open();
@@ -79,6 +87,11 @@ TEST(Plugin, RefusesMalformedArgumentsBeforeAnyWork) {
        "batch",
        {{"db", db}, {"mode", "atomic"}, {"statements", {{{"sql", "SELECT 1"}, {"group", 1.5}}}}}},
       {"removeIds not strings", "journal_compact", {{"removeIds", {1}}}},
+      // A nesting bomb is refused at the door: the journal would write it back out.
+      {"an entry nested 5,000 deep", "journal_append", {{"entry", {{"v", nested(5000)}}}}},
+      {"params nested past the limit",
+       "select",
+       {{"db", db}, {"sql", "SELECT 1"}, {"params", nested(kMaxArgsDepth)}}},
   };
   ::testing::internal::CaptureStderr();
   for (const Case& c : cases) {
@@ -86,6 +99,11 @@ TEST(Plugin, RefusesMalformedArgumentsBeforeAnyWork) {
     EXPECT_TRUE(std::holds_alternative<Refusal>(f.call(c.command, c.args)));
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // Just inside the limit is decoded as usual (and refused as a bind value).
+  const Reply inside =
+      f.call("select", {{"db", db}, {"sql", "SELECT 1"}, {"params", nested(kMaxArgsDepth - 1)}});
+  ASSERT_TRUE(std::holds_alternative<DbError>(inside));
+  EXPECT_EQ(std::get<DbError>(inside).message, "unsupported bind value");
 }
 
 TEST(Plugin, RefusesAnExpectThatMatchesNeitherVariant) {
@@ -146,10 +164,10 @@ TEST(Plugin, AnswersPathsThatAreNotUtf8AsReplacedText) {
   auto state = init_db_plugin(true).setup(SetupEnv{tmp / "d\xFF", tmp / "cfg", tmp.path()}).value();
   const Reply reply = *dispatch(*state, "path_of", {{"name", "x.db"}});
   const std::string expected = (tmp / "d\xEF\xBF\xBD/x.db").native();
-  EXPECT_EQ(std::get<json>(reply), expected);
+  EXPECT_EQ(testing::result_json(reply), expected);
   const Reply opened = *dispatch(*state, "open", {{"name", "x.db"}});
-  EXPECT_EQ(std::get<json>(opened)["db"], expected);
-  EXPECT_NO_THROW((void)std::get<json>(opened).dump());
+  EXPECT_EQ(testing::result_json(opened)["db"], expected);
+  EXPECT_NO_THROW((void)testing::result_json(opened).dump());
 }
 
 TEST(Plugin, JournalCommandsCreateTheDataRootAndRoundTrip) {
@@ -187,7 +205,7 @@ TEST(Plugin, AMalformedPartDropsItsStagedBatch) {
 TEST(Plugin, TurnsAnEscapedFailureIntoPanicked) {
   ::testing::internal::CaptureStderr();
   Reply reply =
-      run_operation("batch", true, []() -> DbResult<json> { throw std::runtime_error("boom"); });
+      run_operation("batch", true, []() -> DbResult<JsonText> { throw std::runtime_error("boom"); });
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[nivora-db] batch failed: internal\n");
   ASSERT_TRUE(std::holds_alternative<DbError>(reply));
   EXPECT_EQ(std::get<DbError>(reply).message, "batch panicked");
@@ -202,7 +220,7 @@ TEST(Plugin, AnswersDidNotFinishWhenThePoolDropsTheTask) {
 
   const Spawn threaded = [](std::function<void()> task) { std::thread(std::move(task)).detach(); };
   Reply ok = call_blocking(threaded, *f.state, "journal_read", json::object());
-  EXPECT_EQ(std::get<json>(ok), json::array());
+  EXPECT_EQ(testing::result_json(ok), json::array());
 }
 
 TEST(PluginSetup, FailsOnARelativeDataRootOrMissingFolders) {

@@ -30,7 +30,7 @@ describe('hostSqlExecutor over a fake IPC', () => {
     const db = hostSqlExecutor('nivora.db', { invoke: ipc.invoke });
     await db.execute('INSERT INTO t VALUES ($1, $2, $3, $4, $5, $6)', [true, false, 10n, new Uint8Array([1, 255]), undefined, 'x']);
     expect(ipc.calls[0]?.args).toEqual({ name: 'nivora.db', readOnly: false });
-    expect(ipc.calls[1]?.args.params).toEqual([1, 0, { bigint: '10' }, { bytes: [1, 255] }, null, 'x']);
+    expect(ipc.calls[1]?.args.params).toEqual([1, 0, { bigint: '10' }, { base64: 'Af8=' }, null, 'x']);
   });
 
   it('refuses a date object before any statement is sent', async () => {
@@ -46,10 +46,19 @@ describe('hostSqlExecutor over a fake IPC', () => {
     expect(ipc.calls[0]?.args).toEqual({ path: '/tmp/x/store.db', readOnly: true });
   });
 
-  it('turns byte objects in rows back into byte arrays', async () => {
-    const ipc = fakeInvoke({ select: () => [{ b: { bytes: [7] }, n: 1 }] });
+  it('turns base64 objects in rows back into byte arrays', async () => {
+    const ipc = fakeInvoke({ select: () => [{ b: { base64: 'Bw==' }, e: { base64: '' }, n: 1 }] });
     const db = hostSqlExecutor('nivora.db', { invoke: ipc.invoke });
-    expect(await db.select('SELECT b, n FROM t')).toEqual([{ b: new Uint8Array([7]), n: 1 }]);
+    expect(await db.select('SELECT b, e, n FROM t')).toEqual([{ b: new Uint8Array([7]), e: new Uint8Array([]), n: 1 }]);
+  });
+
+  it.each([
+    ['a number array', { bytes: [7] }],
+    ['text that is not base64', { base64: '*' }],
+  ])('refuses a row value that is %s', async (_label, value) => {
+    const ipc = fakeInvoke({ select: () => [{ b: value }] });
+    const db = hostSqlExecutor('nivora.db', { invoke: ipc.invoke });
+    await expect(db.select('SELECT b FROM t')).rejects.toThrow(/invalid BLOB/);
   });
 
   // The host limits one message to 4 MiB: a big batch is staged in parts.
@@ -205,6 +214,19 @@ describe('hostSqlExecutor against the plugin', () => {
     ]);
     await expect(failure).rejects.toMatchObject({ name: 'GuardMismatchError', statementIndex: 2 });
     expect(await db.select('SELECT COUNT(*) AS n FROM t')).toEqual([{ n: 0 }]);
+  });
+
+  // Both ends must agree on the BLOB form: every byte value, empty, and one past a chunk.
+  it.each([
+    ['every byte value', Uint8Array.from({ length: 256 }, (_, i) => i)],
+    ['an empty BLOB', new Uint8Array([])],
+    ['a BLOB past one encoding chunk', Uint8Array.from({ length: 0x8000 + 5 }, (_, i) => (i * 7) & 0xff)],
+  ])('round-trips %s through the plugin', async (_label, bytes) => {
+    const db = harness.open('blob.db');
+    await db.execute('CREATE TABLE IF NOT EXISTS b (v BLOB)');
+    await db.execute('DELETE FROM b');
+    await db.execute('INSERT INTO b (v) VALUES ($1)', [bytes]);
+    expect(await db.select('SELECT v, typeof(v) AS t, length(v) AS n FROM b')).toEqual([{ v: bytes, t: 'blob', n: bytes.length }]);
   });
 
   it('answers unavailable after close', async () => {

@@ -9,6 +9,7 @@ import {
   StorageError,
   UnsupportedError,
 } from '../core/errors';
+import { base64ToBytes, bytesToBase64 } from './base64';
 
 export type BindValue = null | undefined | boolean | number | string | bigint | Uint8Array;
 export type Row = Record<string, unknown>;
@@ -79,7 +80,7 @@ function isPathTarget(target: string): boolean {
   return /[/\\:]/.test(target);
 }
 
-type WireValue = null | number | string | { bigint: string } | { bytes: number[] };
+type WireValue = null | number | string | { bigint: string } | { base64: string };
 
 function toWire(value: BindValue): WireValue {
   if (value === null || value === undefined) return null;
@@ -92,7 +93,7 @@ function toWire(value: BindValue): WireValue {
     case 'bigint':
       return { bigint: value.toString() };
     default:
-      if (value instanceof Uint8Array) return { bytes: Array.from(value) };
+      if (value instanceof Uint8Array) return { base64: bytesToBase64(value) };
   }
   const kind = Object.prototype.toString.call(value).slice(8, -1);
   throw new TypeError(`hostSqlExecutor cannot bind a value of type ${kind}`);
@@ -110,13 +111,18 @@ function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+// A column value that is an object is a BLOB: {"base64": text}.
+function readColumn(v: unknown): unknown {
+  if (!isObject(v)) return v;
+  const bytes = typeof v.base64 === 'string' ? base64ToBytes(v.base64) : null;
+  if (!bytes) throw invalid('an invalid BLOB');
+  return bytes;
+}
+
 function readRow(value: unknown): Row {
   if (!isObject(value)) throw invalid('an invalid row');
   const row: Row = {};
-  for (const [key, v] of Object.entries(value)) {
-    const bytes = isObject(v) && Object.keys(v).length === 1 && Array.isArray(v.bytes) ? v.bytes : null;
-    row[key] = bytes ? Uint8Array.from(bytes as number[]) : v;
-  }
+  for (const [key, v] of Object.entries(value)) row[key] = readColumn(v);
   return row;
 }
 

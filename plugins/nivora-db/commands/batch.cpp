@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "host/common/json_writer.hpp"
 #include "plugins/nivora-db/commands/checks.hpp"
 #include "plugins/nivora-db/commands/registry.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
@@ -23,13 +24,13 @@ DbError at_statement(DbError error, std::int64_t index) {
   return error;
 }
 
-// Every statement is checked and bound before anything runs or any lock is taken. Bound
-// text borrows from `statements`, which must outlive the result.
-DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements) {
+// Every statement is checked and bound before anything runs or any lock is taken. Text
+// parameters are moved out of `statements`, not copied.
+DbResult<std::vector<Prepared>> prepare_all(std::vector<Stmt>& statements) {
   std::vector<Prepared> out;
   out.reserve(statements.size());
   for (std::size_t i = 0; i < statements.size(); ++i) {
-    const Stmt& stmt = statements[i];
+    Stmt& stmt = statements[i];
     const auto index = static_cast<std::int64_t>(i);
     if (auto r = check_no_transaction_control(stmt.sql); !r) {
       return at_statement(std::move(r).error(), index);
@@ -39,8 +40,8 @@ DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements)
     }
     Prepared p{index, stmt.group, stmt.expect, {}, {}};
     p.values.reserve(stmt.params.size());
-    for (const nlohmann::json& param : stmt.params) {
-      auto bound = bind_value(param);
+    for (nlohmann::json& param : stmt.params) {
+      auto bound = bind_value(std::move(param));
       if (!bound) return at_statement(std::move(bound).error(), index);
       p.values.push_back(std::move(bound).value());
     }
@@ -50,37 +51,68 @@ DbResult<std::vector<Prepared>> prepare_all(const std::vector<Stmt>& statements)
   return out;
 }
 
-// Row members in ascending byte order of their names; of columns sharing a name, the
-// later one gives the value.
+// What a call's rows may still add to its answer.
+struct Budget {
+  std::size_t left = 0;
+};
+
+DbError too_large(std::size_t limit) {
+  return DbError::make(ErrorCode::too_large, "the result is over its size limit of " +
+                                                 std::to_string(limit) + " bytes");
+}
+
+// The row keys, written once per statement as `"name":`, in ascending byte order of the
+// names; of columns sharing a name, the later one gives the value.
 std::vector<std::pair<std::string, int>> row_layout(sqlite3_stmt* stmt, int columns) {
   std::map<std::string, int> by_name;
   for (int c = 0; c < columns; ++c) {
     const char* name = sqlite3_column_name(stmt, c);
     by_name[utf8::lossy(name != nullptr ? name : "")] = c;
   }
-  return {by_name.begin(), by_name.end()};
+  std::vector<std::pair<std::string, int>> layout;
+  layout.reserve(by_name.size());
+  for (const auto& [name, col] : by_name) {
+    std::string key;
+    common::append_json_string(key, name);
+    key.push_back(':');
+    layout.emplace_back(std::move(key), col);
+  }
+  return layout;
 }
 
-DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns) {
-  const std::vector<std::pair<std::string, int>> layout = row_layout(stmt, columns);
-  nlohmann::json rows = nlohmann::json::array();
+// Steps every row straight into the JSON text of the rows array. A row that would take
+// the text past the budget fails the call before its values are copied.
+DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns,
+                                    Budget& budget) {
+  const auto layout = row_layout(stmt, columns);
+  std::string text;
+  common::JsonWriter out(text);
+  out.begin_array();
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return conn.last_error(rc);
-    nlohmann::json row = nlohmann::json::object();
-    auto& members = row.get_ref<nlohmann::json::object_t&>();
-    // The layout is sorted, so every member goes at the end without a search.
-    for (const auto& [name, col] : layout)
-      members.emplace_hint(members.end(), name, column_json(stmt, col));
-    rows.push_back(std::move(row));
+    std::size_t need = text.size() + 3;
+    for (const auto& [key, col] : layout) need += key.size() + column_size_hint(stmt, col) + 1;
+    if (need > budget.left) return too_large(budget.left);
+    out.begin_object();
+    for (const auto& [key, col] : layout) {
+      out.raw_key(key);
+      write_column(out, stmt, col);
+    }
+    out.end_object();
   }
+  out.end_array();
+  // Escapes can outgrow the hint; the text is whole, so it is only measured.
+  if (text.size() > budget.left) return too_large(budget.left);
+  budget.left -= text.size();
   StatementResult result;
-  result.rows = std::move(rows);
+  result.rows = std::move(text);
   return result;
 }
 
-DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, const Prepared& p) {
+DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, const Prepared& p,
+                                       Budget& budget) {
   const int count = sqlite3_bind_parameter_count(stmt);
   const BoundValue null_value;
   for (int k = 1; k <= count; ++k) {
@@ -89,7 +121,7 @@ DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, con
     if (rc != SQLITE_OK) return conn.last_error(rc);
   }
   const int columns = sqlite3_column_count(stmt);
-  if (columns > 0) return step_rows(conn, stmt, columns);
+  if (columns > 0) return step_rows(conn, stmt, columns, budget);
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
     return DbError::make(ErrorCode::sql_error, "a statement without columns returned a row");
@@ -102,12 +134,12 @@ DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, con
 }
 
 // Runs one prepared statement; the caller holds the connection lock.
-DbResult<StatementResult> run_one(Connection& conn, const Prepared& p) {
+DbResult<StatementResult> run_one(Connection& conn, const Prepared& p, Budget& budget) {
   conn.start_clock();
   auto acquired = conn.acquire(p.sql);
   if (!acquired) return std::move(acquired).error();
   sqlite3_stmt* stmt = acquired.value();
-  DbResult<StatementResult> result = run_acquired(conn, stmt, p);
+  DbResult<StatementResult> result = run_acquired(conn, stmt, p, budget);
   // Any failure was already read; reset and clear ready the cached statement for reuse.
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
@@ -115,8 +147,8 @@ DbResult<StatementResult> run_one(Connection& conn, const Prepared& p) {
 }
 
 // Runs a statement and its guard; failures carry the statement's position.
-DbResult<StatementResult> run_guarded(Connection& conn, const Prepared& p) {
-  auto r = run_one(conn, p);
+DbResult<StatementResult> run_guarded(Connection& conn, const Prepared& p, Budget& budget) {
+  auto r = run_one(conn, p, budget);
   if (!r) return at_statement(std::move(r).error(), p.index);
   if (p.expect) {
     const std::uint64_t n = r.value().rows_affected;
@@ -190,11 +222,12 @@ DbResult<std::vector<Group>> build_groups(const std::vector<Prepared>& prepared)
   return groups;
 }
 
-DbResult<BatchResult> run_atomic(Connection& conn, const std::vector<Prepared>& prepared) {
+DbResult<BatchResult> run_atomic(Connection& conn, const std::vector<Prepared>& prepared,
+                                 Budget& budget) {
   BatchResult out;
   out.results.reserve(prepared.size());
   for (const Prepared& p : prepared) {
-    auto r = run_guarded(conn, p);
+    auto r = run_guarded(conn, p, budget);
     if (!r) {
       rollback_if_open(conn);
       return std::move(r).error();
@@ -206,7 +239,7 @@ DbResult<BatchResult> run_atomic(Connection& conn, const std::vector<Prepared>& 
 }
 
 DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared>& prepared,
-                                    const std::vector<Group>& groups) {
+                                    const std::vector<Group>& groups, Budget& budget) {
   BatchResult out;
   out.results.assign(prepared.size(), StatementResult{});
   const auto fatal = [&](DbError error) -> DbResult<BatchResult> {
@@ -220,7 +253,7 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
     std::vector<StatementResult> kept;
     std::optional<DbError> failure;
     for (std::size_t member : groups[k].members) {
-      auto r = run_guarded(conn, prepared[member]);
+      auto r = run_guarded(conn, prepared[member], budget);
       if (!r) {
         failure = std::move(r).error();
         break;
@@ -250,9 +283,9 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
 }  // namespace
 
 DbResult<StatementResult> Registry::execute(const std::string& handle, const std::string& sql,
-                                            const nlohmann::json& params) {
-  // Bound text borrows from the statement, so it must outlive the run.
-  const std::vector<Stmt> statements = {Stmt{sql, params, std::nullopt, std::nullopt}};
+                                            nlohmann::json params) {
+  std::vector<Stmt> statements;
+  statements.push_back(Stmt{sql, std::move(params), std::nullopt, std::nullopt});
   auto prepared = prepare_all(statements);
   if (!prepared) return std::move(prepared).error();
   auto found = lookup(handle);
@@ -260,22 +293,23 @@ DbResult<StatementResult> Registry::execute(const std::string& handle, const std
   Connection& conn = *found.value().conn;
   auto guard = conn.mu().lock();
   if (!guard) return poisoned_lock();
+  Budget budget{limits_.max_result_bytes};
   // The call's one statement is to blame for whatever running it reports.
-  auto r = run_one(conn, prepared.value().front());
+  auto r = run_one(conn, prepared.value().front(), budget);
   if (!r) return at_statement(std::move(r).error(), 0);
   return r;
 }
 
-DbResult<nlohmann::json> Registry::select(const std::string& handle, const std::string& sql,
-                                          const nlohmann::json& params) {
-  auto r = execute(handle, sql, params);
+DbResult<std::string> Registry::select(const std::string& handle, const std::string& sql,
+                                       nlohmann::json params) {
+  auto r = execute(handle, sql, std::move(params));
   if (!r) return std::move(r).error();
   if (r.value().rows) return std::move(*r.value().rows);
-  return nlohmann::json::array();
+  return std::string("[]");
 }
 
 DbResult<BatchResult> Registry::batch(const std::string& handle, BatchMode mode,
-                                      const std::vector<Stmt>& statements) {
+                                      std::vector<Stmt> statements) {
   auto prepared = prepare_all(statements);
   if (!prepared) return std::move(prepared).error();
   auto found = lookup(handle);
@@ -293,8 +327,9 @@ DbResult<BatchResult> Registry::batch(const std::string& handle, BatchMode mode,
   if (auto r = conn.exec_own(found.value().read_only ? "BEGIN" : "BEGIN IMMEDIATE"); !r) {
     return std::move(r).error();
   }
-  if (mode == BatchMode::atomic) return run_atomic(conn, prepared.value());
-  return run_resilient(conn, prepared.value(), groups);
+  Budget budget{limits_.max_result_bytes};
+  if (mode == BatchMode::atomic) return run_atomic(conn, prepared.value(), budget);
+  return run_resilient(conn, prepared.value(), groups, budget);
 }
 
 }  // namespace nivora_db

@@ -30,7 +30,7 @@ TEST(Select, AnswersRowsOrAnEmptyListForStatementsWithoutColumns) {
   EXPECT_EQ(f.count(), 1);
   EXPECT_EQ(f.rows("SELECT 1 AS a, 2 AS a"), json::parse(R"([{"a":2}])"));
   EXPECT_EQ(f.rows("SELECT 1e999 AS inf, x'00ff' AS b, NULL AS n, 'é' AS s"),
-            json::parse(R"([{"b":{"bytes":[0,255]},"inf":null,"n":null,"s":"é"}])"));
+            json::parse(R"([{"b":{"base64":"AP8="},"inf":null,"n":null,"s":"é"}])"));
   EXPECT_EQ(f.rows("SELECT CAST(x'61ff' AS TEXT) AS s")[0]["s"], "a\xEF\xBF\xBD");
 }
 
@@ -49,8 +49,10 @@ TEST(BindValues, BindEachJsonFormAsItsSqliteValue) {
       {"above int64", json::parse("9223372036854775808"), "real", 9223372036854775808.0},
       {"float", 1.5, "real", 1.5},
       {"string", "عربي", "text", "عربي"},
-      {"bytes", {{"bytes", {1, 2}}}, "blob", {{"bytes", {1, 2}}}},
-      {"empty bytes", {{"bytes", json::array()}}, "blob", {{"bytes", json::array()}}},
+      {"bytes", {{"bytes", {1, 2}}}, "blob", {{"base64", "AQI="}}},
+      {"empty bytes", {{"bytes", json::array()}}, "blob", {{"base64", ""}}},
+      {"base64", {{"base64", "AAEC/w=="}}, "blob", {{"base64", "AAEC/w=="}}},
+      {"empty base64", {{"base64", ""}}, "blob", {{"base64", ""}}},
       {"smallest bigint",
        {{"bigint", "-9223372036854775808"}},
        "integer",
@@ -61,8 +63,9 @@ TEST(BindValues, BindEachJsonFormAsItsSqliteValue) {
     SCOPED_TRACE(c.label);
     auto r = f.registry.select(f.db, "SELECT typeof($1) AS t, $1 AS v", json::array({c.param}));
     ASSERT_TRUE(r) << r.error().text();
-    EXPECT_EQ(r.value()[0]["t"], c.type);
-    EXPECT_EQ(r.value()[0]["v"], c.value);
+    const json rows = json::parse(r.value());
+    EXPECT_EQ(rows[0]["t"], c.type);
+    EXPECT_EQ(rows[0]["v"], c.value);
   }
 }
 
@@ -77,6 +80,13 @@ TEST(BindValues, RefusesUnsupportedValuesBeforeRunning) {
       {{"bigint", "1.5"}},
       {{"bytes", {1}}, {"bigint", "1"}},
       {{"other", 1}},
+      // base64 must be canonical: padded, no blanks, no stray bits, one key.
+      {{"base64", "AQI"}},
+      {{"base64", "AQ=="}, {"bytes", {1}}},
+      {{"base64", "AQJ="}},
+      {{"base64", "A Q=="}},
+      {{"base64", "=AAA"}},
+      {{"base64", 12}},
   };
   for (const json& value : refused) {
     SCOPED_TRACE(value.dump());
@@ -87,6 +97,35 @@ TEST(BindValues, RefusesUnsupportedValuesBeforeRunning) {
     EXPECT_EQ(r.error().statement_index, 0);
   }
   EXPECT_EQ(f.count(), 0);
+}
+
+// A result past the limit fails with a clear error instead of exhausting memory; a huge
+// BLOB is refused before it is copied, and the connection goes on working.
+TEST(Select, RefusesAResultOverItsSizeLimit) {
+  DbFixture f("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)", RegistryLimits{.max_result_bytes = 4096});
+  struct Case {
+    const char* label;
+    const char* sql;
+  } cases[] = {
+      {"endless rows", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n"},
+      {"one huge BLOB", "SELECT zeroblob(300000000) AS b"},
+      {"one long text", "SELECT printf('%.5000c', 'x') AS s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto r = f.registry.select(f.db, c.sql, json::array());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, ErrorCode::too_large);
+    EXPECT_EQ(r.error().message, "the result is over its size limit of 4096 bytes");
+  }
+  auto in_batch = f.registry.batch(f.db, BatchMode::atomic,
+                                   {stmt("INSERT INTO t(v) VALUES ('a')"),
+                                    stmt("SELECT zeroblob(300000000) AS b")});
+  ASSERT_FALSE(in_batch);
+  EXPECT_EQ(in_batch.error().code, ErrorCode::too_large);
+  EXPECT_EQ(in_batch.error().statement_index, 1);
+  EXPECT_EQ(f.count(), 0) << "the batch rolled back";
+  EXPECT_EQ(f.rows("SELECT 1 AS x"), json::parse(R"([{"x":1}])"));
 }
 
 TEST(Execute, BindsMissingParametersAsNullAndIgnoresExtras) {
@@ -324,7 +363,7 @@ TEST(StagedBatch, ReadOnlyHandleCommitsWithAPlainBegin) {
   ASSERT_TRUE(f.registry.batch_part(id, {stmt("SELECT v FROM t")}));
   auto r = f.registry.batch_commit(id);
   ASSERT_TRUE(r) << r.error().text();
-  EXPECT_EQ(r.value().results[0].rows, json::parse(R"([{"v":"a"}])"));
+  EXPECT_EQ(json::parse(r.value().results[0].rows.value()), json::parse(R"([{"v":"a"}])"));
 }
 
 }  // namespace

@@ -9,6 +9,18 @@
 #include "plugins/nivora-db/commands/registry.hpp"
 #include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
 
+namespace nivora_db {
+
+// Results as JSON values, read back from the text the plugin writes.
+inline nlohmann::json to_json(const StatementResult& r) {
+  return nlohmann::json::parse(to_json_text(r));
+}
+inline nlohmann::json to_json(const BatchResult& r) {
+  return nlohmann::json::parse(to_json_text(r));
+}
+
+}  // namespace nivora_db
+
 namespace nivora_db::testing {
 
 inline Stmt stmt(std::string sql, nlohmann::json params = nlohmann::json::array()) {
@@ -55,7 +67,7 @@ struct DbFixture {
   nlohmann::json rows(const std::string& sql) {
     auto r = registry.select(db, sql, nlohmann::json::array());
     EXPECT_TRUE(r) << sql << ": " << r.error().text();
-    return r ? r.value() : nlohmann::json();
+    return r ? nlohmann::json::parse(r.value()) : nlohmann::json();
   }
 
   std::int64_t count(const std::string& table = "t") {

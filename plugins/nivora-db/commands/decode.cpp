@@ -51,11 +51,15 @@ Arg<std::optional<Expect>> decode_expect(nlohmann::json* value) {
 
 }  // namespace
 
+JsonText text_of(const nlohmann::json& value) {
+  return {value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+
 Arg<std::string> req_string(nlohmann::json& args, const char* key) {
-  const auto* v = member(args, key);
+  auto* v = member(args, key);
   if (v == nullptr) return {refuse(key, "missing field")};
   if (!v->is_string()) return {refuse(key, "expected a string")};
-  return {v->get<std::string>()};
+  return {std::move(v->get_ref<std::string&>())};
 }
 
 Arg<std::optional<std::string>> opt_string(nlohmann::json& args, const char* key) {
@@ -72,15 +76,16 @@ Arg<std::optional<bool>> opt_bool(nlohmann::json& args, const char* key) {
   return {std::optional<bool>(v->get<bool>())};
 }
 
+// The pointers below are not const: a move from a const value would copy it.
 Arg<nlohmann::json> req_array(nlohmann::json& args, const char* key) {
-  const auto* v = member(args, key);
+  auto* v = member(args, key);
   if (v == nullptr) return {refuse(key, "missing field")};
   if (!v->is_array()) return {refuse(key, "expected an array")};
   return {std::move(*v)};
 }
 
 Arg<nlohmann::json> req_object(nlohmann::json& args, const char* key) {
-  const auto* v = member(args, key);
+  auto* v = member(args, key);
   if (v == nullptr) return {refuse(key, "missing field")};
   if (!v->is_object()) return {refuse(key, "expected an object")};
   return {std::move(*v)};
@@ -90,9 +95,10 @@ Arg<std::vector<std::string>> req_strings(nlohmann::json& args, const char* key)
   auto array = req_array(args, key);
   if (!array) return {std::get<1>(array.v)};
   std::vector<std::string> out;
-  for (const nlohmann::json& item : std::get<0>(array.v)) {
+  out.reserve(std::get<0>(array.v).size());
+  for (nlohmann::json& item : std::get<0>(array.v)) {
     if (!item.is_string()) return {refuse(key, "expected an array of strings")};
-    out.push_back(item.get<std::string>());
+    out.push_back(std::move(item.get_ref<std::string&>()));
   }
   return {std::move(out)};
 }

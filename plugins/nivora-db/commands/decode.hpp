@@ -40,7 +40,16 @@ std::optional<Refusal> first_refusal(const Arg<T>&... args) {
   return out;
 }
 
-using Operation = std::function<DbResult<nlohmann::json>()>;
+/// A command's result already written as JSON text.
+struct JsonText {
+  std::string text;
+};
+
+/// An operation answers the JSON text of its result.
+using Operation = std::function<DbResult<JsonText>()>;
+
+/// `value` as JSON text, byte sequences that are not UTF-8 replaced.
+JsonText text_of(const nlohmann::json& value);
 using Decoded = std::variant<Refusal, Operation>;
 
 Arg<std::string> req_string(nlohmann::json& args, const char* key);

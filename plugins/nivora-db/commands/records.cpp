@@ -3,23 +3,57 @@
 
 namespace nivora_db {
 
+namespace {
+
+void write_result(common::JsonWriter& w, const StatementResult& r) {
+  w.begin_object();
+  if (r.last_insert_id) {
+    w.key("lastInsertId");
+    w.int64(*r.last_insert_id);
+  }
+  // Keys in ascending byte order, as nlohmann writes objects: "rows" < "rowsAffected".
+  if (r.rows) {
+    w.key("rows");
+    w.raw(*r.rows);
+  }
+  w.key("rowsAffected");
+  w.uint64(r.rows_affected);
+  w.end_object();
+}
+
+}  // namespace
+
 nlohmann::json to_json(const OpenResult& r) { return {{"db", r.db}, {"path", r.path}}; }
 
-nlohmann::json to_json(const StatementResult& r) {
-  nlohmann::json out = {{"rowsAffected", r.rows_affected}};
-  if (r.last_insert_id) out["lastInsertId"] = *r.last_insert_id;
-  if (r.rows) out["rows"] = *r.rows;
+std::string to_json_text(const StatementResult& r) {
+  std::string out;
+  out.reserve(48 + (r.rows ? r.rows->size() : 0));
+  common::JsonWriter w(out);
+  write_result(w, r);
   return out;
 }
 
-nlohmann::json to_json(const BatchResult& r) {
-  nlohmann::json results = nlohmann::json::array();
-  for (const StatementResult& s : r.results) results.push_back(to_json(s));
-  nlohmann::json failed = nlohmann::json::array();
+std::string to_json_text(const BatchResult& r) {
+  std::string out;
+  common::JsonWriter w(out);
+  w.begin_object();
+  w.key("failedGroups");
+  w.begin_array();
   for (const FailedGroup& g : r.failed_groups) {
-    failed.push_back({{"group", g.group}, {"error", g.error}});
+    w.begin_object();
+    w.key("error");
+    w.string(g.error);
+    w.key("group");
+    w.int64(g.group);
+    w.end_object();
   }
-  return {{"results", std::move(results)}, {"failedGroups", std::move(failed)}};
+  w.end_array();
+  w.key("results");
+  w.begin_array();
+  for (const StatementResult& s : r.results) write_result(w, s);
+  w.end_array();
+  w.end_object();
+  return out;
 }
 
 }  // namespace nivora_db

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/common/json_writer.hpp"
+
 #include "plugins/nivora-db/commands/values.hpp"
 
 namespace nivora_db {
@@ -42,7 +44,8 @@ struct OpenResult {
 struct StatementResult {
   std::uint64_t rows_affected = 0;
   std::optional<std::int64_t> last_insert_id;
-  std::optional<nlohmann::json> rows;
+  /// The rows as the JSON text of an array, written once while stepping.
+  std::optional<std::string> rows;
 };
 
 struct FailedGroup {
@@ -56,7 +59,8 @@ struct BatchResult {
 };
 
 nlohmann::json to_json(const OpenResult& r);
-nlohmann::json to_json(const StatementResult& r);
-nlohmann::json to_json(const BatchResult& r);
+/// The JSON texts of the results, absent optionals left out.
+std::string to_json_text(const StatementResult& r);
+std::string to_json_text(const BatchResult& r);
 
 }  // namespace nivora_db

@@ -197,7 +197,7 @@ DbResult<BatchResult> Registry::batch_commit(const std::string& batch_id) {
     staged = std::move(it->second);
     staged_.erase(it);
   }
-  return batch(staged.handle, staged.mode, staged.statements);
+  return batch(staged.handle, staged.mode, std::move(staged.statements));
 }
 
 std::size_t Registry::staged_count() {

@@ -28,10 +28,15 @@ inline constexpr std::size_t kMaxStagedBytes = std::size_t{64} << 20;
 /// The prefix of the 1.x import's temporary folders, which may be opened read-only.
 inline constexpr std::string_view kImportDirPrefix = "nivora2-import-";
 
+/// One call's rows may add at most this many bytes of JSON text to its answer; past it
+/// the call fails with "too_large" rather than exhausting memory.
+inline constexpr std::size_t kMaxResultBytes = std::size_t{256} << 20;
+
 struct RegistryLimits {
   std::size_t max_batches = kMaxStagedBatches;
   std::size_t max_bytes = kMaxStagedBytes;
   std::chrono::milliseconds statement_time_limit = Connection::kStatementTimeLimit;
+  std::size_t max_result_bytes = kMaxResultBytes;
 };
 
 /// True for a file name that names a database: it ends in ".db" (ASCII case ignored), so
@@ -65,11 +70,12 @@ class Registry {
   DbResult<Lookup> lookup(const std::string& handle);
 
   DbResult<StatementResult> execute(const std::string& handle, const std::string& sql,
-                                    const nlohmann::json& params);
-  DbResult<nlohmann::json> select(const std::string& handle, const std::string& sql,
-                                  const nlohmann::json& params);
+                                    nlohmann::json params);
+  /// The rows as the JSON text of an array.
+  DbResult<std::string> select(const std::string& handle, const std::string& sql,
+                               nlohmann::json params);
   DbResult<BatchResult> batch(const std::string& handle, BatchMode mode,
-                              const std::vector<Stmt>& statements);
+                              std::vector<Stmt> statements);
 
   DbResult<std::string> batch_begin(const std::string& handle, BatchMode mode);
   DbResult<void> batch_part(const std::string& batch_id, std::vector<Stmt> statements);

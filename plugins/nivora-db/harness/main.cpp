@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/common/json_reader.hpp"
 #include "plugins/nivora-db/plugin.hpp"
 
 namespace {
@@ -48,35 +49,71 @@ nivora_db::SetupEnv env_from(int argc, char** argv) {
   return env;
 }
 
-nlohmann::json answer(nivora_db::DbState& state, const std::string& line) {
-  nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
-  if (request.is_discarded() || !request.is_object()) {
-    return {{"id", nullptr}, {"error", "the request is not a JSON object"}};
-  }
-  nlohmann::json out = {{"id", request.value("id", nlohmann::json())}};
+// One request line may be this long; past it the line is refused unread.
+constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
+
+std::string dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The answer line: {"id": ..., "ok": <result>} or {"id": ..., "error": ...}, with the
+// result's text placed as it is rather than parsed and written again.
+std::string line_of(const nlohmann::json& id, const char* outcome, const std::string& text) {
+  std::string out = "{\"id\":" + dump(id) + ",\"" + outcome + "\":";
+  out.reserve(out.size() + text.size() + 1);
+  out += text;
+  out += '}';
+  return out;
+}
+
+std::string error_line(const nlohmann::json& id, const std::string& text) {
+  return line_of(id, "error", dump(nlohmann::json(text)));
+}
+
+std::string answer(nivora_db::DbState& state, std::string_view line) {
+  auto parsed = common::read_json(line, {.max_depth = common::kDefaultJsonLimits.max_depth,
+                                         .max_bytes = kMaxLineBytes});
+  if (!parsed) return error_line(nullptr, "the request is not JSON: " + parsed.error());
+  nlohmann::json& request = parsed.value();
+  if (!request.is_object()) return error_line(nullptr, "the request is not a JSON object");
+  const auto found_id = request.find("id");
+  const nlohmann::json id = found_id == request.end() ? nlohmann::json() : std::move(*found_id);
   const auto cmd = request.find("cmd");
   if (cmd == request.end() || !cmd->is_string()) {
-    out["error"] = "the request needs a string cmd";
-    return out;
+    return error_line(id, "the request needs a string cmd");
   }
+  const std::string command = cmd->get<std::string>();
   const auto found = request.find("args");
   nlohmann::json args = found == request.end() ? nlohmann::json::object() : std::move(*found);
-  if (!nivora_db::is_db_command(cmd->get<std::string>())) {
-    out["error"] = "unknown command " + cmd->get<std::string>();
-    return out;
-  }
+  if (!nivora_db::is_db_command(command)) return error_line(id, "unknown command " + command);
   // Inline "pool": the harness answers one request at a time, in order.
   const nivora_db::Spawn inline_spawn = [](std::function<void()> task) { task(); };
-  const nivora_db::Reply reply =
-      nivora_db::call_blocking(inline_spawn, state, cmd->get<std::string>(), std::move(args));
-  if (const auto* result = std::get_if<nlohmann::json>(&reply)) {
-    out["ok"] = *result;
-  } else if (const auto* error = std::get_if<nivora_db::DbError>(&reply)) {
-    out["error"] = nivora_db::to_json(*error);
-  } else {
-    out["error"] = std::get<nivora_db::Refusal>(reply).text;
+  nivora_db::Reply reply = nivora_db::call_blocking(inline_spawn, state, command, std::move(args));
+  if (auto* result = std::get_if<nivora_db::JsonText>(&reply)) {
+    return line_of(id, "ok", result->text);
   }
-  return out;
+  if (const auto* error = std::get_if<nivora_db::DbError>(&reply)) {
+    return line_of(id, "error", dump(nivora_db::to_json(*error)));
+  }
+  return error_line(id, std::get<nivora_db::Refusal>(reply).text);
+}
+
+// Reads one line into `line`, keeping at most `limit` bytes of it; answers false at the
+// end of input. `overlong` tells whether bytes were dropped.
+bool read_line(std::istream& in, std::string& line, std::size_t limit, bool& overlong) {
+  line.clear();
+  overlong = false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return !line.empty() || overlong;
+    if (c == '\n') return true;
+    if (line.size() < limit) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      overlong = true;
+    }
+  }
 }
 
 // The statement time limit, when --statement-time-limit-ms gives one.
@@ -101,14 +138,14 @@ int main(int argc, char** argv) {
   }
   std::ios::sync_with_stdio(false);
   std::string line;
-  while (std::getline(std::cin, line)) {
-    if (line.empty()) continue;
-    // Replace rather than throw on a string that is not UTF-8, so one bad answer cannot end
-    // the harness.
-    std::cout << answer(*state.value(), line)
-                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-              << '\n'
-              << std::flush;
+  bool overlong = false;
+  while (read_line(std::cin, line, kMaxLineBytes, overlong)) {
+    if (line.empty() && !overlong) continue;
+    const std::string out =
+        overlong ? error_line(nullptr, "the request is over " + std::to_string(kMaxLineBytes) +
+                                           " bytes")
+                 : answer(*state.value(), line);
+    std::cout << out << '\n' << std::flush;
   }
   return 0;
 }

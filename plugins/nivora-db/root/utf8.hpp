@@ -1,21 +1,13 @@
-// UTF-8 helpers shared by path handling, result rows and the journal.
+// UTF-8 helpers for path handling, result rows and the journal: the host's own.
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <string_view>
+#include "host/common/utf8.hpp"
 
 namespace nivora_db::utf8 {
 
-/// Length of the valid UTF-8 sequence at `pos`, or 0 when the bytes there are not one.
-std::size_t sequence_length(std::string_view text, std::size_t pos);
-
-/// The code point of the valid sequence at `pos` (call only where sequence_length > 0).
-char32_t decode_at(std::string_view text, std::size_t pos);
-
-bool is_valid(std::string_view text);
-
-/// `text` with every invalid byte sequence replaced by U+FFFD.
-std::string lossy(std::string_view text);
+using common::utf8::decode_at;
+using common::utf8::is_valid;
+using common::utf8::lossy;
+using common::utf8::sequence_length;
 
 }  // namespace nivora_db::utf8

@@ -1,10 +1,10 @@
 // Strict UTF-8 decoding (no overlongs, no surrogates, nothing above U+10FFFF).
-#include "plugins/nivora-db/root/utf8.hpp"
+#include "host/common/utf8.hpp"
 
 #include <cstdint>
 #include <cstring>
 
-namespace nivora_db::utf8 {
+namespace common::utf8 {
 
 namespace {
 
@@ -16,8 +16,8 @@ bool is_continuation(std::string_view text, std::size_t pos) {
   return pos < text.size() && (byte_at(text, pos) & 0xC0) == 0x80;
 }
 
-// Bytes that one U+FFFD replaces: the lead byte and the continuation bytes that still
-// formed a valid prefix, as most decoders do.
+}  // namespace
+
 std::size_t invalid_prefix_length(std::string_view text, std::size_t pos) {
   const unsigned char b = byte_at(text, pos);
   std::size_t len = 0;
@@ -37,8 +37,6 @@ std::size_t invalid_prefix_length(std::string_view text, std::size_t pos) {
   while (skip < len && is_continuation(text, pos + skip)) ++skip;
   return skip;
 }
-
-}  // namespace
 
 std::size_t sequence_length(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return 0;
@@ -112,4 +110,4 @@ std::string lossy(std::string_view text) {
   return out;
 }
 
-}  // namespace nivora_db::utf8
+}  // namespace common::utf8
