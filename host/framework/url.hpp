@@ -10,6 +10,7 @@ struct Url {
   std::string scheme;  // lower case
   std::string host;    // lower case; empty for URLs without an authority
   std::optional<int> port;
+  std::string query;  // still percent-encoded; empty without one
   std::string text;  // the full URL as given
 
   /// The ASCII serialisation of the origin: scheme "://" host [":" port],
