@@ -79,7 +79,8 @@ std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener,
   // The window's grant decides which of those it may open; no grant, no link.
   if (!scope || !context::scope_allows(*scope, parsed->text, "")) {
     return {false,
-            {{"code", "outside_scope"}, {"message", "open_url: the link is outside this window's scope"}}};
+            {{"code", "outside_scope"},
+             {"message", "open_url: the link is outside this window's scope"}}};
   }
   if (!nav::external_link_allowed(*parsed)) {
     return {false, {{"code", "invalidArgument"}, {"message", nav::kMailKeysRefused}}};

@@ -97,8 +97,8 @@ TEST(Plugins, OpenerOpensOnlyWebAndMailLinks) {
 TEST(Plugins, OpenerReportsASystemThatCannotOpenTheLink) {
   RecordingOpener opener;
   opener.fail = true;
-  const auto [ok, answer] =
-      plugins::answer_opener(opener, &kEveryLink, "open_url", {{"url", "https://www.nivora.example/"}});
+  const auto [ok, answer] = plugins::answer_opener(opener, &kEveryLink, "open_url",
+                                                   {{"url", "https://www.nivora.example/"}});
   EXPECT_FALSE(ok);
   EXPECT_EQ(answer, (nlohmann::json{{"code", "internal"}, {"message", "no handler for the link"}}));
 }
@@ -113,7 +113,8 @@ TEST(Plugins, OpenerHonoursTheCallersScopeAndMailKeys) {
   };
   const nlohmann::json outside = {{"code", "outside_scope"},
                                   {"message", "open_url: the link is outside this window's scope"}};
-  const nlohmann::json mail_keys = {{"code", "invalidArgument"}, {"message", nav::kMailKeysRefused}};
+  const nlohmann::json mail_keys = {{"code", "invalidArgument"},
+                                    {"message", nav::kMailKeysRefused}};
   struct Case {
     const char* label;
     const context::Scope* scope;
@@ -129,7 +130,9 @@ TEST(Plugins, OpenerHonoursTheCallersScopeAndMailKeys) {
        "mailto:a@nivora.example?subject=a&%41ttachment=~/.ssh/id_rsa", mail_keys},
       {"main, another recipient", scope_of("main"), "mailto:a@nivora.example?cc=b@nivora.example",
        mail_keys},
-      {"main, a broken escape is no URL", scope_of("main"), "mailto:a@nivora.example?%4",
+      {"main, a broken escape is no URL",
+       scope_of("main"),
+       "mailto:a@nivora.example?%4",
        {{"code", "invalidArgument"}, {"message", "only https, http and mailto links open"}}},
       {"sticky, a web link", scope_of("sticky-l1"), "https://www.nivora.example/", nullptr},
       {"sticky, a mail link", scope_of("sticky-l1"), "mailto:a@nivora.example", outside},

@@ -28,8 +28,8 @@ template <class T, class E>
 class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
-  Result(E error)  // NOLINT: implicit by design
-    requires(!std::is_same_v<T, E>)
+  Result(E error)                                                    // NOLINT: implicit by design
+      requires(!std::is_same_v<T, E>)
       : v_(std::in_place_index<1>, std::move(error)) {}
   template <class F>
   Result(Err<F> e) : v_(std::in_place_index<1>, E(std::move(e.error))) {}  // NOLINT

@@ -159,7 +159,8 @@ TEST(FirstFrame, WriteReplacesTheRecordInsteadOfRewritingIt) {
   ASSERT_TRUE(first_frame::write_first_frame(root.path, {"#FFFFFF", "ar"}).ok());
   EXPECT_EQ(root.read(), R"({"bg":"#FFFFFF","lang":"ar"})");
   std::ifstream old(root.path / "old.json");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), R"({"bg":"#000000","lang":"en"})");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}),
+            R"({"bg":"#000000","lang":"en"})");
 }
 
 TEST(FirstFrame, WriteIntoAFileReportsIo) {

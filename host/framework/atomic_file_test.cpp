@@ -53,8 +53,7 @@ TEST(AtomicFile, FailsWithTheOperationAndPathAndKeepsTheOldFile) {
   fs::create_directory(dir.path / "taken");
   const auto into_folder = framework::write_file_atomic(dir.path / "taken", "x");
   ASSERT_FALSE(into_folder.ok());
-  EXPECT_EQ(into_folder.error().rfind("rename into " + (dir.path / "taken").string() + ": ", 0),
-            0u)
+  EXPECT_EQ(into_folder.error().rfind("rename into " + (dir.path / "taken").string() + ": ", 0), 0u)
       << into_folder.error();
   const auto missing = framework::write_file_atomic(dir.path / "none" / "f.json", "x");
   ASSERT_FALSE(missing.ok());

@@ -17,10 +17,33 @@ constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 
 // Pieces that reach the edge's special paths: escapes, surrogate halves,
 // brackets, wrong types and the members' names.
-const std::vector<std::string> kPieces = {
-    "\\ud83d", "\\ude00", "\\uDBFF", "\\u", "\\\\", "\\\"", "\"", "[", "]", "{", "}", ",", ":",
-    "null", "true", "7", "-1e999", "\"token\"", "\"cmd\"", "\"args\"", "\xff", "\xed\xa0\x80",
-    "\"" + std::string(kToken) + "\"", "{}", "[]", "\xf0\x9f\x98\x80", std::string(1, '\0')};
+const std::vector<std::string> kPieces = {"\\ud83d",
+                                          "\\ude00",
+                                          "\\uDBFF",
+                                          "\\u",
+                                          "\\\\",
+                                          "\\\"",
+                                          "\"",
+                                          "[",
+                                          "]",
+                                          "{",
+                                          "}",
+                                          ",",
+                                          ":",
+                                          "null",
+                                          "true",
+                                          "7",
+                                          "-1e999",
+                                          "\"token\"",
+                                          "\"cmd\"",
+                                          "\"args\"",
+                                          "\xff",
+                                          "\xed\xa0\x80",
+                                          "\"" + std::string(kToken) + "\"",
+                                          "{}",
+                                          "[]",
+                                          "\xf0\x9f\x98\x80",
+                                          std::string(1, '\0')};
 
 const std::vector<std::string> kSeeds = {
     R"({"token":"0123456789abcdef0123456789abcdef","cmd":"window_set_title","args":{"title":"a"}})",
@@ -54,9 +77,9 @@ std::string mutate(std::string text, std::mt19937& rng) {
 }
 
 TEST(IpcFuzz, EveryMessageIsAnsweredWithACallOrAKnownRefusal) {
-  const std::set<std::string> refusals = {
-      framework::kIpcMalformed, framework::kIpcNotMainFrame, framework::kIpcArgsNotObject,
-      framework::kIpcTooLarge, framework::kIpcTooDeep};
+  const std::set<std::string> refusals = {framework::kIpcMalformed, framework::kIpcNotMainFrame,
+                                          framework::kIpcArgsNotObject, framework::kIpcTooLarge,
+                                          framework::kIpcTooDeep};
   const framework::IpcLimits limits{4096, 64};
   std::mt19937 rng(20261216);  // fixed: a failure replays
   int calls = 0;

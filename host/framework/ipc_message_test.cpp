@@ -36,10 +36,8 @@ TEST(IpcMessage, RefusesMalformedMessagesWithAClearText) {
       {"a guessed token", R"({"token":"guessed","cmd":"app_quit"})", framework::kIpcNotMainFrame},
       {"no command", message(""), framework::kIpcMalformed},
       {"a number as the command", message(R"("cmd":7)"), framework::kIpcMalformed},
-      {"a list as the arguments", message(R"("cmd":"a","args":[1])"),
-       framework::kIpcArgsNotObject},
-      {"a text as the arguments", message(R"("cmd":"a","args":"x")"),
-       framework::kIpcArgsNotObject},
+      {"a list as the arguments", message(R"("cmd":"a","args":[1])"), framework::kIpcArgsNotObject},
+      {"a text as the arguments", message(R"("cmd":"a","args":"x")"), framework::kIpcArgsNotObject},
       {"invalid UTF-8", message("\"cmd\":\"a\xff\""), framework::kIpcMalformed},
   };
   for (const auto& c : cases) {
@@ -78,7 +76,9 @@ TEST(IpcMessage, ReplacesLoneSurrogatesBeforeParsing) {
     const char* decoded;
   } cases[] = {
       {"a lone high half", R"(a\ud83d)", "a\xef\xbf\xbd"},
-      {"a lone low half", R"(\uDE00b)", "\xef\xbf\xbd" "b"},
+      {"a lone low half", R"(\uDE00b)",
+       "\xef\xbf\xbd"
+       "b"},
       {"two high halves", R"(\ud83d\ud83d\ude00)", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
       {"a low half before a high one", R"(\ude00\ud83d)", "\xef\xbf\xbd\xef\xbf\xbd"},
       {"a pair", R"(\ud83d\ude00)", "\xf0\x9f\x98\x80"},
@@ -87,9 +87,8 @@ TEST(IpcMessage, ReplacesLoneSurrogatesBeforeParsing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const auto call =
-        decode_ipc_message(message(std::string(R"("cmd":"c","args":{"t":")") + c.escaped + "\"}"),
-                           kToken);
+    const auto call = decode_ipc_message(
+        message(std::string(R"("cmd":"c","args":{"t":")") + c.escaped + "\"}"), kToken);
     ASSERT_TRUE(call.ok()) << call.error();
     EXPECT_EQ(call.value().args["t"], c.decoded);
   }
@@ -106,9 +105,9 @@ TEST(IpcMessage, BoundsDepthAndSizeBeforeParsing) {
   EXPECT_EQ(decode_ipc_message(with_args(nested(3)), kToken, small).error(),
             framework::kIpcTooDeep);
   EXPECT_TRUE(decode_ipc_message(with_args("\"[[[[[[{{{{\\\"[[[\""), kToken, small).ok());
-  EXPECT_EQ(decode_ipc_message(with_args("\"" + std::string(256, 'x') + "\""), kToken, small)
-                .error(),
-            framework::kIpcTooLarge);
+  EXPECT_EQ(
+      decode_ipc_message(with_args("\"" + std::string(256, 'x') + "\""), kToken, small).error(),
+      framework::kIpcTooLarge);
   // A hundred thousand levels, as a hostile page may send, and an unclosed text.
   EXPECT_EQ(decode_ipc_message(with_args(nested(100000)), kToken).error(), framework::kIpcTooDeep);
   EXPECT_EQ(decode_ipc_message(std::string(100000, '['), kToken).error(), framework::kIpcTooDeep);

@@ -11,7 +11,7 @@ struct Url {
   std::string host;    // lower case; empty for URLs without an authority
   std::optional<int> port;
   std::string query;  // still percent-encoded; empty without one
-  std::string text;  // the full URL as given
+  std::string text;   // the full URL as given
 
   /// The ASCII serialisation of the origin: scheme "://" host [":" port],
   /// the port left out when it is the scheme's default; "null" for URLs

@@ -193,7 +193,8 @@ Responder responder_of(std::shared_ptr<PendingReply> pending, JSCContext* js) {
 
 void fail_internal(PendingReply& pending, JSCContext* js, const char* text) {
   if (!pending.claim()) return;
-  reply_json(pending.get(), js, {{"ok", false}, {"error", {{"code", "internal"}, {"message", text}}}});
+  reply_json(pending.get(), js,
+             {{"ok", false}, {"error", {{"code", "internal"}, {"message", text}}}});
 }
 
 void answer_message(Impl& impl, JSCValue* value, const std::shared_ptr<PendingReply>& pending) {
