@@ -15,35 +15,35 @@ namespace {
 
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 
-// Pieces that reach the edge's special paths: escapes, surrogate halves,
+// Fragments that reach the edge's special paths: escapes, surrogate halves,
 // brackets, wrong types and the members' names.
-const std::vector<std::string> kPieces = {"\\ud83d",
-                                          "\\ude00",
-                                          "\\uDBFF",
-                                          "\\u",
-                                          "\\\\",
-                                          "\\\"",
-                                          "\"",
-                                          "[",
-                                          "]",
-                                          "{",
-                                          "}",
-                                          ",",
-                                          ":",
-                                          "null",
-                                          "true",
-                                          "7",
-                                          "-1e999",
-                                          "\"token\"",
-                                          "\"cmd\"",
-                                          "\"args\"",
-                                          "\xff",
-                                          "\xed\xa0\x80",
-                                          "\"" + std::string(kToken) + "\"",
-                                          "{}",
-                                          "[]",
-                                          "\xf0\x9f\x98\x80",
-                                          std::string(1, '\0')};
+const std::vector<std::string> kFragments = {"\\ud83d",
+                                             "\\ude00",
+                                             "\\uDBFF",
+                                             "\\u",
+                                             "\\\\",
+                                             "\\\"",
+                                             "\"",
+                                             "[",
+                                             "]",
+                                             "{",
+                                             "}",
+                                             ",",
+                                             ":",
+                                             "null",
+                                             "true",
+                                             "7",
+                                             "-1e999",
+                                             "\"token\"",
+                                             "\"cmd\"",
+                                             "\"args\"",
+                                             "\xff",
+                                             "\xed\xa0\x80",
+                                             "\"" + std::string(kToken) + "\"",
+                                             "{}",
+                                             "[]",
+                                             "\xf0\x9f\x98\x80",
+                                             std::string(1, '\0')};
 
 const std::vector<std::string> kSeeds = {
     R"({"token":"0123456789abcdef0123456789abcdef","cmd":"window_set_title","args":{"title":"a"}})",
@@ -56,8 +56,8 @@ std::string mutate(std::string text, std::mt19937& rng) {
   for (int e = 0; e < edits; ++e) {
     const std::size_t at = text.empty() ? 0 : rng() % (text.size() + 1);
     switch (rng() % 5) {
-      case 0:  // insert a piece
-        text.insert(at, kPieces[rng() % kPieces.size()]);
+      case 0:  // insert a fragment
+        text.insert(at, kFragments[rng() % kFragments.size()]);
         break;
       case 1:  // drop a run
         if (at < text.size()) text.erase(at, 1 + rng() % 8);
