@@ -4,7 +4,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { inflateSync } from 'node:zlib';
@@ -143,6 +143,21 @@ function childPids(pid) {
   }
 }
 
+function descendants(pid) {
+  const tree = [pid];
+  for (let i = 0; i < tree.length; i++) tree.push(...childPids(tree[i]));
+  return tree.slice(1);
+}
+
+// The kernel's name of a process (cut to 15 characters), or '' once it is gone.
+function processName(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+  } catch {
+    return '';
+  }
+}
+
 /** Ends `pid` and all its descendants (the web processes), and waits for them. */
 export async function killTree(pid) {
   const tree = [pid];
@@ -263,6 +278,10 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
   const session = {
     id,
     call,
+    /** The pids of the web processes behind the session's windows. */
+    webProcesses: () => descendants(driver.pid).filter((p) => processName(p) === 'WebKitWebProces'),
+    /** Whether the host the session started is still running. */
+    hostRunning: () => descendants(driver.pid).some((p) => processName(p) === basename(binary).slice(0, 15)),
     /** Runs `body` (a function body) in the page and returns its value. */
     exec: (body, args = []) => call('POST', s('/execute/sync'), { script: body, args }),
     /** Runs `body` with a `done` callback as the last argument. */

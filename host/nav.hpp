@@ -26,7 +26,13 @@ bool navigation_guard(const std::string& url, framework::Opener& opener);
 /// Sees a new-window request: web and mail links go to the opener; the
 /// window is refused in every case.
 void new_window_guard(const std::string& url, framework::Opener& opener);
-/// Opens `url` with the system; a failure is one line on standard error.
+/// Whether the system may be handed `url`: a "mailto" link may carry only the
+/// query keys "subject" and "body" (any case), as "attach" and its kin would
+/// mail a local file or add recipients. Other URLs pass.
+bool external_link_allowed(const framework::Url& url);
+/// The refusal of a mail link with other keys.
+inline constexpr const char* kMailKeysRefused = "a mail link may carry only a subject and a body";
+/// Opens `url` with the system; a refusal or failure is one line on standard error.
 void open_external(const std::string& url, framework::Opener& opener);
 
 }  // namespace nav

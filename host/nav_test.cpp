@@ -61,6 +61,18 @@ TEST(Nav, NewWindowOpensWebLinksExternallyAndNeverAppUrls) {
   EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://example.com/doc"}));
 }
 
+// A followed or new-window mail link reaches the mail program with a subject
+// and a body at most: "attach" would mail a local file.
+TEST(Nav, GuardsHandOnMailLinksWithOnlySubjectAndBody) {
+  RecordingOpener opener;
+  EXPECT_FALSE(nav::navigation_guard("mailto:a@example.com?subject=Hi&body=There", opener));
+  EXPECT_FALSE(nav::navigation_guard("mailto:a@example.com?attach=/etc/passwd", opener));
+  nav::new_window_guard("mailto:a@example.com?Attach=%2Fetc%2Fpasswd", opener);
+  nav::new_window_guard("mailto:a@example.com?bcc=b@example.com", opener);
+  EXPECT_EQ(opener.opened,
+            (std::vector<std::string>{"mailto:a@example.com?subject=Hi&body=There"}));
+}
+
 TEST(Nav, AppOriginsHoldOnlyTheAssetOrigin) {
   EXPECT_EQ(nav::app_origins(), (std::vector<std::string>{"nivora-app://localhost"}));
 }

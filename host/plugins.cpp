@@ -3,8 +3,10 @@
 
 #include <utility>
 
+#include "host/context/context.hpp"
 #include "host/framework/opener.hpp"
 #include "host/framework/url.hpp"
+#include "host/nav.hpp"
 #include "host/plugin_calls.hpp"
 #include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
@@ -44,20 +46,24 @@ Handler secrets_plugin(framework::App& app) {
 
 Handler opener_plugin() {
   return [](framework::App& a, const std::string& command, framework::Invocation call,
-            std::optional<int>) {
+            std::optional<int> scope) {
     const auto opener = a.state<framework::Opener>();
     if (!opener) {
       call.respond(false, {{"code", "internal"}, {"message", "the opener is not set up"}});
       return;
     }
-    auto [ok, value] = answer_opener(*opener, command, call.args);
+    const auto ctx = a.state<context::ApplicationContext>();
+    const context::Scope* granted = ctx && scope ? ctx->authority.scope(*scope) : nullptr;
+    auto [ok, value] = answer_opener(*opener, granted, command, call.args);
     call.respond(ok, std::move(value));
   };
 }
 
 }  // namespace
 
-std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener, const std::string& command,
+std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener,
+                                              const context::Scope* scope,
+                                              const std::string& command,
                                               const nlohmann::json& args) {
   if (command != "open_url") return {false, "Command plugin:opener|" + command + " not found"};
   const auto url = args.find("url");
@@ -69,6 +75,15 @@ std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener, const s
       (parsed->scheme != "https" && parsed->scheme != "http" && parsed->scheme != "mailto")) {
     return {false,
             {{"code", "invalidArgument"}, {"message", "only https, http and mailto links open"}}};
+  }
+  // The window's grant decides which of those it may open; no grant, no link.
+  if (!scope || !context::scope_allows(*scope, parsed->text, "")) {
+    return {false,
+            {{"code", "outside_scope"},
+             {"message", "open_url: the link is outside this window's scope"}}};
+  }
+  if (!nav::external_link_allowed(*parsed)) {
+    return {false, {{"code", "invalidArgument"}, {"message", nav::kMailKeysRefused}}};
   }
   if (auto opened = opener.open_url(url->get<std::string>()); !opened) {
     return {false, {{"code", "internal"}, {"message", opened.error()}}};

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/context/authority.hpp"
 #include "host/framework/app.hpp"
 #include "host/framework/opener.hpp"
 
@@ -37,11 +38,14 @@ struct PluginKey {
 /// "plugin:{plugin}|{command}" split in two; none for any other text.
 std::optional<PluginKey> split_key(std::string_view key);
 
-/// The opener plugin's answer to `command` with `args`: (true, null) once the
-/// system took the URL, else (false, error). Only "open_url" of an http,
-/// https or mailto URL reaches the system; a page cannot open files or hand
-/// URLs to other programs' schemes through it.
-std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener, const std::string& command,
+/// The opener plugin's answer to `command` with `args` from a window whose
+/// grant carries `scope` (null: none): (true, null) once the system took the
+/// URL, else (false, error). Only "open_url" of an http, https or mailto URL
+/// inside the scope reaches the system, a mail link with a subject and a body
+/// at most; a page cannot open files or hand URLs to other programs' schemes.
+std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener,
+                                              const context::Scope* scope,
+                                              const std::string& command,
                                               const nlohmann::json& args);
 
 /// Answers a plugin call that the authority allowed with `scope`. Main thread.

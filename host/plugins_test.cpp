@@ -1,5 +1,7 @@
 #include "host/plugins.hpp"
 
+#include "host/nav.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +44,8 @@ class RecordingOpener : public framework::Opener {
   }
 };
 
+const context::Scope kEveryLink{context::Scope::Kind::url, {"*"}};
+
 // Only web and mail links reach the system; everything else is refused
 // before the opener sees it.
 TEST(Plugins, OpenerOpensOnlyWebAndMailLinks) {
@@ -83,7 +87,7 @@ TEST(Plugins, OpenerOpensOnlyWebAndMailLinks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     RecordingOpener opener;
-    const auto [ok, answer] = plugins::answer_opener(opener, c.command, c.args);
+    const auto [ok, answer] = plugins::answer_opener(opener, &kEveryLink, c.command, c.args);
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(opener.opened.size(), c.ok ? 1u : 0u);
@@ -93,10 +97,57 @@ TEST(Plugins, OpenerOpensOnlyWebAndMailLinks) {
 TEST(Plugins, OpenerReportsASystemThatCannotOpenTheLink) {
   RecordingOpener opener;
   opener.fail = true;
-  const auto [ok, answer] =
-      plugins::answer_opener(opener, "open_url", {{"url", "https://www.nivora.example/"}});
+  const auto [ok, answer] = plugins::answer_opener(opener, &kEveryLink, "open_url",
+                                                   {{"url", "https://www.nivora.example/"}});
   EXPECT_FALSE(ok);
   EXPECT_EQ(answer, (nlohmann::json{{"code", "internal"}, {"message", "no handler for the link"}}));
+}
+
+// The window's grant decides: only the main window may open mail links, and
+// no window a mail link that attaches a file or adds recipients.
+TEST(Plugins, OpenerHonoursTheCallersScopeAndMailKeys) {
+  const auto authority = context::CommandAuthority::resolve();
+  const auto scope_of = [&](const char* label) -> const context::Scope* {
+    const auto granted = authority.check("plugin:opener|open_url", label);
+    return granted && granted.value() ? authority.scope(*granted.value()) : nullptr;
+  };
+  const nlohmann::json outside = {{"code", "outside_scope"},
+                                  {"message", "open_url: the link is outside this window's scope"}};
+  const nlohmann::json mail_keys = {{"code", "invalidArgument"},
+                                    {"message", nav::kMailKeysRefused}};
+  struct Case {
+    const char* label;
+    const context::Scope* scope;
+    const char* url;
+    nlohmann::json refusal;  // null: opened
+  } cases[] = {
+      {"main, a mail link with subject and body", scope_of("main"),
+       "mailto:help@nivora.example?subject=Crash%20report&BODY=x", nullptr},
+      {"main, a web link", scope_of("main"), "https://www.nivora.example/", nullptr},
+      {"main, an attachment", scope_of("main"), "mailto:a@nivora.example?attach=/etc/passwd",
+       mail_keys},
+      {"main, an encoded attachment", scope_of("main"),
+       "mailto:a@nivora.example?subject=a&%41ttachment=~/.ssh/id_rsa", mail_keys},
+      {"main, another recipient", scope_of("main"), "mailto:a@nivora.example?cc=b@nivora.example",
+       mail_keys},
+      {"main, a broken escape is no URL",
+       scope_of("main"),
+       "mailto:a@nivora.example?%4",
+       {{"code", "invalidArgument"}, {"message", "only https, http and mailto links open"}}},
+      {"sticky, a web link", scope_of("sticky-l1"), "https://www.nivora.example/", nullptr},
+      {"sticky, a mail link", scope_of("sticky-l1"), "mailto:a@nivora.example", outside},
+      {"task, a mail link", scope_of("task-t1"), "mailto:a@nivora.example", outside},
+      {"compact, a mail link", scope_of("compact"), "mailto:a@nivora.example", outside},
+      {"no scope", nullptr, "https://www.nivora.example/", outside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RecordingOpener opener;
+    const auto [ok, answer] = plugins::answer_opener(opener, c.scope, "open_url", {{"url", c.url}});
+    EXPECT_EQ(ok, c.refusal.is_null());
+    EXPECT_EQ(answer, c.refusal);
+    EXPECT_EQ(opener.opened.size(), c.refusal.is_null() ? 1u : 0u);
+  }
 }
 
 }  // namespace

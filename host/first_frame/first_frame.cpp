@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/framework/atomic_file.hpp"
+
 extern "C" const unsigned char nivora_design_themes[];
 extern "C" const unsigned char nivora_design_themes_end[];
 extern "C" const unsigned char nivora_design_tokens[];
@@ -112,11 +114,9 @@ framework::Result<void, host::CmdError> write_first_frame(const std::filesystem:
   std::error_code ec;
   std::filesystem::create_directories(root, ec);
   if (ec) return framework::err(host::CmdError{"io", ec.message()});
-  std::ofstream out(root / kFileName, std::ios::binary | std::ios::trunc);
-  out << doc.dump();
-  out.flush();
-  if (!out)
-    return framework::err(host::CmdError{"io", "cannot write " + (root / kFileName).string()});
+  if (auto written = framework::write_file_atomic(root / kFileName, doc.dump()); !written) {
+    return framework::err(host::CmdError{"io", std::move(written).error()});
+  }
   return {};
 }
 

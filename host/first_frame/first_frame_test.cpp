@@ -150,6 +150,19 @@ TEST(FirstFrame, WriteStoresCompactJsonWithNullLangAndCreatesTheRoot) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"bg":"#ABCDEF","lang":null})");
 }
 
+// The record is replaced by a rename, never rewritten in place: a second name
+// of the old file (as a reader holding it open) still sees the old record.
+TEST(FirstFrame, WriteReplacesTheRecordInsteadOfRewritingIt) {
+  TempRoot root;
+  root.write(R"({"bg":"#000000","lang":"en"})");
+  fs::create_hard_link(root.path / "first-frame.json", root.path / "old.json");
+  ASSERT_TRUE(first_frame::write_first_frame(root.path, {"#FFFFFF", "ar"}).ok());
+  EXPECT_EQ(root.read(), R"({"bg":"#FFFFFF","lang":"ar"})");
+  std::ifstream old(root.path / "old.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}),
+            R"({"bg":"#000000","lang":"en"})");
+}
+
 TEST(FirstFrame, WriteIntoAFileReportsIo) {
   TempRoot root;
   root.write("x");

@@ -29,6 +29,9 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     std::fprintf(stderr, "nivora: serving %s failed: %s\n", uri, e.what());
     finish_with_error(request, "asset failed");
     return;
+  } catch (...) {
+    finish_with_error(request, "asset failed");
+    return;
   }
   if (reply.status == 0) {
     g_object_ref(request);  // held on purpose: this page never finishes loading

@@ -43,6 +43,7 @@ std::optional<Url> parse_url(const std::string& text) {
   out.scheme = lower(g_uri_get_scheme(uri));
   if (const char* host = g_uri_get_host(uri)) out.host = lower(host);
   if (g_uri_get_port(uri) >= 0) out.port = g_uri_get_port(uri);
+  if (const char* query = g_uri_get_query(uri)) out.query = query;
   out.text = text;
   return out;
 }

@@ -10,7 +10,8 @@ struct Url {
   std::string scheme;  // lower case
   std::string host;    // lower case; empty for URLs without an authority
   std::optional<int> port;
-  std::string text;  // the full URL as given
+  std::string query;  // still percent-encoded; empty without one
+  std::string text;   // the full URL as given
 
   /// The ASCII serialisation of the origin: scheme "://" host [":" port],
   /// the port left out when it is the scheme's default; "null" for URLs

@@ -1,12 +1,15 @@
 // Building a window's web view and answering its signals.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <sys/random.h>
 
 #include "host/framework/detail/native.hpp"
 #include "host/common/memory.hpp"
 #include "host/framework/detail/signals.hpp"
+#include "host/framework/ipc_message.hpp"
 
 namespace framework::detail {
 namespace {
@@ -63,6 +66,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     impl->options.page_load_handler(*impl->owner);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "nivora: page-load hook failed: %s\n", e.what());
+  } catch (...) {
+    std::fputs("nivora: page-load hook failed\n", stderr);
   }
 }
 
@@ -72,6 +77,27 @@ void send_event(Impl* impl, WindowEvent& event) {
     impl->app->handle_window_event(*impl->owner, event);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "nivora: window-event hook failed: %s\n", e.what());
+  } catch (...) {
+    std::fputs("nivora: window-event hook failed\n", stderr);
+  }
+}
+
+// A dead page would leave the window blank: load it again, so that it boots
+// anew (its crash and boot screens take over from there).
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || impl->destroyed) return;
+  try {
+    const char* label = impl->options.label.c_str();
+    if (!impl->crash_reloads.allow(CrashReloads::Clock::now())) {
+      std::fprintf(stderr, "nivora: the page of window %s keeps crashing; not reloading\n", label);
+      return;
+    }
+    std::fprintf(stderr, "nivora: the page of window %s crashed; reloading\n", label);
+    webkit_web_view_reload(view);
+  } catch (...) {
+    std::fputs("nivora: a crashed page could not be reloaded\n", stderr);
   }
 }
 
@@ -114,9 +140,13 @@ void on_destroy(GtkWidget*, gpointer data) {
   impl->destroyed = true;
   impl->disconnect();
   App* app = impl->app;
-  std::string label = impl->options.label;
-  // Erase after the signal emission has unwound.
-  App::post_to_main([app, label] { app->forget_window(label); });
+  try {
+    std::string label = impl->options.label;
+    // Erase after the signal emission has unwound.
+    App::post_to_main([app, label] { app->forget_window(label); });
+  } catch (...) {
+    std::fputs("nivora: a closed window could not be forgotten\n", stderr);
+  }
 }
 
 void reply_text(WebKitScriptMessageReply* reply, JSCContext* js, const std::string& envelope) {
@@ -124,57 +154,90 @@ void reply_text(WebKitScriptMessageReply* reply, JSCContext* js, const std::stri
   webkit_script_message_reply_return_value(reply, value);
 }
 
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
-                           WebKitScriptMessageReply* reply, gpointer data) {
-  auto* impl = static_cast<Impl*>(data);
-  App* app = impl->app;
-  // Only a page of the app's own origin may talk to the host.
-  if (impl->destroyed || !is_app_page(*app, impl->owner->current_uri())) {
-    webkit_script_message_reply_return_error_message(reply, "IPC refused: not an app page");
-    return TRUE;
+// One page call's reply, answered once: by the command's responder or by the
+// guard at the edge, whichever comes first.
+class PendingReply {
+ public:
+  explicit PendingReply(WebKitScriptMessageReply* reply)
+      : reply_(webkit_script_message_reply_ref(reply)) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  // The last holder may be a pool thread; WebKit objects are released on the main one.
+  ~PendingReply() {
+    WebKitScriptMessageReply* reply = reply_;
+    App::post_to_main([reply] { webkit_script_message_reply_unref(reply); });
   }
-  g_autofree char* text = jsc_value_to_json(value, 0);
-  nlohmann::json message = nlohmann::json::parse(text ? text : "", nullptr, false);
-  // Every frame sees the handler; only the top frame's bridge knows the secret.
-  if (!message.is_object() || message.value("token", std::string()) != impl->token) {
-    webkit_script_message_reply_return_error_message(reply, "IPC refused: not the main frame");
-    return TRUE;
-  }
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "IPC refused: malformed call");
-    return TRUE;
-  }
-  // Moved, not copied: a batch's arguments can be megabytes.
-  const auto found_args = message.find("args");
-  nlohmann::json args =
-      found_args == message.end() ? nlohmann::json::object() : std::move(*found_args);
-  if (args.is_null()) args = nlohmann::json::object();
-  if (!args.is_object()) {
-    webkit_script_message_reply_return_error_message(reply, "IPC refused: args must be an object");
-    return TRUE;
-  }
-  webkit_script_message_reply_ref(reply);
-  JSCContext* js = app->native().js.get();
-  auto held = std::shared_ptr<WebKitScriptMessageReply>(
-      reply, [](WebKitScriptMessageReply* r) { webkit_script_message_reply_unref(r); });
-  Responder respond = [held, js, app](bool ok, ReplyValue result) {
+  /// True for the one caller that may answer.
+  bool claim() { return !answered_.exchange(true); }
+  WebKitScriptMessageReply* get() const { return reply_; }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  std::atomic<bool> answered_{false};
+};
+
+void refuse(PendingReply& pending, const char* text) {
+  if (pending.claim()) webkit_script_message_reply_return_error_message(pending.get(), text);
+}
+
+Responder responder_of(std::shared_ptr<PendingReply> pending, JSCContext* js, App* app) {
+  return [pending = std::move(pending), js, app](bool ok, ReplyValue result) {
+    if (!pending->claim()) return;  // the guard answered already
     // The envelope is made on the answering thread; the main thread only hands it over.
     auto envelope = std::make_shared<std::string>(envelope_text(ok, std::move(result)));
-    App::post_to_main([held, js, app, envelope] {
-      reply_text(held.get(), js, *envelope);
+    App::post_to_main([pending, js, app, envelope] {
+      reply_text(pending->get(), js, *envelope);
       const bool large = envelope->size() >= common::kLargeMessageBytes;
       envelope->clear();
       envelope->shrink_to_fit();
       if (large) app->blocking_pool().spawn(common::return_freed_memory);
     });
   };
-  Invocation invocation{impl->options.label, message["cmd"].get<std::string>(), std::move(args),
-                        std::move(respond)};
+}
+
+void fail_internal(PendingReply& pending, JSCContext* js, const char* text) {
+  if (!pending.claim()) return;
+  reply_text(pending.get(), js, envelope_text(false, {{"code", "internal"}, {"message", text}}));
+}
+
+void answer_message(Impl& impl, JSCValue* value, const std::shared_ptr<PendingReply>& pending) {
+  App* app = impl.app;
+  // Only a page of the app's own origin may talk to the host.
+  if (impl.destroyed || !is_app_page(*app, impl.owner->current_uri())) {
+    refuse(*pending, "IPC refused: not an app page");
+    return;
+  }
+  g_autofree char* text = jsc_value_to_json(value, 0);
+  auto call = decode_ipc_message(text ? text : "", impl.token);
+  if (!call) {
+    refuse(*pending, call.error().c_str());
+    return;
+  }
+  JSCContext* js = app->native().js.get();
+  Invocation invocation{impl.options.label, std::move(call.value().cmd),
+                        std::move(call.value().args), responder_of(pending, js, app)};
   try {
-    app->handle_invocation(*impl->owner, std::move(invocation));
+    app->handle_invocation(*impl.owner, std::move(invocation));
   } catch (const std::exception& e) {
-    reply_text(reply, js,
-               envelope_text(false, {{"code", "internal"}, {"message", e.what()}}));
+    fail_internal(*pending, js, e.what());
+  } catch (...) {
+    fail_internal(*pending, js, "the command failed");
+  }
+}
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer data) {
+  try {
+    auto pending = std::make_shared<PendingReply>(reply);
+    try {
+      answer_message(*static_cast<Impl*>(data), value, pending);
+    } catch (...) {
+      // Nothing a page sends may end the host: what escaped decoding is a malformed call.
+      refuse(*pending, kIpcMalformed);
+    }
+  } catch (...) {
+    // Out of memory for the reply itself; WebKit rejects the call when it drops the reply.
+    std::fputs("nivora: an IPC call could not be answered\n", stderr);
   }
   return TRUE;
 }
@@ -276,6 +339,8 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->view, "create", G_CALLBACK(on_create), impl.get());
   g_signal_connect(impl->view, "load-changed", G_CALLBACK(on_load_changed), impl.get());
   g_signal_connect(impl->view, "close", G_CALLBACK(on_view_close), impl.get());
+  g_signal_connect(impl->view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   impl.get());
   g_signal_connect(impl->window, "destroy", G_CALLBACK(on_destroy), impl.get());
   g_signal_connect(impl->window, "delete-event", G_CALLBACK(on_delete), impl.get());
   g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(on_focus), impl.get());

@@ -34,8 +34,9 @@ std::vector<std::string> stored_names(const FakeBackend& backend) {
 }
 
 // The web UI checks names with the same expression; these rows sit on its edges: the
-// ASCII-only head, empty dot segments, JavaScript's wider whitespace, and bytes that are
-// not UTF-8 (which a regular expression never sees).
+// ASCII-only head, empty dot segments, JavaScript's wider whitespace, control characters
+// (a NUL cut the name short in the keyring, so "source.a\0evil" overwrote "source.a"),
+// and bytes that are not UTF-8 (which a regular expression never sees).
 TEST(SecretsCommands, ChecksNamesLikeTheWebUi) {
   struct Case {
     const char* label;
@@ -49,7 +50,6 @@ TEST(SecretsCommands, ChecksNamesLikeTheWebUi) {
       {"head with digits, _ and -", "A_b-9", true},
       {"non-ASCII in a segment", "x.\xC3\xBC", true},
       {"astral character in a segment", "x.\xF0\x9F\x98\x80", true},
-      {"control character that is not space", "x.\x01", true},
       {"empty", "", false},
       {"digit first", "1abc", false},
       {"underscore first", "_a", false},
@@ -65,12 +65,16 @@ TEST(SecretsCommands, ChecksNamesLikeTheWebUi) {
       {"em space", "a.\xE2\x80\x83", false},
       {"byte order mark", "a.\xEF\xBB\xBF", false},
       {"line separator", "a.\xE2\x80\xA8", false},
+      {"control character that is not space", "x.\x01", false},
+      {"NUL in a segment", std::string("source.a\0evil", 13), false},
+      {"delete", "a.\x7F", false},
+      {"C1 control", "a.\xC2\x85", false},
       {"invalid byte", "a.\xFF", false},
       {"overlong NUL", "a.\xC0\x80", false},
       {"encoded surrogate", "a.\xED\xA0\x80", false},
       {"cut sequence", "a.\xE2\x80", false},
   };
-  ASSERT_GE(std::size(cases), 26u);
+  ASSERT_GE(std::size(cases), 29u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     FakeBackend backend;

@@ -21,6 +21,9 @@ constexpr std::array<char32_t, 14> kJsSpaces = {0x09,   0x0A,   0x0B,   0x0C,   
                                                 0x20,   0xA0,   0x1680, 0x2028, 0x2029,
                                                 0x202F, 0x205F, 0x3000, 0xFEFF};
 
+// C0, DEL and C1: a NUL ends the name early in the credential store.
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 bool is_js_space(char32_t c) {
   return (c >= 0x2000 && c <= 0x200A) ||
          std::find(kJsSpaces.begin(), kJsSpaces.end(), c) != kJsSpaces.end();
@@ -74,7 +77,8 @@ bool is_valid_secret_name(std::string_view name) {
     if (!is_head_char(static_cast<unsigned char>(name[pos]))) return false;
     ++pos;
   }
-  // Each "." opens a segment of at least one code point that is neither "." nor space.
+  // Each "." opens a segment of at least one code point that is neither ".", space
+  // nor a control character.
   std::size_t segment = 0;
   bool in_segment = false;
   while (pos < name.size()) {
@@ -84,7 +88,7 @@ bool is_valid_secret_name(std::string_view name) {
       if (in_segment && segment == 0) return false;
       in_segment = true;
       segment = 0;
-    } else if (is_js_space(*cp)) {
+    } else if (is_js_space(*cp) || is_control(*cp)) {
       return false;
     } else {
       ++segment;

@@ -103,6 +103,10 @@ describe('secret store', () => {
     ['a leading digit', '1abc'],
     ['an empty segment', 'a..b'],
     ['a blank', 'a.b c'],
+    ['a NUL that would alias another entry', 'source.a\0evil'],
+    ['a control character', 'a.b\u0001'],
+    ['a C1 control character', 'a.b\u0085'],
+    ['a lone surrogate half', 'a.b\ud83d'],
   ])('refuses %s without calling the host', async (_label, name) => {
     const keyring = fakeKeyring();
     const page = createSecretStore({ invoke: keyring.invoke });

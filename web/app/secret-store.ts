@@ -4,7 +4,9 @@
 import { secretErrorOf, type HostError } from './host-errors';
 import type { Invoke } from './bridge';
 
-const NAME = /^[A-Za-z][A-Za-z0-9_-]*(\.[^\s.]+)*$/;
+// No control characters (a NUL cuts the name short in the keyring, aliasing
+// another entry) and no lone surrogate halves (the host would read U+FFFD).
+const NAME = /^[A-Za-z][A-Za-z0-9_-]*(\.[^\s.\p{Cc}\p{Cs}]+)*$/u;
 /** Where an older build kept secrets in the clear; read once and moved out. */
 export const LEGACY_PREFIX = 'nivora-secret:';
 

@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "host/framework/app.hpp"
+#include "host/framework/crash_reloads.hpp"
 #include "host/framework/detail/gobject_ptr.hpp"
 #include "host/framework/window.hpp"
 
@@ -28,6 +29,7 @@ struct Window::Impl {
   detail::GObjectPtr<GtkCssProvider> css;
   Window* owner = nullptr;
   std::string token;  // the bridge secret of this view
+  CrashReloads crash_reloads;
   bool destroyed = false;
 
   Impl() = default;
