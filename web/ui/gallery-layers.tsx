@@ -113,7 +113,7 @@ export function LayerGallery() {
         <OverlayTriggers />
       </Section>
     </main>
-    <div ref={setOutlet} />
+    <div className="gal__outlet" ref={setOutlet} />
     </OverlayOutlet>
   );
 }

@@ -1,4 +1,5 @@
 // The modal dialog: scrim, header with title and close button, body and footer.
+import { isComposing } from './TextField';
 import { useImperativeHandle, useRef, type KeyboardEvent, type ReactNode, type Ref } from 'react';
 import { createPortal } from 'react-dom';
 import { useI18n } from '../../app/AppRoot';
@@ -62,7 +63,7 @@ export function Dialog(p: DialogProps) {
   const closeAct = p.closeAct ?? 'closeOverlay';
   const onKeyDown = (e: KeyboardEvent<HTMLElement>) => {
     if (!p.onSubmit || p.alert || !section.current) return;
-    if (!enterSubmits({ ...e, isComposing: e.nativeEvent.isComposing }, e.target as Element, section.current)) return;
+    if (!enterSubmits({ ...e, isComposing: isComposing(e) }, e.target as Element, section.current)) return;
     e.preventDefault();
     p.onSubmit();
   };

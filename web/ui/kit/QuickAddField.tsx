@@ -1,5 +1,6 @@
 // The quick-add field: one line of text, the live preview of what it
 // understood (each part can be kept as typed) and the add button.
+import { isComposing } from './TextField';
 import type { KeyboardEvent, ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../icon';
@@ -98,7 +99,7 @@ export function QuickAddField(p: QuickAddFieldProps) {
   const hasText = p.text.trim() !== '';
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
     // An input method's composition owns Enter until it ends.
-    if (e.key !== 'Enter' || e.nativeEvent.isComposing) return;
+    if (e.key !== 'Enter' || isComposing(e)) return;
     e.preventDefault();
     if (hasText) p.onSubmit?.();
   };

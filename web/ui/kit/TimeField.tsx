@@ -1,4 +1,5 @@
 // A small text field for a time of day; commits the parsed "HH:MM" or null.
+import { isComposing } from './TextField';
 import { useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../icon';
@@ -22,7 +23,7 @@ export function TimeField({ value, label = 'date.time', size = 'sm', id, onCommi
     onCommit(parseTimeText(text));
   };
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
-    if (e.key === 'Enter' && !e.nativeEvent.isComposing) commit();
+    if (e.key === 'Enter' && !isComposing(e)) commit();
   };
   return (
     <label className={`input input--${size}`}>
