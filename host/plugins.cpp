@@ -6,6 +6,7 @@
 #include "host/framework/opener.hpp"
 #include "host/framework/url.hpp"
 #include "host/plugin_calls.hpp"
+#include "host/quit/wiring.hpp"
 #include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 #include "plugins/nivora-secrets/libsecret_backend.hpp"
@@ -101,6 +102,21 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   registry->plugins.emplace(
       "window", [](framework::App& a, const std::string& command, framework::Invocation call,
                    std::optional<int>) { windows::call_window(a, command, std::move(call)); });
+  // The framework's event plugin: pages may only ask main to quit.
+  registry->plugins.emplace(
+      "event", [](framework::App& a, const std::string& command, framework::Invocation call,
+                  std::optional<int>) {
+        if (command != "emit_to") {
+          call.respond(false, "Command plugin:event|" + command + " not found");
+          return;
+        }
+        auto sent = quit::emit_to(a, call.args);
+        if (!sent) {
+          call.respond(false, sent.error());
+          return;
+        }
+        call.respond(true, nullptr);
+      });
   app.manage(registry);
   return {};
 }

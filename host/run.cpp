@@ -9,6 +9,7 @@
 #include "host/commands.hpp"
 #include "host/context/context.hpp"
 #include "host/plugins.hpp"
+#include "host/quit/wiring.hpp"
 #include "host/serve.hpp"
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
@@ -64,7 +65,10 @@ bool has_arg(int argc, char** argv, const char* wanted) {
 
 // Every window event goes to the menu-surface owner first, then to the close
 // handler; both join here with their modules.
-void window_event_hook(framework::App&, framework::Window&, framework::WindowEvent&) {}
+void window_event_hook(framework::App& app, framework::Window& window,
+                       framework::WindowEvent& event) {
+  quit::on_window_event(app, window, event);
+}
 
 // End-to-end runs may ask for a second window to test what windows share
 // and what a window without the main window's rights is refused.
@@ -88,6 +92,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
   options.assets = asset_server(ctx, e2e && std::getenv("NIVORA_E2E_STALL_PAGES"));
   options.invoke = host_invoke_handler;
   options.window_event = window_event_hook;
+  options.quit_key = quit::on_quit_key;
   options.bridge_script.assign(
       reinterpret_cast<const char*>(nivora_bridge_entry),
       static_cast<std::size_t>(nivora_bridge_entry_end - nivora_bridge_entry));
@@ -105,6 +110,8 @@ void run(int argc, char** argv, BuildIdentity identity) {
     std::fprintf(stderr, "nivora: %s\n", registered.error().c_str());
     std::exit(1);
   }
+
+  quit::install(a, quit::real_exit_steps(a));
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
