@@ -4,6 +4,7 @@ import { createRoot } from 'react-dom/client';
 import type { WindowRole } from './boot-steps';
 import type { BootAppOptions, BootedApp } from './boot';
 import { AppRoot, useI18n } from './AppRoot';
+import { QuitScreen } from './QuitScreen';
 import { createApp, type AppContainer, type AppRepos } from './app';
 import type { Platform } from './platform';
 import type { RootPrefs } from './root-attrs';
@@ -29,7 +30,7 @@ export function rootPrefsOf(values: AppearanceValues): RootPrefs {
   };
 }
 
-// Boot reads launch-link readiness from services; this app object has none yet.
+// Boot reads launch-link readiness and the quit coordinator from services.
 export type WindowApp = AppContainer & { readonly services: BootedApp['services'] };
 
 export function createWindowApp(platform: Platform, repos: AppRepos, options: BootAppOptions): WindowApp {
@@ -47,6 +48,7 @@ export function mountWindow(root: HTMLElement, app: WindowApp, _role: WindowRole
   createRoot(root, { onCaughtError: onError, onUncaughtError: onError }).render(
     <AppRoot container={app}>
       <WindowShell />
+      {app.services.quit ? <QuitScreen quit={app.services.quit} /> : null}
     </AppRoot>,
   );
 }
