@@ -5,6 +5,7 @@
 
 #include "host/context/context.hpp"
 #include "host/first_frame/first_frame.hpp"
+#include "host/launch_state.hpp"
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/windows/reveal.hpp"
@@ -52,6 +53,12 @@ R first_frame_set(CommandContext& c, const nlohmann::json& args) {
   return nlohmann::json();
 }
 
+R launch_args(CommandContext& c, const nlohmann::json&) {
+  const auto state = c.app ? c.app->state<LaunchState>() : nullptr;
+  if (!state) return framework::err(CmdError{"internal", "launch_args: no launch state"});
+  return nlohmann::json(launch::to_json(state->args));
+}
+
 R main_close_ack(CommandContext& c, const nlohmann::json& args) {
   if (!c.app) return framework::err(CmdError{"internal", "no app"});
   return quit::main_close_ack(*c.app, args);
@@ -79,7 +86,7 @@ std::vector<CommandEntry> build_table() {
       {{"main_close_ack", {one_of("action", {"hide", "quit", "refuse"}), str("label", true)}},
        false,
        main_close_ack},
-      {{"launch_args", {}}, false, {}},
+      {{"launch_args", {}}, false, launch_args},
       {{"oauth_flow", {record("req")}}, true, {}},
       {{"oauth_cancel", {}}, false, {}},
       {{"window_open", {window_open_req}}, true, {}},
