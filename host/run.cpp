@@ -10,6 +10,7 @@
 #include "host/context/context.hpp"
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
+#include "host/second_start.hpp"
 #include "host/serve.hpp"
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
@@ -85,6 +86,8 @@ void open_e2e_window(framework::App& app) {
 void run(int argc, char** argv, BuildIdentity identity) {
   auto ctx = context_on_big_stack();
   const bool e2e = identity == BuildIdentity::e2e;
+  // Before the toolkit: a second start hands its arguments over and ends here.
+  auto instance = claim_single_instance(ctx->config.identifier, argc, argv);
 
   framework::AppOptions options;
   options.identifier = ctx->config.identifier;
@@ -111,6 +114,8 @@ void run(int argc, char** argv, BuildIdentity identity) {
     std::exit(1);
   }
 
+  if (instance) a.manage(instance);
+  serve_second_starts(a);
   quit::install(a, quit::real_exit_steps(a));
 
   std::vector<std::string> args;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/quit/handshake.hpp"
+#include "host/single_instance.hpp"
 #include "plugins/nivora-db/plugin.hpp"
 
 namespace quit {
@@ -104,8 +105,15 @@ ExitSteps real_exit_steps(framework::App& app) {
     if (ec) return framework::err("the running executable: " + ec.message());
     return spawn_detached(exe.string(), args);
   };
-  steps.release_instance = [] {};
-  steps.reclaim_instance = [] {};
+  steps.release_instance = [&app] {
+    if (auto instance = app.state<host::SingleInstance>()) instance->release();
+  };
+  steps.reclaim_instance = [&app] {
+    auto instance = app.state<host::SingleInstance>();
+    if (instance && !instance->reclaim()) {
+      std::fprintf(stderr, "nivora: single instance could not be taken back\n");
+    }
+  };
   steps.exit = [&app](int code) { framework::App::post_to_main([&app, code] { app.exit(code); }); };
   return steps;
 }
