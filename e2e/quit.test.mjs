@@ -6,7 +6,9 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { drive, ended, eventually, hostsOn, killTree, makeSandbox, pressOnWindow, sqlRows, startDisplay, startSession } from './harness.mjs';
+import {
+  drive, ended, eventually, hostsOn, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
+} from './harness.mjs';
 
 let display;
 before(async () => {
@@ -67,6 +69,16 @@ describe('quitting keeps the pending edit', () => {
       pressOnWindow(display.display, pid, 'ctrl+q');
       await eventually(() => ended(pid), 'the host to end', 8000);
       assert.deepEqual(titles(db), ['Written at Ctrl+Q']);
+    });
+  });
+
+  it('nivora --quit: the second start hands over and ends, the running one flushes and quits', async () => {
+    await withHost(async ({ s, db, pid, sandbox }) => {
+      await drive(s, PENDING_EDIT, ['Written at --quit', false]);
+      const second = await runHost(sandbox.env, ['--quit']);
+      assert.equal(second.code, 0, second.stderr);
+      await eventually(() => ended(pid), 'the host to end', 8000);
+      assert.deepEqual(titles(db), ['Written at --quit']);
     });
   });
 

@@ -7,7 +7,7 @@ import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './qui
 import { otherWindowLabels } from './window-labels';
 
 export type ServicesContext = {
-  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle'>;
+  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance'>;
   readonly hasStore: boolean;
   readonly role: string;
 };
@@ -30,6 +30,17 @@ export type AppServices = {
   dispose(): void;
 };
 
+const WINDOW_FLAGS = new Set(['--capture', '--compact', '--timer']);
+
+/**
+ * A second start's flags in the main window: "--quit" quits as Ctrl+Q does;
+ * the small windows it may ask for do not exist yet, so those report.
+ */
+export function routeSecondStart(args: readonly string[], actions: { quit(): void; unavailable(): void }): void {
+  if (args.includes('--quit')) actions.quit();
+  else if (args.some((a) => WINDOW_FLAGS.has(a))) actions.unavailable();
+}
+
 export function createAppServices(context: ServicesContext, app: () => QuitApp): AppServices {
   const { platform } = context;
   const mainRole = context.role === 'main';
@@ -42,11 +53,13 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
   const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
   let disposed = false;
   let stopQuitHook: (() => void) | null = null;
+  let stopSecondStart: (() => void) | null = null;
 
   function dispose(): void {
     if (disposed) return;
     disposed = true;
     stopQuitHook?.();
+    stopSecondStart?.();
     quit?.dispose();
     quitFlushes.dispose();
   }
@@ -55,6 +68,14 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
   const ready = Promise.resolve().then(() => {
     if (disposed) return;
     quit?.start();
+    if (mainRole) {
+      stopSecondStart = platform.singleInstance.onArgs((args) =>
+        routeSecondStart(args, {
+          quit: () => platform.lifecycle.quit(),
+          unavailable: () => void app().feedback.error({ key: 'admin.err.generic', group: 'os:launch' }),
+        }),
+      );
+    }
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
 
