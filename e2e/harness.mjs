@@ -309,6 +309,11 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
   return session;
 }
 
+/** Page code for `drive`: registers the families the cases run, as the views do, once. */
+export const REGISTER_FAMILIES = `const { app, families } = automation;
+  if (!app.commands.has('list.create')) app.commands.register(families.workspace);
+  if (!app.commands.has('createTaskFromQuickAdd')) app.commands.register(families.task);`;
+
 /** Calls a host command through the page's bridge: {value} or {error}. */
 export function invoke(session, cmd, args) {
   return session.execAsync(

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  drive, ended, eventually, hostsOn, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -19,9 +19,7 @@ after(async () => {
 });
 
 // The edit waits in a flusher; `fails` makes the flush fail until cleared.
-const PENDING_EDIT = `const { app, families } = automation;
-  if (!app.commands.has('list.create')) app.commands.register(families.workspace);
-  if (!app.commands.has('createTaskFromQuickAdd')) app.commands.register(families.task);
+const PENDING_EDIT = `${REGISTER_FAMILIES}
   const list = await app.commands.run('list.create', { name: 'Inbox' });
   if (!list.ok) throw new Error('list.create failed');
   const listId = list.result.consequences.listId;
