@@ -13,7 +13,11 @@ constexpr std::size_t kMaxLink = 2048;
 bool clean_text(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    std::size_t len = c < 0x80           ? 1
+                      : (c >> 5) == 0x6  ? 2
+                      : (c >> 4) == 0xE  ? 3
+                      : (c >> 3) == 0x1E ? 4
+                                         : 0;
     if (len == 0 || i + len > s.size()) return false;
     char32_t cp = len == 1 ? c : c & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
@@ -56,8 +60,9 @@ std::string scheme_of(LaunchIdentity identity) {
 
 LaunchIdentity identity_of(const std::string& identifier) {
   const std::string suffix = ".dev";
-  const bool dev = identifier.size() > 3 && identifier.size() >= suffix.size() &&
-                   identifier.compare(identifier.size() - suffix.size(), suffix.size(), suffix) == 0;
+  const bool dev =
+      identifier.size() > 3 && identifier.size() >= suffix.size() &&
+      identifier.compare(identifier.size() - suffix.size(), suffix.size(), suffix) == 0;
   return dev ? LaunchIdentity::dev : LaunchIdentity::release;
 }
 
@@ -112,7 +117,8 @@ LaunchArgs parse_launch_args(const std::vector<std::string>& args) {
 }
 
 LaunchState launch_state_of(const LaunchArgs& args) {
-  return {args, args.hidden || args.opener.has_value() || args.url.has_value() || args.link_rejected};
+  return {args,
+          args.hidden || args.opener.has_value() || args.url.has_value() || args.link_rejected};
 }
 
 }  // namespace host

@@ -32,8 +32,11 @@ TEST(LaunchParse, FlagsLinksAndRefusals) {
       {"a DEL", {"nivora://lists/\x7fl1"}, R"({"linkRejected":true})"},
       {"U+0085", {"nivora://lists/\xc2\x85l1"}, R"({"linkRejected":true})"},
       {"not UTF-8", {"nivora://lists/\xff"}, R"({"linkRejected":true})"},
-      {"first link wins", {"nivora://lists/a", "nivora://bad\x01"}, R"({"url":"nivora://lists/a"})"},
-      {"refused then valid", {"nivora://x\x01", "nivora://lists/b"},
+      {"first link wins",
+       {"nivora://lists/a", "nivora://bad\x01"},
+       R"({"url":"nivora://lists/a"})"},
+      {"refused then valid",
+       {"nivora://x\x01", "nivora://lists/b"},
        R"({"url":"nivora://lists/b","linkRejected":true})"},
       {"safe mode", {"--safe-mode"}, R"({"safeMode":true})"},
       {"quit", {"--quit"}, R"({"quit":true})"},
@@ -50,9 +53,9 @@ TEST(LaunchParse, FlagsLinksAndRefusals) {
     }
     EXPECT_EQ(parsed(c.args), want) << c.name;
   }
-  EXPECT_EQ(host::launch::to_json(host::launch::parse({"nivora"}, LaunchIdentity::release, "ltr"))
-                .dump(),
-            plain_text);
+  EXPECT_EQ(
+      host::launch::to_json(host::launch::parse({"nivora"}, LaunchIdentity::release, "ltr")).dump(),
+      plain_text);
 }
 
 TEST(LaunchParse, DevBuildsHaveTheirOwnScheme) {

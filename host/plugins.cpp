@@ -135,20 +135,19 @@ framework::Result<void, std::string> register_all(framework::App& app) {
       "window", [](framework::App& a, const std::string& command, framework::Invocation call,
                    std::optional<int>) { windows::call_window(a, command, std::move(call)); });
   // The framework's event plugin: pages may only ask main to quit.
-  registry->plugins.emplace(
-      "event", [](framework::App& a, const std::string& command, framework::Invocation call,
-                  std::optional<int>) {
-        if (command != "emit_to") {
-          call.respond(false, "Command plugin:event|" + command + " not found");
-          return;
-        }
-        auto sent = quit::emit_to(a, call.args);
-        if (!sent) {
-          call.respond(false, sent.error());
-          return;
-        }
-        call.respond(true, nullptr);
-      });
+  registry->plugins.emplace("event", [](framework::App& a, const std::string& command,
+                                        framework::Invocation call, std::optional<int>) {
+    if (command != "emit_to") {
+      call.respond(false, "Command plugin:event|" + command + " not found");
+      return;
+    }
+    auto sent = quit::emit_to(a, call.args);
+    if (!sent) {
+      call.respond(false, sent.error());
+      return;
+    }
+    call.respond(true, nullptr);
+  });
   app.manage(registry);
   return {};
 }

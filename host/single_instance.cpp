@@ -54,7 +54,8 @@ bool read_all(int fd, char* data, std::size_t size) {
 }
 
 void set_timeout(int fd, std::chrono::milliseconds ms) {
-  timeval tv{static_cast<time_t>(ms.count() / 1000), static_cast<suseconds_t>((ms.count() % 1000) * 1000)};
+  timeval tv{static_cast<time_t>(ms.count() / 1000),
+             static_cast<suseconds_t>((ms.count() % 1000) * 1000)};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
@@ -66,7 +67,8 @@ void drop(const std::string& why) {
 // One message: a 4-byte big-endian length, then that many bytes of JSON.
 framework::Result<std::string, std::string> read_message(int fd) {
   unsigned char head[4];
-  if (!read_all(fd, reinterpret_cast<char*>(head), 4)) return framework::err(std::string("cut short"));
+  if (!read_all(fd, reinterpret_cast<char*>(head), 4))
+    return framework::err(std::string("cut short"));
   const std::size_t size = (std::size_t{head[0]} << 24) | (std::size_t{head[1]} << 16) |
                            (std::size_t{head[2]} << 8) | head[3];
   if (size > kMaxHandOver) return framework::err("over " + std::to_string(kMaxHandOver) + " bytes");
@@ -101,10 +103,9 @@ framework::Result<void, std::string> hand_over(const std::filesystem::path& sock
   }
   if (!fd) return framework::err(fd.error());
   set_timeout(fd.value(), 5000ms);
-  const unsigned char head[4] = {static_cast<unsigned char>(body.size() >> 24),
-                                 static_cast<unsigned char>(body.size() >> 16),
-                                 static_cast<unsigned char>(body.size() >> 8),
-                                 static_cast<unsigned char>(body.size())};
+  const unsigned char head[4] = {
+      static_cast<unsigned char>(body.size() >> 24), static_cast<unsigned char>(body.size() >> 16),
+      static_cast<unsigned char>(body.size() >> 8), static_cast<unsigned char>(body.size())};
   char ack = 0;
   const bool ok = write_all(fd.value(), reinterpret_cast<const char*>(head), 4) &&
                   write_all(fd.value(), body.data(), body.size()) && read_all(fd.value(), &ack, 1);
@@ -125,7 +126,8 @@ framework::Result<std::filesystem::path, std::string> instance_dir(const std::st
     dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
           (identifier + "-" + std::to_string(::getuid()));
   }
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return framework::err(errno_text("mkdir " + dir.string()));
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    return framework::err(errno_text("mkdir " + dir.string()));
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0) return framework::err(errno_text("lstat " + dir.string()));
   if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
@@ -155,13 +157,15 @@ framework::Result<HandOver, std::string> decode_hand_over(const std::string& bod
   const auto j = nlohmann::json::parse(body, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return framework::err(std::string("not a JSON object"));
   const auto args = j.find("args");
-  if (args == j.end() || !args->is_array()) return framework::err(std::string("no list of arguments"));
+  if (args == j.end() || !args->is_array())
+    return framework::err(std::string("no list of arguments"));
   HandOver out;
   for (const auto& a : *args) {
     if (!a.is_string()) return framework::err(std::string("an argument is not a string"));
     out.args.push_back(a.get<std::string>());
   }
-  if (const auto cwd = j.find("cwd"); cwd != j.end() && cwd->is_string()) out.cwd = cwd->get<std::string>();
+  if (const auto cwd = j.find("cwd"); cwd != j.end() && cwd->is_string())
+    out.cwd = cwd->get<std::string>();
   return out;
 }
 
@@ -253,7 +257,8 @@ SingleInstance::start(const std::filesystem::path& dir, const std::string& name,
   auto first = instance->acquire();
   if (!first) return framework::err(first.error());
   if (first.value()) return std::make_pair(Role::first, std::move(instance));
-  if (auto sent = hand_over(dir / (name + ".sock"), message); !sent) return framework::err(sent.error());
+  if (auto sent = hand_over(dir / (name + ".sock"), message); !sent)
+    return framework::err(sent.error());
   return std::make_pair(Role::handed_over, std::unique_ptr<SingleInstance>());
 }
 

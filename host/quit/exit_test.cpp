@@ -48,14 +48,30 @@ TEST(Exit, FailuresKeepTheProgramRunning) {
     Log log;
   } cases[] = {
       {"quit with an unreadable journal", false, true, std::nullopt, "io", {"journal"}},
-      {"relaunch with an unreadable journal", false, true, std::vector<std::string>{}, "io",
+      {"relaunch with an unreadable journal",
+       false,
+       true,
+       std::vector<std::string>{},
+       "io",
        {"journal"}},
-      {"relaunch with other arguments", true, true,
-       std::vector<std::string>{"--safe-mode", "--hidden"}, "invalidArgument", {}},
-      {"relaunch with one other argument", true, true, std::vector<std::string>{"--hidden"},
-       "invalidArgument", {}},
-      {"a failed spawn takes the instance back", true, false, std::vector<std::string>{},
-       "internal", {"journal", "state", "release", "spawn", "reclaim"}},
+      {"relaunch with other arguments",
+       true,
+       true,
+       std::vector<std::string>{"--safe-mode", "--hidden"},
+       "invalidArgument",
+       {}},
+      {"relaunch with one other argument",
+       true,
+       true,
+       std::vector<std::string>{"--hidden"},
+       "invalidArgument",
+       {}},
+      {"a failed spawn takes the instance back",
+       true,
+       false,
+       std::vector<std::string>{},
+       "internal",
+       {"journal", "state", "release", "spawn", "reclaim"}},
   };
   for (const auto& c : cases) {
     Fakes f;
@@ -78,7 +94,8 @@ TEST(Exit, QuitAndRelaunchEndAfterTheirChecks) {
   } cases[] = {
       {"quit", std::nullopt, {"journal", "state", "exit 0"}},
       {"relaunch", std::vector<std::string>{}, {"journal", "state", "release", "spawn", "exit 0"}},
-      {"relaunch in safe mode", std::vector<std::string>{"--safe-mode"},
+      {"relaunch in safe mode",
+       std::vector<std::string>{"--safe-mode"},
        {"journal", "state", "release", "spawn --safe-mode", "exit 0"}},
   };
   for (const auto& c : cases) {

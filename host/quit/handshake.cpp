@@ -56,9 +56,8 @@ bool Handshake::on_close_requested(const std::string& label) {
   ignore(windows_.emit("main", "main:close-requested", {{"label", label}}));
   std::optional<std::string> task_label;
   if (task) task_label = label;
-  schedule_(kRefusalDelay, [this, token, task_label, hide_main] {
-    fallback(token, task_label, hide_main);
-  });
+  schedule_(kRefusalDelay,
+            [this, token, task_label, hide_main] { fallback(token, task_label, hide_main); });
   return true;
 }
 
@@ -105,9 +104,8 @@ std::optional<nlohmann::json> page_quit_payload(const nlohmann::json& args) {
   nlohmann::json restart = nullptr;
   if (const auto payload = args.find("payload"); payload != args.end() && payload->is_object()) {
     const auto r = payload->find("restart");
-    const bool known = r != payload->end() &&
-                       (*r == nlohmann::json::array() ||
-                        *r == nlohmann::json::array({"--safe-mode"}));
+    const bool known = r != payload->end() && (*r == nlohmann::json::array() ||
+                                               *r == nlohmann::json::array({"--safe-mode"}));
     if (known) restart = *r;
   }
   return nlohmann::json{{"restart", restart}};

@@ -43,7 +43,8 @@ inline constexpr std::chrono::milliseconds kRefusalDelay{2000};
 
 class Handshake {
  public:
-  Handshake(Windows& windows, Schedule schedule) : windows_(windows), schedule_(std::move(schedule)) {}
+  Handshake(Windows& windows, Schedule schedule)
+      : windows_(windows), schedule_(std::move(schedule)) {}
 
   /// A window asked to close; true keeps it open (the close is stopped).
   bool on_close_requested(const std::string& label);

@@ -20,8 +20,7 @@ ExitSteps real_exit_steps(framework::App& app);
 void on_quit_key(framework::App& app, const std::string& label);
 
 /// The window-event hook's part: stops a close and asks "main".
-void on_window_event(framework::App& app, framework::Window& window,
-                     framework::WindowEvent& event);
+void on_window_event(framework::App& app, framework::Window& window, framework::WindowEvent& event);
 
 using Answer = framework::Result<nlohmann::json, host::CmdError>;
 Answer main_close_ack(framework::App& app, const nlohmann::json& args);
