@@ -1,7 +1,7 @@
 // Runs the real host under a private Xvfb + openbox and drives it through
 // WebKitWebDriver. Each test gets fresh data, config and opener folders.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join, resolve } from 'node:path';
@@ -135,7 +135,7 @@ export function runHost(env, args, ms = 20000) {
   });
 }
 
-function childPids(pid) {
+export function childPids(pid) {
   try {
     return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
   } catch {
@@ -169,7 +169,7 @@ export async function killTree(pid) {
       // Already gone.
     }
   }
-  await eventually(() => tree.every((p) => !existsSync(`/proc/${p}/cmdline`) || readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1]?.startsWith('Z')), 'the processes to end', 5000);
+  await eventually(() => tree.every(ended), 'the processes to end', 5000);
 }
 
 /** Starts the host without WebDriver and leaves it running. */
@@ -317,6 +317,8 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
       await exited;
     },
     log: () => log,
+    /** The host process the driver started. */
+    hostPid: () => childPids(driver.pid)[0],
   };
   // The page has loaded once the bridge answers from the app origin.
   await eventually(
@@ -325,6 +327,11 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
   );
   return session;
 }
+
+/** Page code for `drive`: registers the families the cases run, as the views do, once. */
+export const REGISTER_FAMILIES = `const { app, families } = automation;
+  if (!app.commands.has('list.create')) app.commands.register(families.workspace);
+  if (!app.commands.has('createTaskFromQuickAdd')) app.commands.register(families.task);`;
 
 /** Calls a host command through the page's bridge: {value} or {error}. */
 export function invoke(session, cmd, args) {
@@ -397,4 +404,44 @@ export async function reloadBooted(session) {
 export async function openPage(session, path, ready, what = path) {
   await session.call('POST', `/session/${session.id}/url`, { url: `nivora-app://localhost/${path}` });
   await eventually(() => session.exec(`return document.readyState === "complete" && (${ready});`).catch(() => false), what);
+}
+
+/** Whether the process `pid` has ended (gone, or a zombie). */
+export function ended(pid) {
+  if (!existsSync(`/proc/${pid}/stat`)) return true;
+  try {
+    return readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1]?.startsWith('Z') ?? true;
+  } catch {
+    return true;
+  }
+}
+
+/** Live processes whose environment names `dataRoot` as their data root. */
+export function hostsOn(dataRoot) {
+  const found = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const environ = readFileSync(`/proc/${name}/environ`, 'utf8').split('\0');
+      const cmd = readFileSync(`/proc/${name}/cmdline`, 'utf8').split('\0');
+      if (environ.includes(`NIVORA_DATA_ROOT=${dataRoot}`) && /nivora(-e2e)?$/.test(cmd[0]) && !ended(Number(name))) {
+        found.push({ pid: Number(name), args: cmd.slice(1).filter(Boolean) });
+      }
+    } catch {
+      // Gone meanwhile, or not ours to read.
+    }
+  }
+  return found;
+}
+
+/**
+ * Presses `keys` (xdotool's names, e.g. "ctrl+q") on the first visible
+ * window of process `pid`, focused first, as a person at the keyboard would.
+ */
+export function pressOnWindow(display, pid, keys) {
+  const env = { ...process.env, DISPLAY: display };
+  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--pid', String(pid)], { env, encoding: 'utf8' }).split('\n').filter(Boolean);
+  if (ids.length === 0) throw new Error(`no visible window of ${pid}`);
+  execFileSync('xdotool', ['windowactivate', '--sync', ids[0]], { env });
+  execFileSync('xdotool', ['key', '--clearmodifiers', keys], { env });
 }

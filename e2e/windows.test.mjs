@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -17,10 +17,7 @@ after(async () => {
   await display.stop();
 });
 
-// Registers the families the cases run, as the views do: once, on first use.
-const REGISTER = `const { app, families } = automation;
-  if (!app.commands.has('list.create')) app.commands.register(families.workspace);
-  if (!app.commands.has('createTaskFromQuickAdd')) app.commands.register(families.task);`;
+const REGISTER = REGISTER_FAMILIES;
 
 const outcomeOf = `const failed = (what, outcome) => new Error(what + ': ' + String(outcome.error?.message ?? outcome.error));`;
 

@@ -5,7 +5,9 @@
 
 #include "host/context/context.hpp"
 #include "host/first_frame/first_frame.hpp"
+#include "host/launch_state.hpp"
 #include "host/plugins.hpp"
+#include "host/quit/wiring.hpp"
 #include "host/windows/reveal.hpp"
 
 namespace host {
@@ -51,6 +53,27 @@ R first_frame_set(CommandContext& c, const nlohmann::json& args) {
   return nlohmann::json();
 }
 
+R launch_args(CommandContext& c, const nlohmann::json&) {
+  const auto state = c.app ? c.app->state<LaunchState>() : nullptr;
+  if (!state) return framework::err(CmdError{"internal", "launch_args: no launch state"});
+  return nlohmann::json(launch::to_json(state->args));
+}
+
+R main_close_ack(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return quit::main_close_ack(*c.app, args);
+}
+
+R app_quit(CommandContext& c, const nlohmann::json&) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return quit::app_quit(*c.app);
+}
+
+R app_relaunch(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return quit::app_relaunch(*c.app, args);
+}
+
 std::vector<CommandEntry> build_table() {
   const Field window_open_req =
       record("req", {str("role"), str("id", true), str("title"), boolean("focus"),
@@ -58,12 +81,12 @@ std::vector<CommandEntry> build_table() {
   const Field fit_height = record("req", {num("height"), num("minWidth"), num("maxWidth")});
   const Field frame = record("frame", {str("bg"), str("lang", true)});
   std::vector<CommandEntry> t = {
-      {{"app_quit", {}}, false, {}},
-      {{"app_relaunch", {{"args", Kind::string_list, false, {}, {}}}}, false, {}},
+      {{"app_quit", {}}, false, app_quit},
+      {{"app_relaunch", {{"args", Kind::string_list, false, {}, {}}}}, false, app_relaunch},
       {{"main_close_ack", {one_of("action", {"hide", "quit", "refuse"}), str("label", true)}},
        false,
-       {}},
-      {{"launch_args", {}}, false, {}},
+       main_close_ack},
+      {{"launch_args", {}}, false, launch_args},
       {{"oauth_flow", {record("req")}}, true, {}},
       {{"oauth_cancel", {}}, false, {}},
       {{"window_open", {window_open_req}}, true, {}},

@@ -1,19 +1,27 @@
-// The launch arguments this process was started with, kept for its life.
+// The launch arguments this process was started with, kept for its life,
+// and the parser a second start's arguments go through too.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace host {
 
-/// Only what start-up needs; the launch-options module owns the full set.
+enum class LaunchIdentity { release, dev, e2e };
+
 struct LaunchArgs {
-  bool quit = false;
+  LaunchIdentity identity = LaunchIdentity::release;
+  std::string scheme = "nivora";
   bool hidden = false;
   std::optional<std::string> opener;  // "capture", "compact" or "timer"
-  std::optional<std::string> url;     // a deep link
+  bool quit = false;
   bool safe_mode = false;
+  std::optional<std::string> url;  // the accepted deep link, as written
+  bool link_rejected = false;
+  std::string os_layout_dir = "ltr";
 };
 
 struct LaunchState {
@@ -21,7 +29,24 @@ struct LaunchState {
   bool start_hidden = false;
 };
 
-/// Parses the arguments after the program name; unknown ones are ignored.
+namespace launch {
+
+/// The deep-link scheme of an identity.
+std::string scheme_of(LaunchIdentity identity);
+/// "dev" for an identifier longer than three bytes ending in ".dev", else release.
+LaunchIdentity identity_of(const std::string& identifier);
+
+/// Parses a command line, program path first. Never fails: unknown
+/// arguments are ignored and a refused link only sets link_rejected.
+LaunchArgs parse(const std::vector<std::string>& argv, LaunchIdentity identity,
+                 const std::string& os_layout_dir);
+
+/// The nine keys, in their order.
+nlohmann::ordered_json to_json(const LaunchArgs& args);
+
+}  // namespace launch
+
+/// The arguments after the program name, for the release identity.
 LaunchArgs parse_launch_args(const std::vector<std::string>& args);
 LaunchState launch_state_of(const LaunchArgs& args);
 

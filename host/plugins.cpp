@@ -3,11 +3,13 @@
 
 #include <utility>
 
+#include "host/autostart.hpp"
 #include "host/context/context.hpp"
 #include "host/framework/opener.hpp"
 #include "host/framework/url.hpp"
 #include "host/nav.hpp"
 #include "host/plugin_calls.hpp"
+#include "host/quit/wiring.hpp"
 #include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 #include "plugins/nivora-secrets/libsecret_backend.hpp"
@@ -42,6 +44,36 @@ Handler secrets_plugin(framework::App& app) {
   return [calls = secrets_calls(backend)](framework::App&, const std::string& command,
                                           framework::Invocation call,
                                           std::optional<int>) { calls(command, std::move(call)); };
+}
+
+// Launch at login: the XDG autostart entry of this executable, with "--hidden".
+Handler autostart_plugin() {
+  return [](framework::App& a, const std::string& command, framework::Invocation call,
+            std::optional<int>) {
+    const auto config = framework::config_dir();
+    if (!config) {
+      call.respond(false, {{"code", "io"}, {"message", "no configuration folder"}});
+      return;
+    }
+    const std::string& id = a.options().identifier;
+    if (command == "is_enabled") {
+      call.respond(true, host::autostart_enabled(*config, id));
+      return;
+    }
+    if (command != "enable" && command != "disable") {
+      call.respond(false, "Command plugin:autostart|" + command + " not found");
+      return;
+    }
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto done = ec ? framework::Result<void, std::string>(framework::err(ec.message()))
+                   : host::set_autostart(*config, id, exe, command == "enable");
+    if (!done) {
+      call.respond(false, {{"code", "io"}, {"message", done.error()}});
+      return;
+    }
+    call.respond(true, nullptr);
+  };
 }
 
 Handler opener_plugin() {
@@ -103,6 +135,7 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   // 5. window state, every window but "capture"
   // 6. global shortcut
   // 7. launch at login with "--hidden"
+  registry->plugins.emplace("autostart", autostart_plugin());
   // 8. dialogs
   // 9. file system
   // 10. opener: the system opener, also used by the navigation guards.
@@ -116,6 +149,20 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   registry->plugins.emplace(
       "window", [](framework::App& a, const std::string& command, framework::Invocation call,
                    std::optional<int>) { windows::call_window(a, command, std::move(call)); });
+  // The framework's event plugin: pages may only ask main to quit.
+  registry->plugins.emplace("event", [](framework::App& a, const std::string& command,
+                                        framework::Invocation call, std::optional<int>) {
+    if (command != "emit_to") {
+      call.respond(false, "Command plugin:event|" + command + " not found");
+      return;
+    }
+    auto sent = quit::emit_to(a, call.args);
+    if (!sent) {
+      call.respond(false, sent.error());
+      return;
+    }
+    call.respond(true, nullptr);
+  });
   app.manage(registry);
   return {};
 }

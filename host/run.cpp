@@ -10,6 +10,8 @@
 #include "host/common/memory.hpp"
 #include "host/context/context.hpp"
 #include "host/plugins.hpp"
+#include "host/quit/wiring.hpp"
+#include "host/second_start.hpp"
 #include "host/serve.hpp"
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
@@ -65,7 +67,10 @@ bool has_arg(int argc, char** argv, const char* wanted) {
 
 // Every window event goes to the menu-surface owner first, then to the close
 // handler; both join here with their modules.
-void window_event_hook(framework::App&, framework::Window&, framework::WindowEvent&) {}
+void window_event_hook(framework::App& app, framework::Window& window,
+                       framework::WindowEvent& event) {
+  quit::on_window_event(app, window, event);
+}
 
 // End-to-end runs may ask for a second window to test what windows share
 // and what a window without the main window's rights is refused.
@@ -83,6 +88,8 @@ void run(int argc, char** argv, BuildIdentity identity) {
   common::keep_large_allocations_direct();
   auto ctx = context_on_big_stack();
   const bool e2e = identity == BuildIdentity::e2e;
+  // Before the toolkit: a second start hands its arguments over and ends here.
+  auto instance = claim_single_instance(ctx->config.identifier, argc, argv);
 
   framework::AppOptions options;
   options.identifier = ctx->config.identifier;
@@ -90,6 +97,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
   options.assets = asset_server(ctx, e2e && std::getenv("NIVORA_E2E_STALL_PAGES"));
   options.invoke = host_invoke_handler;
   options.window_event = window_event_hook;
+  options.quit_key = quit::on_quit_key;
   options.bridge_script.assign(
       reinterpret_cast<const char*>(nivora_bridge_entry),
       static_cast<std::size_t>(nivora_bridge_entry_end - nivora_bridge_entry));
@@ -107,6 +115,10 @@ void run(int argc, char** argv, BuildIdentity identity) {
     std::fprintf(stderr, "nivora: %s\n", registered.error().c_str());
     std::exit(1);
   }
+
+  if (instance) a.manage(instance);
+  serve_second_starts(a);
+  quit::install(a, quit::real_exit_steps(a));
 
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -22,7 +22,10 @@ MainSizes main_sizes(double monitor_height) {
 
 framework::Result<void, std::string> setup_app(framework::App& app,
                                                const std::vector<std::string>& args) {
-  const LaunchArgs launch = parse_launch_args(args);
+  std::vector<std::string> argv{"nivora"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const LaunchArgs launch =
+      launch::parse(argv, launch::identity_of(app.options().identifier), "ltr");
   if (launch.quit) {
     app.exit(0);
     return {};

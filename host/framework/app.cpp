@@ -1,6 +1,9 @@
 // App: the main loop, the shared web context and the windows by label.
 #include "host/framework/app.hpp"
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -104,6 +107,19 @@ void App::post_to_main(std::function<void()> fn) {
   g_source_set_callback(source, run_posted, heap, free_posted);
   g_source_attach(source, nullptr);
   g_source_unref(source);
+}
+
+void App::on_termination(std::function<void()> fn) {
+  auto shared = std::make_shared<std::function<void()>>(std::move(fn));
+  for (int signum : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add_full(
+        G_PRIORITY_HIGH, signum,
+        [](gpointer data) -> gboolean {
+          run_posted(data);
+          return G_SOURCE_CONTINUE;
+        },
+        new std::function<void()>([shared] { (*shared)(); }), free_posted);
+  }
 }
 
 void App::post_after(std::chrono::milliseconds delay, std::function<void()> fn) {

@@ -51,6 +51,8 @@ struct AppOptions {
   std::function<void(App&, Invocation)> invoke;
   /// Sees every event of every window, on the main thread.
   std::function<void(App&, Window&, WindowEvent&)> window_event;
+  /// Ctrl+Q in any window, with its label; the page never sees the key.
+  std::function<void(App&, const std::string& label)> quit_key;
   /// Added at document start to the top frame of every page before any
   /// window's own scripts.
   std::vector<std::string> init_scripts;
@@ -85,6 +87,10 @@ class App {
   static void post_after(std::chrono::milliseconds delay, std::function<void()> fn);
 
   ThreadPool& blocking_pool() { return pool_; }
+
+  /// Calls `fn` on the main thread at each SIGTERM, SIGINT or SIGHUP, which
+  /// then no longer end the process by themselves.
+  void on_termination(std::function<void()> fn);
 
   /// Start-up only (before `run`): readers on other threads take no lock.
   template <class T>

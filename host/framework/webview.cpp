@@ -116,6 +116,21 @@ void on_view_close(WebKitWebView*, gpointer data) {
   if (!event.prevent_close && !impl->destroyed) gtk_widget_destroy(impl->window);
 }
 
+// Ctrl+Q belongs to the host on every window, before the page sees it.
+gboolean on_key(GtkWidget*, GdkEventKey* key, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  const auto mods = key->state & gtk_accelerator_get_default_mod_mask();
+  if (mods != GDK_CONTROL_MASK || gdk_keyval_to_lower(key->keyval) != GDK_KEY_q) return FALSE;
+  const auto& on_quit = impl->app->options().quit_key;
+  if (!on_quit) return FALSE;
+  try {
+    on_quit(*impl->app, impl->options.label);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "nivora: quit key failed: %s\n", e.what());
+  }
+  return TRUE;
+}
+
 gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
   WindowEvent event{WindowEvent::Kind::focus_changed};
   event.focused = focus->in != 0;
@@ -343,6 +358,7 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
                    impl.get());
   g_signal_connect(impl->window, "destroy", G_CALLBACK(on_destroy), impl.get());
   g_signal_connect(impl->window, "delete-event", G_CALLBACK(on_delete), impl.get());
+  g_signal_connect(impl->window, "key-press-event", G_CALLBACK(on_key), impl.get());
   g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(on_focus), impl.get());
   g_signal_connect(impl->window, "focus-out-event", G_CALLBACK(on_focus), impl.get());
   g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());

@@ -30,6 +30,12 @@ bool Window::is_visible() const {
   return !impl_->destroyed && gtk_widget_get_visible(impl_->window);
 }
 
+bool Window::is_minimized() const {
+  if (impl_->destroyed) return false;
+  GdkWindow* native = gtk_widget_get_window(impl_->window);
+  return native && (gdk_window_get_state(native) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
 void Window::show() {
   if (!impl_->destroyed) gtk_widget_show_all(impl_->window);
 }
@@ -44,6 +50,14 @@ void Window::unminimize() {
 
 void Window::hide() {
   if (!impl_->destroyed) gtk_widget_hide(impl_->window);
+}
+
+void Window::minimize() {
+  if (!impl_->destroyed) gtk_window_iconify(GTK_WINDOW(impl_->window));
+}
+
+void Window::destroy() {
+  if (!impl_->destroyed) gtk_widget_destroy(impl_->window);
 }
 
 void Window::set_decorations(bool on) {

@@ -73,11 +73,16 @@ class Window {
 
   const std::string& label() const;
   bool is_visible() const;
+  /// Iconified by the window manager; false when that cannot be read.
+  bool is_minimized() const;
   void show();
   void focus();
   /// Restores the window when it is minimised.
   void unminimize();
   void hide();
+  void minimize();
+  /// Closes the window for good, without a close request.
+  void destroy();
   void set_decorations(bool on);
   /// Runs `script` in the page's main world; the result is dropped.
   void evaluate(const std::string& script);

@@ -8,20 +8,29 @@ namespace {
 
 using framework::Window;
 
-void act(framework::App& app, const std::string& command, framework::Invocation& call,
-         void (*step)(Window&)) {
+// The window named by {"label"}, or null once the call has been refused.
+Window* target(framework::App& app, const std::string& command, framework::Invocation& call) {
   const auto label = call.args.find("label");
   if (label == call.args.end() || !label->is_string()) {
     call.respond(false, "invalid args `label` for command `" + command + "`: expected a string");
-    return;
+    return nullptr;
   }
   Window* window = app.window(label->get<std::string>());
-  if (!window) {
-    call.respond(false, "window not found");
-    return;
+  if (!window) call.respond(false, "window not found");
+  return window;
+}
+
+void act(framework::App& app, const std::string& command, framework::Invocation& call,
+         void (*step)(Window&)) {
+  if (Window* window = target(app, command, call)) {
+    step(*window);
+    call.respond(true, nullptr);
   }
-  step(*window);
-  call.respond(true, nullptr);
+}
+
+void ask(framework::App& app, const std::string& command, framework::Invocation& call,
+         bool (*query)(const Window&)) {
+  if (Window* window = target(app, command, call)) call.respond(true, query(*window));
 }
 
 }  // namespace
@@ -35,6 +44,12 @@ void call_window(framework::App& app, const std::string& command, framework::Inv
     act(app, command, call, [](Window& w) { w.unminimize(); });
   } else if (command == "set_focus") {
     act(app, command, call, [](Window& w) { w.focus(); });
+  } else if (command == "hide") {
+    act(app, command, call, [](Window& w) { w.hide(); });
+  } else if (command == "is_visible") {
+    ask(app, command, call, [](const Window& w) { return w.is_visible(); });
+  } else if (command == "is_minimized") {
+    ask(app, command, call, [](const Window& w) { return w.is_minimized(); });
   } else {
     call.respond(false, "Command plugin:window|" + command + " not found");
   }

@@ -10,8 +10,9 @@ namespace windows {
 
 /// Answers one "plugin:window" command; the authority has already allowed
 /// it. "get_all_windows" answers every window's label; "show", "unminimize"
-/// and "set_focus" take {"label"} and answer null, or reject with "window
-/// not found". Other names are refused with the framework's not-found text.
+/// "set_focus" and "hide" take {"label"} and answer null; "is_visible" and
+/// "is_minimized" take {"label"} and answer a boolean; all reject with
+/// "window not found" for an unknown label. Other names are refused with the framework's not-found text.
 /// Main thread.
 void call_window(framework::App& app, const std::string& command, framework::Invocation call);
 

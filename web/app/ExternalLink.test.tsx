@@ -19,6 +19,7 @@ afterEach(() => {
 function renderLink(props: Parameters<typeof ExternalLink>[0], opens: readonly ('ok' | 'fail')[] = ['ok']) {
   let call = 0;
   const invoke = vi.fn(async (cmd: string, _args?: Record<string, unknown>) => {
+    if (cmd === 'plugin:nivora-db|journal_read') return [];
     if (cmd !== 'plugin:opener|open_url') return null;
     const outcome = opens[Math.min(call, opens.length - 1)];
     call += 1;

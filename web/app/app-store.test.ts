@@ -11,6 +11,7 @@ import { createApp } from './app';
 import { createDesktopPlatform } from './platform';
 import { runLadder } from '../store/schema/open-store';
 import { openWindowStore } from './store-open';
+import { hostOverHarness } from './testing/app-on-store';
 import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
 let harness: Harness;
@@ -30,7 +31,7 @@ let stores = 0;
 async function openWindow(fileName: string, label: string) {
   const pageStorage = memory();
   const platform = createDesktopPlatform({
-    identity: 'release', label, os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {},
+    identity: 'release', label, os: 'linux', invoke: hostOverHarness(harness), listen: () => () => {},
     guardTarget: null, storage: createDeviceStorage(memory, () => {}),
   });
   ends.push(() => platform.dispose());

@@ -22,7 +22,11 @@ afterEach(() => {
   for (const m of made.splice(0)) m.dispose();
 });
 
-function platformOver(backing: WebStorage, invoke = vi.fn(() => Promise.resolve(null))) {
+// A host with an empty journal and one visible main window; anything else answers null.
+const quietHost = (cmd: string, args?: Record<string, unknown>): Promise<unknown> =>
+  Promise.resolve(cmd === 'plugin:nivora-db|journal_read' ? [] : cmd === 'plugin:window|get_all_windows' ? ['main'] : cmd === 'plugin:window|is_visible' ? args?.label === 'main' : null);
+
+function platformOver(backing: WebStorage, invoke = vi.fn(quietHost)) {
   const platform = createDesktopPlatform({
     identity: 'release', label: 'main', os: 'linux', invoke, listen: () => () => {}, guardTarget: null,
     storage: createDeviceStorage(() => backing, () => {}),
@@ -65,8 +69,9 @@ describe('createApp', () => {
     expect(backing.getItem('nivora.pref.language')).toBe('"ar"');
     const [banner] = app.feedback.store.getState().banners;
     expect(banner).toMatchObject({ kind: 'safeMode', key: 'crash.safeModeBanner', action: { labelKey: 'crash.leaveSafeMode' } });
+    await app.services.ready;
     banner?.action?.run();
-    expect(invoke).toHaveBeenCalledWith('app_relaunch', { args: [] });
+    await vi.waitFor(() => expect(invoke).toHaveBeenCalledWith('app_relaunch', { args: [] }));
     await expect(app.platform.windows.open('timer')).rejects.toThrow('window_open: extra windows are off in safe mode');
   });
 

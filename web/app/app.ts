@@ -4,7 +4,6 @@
 // until then; the session stands in as a device without a PIN.
 import { messages as catalogue } from '../../assets/catalogue/messages';
 import { themes as themeCatalogue } from '../../assets/theme/catalogue';
-import { createFlushBroker } from '../commands/flush';
 import type { DeviceRowRepos, LockController } from '../commands/read-model/read-base';
 import { createReadModel } from '../commands/read-model/read-model';
 import { createCommandRuntime } from '../commands/runtime';
@@ -28,7 +27,8 @@ import { createSettings, type AppearanceValues } from './settings';
 import { platformIds } from './store-open';
 import { readModelAccess } from './task-access';
 import type { V1ImportOption } from './v1-import';
-import { otherWindowLabels } from './window-labels';
+import { createAppServices } from './app-services';
+import type { QuitApp } from './quit-coordinator';
 
 export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
 
@@ -168,11 +168,11 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     access: readModelAccess(readModel, repos !== null),
   });
   const { data, commands } = runtime;
-  const quitFlushes = createFlushBroker({
-    bus: platform.bus,
-    label: platform.label,
-    peers: () => otherWindowLabels(platform.invoke, platform.label),
-    report: () => void feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
+  // The services read the finished app object, so they get it through a getter.
+  let self: QuitApp | null = null;
+  const services = createAppServices({ platform, hasStore: repos !== null, role: options.role }, () => {
+    if (!self) throw new Error('the app object is not built yet');
+    return self;
   });
   if (safeMode) {
     feedback.banner('safeMode', {
@@ -206,7 +206,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   }));
   const crashLoop = createCrashLoop(platform, options.role, raiseGenericError);
 
-  return {
+  const container = {
     platform,
     repos,
     role: options.role,
@@ -221,17 +221,19 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     readModel,
     session,
     feedback,
-    services: { quitFlushes },
+    services,
     diagnostics,
     crashLoop,
     dispose(): void {
-      quitFlushes.dispose();
+      services.dispose();
       router.dispose();
       settings.dispose();
       commands.dispose();
       readModel.dispose();
     },
   };
+  self = container;
+  return container;
 }
 
 export type AppContainer = ReturnType<typeof createApp>;

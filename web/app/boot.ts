@@ -32,7 +32,7 @@ export type BootedApp = LoadingWindow & {
   readonly services?: {
     readonly ready?: Promise<unknown>;
     readonly linksRouted?: boolean;
-    readonly quit?: { setPendingCounter(count: () => Promise<number>): void };
+    readonly quit?: { setPendingCounter(count: () => Promise<number>): void } | null;
   };
 };
 

@@ -1,29 +1,10 @@
 // Host-backed members of the desktop platform that are small enough to live
-// together: lifecycle, opener, notifications, windows and second starts.
+// together: opener, notifications, windows and second starts.
 import { hostError, unsupported } from './host-errors';
 import type { Invoke } from './bridge';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
 type Log = (message: string, detail?: unknown) => void;
-
-export function createDesktopLifecycle(invoke: Invoke, reload: () => void = () => globalThis.location?.reload()) {
-  let safeMode = false;
-  return {
-    setSafeMode(on: boolean): void {
-      safeMode = on;
-    },
-    safeMode: () => safeMode,
-    reload,
-    /** Starts a new process (keeping safe mode unless told otherwise) and ends this one. */
-    relaunch(options?: { safeMode?: boolean }): Promise<unknown> {
-      const safe = options?.safeMode ?? safeMode;
-      return invoke('app_relaunch', { args: safe ? ['--safe-mode'] : [] });
-    },
-    quit: (): Promise<unknown> => invoke('app_quit'),
-  };
-}
-
-export type DesktopLifecycle = ReturnType<typeof createDesktopLifecycle>;
 
 const OPENABLE = new Set(['https:', 'http:', 'mailto:']);
 

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createClipboard } from './clipboard';
-import { argsOfLaunch, createDesktopLifecycle, createOpener, createSingleInstance } from './desktop-services';
+import { argsOfLaunch, createOpener, createSingleInstance } from './desktop-services';
 import { installBrowserKeyGuard, isBlockedKey } from './key-guard';
 import { createDesktopPlatform } from './platform';
 import { createIdFactory } from './platform-base';
@@ -143,19 +143,7 @@ describe('ids', () => {
   });
 });
 
-describe('lifecycle and second starts', () => {
-  it.each([
-    ['entering safe mode', false, { safeMode: true }, ['--safe-mode']],
-    ['leaving safe mode', true, { safeMode: false }, []],
-    ['keeping safe mode', true, undefined, ['--safe-mode']],
-  ])('relaunches when %s', async (_label, current, options, args) => {
-    const invoke = vi.fn(() => Promise.resolve(null));
-    const lifecycle = createDesktopLifecycle(invoke);
-    lifecycle.setSafeMode(current);
-    await lifecycle.relaunch(options);
-    expect(invoke).toHaveBeenCalledWith('app_relaunch', { args });
-  });
-
+describe('second starts', () => {
   it('turns a second start into its argument list, url last', () => {
     expect(argsOfLaunch({ hidden: true, opener: 'capture', quit: false, safeMode: true, url: 'nivora://open/x' })).toEqual([
       '--hidden', '--capture', '--safe-mode', 'nivora://open/x',

@@ -6,8 +6,9 @@ import { invoke as bridgeInvoke, listen as bridgeListen, type Invoke } from './b
 import { createBus, openBusChannel, type Bus } from './bus';
 import { createClipboard } from './clipboard';
 import {
-  createDesktopLifecycle, createDesktopWindows, createOpener, createSingleInstance, desktopNotifications,
+  createDesktopWindows, createOpener, createSingleInstance, desktopNotifications,
 } from './desktop-services';
+import { createDesktopLifecycle } from './lifecycle';
 import { dbErrorOf, hostError, mapRejections } from './host-errors';
 import { installBrowserKeyGuard } from './key-guard';
 import {
@@ -92,7 +93,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     session: pending('the session lock'),
     files: pending('files'),
     auth: pending('browser sign-in'),
-    lifecycle: createDesktopLifecycle(invoke),
+    lifecycle: createDesktopLifecycle({ invoke, listen, label, identity: options.identity, log }),
     clipboard: createClipboard(),
     opener: createOpener({ invoke, ...(options.canReveal ? { canReveal: options.canReveal } : {}) }),
     input,

@@ -13,7 +13,7 @@ export function isSafeMode(query: string, launchFlag: unknown): boolean {
   return new URLSearchParams(query.startsWith('?') ? query.slice(1) : query).get('safe') === '1' || launchFlag === true;
 }
 
-export type Relauncher = { relaunch(options: { safeMode: boolean }): Promise<unknown> };
+export type Relauncher = { relaunch(options: { safeMode: boolean }): unknown };
 
 export const enterSafeMode = (lifecycle: Relauncher) => lifecycle.relaunch({ safeMode: true });
 export const leaveSafeMode = (lifecycle: Relauncher) => lifecycle.relaunch({ safeMode: false });

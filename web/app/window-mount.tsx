@@ -24,7 +24,7 @@ export function rootPrefsOf(values: AppearanceValues): RootPrefs {
   };
 }
 
-// Boot reads launch-link readiness from services; this app object has none yet.
+// Boot reads launch-link readiness and the quit coordinator from services.
 export type WindowApp = AppContainer & { readonly services: BootedApp['services'] };
 
 export function createWindowApp(platform: Platform, repos: AppRepos, options: BootAppOptions): WindowApp {

@@ -3,20 +3,23 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, expect, it, vi } from 'vitest';
 import type { AppContainer } from '../app/app';
 import { AppRoot } from '../app/AppRoot';
+import type { QuitStoreState } from '../app/quit-coordinator';
 import { createFeedbackStore } from '../commands/feedback-store';
 import { K } from '../core/k';
+import { createStateStore } from '../store/state-store';
 import { testI18n } from '../ui/kit/kit-test-support';
 import { WindowTree } from './mount-window';
 
 afterEach(cleanup);
 
-function mountWith(feedback: ReturnType<typeof createFeedbackStore>) {
+function mountWith(feedback: ReturnType<typeof createFeedbackStore>, quit: unknown = null) {
   const i18n = testI18n('en', () => new Date());
-  // The tree reads only these three services of the app object.
+  // The tree reads only these members of the app object.
   const app = {
     settings: { i18n: { subscribe: () => () => {}, get: () => i18n } },
     diagnostics: { watchUnhandled: () => () => {} },
     feedback,
+    services: { quit },
   } as unknown as AppContainer;
   return render(
     <AppRoot container={app}>
@@ -52,4 +55,18 @@ it('shows the safe-mode banner and the tips of the window', () => {
   } finally {
     vi.useRealTimers();
   }
+});
+
+it('draws the quit dialog from the coordinator\'s store: counts, the first action and quit anyway', () => {
+  const store = createStateStore<QuitStoreState>({ dialog: { pending: 2, failed: 1, idleMinutes: 0, first: 'sync.now' }, busy: false, error: false });
+  const quit = { store, cancel: vi.fn(), resolve: vi.fn(async () => {}), confirmQuit: vi.fn(async () => {}) };
+  mountWith(createFeedbackStore({ log: () => {} }), quit);
+  expect(screen.getByRole('alertdialog', { name: 'Quit Nivora' })).not.toBeNull();
+  expect(document.querySelectorAll('.quit-dialog .callout')).toHaveLength(2);
+  fireEvent.click(screen.getByRole('button', { name: 'Sync now' }));
+  fireEvent.click(screen.getByRole('button', { name: 'Quit anyway' }));
+  fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+  expect([quit.resolve, quit.confirmQuit, quit.cancel].map((f) => f.mock.calls.length)).toEqual([1, 1, 1]);
+  act(() => store.setState({ dialog: null, busy: false, error: false }));
+  expect(screen.queryByRole('alertdialog')).toBeNull();
 });

@@ -4,6 +4,7 @@ import { useEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
 import { AppRoot, useApp, useI18n } from '../app/AppRoot';
+import { QuitScreen } from '../app/QuitScreen';
 import { logUncaught } from '../app/uncaught';
 import type { WindowApp } from '../app/window-mount';
 import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
@@ -26,10 +27,17 @@ function WindowShell() {
   return <main className="app">{t('app.name')}</main>;
 }
 
+/** The quit dialog, in the main window only, until the shell draws its own. */
+function WindowQuit() {
+  const quit = useApp().services.quit;
+  return quit ? <QuitScreen quit={quit} /> : null;
+}
+
 export function WindowTree({ role }: { readonly role: WindowRole }) {
   return (
     <>
       <WindowShell />
+      <WindowQuit />
       <WindowFeedback role={role} />
       <TooltipHost />
     </>

@@ -11,10 +11,16 @@ import { openWindowStore } from '../store-open';
 
 let files = 0;
 
+/** The plugin harness behind the host's other answers a window needs at start (launch at login). */
+export function hostOverHarness(harness: Pick<Harness, 'invoke'>) {
+  return (cmd: string, args?: Record<string, unknown>) =>
+    cmd.startsWith('plugin:autostart|') ? Promise.resolve(null) : harness.invoke(cmd, args ?? {});
+}
+
 /** A window labelled `label` on the store file, its read model and data loaded. */
 async function windowOn(harness: Harness, fileName: string, label: string, seed: readonly WriteOp[]) {
   const platform = createDesktopPlatform({
-    identity: 'release', label, os: 'linux', invoke: (cmd, args) => harness.invoke(cmd, args ?? {}), listen: () => () => {},
+    identity: 'release', label, os: 'linux', invoke: hostOverHarness(harness), listen: () => () => {},
     guardTarget: null, storage: createDeviceStorage(memoryWebStorage, () => {}),
   });
   const { executor, repos } = await openWindowStore(

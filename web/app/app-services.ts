@@ -1,0 +1,98 @@
+// The background services of a window's app object. Every window answers
+// flush requests; the main window also runs the quit coordinator. Services
+// of later modules (timer, reminders, status item, hotkey, links) join here.
+import { createFlushBroker, type FlushBroker } from '../commands/flush';
+import type { Platform } from './platform';
+import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
+import { otherWindowLabels } from './window-labels';
+
+export type ServicesContext = {
+  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance'>;
+  readonly hasStore: boolean;
+  readonly role: string;
+};
+
+
+export type AppServices = {
+  readonly mainRole: boolean;
+  readonly mounted: readonly string[];
+  readonly timer: null;
+  readonly reminders: null;
+  readonly reminderToasts: null;
+  readonly linksRouted: boolean;
+  readonly notifications: null;
+  readonly notificationTest: null;
+  readonly quitFlushes: FlushBroker;
+  readonly quit: QuitCoordinator | null;
+  readonly tray: null;
+  readonly hotkey: null;
+  readonly ready: Promise<void>;
+  dispose(): void;
+};
+
+const WINDOW_FLAGS = new Set(['--capture', '--compact', '--timer']);
+
+/**
+ * A second start's flags in the main window: "--quit" quits as Ctrl+Q does;
+ * the small windows it may ask for do not exist yet, so those report.
+ */
+export function routeSecondStart(args: readonly string[], actions: { quit(): void; unavailable(): void }): void {
+  if (args.includes('--quit')) actions.quit();
+  else if (args.some((a) => WINDOW_FLAGS.has(a))) actions.unavailable();
+}
+
+export function createAppServices(context: ServicesContext, app: () => QuitApp): AppServices {
+  const { platform } = context;
+  const mainRole = context.role === 'main';
+  const quitFlushes = createFlushBroker({
+    bus: platform.bus,
+    label: platform.lifecycle.windowLabel || context.role,
+    peers: () => otherWindowLabels(platform.invoke, platform.label),
+    report: () => void app().feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
+  });
+  const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
+  let disposed = false;
+  let stopQuitHook: (() => void) | null = null;
+  let stopSecondStart: (() => void) | null = null;
+
+  function dispose(): void {
+    if (disposed) return;
+    disposed = true;
+    stopQuitHook?.();
+    stopSecondStart?.();
+    quit?.dispose();
+    quitFlushes.dispose();
+  }
+
+  // Started after the app object exists, since the coordinator reads it.
+  const ready = Promise.resolve().then(() => {
+    if (disposed) return;
+    quit?.start();
+    if (mainRole) {
+      stopSecondStart = platform.singleInstance.onArgs((args) =>
+        routeSecondStart(args, {
+          quit: () => platform.lifecycle.quit(),
+          unavailable: () => void app().feedback.error({ key: 'admin.err.generic', group: 'os:launch' }),
+        }),
+      );
+    }
+    stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
+  });
+
+  return Object.freeze({
+    mainRole,
+    mounted: [],
+    timer: null,
+    reminders: null,
+    reminderToasts: null,
+    linksRouted: false,
+    notifications: null,
+    notificationTest: null,
+    quitFlushes,
+    quit,
+    tray: null,
+    hotkey: null,
+    ready,
+    dispose,
+  });
+}
