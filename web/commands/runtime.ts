@@ -1,6 +1,7 @@
 // The command runner of one window: a command's result is painted at once,
 // its typed values are written ahead, its writes commit one batch at a time,
 // and a failure keeps what the user typed, offers a retry and retries quietly.
+import { isRefusal } from '../core/errors';
 import { createRandomIds, type IdGenerator } from '../core/ids';
 import { createDataModel, type Log } from './data-model';
 import {
@@ -15,10 +16,6 @@ import type { ApplyContext, Repos, StagedRepos, WriteOp } from './store-shapes';
 import { createUndoSlot, filterInverse, type UndoSlot } from './undo-slot';
 import { createStageWatch } from './stage-watch';
 import type { DataBus, RunOptions, RunOutcome, SucceededListener, UndoOutcome } from './run-types';
-
-const REFUSED_CODES = new Set(['unique', 'foreign_key', 'constraint', 'conflict', 'duplicate', 'guard_mismatch', 'not_found']);
-const isRefusedBatch = (error: unknown) =>
-  typeof error === 'object' && error !== null && REFUSED_CODES.has(String((error as { code?: unknown }).code));
 
 const hasStage = (repos: Repos | null): repos is StagedRepos =>
   repos !== null && typeof (repos as Partial<StagedRepos>).stage === 'function';
@@ -245,7 +242,7 @@ export function createCommandRuntime(options: {
   async function commitFailed(a: Attempt, error: unknown, journalIds: readonly string[]): Promise<RunOutcome> {
     model.dropLayer(a.seq);
     model.keepTyped(a.seq, a.typed);
-    const refused = isRefusedBatch(error);
+    const refused = isRefusal(error);
     if (refused) {
       try {
         await model.reload(fullScope);
@@ -327,7 +324,7 @@ export function createCommandRuntime(options: {
         const failedToast = feedback.error({
           key: 'save.failed', details: fb.details, group: 'undo', replaces: toastId, retry: () => void undo(),
         });
-        if (hasStage(repos) && !isRefusedBatch(error)) watch.failed(writes, failedToast, [], []);
+        if (hasStage(repos) && !isRefusal(error)) watch.failed(writes, failedToast, [], []);
         return { ok: false, reason: 'failed', error };
       }
       await readBack(committed.scope, committed.memberships);
