@@ -5,6 +5,7 @@ import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
 import { runnerOf } from '../testing/fixtures';
 import { membershipFacts, roundTripStore, taskFacts } from '../testing/store-roundtrip';
+import { tagIdOf } from '../../core/tag-names';
 import { issueConfirmation } from './confirmation';
 import { SUBTASK_COMMANDS, TASK_COMMANDS } from './task-family';
 import { D031_COMMAND_DEFS, ensureD031Commands, NAV_COMMANDS } from './workspace-family';
@@ -96,6 +97,24 @@ describe('command families on the store', () => {
     expect(result.undo).toBeUndefined();
     await store.commit(result, NOW);
     expect(probe(await store.read())).toEqual(expected);
+  });
+
+  // A typed tag name must find the tag whatever state it is in, as quick-add does.
+  const WORK = tagIdOf('work');
+  it.each<[string, WriteOp[], string]>([
+    ['exists on no task', [{ kind: 'tag.insert', row: { id: WORK, name: 'work', color: null, deletedAt: null } }], 'work'],
+    ['was deleted', [
+      { kind: 'tag.insert', row: { id: WORK, name: 'work', color: null, deletedAt: null } },
+      { kind: 'tag.tombstone', id: WORK },
+    ], 'work'],
+    ['differs in case', [{ kind: 'tag.insert', row: { id: WORK, name: 'work', color: null, deletedAt: null } }], 'Work'],
+  ])('adds a tag back by name when it %s', async (_label, tagOps, typed) => {
+    const store = await roundTripStore(harness, [...seed, ...tagOps], T0);
+    await store.commit(run('field.tags', await store.read(), { taskId: 'q', tagIds: [], create: typed }), NOW);
+    const after = await store.read();
+    expect([after.tasks.find((t) => t.id === 'q')?.tags.map((g) => g.id), after.tags.map((g) => [g.id, g.deletedAt])]).toEqual([
+      [WORK], [[WORK, null]],
+    ]);
   });
 
   it('restores a deleted subtask together with its deleted parent', async () => {
