@@ -14,7 +14,7 @@ import { nextListColour } from './colours';
 import { confirmationHolds } from './confirmation';
 import { define, listTitle, projectName, taskTitle } from './define';
 import { runListDelete, runProjectDelete } from './delete';
-import { moveTasksToList, runFieldLists } from './memberships';
+import { moveTasksToList, runFieldLists, taskIdsWrittenBy } from './memberships';
 import { listsOfTask } from './placement';
 import { reorderNavEntry, renameNavEntry } from './links-nav';
 import { liveListOf, refuseMissingTask, undoOf } from './shared';
@@ -58,11 +58,14 @@ function moveTasks(
   const events: WriteOp[] = [];
   const inverses: WriteOp[][] = [];
   let moved = 0;
+  // One batch: a guard of a later task must not check a stamp an earlier move moved on.
+  const written = new Set<string>();
   for (const taskId of [...new Set(a.taskIds)]) {
     const task = refuseMissingTask(work.tasks, taskId);
     const result = task.parentId !== null
-      ? moveTasksToList(work, { taskIds: [taskId], toListId: a.toListId }, now, ids)
+      ? moveTasksToList(work, { taskIds: [taskId], toListId: a.toListId }, now, ids, written)
       : runFieldLists(work, { taskId, listIds: a.keepCurrent ? [...listsOfTask(work, taskId), a.toListId] : [a.toListId] }, now, ids);
+    for (const id of taskIdsWrittenBy(result.writes)) written.add(id);
     if (result.writes.length === 0) continue;
     moved += 1;
     writes.push(...result.writes);
