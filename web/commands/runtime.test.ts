@@ -249,6 +249,29 @@ describe('command runner', () => {
     expect([db.state.tasks.get('task_a')?.notes, runtime.undoSlot.current()?.id]).toEqual(['n2', 'undo-2']);
   });
 
+  it('undoes the command still committing, not the one before it', async () => {
+    const { make, db } = setup();
+    let release: () => void = () => undefined;
+    const gate = new Promise<void>((r) => (release = r));
+    const slowSecond: Repos = {
+      ...db.repos,
+      async apply(ops, ctx) {
+        if (titleOf(ops) === 'second') await gate;
+        return db.repos.apply(ops, ctx);
+      },
+    };
+    const runtime = make(slowSecond);
+    await runtime.data.load();
+    await runtime.commands.run('task.edit', rename('first'));
+    const second = runtime.commands.run('task.edit', rename('second'));
+    await vi.advanceTimersByTimeAsync(0);
+    const undone = runtime.commands.undo();
+    release();
+    await second;
+    await expect(undone).resolves.toEqual({ ok: true, applied: 1 });
+    expect([db.state.tasks.get('task_a')?.title, titleIn(runtime)]).toEqual(['first', 'first']);
+  });
+
   it('puts the slot back and offers a retry when the undo cannot commit', async () => {
     const { make, db } = setup();
     const runtime = make(db.repos);

@@ -310,6 +310,8 @@ export function createCommandRuntime(options: {
   }
 
   async function undo(): Promise<UndoOutcome> {
+    // The user undoes what the screen shows: a command still committing fills the slot first.
+    await commitTail;
     const slot = undoSlot.take();
     if (!slot) return { ok: false, reason: 'empty' };
     const snapshot = model.snapshot();
