@@ -141,6 +141,19 @@ describe('command families on the store', () => {
     ]);
   });
 
+  it('restores a task whose lists were all deleted into the default list, with its subtasks', async () => {
+    const store = await roundTripStore(harness, [
+      ...seed,
+      { kind: 'list.insert', row: { id: 'D', title: 'D', order: 2, isDefault: true } },
+      { kind: 'task.tombstoneSubtree', rootId: 'r' },
+    ], T0);
+    await store.commit({ patches: [], writes: [{ kind: 'list.tombstone', id: 'A' }], events: [] }, NOW);
+    await store.commit(run('task.restore', await store.read(), { taskId: 's1' }), NOW);
+    const after = await store.read();
+    expect([membershipFacts(after).filter((m) => m.includes(':r@')), after.tasks.filter((t) => ['r', 's1', 's2'].includes(t.id)).map((t) => [t.id, t.listId, t.deletedAt])])
+      .toEqual([['D:r@0'], [['r', 'D', null], ['s1', 'D', null], ['s2', 'D', null]]]);
+  });
+
   it('restores a deleted subtask together with its deleted parent', async () => {
     const store = await roundTripStore(harness, seed, T0);
     const before = await store.read();

@@ -13,7 +13,7 @@ import type { WriteOp } from '../store-shapes';
 import { nextListColour } from './colours';
 import { confirmationHolds } from './confirmation';
 import { define, listTitle, projectName, taskTitle } from './define';
-import { runListDelete, runProjectDelete } from './delete';
+import { runListDelete, runProjectDelete, runTaskRestore } from './delete';
 import { moveTasksToList, runFieldLists, taskIdsWrittenBy } from './memberships';
 import { listsOfTask } from './placement';
 import { reorderNavEntry, renameNavEntry } from './links-nav';
@@ -215,18 +215,7 @@ export const NAV_COMMANDS: CommandFamily = Object.freeze({
     error: { saved: (a, s) => taskTitle(s, a.taskId) },
   }),
   'task.restore': define('task.restore', z.object({ taskId: id }), {
-    run(s, a) {
-      let top = s.tasks.find((t) => t.id === a.taskId);
-      const seen = new Set<string>();
-      while (top && top.parentId !== null && !seen.has(top.id)) {
-        seen.add(top.id);
-        const parent = s.tasks.find((t) => t.id === top?.parentId);
-        if (!parent || isLive(parent)) break;
-        top = parent;
-      }
-      if (!top || isLive(top) || !top.deletedAt) throw new CommandRefusedError('task.notFound');
-      return { patches: [], writes: [{ kind: 'task.untombstoneSubtree', rootId: top.id, stamp: top.deletedAt }], events: [] };
-    },
+    run: (s, a) => runTaskRestore(s, a.taskId),
     error: { saved: (a, s) => taskTitle(s, a.taskId) },
   }),
 });

@@ -1,6 +1,6 @@
 // The store's own rules on task structure, enforced whatever a window's snapshot said.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { InvalidPatchError } from '../../core/errors';
+import { InvalidPatchError, NotFoundError } from '../../core/errors';
 import type { SqlExecutor } from '../executor';
 import { sqliteDialect } from '../rows/dialect';
 import { at, listRow, migratedStore, rows, T0, taskRow } from '../testing/fixtures';
@@ -64,5 +64,20 @@ describe('task.move refuses a parent cycle', () => {
     const db = await twoTrees();
     await apply(db, [move('p', 'q1')]);
     expect(await parents(db)).toEqual({ ...untouched, p: 'q1' });
+  });
+});
+
+describe('task.insert refuses a dead home', () => {
+  const tombstoneList: WriteOp = { kind: 'list.tombstone', id: 'l1' };
+  // Deleted before the call, or by an earlier op of the same call.
+  it.each<[string, WriteOp[], WriteOp[], WriteOp]>([
+    ['a deleted list', [tombstoneList], [], { kind: 'task.insert', row: taskRow('new', 'l1') }],
+    ['a list deleted earlier in the batch', [], [tombstoneList], { kind: 'task.insert', row: taskRow('new', 'l1') }],
+    ['a deleted parent', [{ kind: 'task.tombstoneSubtree', rootId: 'p' }], [], { kind: 'task.insert', row: taskRow('new', 'l1', { parentId: 'p' }) }],
+  ])('refuses a task in %s', async (_label, before, sameBatch, insert) => {
+    const db = await twoTrees();
+    if (before.length > 0) await apply(db, before);
+    await expect(apply(db, [...sameBatch, insert])).rejects.toBeInstanceOf(NotFoundError);
+    expect(await rows(db, "SELECT id FROM tasks WHERE id = 'new'")).toEqual([]);
   });
 });

@@ -160,9 +160,10 @@ export async function taskInsert(c: WriteComposer, op: OpOf<'task.insert'>): Pro
   const r = op.row;
   assertId(r.id);
   if (await c.exists('tasks', r.id)) throw new ConflictError('task', r.id);
-  if (!(await c.exists('lists', r.listId))) throw new NotFoundError('list', r.listId);
+  // A task filed in a deleted list or under a deleted parent would show nowhere.
+  if (!(await c.live('lists', r.listId))) throw new NotFoundError('list', r.listId);
   const parentId = r.parentId ?? null;
-  if (parentId !== null && !(await c.exists('tasks', parentId))) throw new NotFoundError('task', parentId);
+  if (parentId !== null && !(await c.live('tasks', parentId))) throw new NotFoundError('task', parentId);
   if (r.dueTime != null && r.dueDate == null) throw new InvalidPatchError('dueTime');
   const status = r.status ?? 'todo';
   const createdAt = r.createdAt ?? c.now;
