@@ -102,6 +102,11 @@ describe('settings targets', () => {
     ['about', 'about', { section: 'about', rewrite: true }],
     ['an unknown section', 'settings:bogus', undefined],
     ['another text', 'preferences:ai', undefined],
+    // Names every object inherits are no sections.
+    ['constructor', 'settings:constructor', undefined],
+    ['toString', 'settings:toString', undefined],
+    ['__proto__', 'settings:__proto__', undefined],
+    ['hasOwnProperty with a row', 'settings:hasOwnProperty#x', undefined],
   ])('parses %s', (_label, text, target) => {
     expect(parseSettingsTarget(text)).toEqual(target);
   });
@@ -113,6 +118,8 @@ describe('settings targets', () => {
     ['/about', '/settings/about'],
     ['/settings/ai', undefined],
     ['/settings/bogus', undefined],
+    ['/settings/constructor', undefined],
+    ['/settings/__proto__', undefined],
   ])('rewrites %s', (text, rewritten) => {
     expect(rewriteSettingsPath(text)).toBe(rewritten);
   });

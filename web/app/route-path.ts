@@ -197,8 +197,9 @@ const ROW_NAME = /^[A-Za-z][A-Za-z0-9_-]{0,63}$/;
 
 function sectionOf(name: string): { section: SettingsSection; alias: boolean } | undefined {
   if (isSettingsSection(name)) return { section: name, alias: false };
-  const aliased = settingsAliases[name];
-  return aliased === undefined ? undefined : { section: aliased, alias: true };
+  // Own keys only: "constructor" or "__proto__" must not reach the object prototype.
+  if (!Object.hasOwn(settingsAliases, name)) return undefined;
+  return { section: settingsAliases[name] as SettingsSection, alias: true };
 }
 
 function rowOf(text: string | undefined): string | undefined {

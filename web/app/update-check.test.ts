@@ -3,7 +3,7 @@ import { defaultBuildConfig } from './build-config';
 import { originRestrictedFetch } from './support';
 import {
   checkForUpdates, compareSemver, createAppLinks, openExternalLink, parseUpdateManifest, runUpdateCheck, siteUrl, userGuideUrl,
-  whatsNewLink, type UpdateState,
+  UPDATE_CHECK_TIMEOUT_MS, whatsNewLink, type UpdateState,
 } from './update-check';
 
 describe('compareSemver', () => {
@@ -56,6 +56,31 @@ describe('checkForUpdates', () => {
   });
 });
 
+describe('checkForUpdates limits', () => {
+  const stalled = () => new ReadableStream<Uint8Array>({ start: (c) => c.enqueue(new TextEncoder().encode('{"version":')) });
+  // A server that never answers, or answers and then stalls, must not keep the check going.
+  it.each([
+    ['a request that never answers', () => new Promise<Response>(() => undefined)],
+    ['a body that stops half way', () => Promise.resolve(new Response(stalled()))],
+  ])('fails as offline after its time for %s', async (_label, answer) => {
+    vi.useFakeTimers();
+    try {
+      const result = checkForUpdates(serving(answer), '2.0.0', { timeoutMs: 1000, maxBytes: 1024 });
+      await vi.advanceTimersByTimeAsync(1000);
+      await expect(result).resolves.toEqual({ status: 'failed', reason: 'offline' });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it.each([
+    ['a declared length', () => Promise.resolve(Response.json({ version: '2.1.0', url: 'https://dl.example/n' }, { headers: { 'content-length': '5000' } }))],
+    ['a streamed body', () => Promise.resolve(new Response(JSON.stringify({ version: '2.1.0', url: 'https://dl.example/n', pad: 'x'.repeat(5000) })))],
+  ])('refuses a body over its size by %s', async (_label, answer) => {
+    expect(await checkForUpdates(serving(answer), '2.0.0', { timeoutMs: 1000, maxBytes: 1024 })).toEqual({ status: 'failed', reason: 'invalid' });
+  });
+});
+
 describe('runUpdateCheck', () => {
   function appWith(answer: () => Promise<Response>) {
     let state: { setUpdate?: UpdateState } = {};
@@ -66,6 +91,19 @@ describe('runUpdateCheck', () => {
     };
     return { app, state: () => state.setUpdate };
   }
+
+  it('ends in "failed" when the server never answers', async () => {
+    vi.useFakeTimers();
+    try {
+      const { app, state } = appWith(() => new Promise<Response>(() => undefined));
+      const run = runUpdateCheck(app);
+      await vi.advanceTimersByTimeAsync(UPDATE_CHECK_TIMEOUT_MS);
+      await run;
+      expect(state()).toBe('failed');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 
   it('runs one check when pressed twice and keeps the manifest', async () => {
     const fetchAnswer = vi.fn(() => Promise.resolve(Response.json({ version: '2.1.0', url: 'https://dl.example/n', releaseNotes: 'https://n.example/' })));

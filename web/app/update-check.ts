@@ -60,11 +60,47 @@ export type UpdateResult =
   | { readonly status: 'current' }
   | { readonly status: 'failed'; readonly reason: 'unset' | 'offline' | 'http' | 'invalid' };
 
-/** Never throws: every failure is a reason. */
-export async function checkForUpdates(restricted: Pick<RestrictedFetch, 'checkForUpdates'>, ownVersion: string): Promise<UpdateResult> {
+/** A hung server must not leave the about page "checking" for ever. */
+export const UPDATE_CHECK_TIMEOUT_MS = 15_000;
+/** A manifest is a few hundred bytes; anything far larger is not one. */
+export const UPDATE_MANIFEST_MAX_BYTES = 64 * 1024;
+
+type Limits = { readonly timeoutMs: number; readonly maxBytes: number };
+const defaultLimits: Limits = { timeoutMs: UPDATE_CHECK_TIMEOUT_MS, maxBytes: UPDATE_MANIFEST_MAX_BYTES };
+
+class TooLarge extends Error {}
+
+/** The body as text, refusing it once it passes `maxBytes`. */
+async function cappedText(answer: Response, maxBytes: number): Promise<string> {
+  const declared = Number(answer.headers.get('content-length'));
+  if (Number.isFinite(declared) && declared > maxBytes) throw new TooLarge();
+  if (!answer.body) return '';
+  const reader = answer.body.getReader();
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.byteLength;
+    if (size > maxBytes) {
+      void reader.cancel().catch(() => undefined);
+      throw new TooLarge();
+    }
+    chunks.push(value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.byteLength;
+  }
+  return new TextDecoder().decode(bytes);
+}
+
+async function fetchManifest(restricted: Pick<RestrictedFetch, 'checkForUpdates'>, ownVersion: string, maxBytes: number, signal: AbortSignal): Promise<UpdateResult> {
   let answer: Response;
   try {
-    answer = await restricted.checkForUpdates({ cache: 'no-store', credentials: 'omit' });
+    answer = await restricted.checkForUpdates({ cache: 'no-store', credentials: 'omit', signal });
   } catch (error) {
     const unset = typeof error === 'object' && error !== null && (error as { origin?: unknown }).origin === 'unset';
     return { status: 'failed', reason: unset ? 'unset' : 'offline' };
@@ -72,14 +108,34 @@ export async function checkForUpdates(restricted: Pick<RestrictedFetch, 'checkFo
   if (!answer.ok) return { status: 'failed', reason: 'http' };
   let body: unknown;
   try {
-    body = await answer.json();
-  } catch {
-    return { status: 'failed', reason: 'invalid' };
+    body = JSON.parse(await cappedText(answer, maxBytes));
+  } catch (error) {
+    return { status: 'failed', reason: signal.aborted && !(error instanceof TooLarge) ? 'offline' : 'invalid' };
   }
   const manifest = parseUpdateManifest(body);
   const order = manifest ? compareSemver(manifest.version, ownVersion) : null;
   if (!manifest || order === null) return { status: 'failed', reason: 'invalid' };
   return order > 0 ? { status: 'available', manifest } : { status: 'current' };
+}
+
+/** Never throws: every failure is a reason; a check that outlasts its time is "offline". */
+export async function checkForUpdates(
+  restricted: Pick<RestrictedFetch, 'checkForUpdates'>, ownVersion: string, limits: Limits = defaultLimits,
+): Promise<UpdateResult> {
+  const abort = new AbortController();
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  // The race ends the check even when a fetch ignores its signal.
+  const expired = new Promise<UpdateResult>((resolve) => {
+    timer = setTimeout(() => {
+      abort.abort();
+      resolve({ status: 'failed', reason: 'offline' });
+    }, limits.timeoutMs);
+  });
+  try {
+    return await Promise.race([fetchManifest(restricted, ownVersion, limits.maxBytes, abort.signal), expired]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 export type AppLinks = {

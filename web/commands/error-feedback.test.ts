@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DomainError, GuardMismatchError } from '../core/errors';
+import { ConstraintError, DomainError, GuardMismatchError, isRefusal, StorageError } from '../core/errors';
 import { CommandRefusedError, TaskCommandError } from './definitions';
 import { classifyError, describeError, feedbackFromError } from './error-feedback';
 
@@ -31,6 +31,27 @@ describe('classifyError', () => {
     const e = new Error('self') as Error & { cause?: unknown };
     e.cause = e;
     expect(classifyError(e)).toBe('unknown');
+  });
+});
+
+describe('isRefusal', () => {
+  // The stage, the runner and the feedback must agree: a refusal is never retried and never
+  // shown as a storage problem; a storage failure is never dropped as refused.
+  it.each([
+    [new GuardMismatchError(0), true],
+    [new ConstraintError('unique', 'x'), true],
+    [new ConstraintError('not_null', 'x'), true],
+    [new DomainError('not_found', 'x'), true],
+    [new DomainError('membership', 'x'), true],
+    [new StorageError('locked'), false],
+    [new StorageError('disk_full'), false],
+    [new StorageError('read_only'), false],
+    [new StorageError('corrupt'), false],
+    [new DomainError('io', 'x'), false],
+    [new DomainError('internal', 'x'), false],
+    [new DomainError('unsupported', 'x'), false],
+  ])('agrees with the classified cause for %s', (error, refused) => {
+    expect([isRefusal(error), ['refused', 'conflict', 'notFound'].includes(classifyError(error))]).toEqual([refused, refused]);
   });
 });
 

@@ -1,4 +1,5 @@
 // Turns any failure into a cause, a message key and a details line.
+import { isRefusal } from '../core/errors';
 import { CommandRefusedError, DependencyRefusedError, TaskCommandError, type Params } from './definitions';
 
 export type ErrorCause =
@@ -60,6 +61,8 @@ export function classifyError(error: unknown): ErrorCause {
     const kind = storageErrorKinds[e.code];
     if (kind) return kind;
     if (storageFailureCodes.includes(e.code)) return 'storage';
+    // A broken table rule refuses the writes as surely as a guard does.
+    if (isRefusal(error)) return 'refused';
   }
   if (isNetworkFailure(error, new Set())) return 'unreachable';
   if (e && typeof e.status === 'number') return causeOfStatus(e.status);

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
+import { StorageError } from '../core/errors';
 import { openNativeStage, QUARANTINE_KEY_PREFIX, STAGE_KEY_PREFIX } from './native-stage';
 import type { WriteOp } from './store-shapes';
 import { memoryDb, memoryLocks, memoryStorage } from './testing/memory-store';
@@ -173,5 +174,29 @@ describe('native stage', () => {
     db.state.failBefore = 1;
     await expect(stage.apply(ops, ctx)).rejects.toThrow();
     expect(stageKeys(storage)).toHaveLength(1);
+  });
+
+  // A store that is locked, full, read-only or damaged refuses nothing: the batch must wait.
+  const storageFailures = ['locked', 'disk_full', 'read_only', 'corrupt', 'io', 'unavailable'];
+
+  it.each(storageFailures)('keeps its own batch staged after a %s storage error', async (code) => {
+    const { db, storage, open } = world();
+    const stage = await open();
+    const ops = rename('kept');
+    stage.stage(ops, ctx);
+    db.state.failBefore = 1;
+    db.state.failError = () => new StorageError(code);
+    await expect(stage.apply(ops, ctx)).rejects.toMatchObject({ code });
+    expect(stageKeys(storage)).toHaveLength(1);
+  });
+
+  it.each(storageFailures)('ends the open on a %s storage error during recovery and keeps the batch', async (code) => {
+    const { db, storage, open } = world();
+    (await open()).stage(rename('left behind'), ctx);
+    db.state.failBefore = 1;
+    db.state.failError = () => new StorageError(code);
+    await expect(open()).rejects.toMatchObject({ code });
+    await open();
+    expect([title(db), stageKeys(storage)]).toEqual(['left behind', []]);
   });
 });

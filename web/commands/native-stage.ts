@@ -3,7 +3,7 @@
 // it for the next window to replay. A receipt row written in the same atomic
 // batch makes every held batch apply at most once.
 import { z } from 'zod';
-import { DomainError, StorageError } from '../core/errors';
+import { DomainError, isRefusal, StorageError } from '../core/errors';
 import { serializeByKey } from '../core/serialize';
 import type { WebStorage } from '../store/device-storage';
 import type { ApplyContext, ApplyResult, Repos, SqlExecutor, StagedRepos, WriteOp } from './store-shapes';
@@ -47,9 +47,6 @@ export interface NativeStageOptions<R extends Repos> {
   report?: (message: string, detail?: unknown) => void;
   owns?: () => boolean;
 }
-
-const isRefusal = (error: unknown) =>
-  error instanceof DomainError && !['unavailable', 'io', 'internal'].includes(error.code);
 
 type KeyRead = { readonly ok: true; readonly batches: StagedBatch[] } | { readonly ok: false; readonly raw: string };
 

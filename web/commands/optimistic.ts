@@ -80,7 +80,8 @@ function liveTagBriefs(s: DataSnapshot, ids: readonly string[]): TaskTagBrief[] 
     .sort(byName);
 }
 
-function endOfList(memberships: readonly Membership[], listId: string): number {
+/** The order after the last membership of a list, whichever list its tasks call home. */
+export function endOfList(memberships: readonly Membership[], listId: string): number {
   let max = -1;
   for (const m of memberships) if (m.listId === listId && m.order > max) max = m.order;
   return max + 1;

@@ -208,17 +208,18 @@ describe('command runner over the SQL store', () => {
     // Another window deletes the task before this edit commits.
     await repos.apply([{ kind: 'task.tombstoneSubtree', rootId: TASK }], { now: '2026-03-02T08:00:00.000Z', origin: 'command' });
     const outcome = await runtime.commands.run('task.edit', rename('Lost?'));
-    // The reload shows the tombstone, and what the user typed stays over it.
-    expect([outcome, runtime.data.snapshot().tasks]).toMatchObject([
-      { ok: false, cause: 'notFound' }, [{ id: TASK, deletedAt: '2026-03-02T08:00:00.000Z', title: 'Lost?' }],
+    // The reload shows the tombstone; a refused edit is neither kept on screen nor journaled,
+    // only its error toast can run it again.
+    expect([outcome, runtime.data.snapshot().tasks, await journaled(sourceId)]).toMatchObject([
+      { ok: false, cause: 'notFound' }, [{ id: TASK, deletedAt: '2026-03-02T08:00:00.000Z', title: 'Plan' }], [],
     ]);
     await repos.apply([{ kind: 'task.untombstoneSubtree', rootId: TASK, stamp: '2026-03-02T08:00:00.000Z' }], {
       now: '2026-03-02T08:30:00.000Z', origin: 'command',
     });
     await runtime.data.reload();
     runtime.feedback.store.getState().toasts[0]?.action?.run();
-    await until(async () => (await journaled(sourceId)).length === 0);
-    expect([titleIn(runtime), (await stored(repos))?.title]).toEqual(['Lost?', 'Lost?']);
+    await until(async () => (await stored(repos))?.title === 'Lost?' && (await journaled(sourceId)).length === 0);
+    expect(titleIn(runtime)).toBe('Lost?');
   });
 });
 

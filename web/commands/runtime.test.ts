@@ -42,10 +42,10 @@ function setup(opts: { staged?: boolean; storage?: ReturnType<typeof memoryStora
   const storage = opts.storage ?? memoryStorage();
   const journal = memoryJournal();
   const emitted: unknown[] = [];
-  const make = (repos: Repos) => {
+  const make = (repos: Repos, ids = sequentialIds()) => {
     const runtime = createCommandRuntime({
       repos, journal: journal.port, sourceId: 'local', bus: { emit: (_e, p) => emitted.push(p) },
-      clock: () => new Date(Date.now()), ids: sequentialIds(), log: () => undefined,
+      clock: () => new Date(Date.now()), ids, log: () => undefined,
     });
     runtime.commands.register({ 'task.edit': edit, 'noop.run': nothing });
     return runtime;
@@ -249,6 +249,29 @@ describe('command runner', () => {
     expect([db.state.tasks.get('task_a')?.notes, runtime.undoSlot.current()?.id]).toEqual(['n2', 'undo-2']);
   });
 
+  it('undoes the command still committing, not the one before it', async () => {
+    const { make, db } = setup();
+    let release: () => void = () => undefined;
+    const gate = new Promise<void>((r) => (release = r));
+    const slowSecond: Repos = {
+      ...db.repos,
+      async apply(ops, ctx) {
+        if (titleOf(ops) === 'second') await gate;
+        return db.repos.apply(ops, ctx);
+      },
+    };
+    const runtime = make(slowSecond);
+    await runtime.data.load();
+    await runtime.commands.run('task.edit', rename('first'));
+    const second = runtime.commands.run('task.edit', rename('second'));
+    await vi.advanceTimersByTimeAsync(0);
+    const undone = runtime.commands.undo();
+    release();
+    await second;
+    await expect(undone).resolves.toEqual({ ok: true, applied: 1 });
+    expect([db.state.tasks.get('task_a')?.title, titleIn(runtime)]).toEqual(['first', 'first']);
+  });
+
   it('puts the slot back and offers a retry when the undo cannot commit', async () => {
     const { make, db } = setup();
     const runtime = make(db.repos);
@@ -271,6 +294,53 @@ describe('command runner', () => {
     db.state.failBefore = 100;
     await runtime.commands.run('task.edit', rename('typed'));
     await expect(runtime.commands.flush()).rejects.toThrow('pending typed text has not committed');
+  });
+});
+
+describe('command runner retries', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    vi.setSystemTime(new Date('2026-03-02T09:00:00.000Z'));
+  });
+  afterEach(() => vi.useRealTimers());
+
+  it('drops a retry whose journal entry a newer save in another window replaced', async () => {
+    const { make, db, journal } = setup();
+    const windowA = make(db.repos);
+    const windowB = make(db.repos, sequentialIds(1000));
+    await Promise.all([windowA.data.load(), windowB.data.load()]);
+    db.state.failBefore = 1;
+    await windowA.commands.run('task.edit', rename('old'));
+    await windowB.commands.run('task.edit', rename('new'));
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect([db.state.tasks.get('task_a')?.title, titleIn(windowA), journal.lines, toasts(windowA)]).toEqual(['new', 'before', [], []]);
+    await expect(windowA.commands.flush()).resolves.toBeUndefined();
+  });
+
+  it('neither keeps nor retries an edit the store refused, and shows the conflict once', async () => {
+    const { make, db, journal } = setup();
+    const runtime = make(db.repos);
+    await runtime.data.load();
+    db.state.tasks.delete('task_a');
+    const outcome = await runtime.commands.run('task.edit', rename('typed'));
+    const batches = db.state.batches;
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect([outcome.ok, journal.lines, runtime.data.snapshot().tasks, toasts(runtime), db.state.batches]).toEqual([
+      false, [], [], ['toast.saveFailed'], batches,
+    ]);
+    await expect(runtime.commands.flush()).resolves.toBeUndefined();
+  });
+
+  it('stops retrying once a later try is refused', async () => {
+    const { make, db, journal } = setup();
+    const runtime = make(db.repos);
+    await runtime.data.load();
+    db.state.failBefore = 1;
+    await runtime.commands.run('task.edit', rename('typed'));
+    db.state.tasks.delete('task_a');
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect([journal.lines, runtime.commands.journal.retrying(), toasts(runtime)]).toEqual([[], [], ['toast.saveFailed']]);
+    await expect(runtime.commands.flush()).resolves.toBeUndefined();
   });
 });
 

@@ -1,24 +1,22 @@
 // The command runner of one window: a command's result is painted at once,
 // its typed values are written ahead, its writes commit one batch at a time,
 // and a failure keeps what the user typed, offers a retry and retries quietly.
+import { isRefusal } from '../core/errors';
 import { createRandomIds, type IdGenerator } from '../core/ids';
 import { createDataModel, type Log } from './data-model';
 import {
   createCommandRegistry, type AnyCommandDef, type CommandFamily, type CommandResult, type Params, type TypedEntry,
   type UndoPlan,
 } from './definitions';
-import { feedbackFromError } from './error-feedback';
+import { feedbackFromError, type ErrorFeedback } from './error-feedback';
 import { createFeedbackStore, type FeedbackStore } from './feedback-store';
 import { rootInsertMemberships, snapshotPartsFor, taskOnlyReload, fullScope } from './snapshot';
 import { createSaveJournal, type JournalPort, type SaveJournal, type Timers } from './save-journal';
 import type { ApplyContext, Repos, StagedRepos, WriteOp } from './store-shapes';
 import { createUndoSlot, filterInverse, type UndoSlot } from './undo-slot';
 import { createStageWatch } from './stage-watch';
+import { createAttemptCleanup } from './attempt-cleanup';
 import type { DataBus, RunOptions, RunOutcome, SucceededListener, UndoOutcome } from './run-types';
-
-const REFUSED_CODES = new Set(['unique', 'foreign_key', 'constraint', 'conflict', 'duplicate', 'guard_mismatch', 'not_found']);
-const isRefusedBatch = (error: unknown) =>
-  typeof error === 'object' && error !== null && REFUSED_CODES.has(String((error as { code?: unknown }).code));
 
 const hasStage = (repos: Repos | null): repos is StagedRepos =>
   repos !== null && typeof (repos as Partial<StagedRepos>).stage === 'function';
@@ -64,6 +62,7 @@ export function createCommandRuntime(options: {
     onSuperseded: (id) => watch.journalGone(id),
     ...(options.timers ? { timers: options.timers } : {}),
   });
+  const cleanup = createAttemptCleanup({ model, journal, journalGone: (id) => watch.journalGone(id), log });
 
   /** Commits one batch, tells the other windows, and remembers what to read back. */
   async function commitWrites(seq: number, writes: readonly WriteOp[], ctx: ApplyContext, typed: readonly TypedEntry[]) {
@@ -188,14 +187,7 @@ export function createCommandRuntime(options: {
       }
     }
     await readBack(committed.scope, committed.memberships);
-    for (const jid of journalIds) {
-      try {
-        await journal.committed(jid);
-        watch.journalGone(jid);
-      } catch (error) {
-        log('[commands] journal entry not removed after its commit', error);
-      }
-    }
+    await cleanup.release(journalIds);
     if (a.result.writes.length > 0) {
       for (const listener of [...listeners]) {
         try {
@@ -244,26 +236,26 @@ export function createCommandRuntime(options: {
 
   async function commitFailed(a: Attempt, error: unknown, journalIds: readonly string[]): Promise<RunOutcome> {
     model.dropLayer(a.seq);
-    model.keepTyped(a.seq, a.typed);
-    const refused = isRefusedBatch(error);
-    if (refused) {
+    const fb = feedbackFromError(error, fallbackOf(a.def, a.args, a.input));
+    if (isRefusal(error)) {
       try {
         await model.reload(fullScope);
       } catch (reloadError) {
         log('[commands] reload after a refused batch failed', reloadError);
       }
+      return refusedOutcome(a, error, fb, journalIds);
     }
+    model.keepTyped(a.seq, a.typed);
     model.recompute();
-    const fb = feedbackFromError(error, fallbackOf(a.def, a.args, a.input));
     if (a.opts.quiet || a.opts.silent) {
-      if (!a.opts.quiet && hasStage(repos) && !refused) watch.failed(a.result.writes, null, journalIds, journalIds);
+      if (!a.opts.quiet && hasStage(repos)) watch.failed(a.result.writes, null, journalIds, journalIds);
       return { ok: false, error, cause: fb.cause, toastId: a.opts.replaces ?? null };
     }
     const retryOpts = (toastId: string): RunOptions => ({
       replaces: toastId,
       journalIds,
       ...(a.undoPlan ? { firstUndo: a.undoPlan } : {}),
-      ...(hasStage(repos) && !refused ? { firstResult: a.result } : {}),
+      ...(hasStage(repos) ? { firstResult: a.result } : {}),
     });
     let toastId = '';
     toastId = feedback.error({
@@ -275,21 +267,51 @@ export function createCommandRuntime(options: {
         },
       }),
     });
-    let listed: Set<string> | null = null;
-    try {
-      listed = new Set((await journal.entries()).map((e) => e.id));
-    } catch {
-      listed = null;
-    }
+    const listed = await cleanup.listed();
     const pending = journalIds.filter((jid) => listed === null || listed.has(jid));
-    if (hasStage(repos) && !refused) watch.failed(a.result.writes, toastId, journalIds, pending);
+    if (hasStage(repos)) watch.failed(a.result.writes, toastId, journalIds, pending);
     for (const jid of pending) {
-      journal.scheduleRetry(jid, async () => (await run(a.id, a.args, { ...retryOpts(toastId), journalIds: [jid], quiet: true })).ok);
+      journal.scheduleRetry(jid, async () => {
+        if (await superseded(a, jid, journalIds, toastId)) return true;
+        const outcome = await run(a.id, a.args, { ...retryOpts(toastId), journalIds: [jid], quiet: true });
+        // A refusal has already dropped the entry: trying again would fail the same way.
+        return outcome.ok || isRefusal(outcome.error);
+      });
     }
     return { ok: false, error, cause: fb.cause, toastId };
   }
 
+  /**
+   * A newer save of the field, maybe in another window, removed this retry's entry:
+   * committing the older value now would overwrite it. Entries are written in the
+   * order of the typed values, so the entry's place names its field.
+   */
+  async function superseded(a: Attempt, jid: string, journalIds: readonly string[], toastId: string): Promise<boolean> {
+    const listed = await cleanup.listed();
+    if (listed === null || listed.has(jid)) return false;
+    const entry = a.typed[journalIds.indexOf(jid)];
+    cleanup.dropKept(entry ? [entry] : a.typed);
+    watch.journalGone(jid);
+    if (!journalIds.some((id) => listed.has(id))) feedback.dismiss(toastId);
+    return true;
+  }
+
+  /** The store refused the writes: no retry can pass, so the entries go and the conflict shows once. */
+  async function refusedOutcome(a: Attempt, error: unknown, fb: ErrorFeedback, journalIds: readonly string[]): Promise<RunOutcome> {
+    cleanup.dropKept(a.typed);
+    await cleanup.release(journalIds);
+    if (a.opts.silent) return { ok: false, error, cause: fb.cause, toastId: null };
+    // The user's own retry runs the command anew against what the store holds now.
+    const retry = a.opts.noRetry || a.opts.quiet ? {} : { retry: () => void run(a.id, a.args, { replaces: toastId }) };
+    const toastId: string = feedback.error({
+      key: fb.key, params: fb.params, details: fb.details, group: `cmd:${a.id}`, replaces: a.opts.replaces ?? null, ...retry,
+    });
+    return { ok: false, error, cause: fb.cause, toastId };
+  }
+
   async function undo(): Promise<UndoOutcome> {
+    // The user undoes what the screen shows: a command still committing fills the slot first.
+    await commitTail;
     const slot = undoSlot.take();
     if (!slot) return { ok: false, reason: 'empty' };
     const snapshot = model.snapshot();
@@ -327,7 +349,7 @@ export function createCommandRuntime(options: {
         const failedToast = feedback.error({
           key: 'save.failed', details: fb.details, group: 'undo', replaces: toastId, retry: () => void undo(),
         });
-        if (hasStage(repos) && !isRefusedBatch(error)) watch.failed(writes, failedToast, [], []);
+        if (hasStage(repos) && !isRefusal(error)) watch.failed(writes, failedToast, [], []);
         return { ok: false, reason: 'failed', error };
       }
       await readBack(committed.scope, committed.memberships);

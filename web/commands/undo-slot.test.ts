@@ -39,6 +39,25 @@ describe('filterInverse', () => {
   });
 });
 
+describe('filterInverse over the due fields', () => {
+  const inverse: WriteOp[] = [
+    { kind: 'task.update', id: 'task_a', patch: { title: 'old', dueDate: null, dueTime: null, reminderOffsetMin: null } },
+  ];
+  const written = { dueDate: '2026-03-02', dueTime: '09:00', reminderOffsetMin: 15, title: 'new' };
+  const expectations = Object.entries(written).map(([field, value]) => ({ entity: 'task', id: 'task_a', field, written: value }));
+  // Restoring a null date under a time the user set since, or the other way round, gives a
+  // task the store refuses: the group goes back whole or not at all.
+  it.each<[string, Record<string, unknown>, WriteOp[]]>([
+    ['nothing changed', {}, inverse],
+    ['the due date changed', { dueDate: '2026-03-05' }, [{ kind: 'task.update', id: 'task_a', patch: { title: 'old' } }]],
+    ['only the due time changed', { dueTime: '10:00' }, [{ kind: 'task.update', id: 'task_a', patch: { title: 'old' } }]],
+    ['only the title changed', { title: 'edited' }, [{ kind: 'task.update', id: 'task_a', patch: { dueDate: null, dueTime: null, reminderOffsetMin: null } }]],
+  ])('restores the due fields as one group when %s', (_label, since, expected) => {
+    const now: Record<string, unknown> = { ...written, ...since };
+    expect(filterInverse({ inverse, fieldExpectations: expectations }, (_e, _id, field) => now[field])).toEqual(expected);
+  });
+});
+
 describe('undo slot', () => {
   const plan = { labelKey: 'toast.moved', labelParams: {}, inverse: [], fieldExpectations: [] };
 

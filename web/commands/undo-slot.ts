@@ -26,6 +26,9 @@ export function valuesEqual(a: unknown, b: unknown): boolean {
 
 export type CurrentValue = (entity: string, id: string, field: string) => unknown;
 
+/** Task fields an undo restores together or not at all. */
+const DUE_GROUP = ['dueDate', 'dueTime', 'reminderOffsetMin', 'recurrence'] as const;
+
 /** The slot's inverse writes, less the task fields that no longer hold what the command wrote. */
 export function filterInverse(slot: Pick<UndoSlot, 'inverse' | 'fieldExpectations'>, current: CurrentValue): WriteOp[] {
   const changed = new Map<string, Set<string>>();
@@ -35,6 +38,11 @@ export function filterInverse(slot: Pick<UndoSlot, 'inverse' | 'fieldExpectation
     changed.set(key, (changed.get(key) ?? new Set()).add(e.field));
   }
   if (changed.size === 0) return [...slot.inverse];
+  // A due time, reminder or rule only stands with its due date: once one of them changed,
+  // putting back the others alone could give a task the store refuses.
+  for (const fields of changed.values()) {
+    if (DUE_GROUP.some((f) => fields.has(f))) for (const f of DUE_GROUP) fields.add(f);
+  }
   const out: WriteOp[] = [];
   for (const op of slot.inverse) {
     const fields = op.kind === 'task.update' ? changed.get(`task:${op.id}`) : undefined;

@@ -112,3 +112,20 @@ export class ImportError extends DomainError {
     this.name = 'ImportError';
   }
 }
+
+/**
+ * Codes by which the store refuses a batch for its data: retrying the same
+ * writes can never succeed. Every other failure (storage, transport, internal)
+ * may pass on a later try.
+ */
+export const refusalCodes: ReadonlySet<string> = new Set([
+  'unique', 'foreign_key', 'check', 'not_null', 'constraint',
+  'conflict', 'duplicate', 'guard_mismatch', 'not_found', 'invalid_patch', 'membership', 'cycle',
+]);
+
+/** True when the store refused the writes themselves; never for a `StorageError`. */
+export function isRefusal(error: unknown): boolean {
+  if (error instanceof StorageError || typeof error !== 'object' || error === null) return false;
+  const code = (error as { code?: unknown }).code;
+  return typeof code === 'string' && refusalCodes.has(code);
+}

@@ -21,7 +21,8 @@ describe('searchFold', () => {
 
   // Every Arabic-block character must fold as the general NFD path would.
   it('folds the whole Arabic block like the general rule', () => {
-    const general = (ch: string) => ch.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+    const isMark = (c: number) => (c >= 0x0300 && c <= 0x036f) || c === 0x0640 || (c >= 0x064b && c <= 0x065f) || c === 0x0670;
+    const general = (ch: string) => [...ch.normalize('NFD')].filter((c) => !isMark(c.charCodeAt(0))).join('').toLowerCase();
     const special = new Set([0x0622, 0x0623, 0x0625, 0x0629, 0x0640, 0x0649, 0x0670, 0x0671]);
     const checked: number[] = [];
     for (let code = 0x0600; code <= 0x06ff; code += 1) {
@@ -32,6 +33,21 @@ describe('searchFold', () => {
       checked.push(code);
     }
     expect(checked.length).toBeGreaterThan(200);
+  });
+
+  // Arabic typed on one keyboard arrives composed, pasted from elsewhere decomposed:
+  // both must fold alike, and folding a fold changes nothing.
+  it.each([
+    ['yeh with hamza', 'رئيس'],
+    ['waw with hamza', 'مسؤول'],
+    ['heh with yeh above', 'ۀ'],
+    ['heh goal with hamza', '\u06c2'],
+    ['yeh barree with hamza', '\u06d3'],
+    ['alef with hamza and madda', 'أإآ'],
+    ['mixed with Latin accents', 'Café رئيس'],
+  ])('folds %s the same in NFC and NFD, idempotently', (_label, text) => {
+    const nfc = searchFold(text.normalize('NFC')).text;
+    expect([searchFold(text.normalize('NFD')).text, searchFold(nfc).text]).toEqual([nfc, nfc]);
   });
 
   it('keeps the source position of every folded unit', () => {

@@ -73,7 +73,9 @@ function foldSearchChar(ch: string): string {
   // apart from these letters with hamza; skipping NFD there keeps Arabic
   // text as cheap to fold as ASCII.
   if (code >= 0x0600 && code <= 0x06ff && !ARABIC_DECOMPOSED.has(code)) return ch;
-  return ch.normalize('NFD').replace(COMBINING, '').toLowerCase();
+  // A letter with hamza decomposes to its base and U+0654: drop that mark as the
+  // decomposed spelling does, so both spellings fold alike.
+  return dropArabicMarks(ch.normalize('NFD').replace(COMBINING, '')).toLowerCase();
 }
 
 /**

@@ -91,6 +91,14 @@ describe('create, duplicate and delete on the store', () => {
     expect(kids.map((t) => t.order)).toEqual([0, 1, 2, 3]);
   });
 
+  it('quick-adds a task last in a list that shows tasks homed elsewhere', async () => {
+    const store = await roundTripStore(harness, seed, T0);
+    const r = createTaskFromParse(await store.read(), { parse: parse({ title: 'New' }), listId: 'B' }, NOW, sequentialIds());
+    await store.commit(r, NOW);
+    const inB = (await store.read()).memberships.filter((m) => m.listId === 'B').map((m) => [m.taskId, m.order]);
+    expect(inB).toEqual([['shared', 0], [String(r.consequences?.taskId), 1]]);
+  });
+
   it('duplicating a root places the copy right after it in each of its lists', async () => {
     const store = await roundTripStore(harness, seed, T0);
     const r = duplicateTask(await store.read(), { taskId: 'shared', title: 'copy' }, NOW, sequentialIds());

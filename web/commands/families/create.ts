@@ -7,6 +7,7 @@ import type { Tag, Task } from '../../core/records/records';
 import { resolveTagByName } from '../../core/tags';
 import { isLive } from '../../core/tasks/live';
 import { CommandRefusedError, type CommandResult } from '../definitions';
+import { endOfList } from '../optimistic';
 import type { WriteOp } from '../store-shapes';
 import { listsOfTask, rootOrderOf } from './placement';
 import { eventOp, liveListOf, refuseMissingTask, sortedLiveLists, type CommandSnapshot } from './shared';
@@ -88,7 +89,9 @@ export function createTaskFromParse(snapshot: CommandSnapshot, input: CreateInpu
     id, listId, parentId: parent?.id ?? null, title, status: presets.status ?? 'todo', importance, urgency, dueDate, dueTime,
     reminderOffsetMin: dueTime ? defaultReminderOffset() : null, order, createdAt: now, updatedAt: now,
   };
-  const writes: WriteOp[] = [...tags.writes, { kind: 'task.insert', row }];
+  // Last in the list as it shows, tasks homed elsewhere included, as the optimistic paint puts it.
+  const insert: WriteOp = parent ? { kind: 'task.insert', row } : { kind: 'task.insert', row, listOrder: endOfList(snapshot.memberships, listId) };
+  const writes: WriteOp[] = [...tags.writes, insert];
   if (!parent) writes.push({ kind: 'task.setLists', taskId: id, listIds: [listId] });
   if (tags.tagIds.length > 0) writes.push({ kind: 'taskTag.set', taskId: id, tagIds: tags.tagIds });
   return {

@@ -177,3 +177,43 @@ export function runProjectDelete(
     },
   };
 }
+
+/**
+ * Restores a deleted task with the deleted ancestors above it. A restored root whose lists
+ * were all deleted since goes to the default list (else the first live one), or it would
+ * come back in no list at all.
+ */
+export function runTaskRestore(snapshot: CommandSnapshot, taskId: string): CommandResult {
+  let top = snapshot.tasks.find((t) => t.id === taskId);
+  const seen = new Set<string>();
+  while (top && top.parentId !== null && !seen.has(top.id)) {
+    seen.add(top.id);
+    const parent = snapshot.tasks.find((t) => t.id === top?.parentId);
+    if (!parent || isLive(parent)) break;
+    top = parent;
+  }
+  if (!top || isLive(top) || !top.deletedAt) throw new CommandRefusedError('task.notFound');
+  const writes: WriteOp[] = [{ kind: 'task.untombstoneSubtree', rootId: top.id, stamp: top.deletedAt }];
+  if (top.parentId === null && listsOfTask(snapshot, top.id).length === 0) {
+    const lists = sortedLiveLists(snapshot.lists);
+    const home = (lists.find((l) => l.isDefault) ?? lists[0])?.id;
+    if (home === undefined) throw new CommandRefusedError('lists.empty', 'qa.noLists');
+    writes.push({ kind: 'task.setLists', taskId: top.id, listIds: [home] });
+    for (const t of revivedBelow(snapshot.tasks, top)) if (t.listId !== home) writes.push({ kind: 'task.setHome', id: t.id, listId: home });
+  }
+  return { patches: [], writes, events: [] };
+}
+
+/** The tasks under a deleted root that its restore revives: those deleted with it. */
+function revivedBelow(tasks: readonly Task[], top: Task): Task[] {
+  const out: Task[] = [];
+  const seen = new Set([top.id]);
+  let level = new Set([top.id]);
+  while (level.size > 0) {
+    const next = tasks.filter((t) => t.parentId !== null && level.has(t.parentId) && !seen.has(t.id) && t.deletedAt === top.deletedAt);
+    for (const t of next) seen.add(t.id);
+    out.push(...next);
+    level = new Set(next.map((t) => t.id));
+  }
+  return out;
+}

@@ -5,6 +5,7 @@ import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
 import { runnerOf } from '../testing/fixtures';
 import { membershipFacts, roundTripStore, taskFacts } from '../testing/store-roundtrip';
+import { tagIdOf } from '../../core/tag-names';
 import { issueConfirmation } from './confirmation';
 import { SUBTASK_COMMANDS, TASK_COMMANDS } from './task-family';
 import { D031_COMMAND_DEFS, ensureD031Commands, NAV_COMMANDS } from './workspace-family';
@@ -63,6 +64,9 @@ describe('command families on the store', () => {
     ['sub.outdent', { taskId: 's2', listId: 'A' }, (s) => membershipFacts(s).filter((m) => m.startsWith('A:')), ['A:q@2', 'A:r@0', 'A:s2@1']],
     ['sub.drop', { taskId: 's1', listId: 'A', targetId: 'q', zone: 'after' }, (s) => s.tasks.find((t) => t.id === 's1')?.parentId, null],
     ['task.move', { taskIds: ['q', 's1'], toListId: 'B' }, (s) => membershipFacts(s).filter((m) => m.startsWith('B:')), ['B:q@0', 'B:s1@1']],
+    // A parent and its own subtask in one move: the parent's write must not trip the subtask's guard.
+    ['task.move', { taskIds: ['r', 's1'], toListId: 'B' }, (s) => membershipFacts(s).filter((m) => m.startsWith('B:')), ['B:r@0', 'B:s1@1']],
+    ['task.move', { taskIds: ['s1', 'r'], toListId: 'B' }, (s) => membershipFacts(s).filter((m) => m.startsWith('B:')).sort(), ['B:r@1', 'B:s1@0']],
     ['list.dropTask', { taskId: 'q', toListId: 'B', keep: true }, (s) => membershipFacts(s).filter((m) => m.includes(':q@')), ['A:q@1', 'B:q@0']],
     ['project.rename', { id: 'P', name: 'Home' }, (s) => s.projects[0]?.name, 'Home'],
     ['list.rename', { id: 'B', name: 'Work' }, (s) => s.lists.find((l) => l.id === 'B')?.title, 'Work'],
@@ -96,6 +100,58 @@ describe('command families on the store', () => {
     expect(result.undo).toBeUndefined();
     await store.commit(result, NOW);
     expect(probe(await store.read())).toEqual(expected);
+  });
+
+  // A root moved with a subtask deeper down: the root's move re-homes the whole subtree, and
+  // the subtask's parent then takes its derived status, in one batch.
+  it.each([
+    [['r', 's1a'], ['B:r@0', 'B:s1a@1']],
+    [['s1a', 'r'], ['B:r@1', 'B:s1a@0']],
+  ])('moves %j to another list in one batch', async (taskIds, members) => {
+    const store = await roundTripStore(harness, [
+      ...seed,
+      { kind: 'task.insert', row: { id: 's1a', listId: 'A', title: 's1a', parentId: 's1', order: 0 } },
+      { kind: 'task.insert', row: { id: 's1b', listId: 'A', title: 's1b', parentId: 's1', order: 1, status: 'done' } },
+    ], T0);
+    const before = await store.read();
+    const result = run('task.move', before, { taskIds, toListId: 'B' });
+    await store.commit(result, NOW);
+    const after = await store.read();
+    expect([membershipFacts(after).filter((m) => m.startsWith('B:')).sort(), after.tasks.find((t) => t.id === 's1')?.status])
+      .toEqual([members, 'done']);
+    await store.undo(result, NOW);
+    expect(facts(await store.read())).toEqual(facts(before));
+  });
+
+  // A typed tag name must find the tag whatever state it is in, as quick-add does.
+  const WORK = tagIdOf('work');
+  it.each<[string, WriteOp[], string]>([
+    ['exists on no task', [{ kind: 'tag.insert', row: { id: WORK, name: 'work', color: null, deletedAt: null } }], 'work'],
+    ['was deleted', [
+      { kind: 'tag.insert', row: { id: WORK, name: 'work', color: null, deletedAt: null } },
+      { kind: 'tag.tombstone', id: WORK },
+    ], 'work'],
+    ['differs in case', [{ kind: 'tag.insert', row: { id: WORK, name: 'work', color: null, deletedAt: null } }], 'Work'],
+  ])('adds a tag back by name when it %s', async (_label, tagOps, typed) => {
+    const store = await roundTripStore(harness, [...seed, ...tagOps], T0);
+    await store.commit(run('field.tags', await store.read(), { taskId: 'q', tagIds: [], create: typed }), NOW);
+    const after = await store.read();
+    expect([after.tasks.find((t) => t.id === 'q')?.tags.map((g) => g.id), after.tags.map((g) => [g.id, g.deletedAt])]).toEqual([
+      [WORK], [[WORK, null]],
+    ]);
+  });
+
+  it('restores a task whose lists were all deleted into the default list, with its subtasks', async () => {
+    const store = await roundTripStore(harness, [
+      ...seed,
+      { kind: 'list.insert', row: { id: 'D', title: 'D', order: 2, isDefault: true } },
+      { kind: 'task.tombstoneSubtree', rootId: 'r' },
+    ], T0);
+    await store.commit({ patches: [], writes: [{ kind: 'list.tombstone', id: 'A' }], events: [] }, NOW);
+    await store.commit(run('task.restore', await store.read(), { taskId: 's1' }), NOW);
+    const after = await store.read();
+    expect([membershipFacts(after).filter((m) => m.includes(':r@')), after.tasks.filter((t) => ['r', 's1', 's2'].includes(t.id)).map((t) => [t.id, t.listId, t.deletedAt])])
+      .toEqual([['D:r@0'], [['r', 'D', null], ['s1', 'D', null], ['s2', 'D', null]]]);
   });
 
   it('restores a deleted subtask together with its deleted parent', async () => {

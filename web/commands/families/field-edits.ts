@@ -51,7 +51,7 @@ export function runFieldPatch(snapshot: DataSnapshot, args: FieldPatchArgs): Com
 export const fieldPatchTyped = (args: FieldPatchArgs): TypedEntry[] =>
   args.journal ? Object.entries(args.patch).map(([field, value]) => ({ entity: 'task', entityId: args.taskId, field, value })) : [];
 
-/** The tags of a task; a typed new name is resolved against the tags the tasks carry. */
+/** The tags of a task; a typed new name is resolved against every tag, deleted ones included. */
 export function runFieldTags(
   snapshot: DataSnapshot, args: { taskId: string; tagIds: readonly string[]; create?: string | null | undefined }, now: string, _ids: IdGenerator,
 ): CommandResult {
@@ -59,8 +59,14 @@ export function runFieldTags(
   const tagIds = [...args.tagIds];
   const writes: WriteOp[] = [];
   if (args.create) {
-    const known = new Map<string, Tag>();
-    for (const t of snapshot.tasks) for (const tag of t.tags) known.set(tag.id, { isSample: false, extra: null, updatedAt: null, deletedAt: null, ...tag } as Tag);
+    // A tag on no task, deleted, or spelled in another case still exists: deriving a new
+    // row for it would collide with its id.
+    const known = new Map<string, Tag>(snapshot.tags.map((tag) => [tag.id, tag]));
+    for (const t of snapshot.tasks) {
+      for (const tag of t.tags) {
+        if (!known.has(tag.id)) known.set(tag.id, { isSample: false, extra: null, updatedAt: null, deletedAt: null, ...tag } as Tag);
+      }
+    }
     const resolved = resolveTagByName([...known.values()], args.create, now);
     writes.push(...resolved.ops);
     if (!tagIds.includes(resolved.tag.id)) tagIds.push(resolved.tag.id);

@@ -71,17 +71,31 @@ export function runFieldLists(
 }
 
 /** Moves each task to the target list: a subtask becomes a root there, a root swaps its source list. */
+/** Tasks whose rows these writes stamp. */
+export function taskIdsWrittenBy(writes: readonly WriteOp[]): string[] {
+  return writes.flatMap((w): string[] => {
+    switch (w.kind) {
+      case 'task.setLists': return [w.taskId];
+      case 'task.setHome':
+      case 'task.update': return [w.id];
+      case 'task.move': return w.updates.map((u) => u.id);
+      default: return [];
+    }
+  });
+}
+
 export function moveTasksToList(
   snapshot: OutlineSnapshot,
   input: { taskIds: readonly string[]; fromListId?: string | null; toListId: string },
   now: string,
   ids: IdGenerator,
+  /** Tasks earlier writes of the same batch stamped; grows with this move's own. */
+  written: Set<string> = new Set(),
 ): CommandResult {
   if (!liveListOf(snapshot.lists, input.toListId)) throw new CommandRefusedError('list.notFound');
   if (input.fromListId && !liveListOf(snapshot.lists, input.fromListId)) throw new CommandRefusedError('list.notFound');
   const target = input.toListId;
   let work: OutlineSnapshot = snapshot;
-  const written = new Set<string>();
   const writes: WriteOp[] = [];
   const events: WriteOp[] = [];
   const inverses: WriteOp[][] = [];
@@ -110,6 +124,8 @@ export function moveTasksToList(
       planned = setTaskLists(work, task, next, now, ids);
     }
     if (!planned) continue;
+    // A later task's guard must not check a stamp this batch has already moved on.
+    for (const id of taskIdsWrittenBy(planned.writes)) written.add(id);
     written.add(task.id);
     moved.push(task.id);
     writes.push(...planned.writes);

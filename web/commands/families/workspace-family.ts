@@ -13,8 +13,8 @@ import type { WriteOp } from '../store-shapes';
 import { nextListColour } from './colours';
 import { confirmationHolds } from './confirmation';
 import { define, listTitle, projectName, taskTitle } from './define';
-import { runListDelete, runProjectDelete } from './delete';
-import { moveTasksToList, runFieldLists } from './memberships';
+import { runListDelete, runProjectDelete, runTaskRestore } from './delete';
+import { moveTasksToList, runFieldLists, taskIdsWrittenBy } from './memberships';
 import { listsOfTask } from './placement';
 import { reorderNavEntry, renameNavEntry } from './links-nav';
 import { liveListOf, refuseMissingTask, undoOf } from './shared';
@@ -58,11 +58,14 @@ function moveTasks(
   const events: WriteOp[] = [];
   const inverses: WriteOp[][] = [];
   let moved = 0;
+  // One batch: a guard of a later task must not check a stamp an earlier move moved on.
+  const written = new Set<string>();
   for (const taskId of [...new Set(a.taskIds)]) {
     const task = refuseMissingTask(work.tasks, taskId);
     const result = task.parentId !== null
-      ? moveTasksToList(work, { taskIds: [taskId], toListId: a.toListId }, now, ids)
+      ? moveTasksToList(work, { taskIds: [taskId], toListId: a.toListId }, now, ids, written)
       : runFieldLists(work, { taskId, listIds: a.keepCurrent ? [...listsOfTask(work, taskId), a.toListId] : [a.toListId] }, now, ids);
+    for (const id of taskIdsWrittenBy(result.writes)) written.add(id);
     if (result.writes.length === 0) continue;
     moved += 1;
     writes.push(...result.writes);
@@ -212,18 +215,7 @@ export const NAV_COMMANDS: CommandFamily = Object.freeze({
     error: { saved: (a, s) => taskTitle(s, a.taskId) },
   }),
   'task.restore': define('task.restore', z.object({ taskId: id }), {
-    run(s, a) {
-      let top = s.tasks.find((t) => t.id === a.taskId);
-      const seen = new Set<string>();
-      while (top && top.parentId !== null && !seen.has(top.id)) {
-        seen.add(top.id);
-        const parent = s.tasks.find((t) => t.id === top?.parentId);
-        if (!parent || isLive(parent)) break;
-        top = parent;
-      }
-      if (!top || isLive(top) || !top.deletedAt) throw new CommandRefusedError('task.notFound');
-      return { patches: [], writes: [{ kind: 'task.untombstoneSubtree', rootId: top.id, stamp: top.deletedAt }], events: [] };
-    },
+    run: (s, a) => runTaskRestore(s, a.taskId),
     error: { saved: (a, s) => taskTitle(s, a.taskId) },
   }),
 });

@@ -34,8 +34,8 @@ export function makeSnapshot(parts: Partial<DataSnapshot>): DataSnapshot {
 }
 
 /** Ids "{prefix}_00000000-0000-4000-8000-{counter}", in call order. */
-export function sequentialIds(): IdGenerator {
-  let n = 0;
+export function sequentialIds(from = 0): IdGenerator {
+  let n = from;
   return { next: (prefix) => `${prefix}_00000000-0000-4000-8000-${String(++n).padStart(12, '0')}` };
 }
 

@@ -105,6 +105,26 @@ describe('captureTemplate', () => {
   });
 });
 
+describe('a rule with an end date', () => {
+  // The end keeps its distance from the due date (or the capture day), so a template used
+  // months later still repeats as long as the task it came from did.
+  const rowOf = (payload: TemplatePayload, on: string) =>
+    (instantiateTemplate(payload, { tags: [], now: NOW, ids: sequentialIds(), listId: 'list_1', today: on, nowTime: null })
+      .writes.find((w) => w.kind === 'task.insert') as { row: TemplateTaskRow }).row;
+  it.each([
+    ['due in two days, ending ten days after', { dueDate: '2025-03-12' }, '2025-03-22', '2025-09-03', { dueDate: '2025-09-05', until: '2025-09-15' }],
+    ['without a due date, ending in a week', {}, '2025-03-17', '2025-09-01', { dueDate: null, until: '2025-09-08' }],
+    ['ending before its due date', { dueDate: '2025-03-12' }, '2025-03-11', '2025-09-01', { dueDate: '2025-09-03', until: '2025-09-03' }],
+  ])('rebuilds the end of a task %s when applied later', (_label, dates, until, on, expected) => {
+    const source = task('R', { ...dates, recurrence: { freq: 'daily', interval: 1, until } });
+    const payload = captureTemplate(source, [source], today);
+    expect(parseRecord(templatePayloadSchema, payload)).toMatchObject({ ok: true, value: payload });
+    const row = rowOf(payload, on);
+    expect({ dueDate: row.dueDate, until: row.recurrence?.until }).toEqual(expected);
+    expect(row.recurrence).not.toHaveProperty('untilOffsetDays');
+  });
+});
+
 describe('templateSummary and the preview keys', () => {
   it('lists what is kept and what is left behind', () => {
     const payload = captureTemplate(

@@ -35,15 +35,31 @@ export interface CaptureTask {
 }
 
 const RULE_MEMBERS = ['byWeekday', 'bySetPos', 'count', 'until'] as const;
+/** A template keeps a rule's end as this many days after the due date (the capture day without one). */
+export const UNTIL_OFFSET_KEY = 'untilOffsetDays';
 
 /** The task's rule without `anchor`: only freq, interval and, where present, byWeekday, bySetPos, count, until. */
-function templateRuleOf(rule: RecurrenceRule | null | undefined): TemplateRecurrenceRule | null {
+function templateRuleOf(rule: RecurrenceRule | null | undefined, base: LocalDate): TemplateRecurrenceRule | null {
   if (!rule) return null;
   const out: TemplateRecurrenceRule = { freq: rule.freq, interval: rule.interval };
   for (const key of RULE_MEMBERS) {
     const value = rule[key];
     if (value !== undefined && value !== null) (out as Record<string, unknown>)[key] = Array.isArray(value) ? [...value] : value;
   }
+  // An end date kept as it is would have passed by the time the template is used.
+  const until = typeof rule.until === 'string' ? rule.until.slice(0, 10) : '';
+  if (isLocalDate(until)) {
+    delete out.until;
+    (out as Record<string, unknown>)[UNTIL_OFFSET_KEY] = Math.max(0, daysBetween(base, until));
+  }
+  return out;
+}
+
+/** A template's rule as a task takes it: the end rebuilt from the days after `base`. */
+function ruleOnApply(rule: TemplateRecurrenceRule, base: LocalDate): RecurrenceRule {
+  const { [UNTIL_OFFSET_KEY]: offset, ...rest } = rule as TemplateRecurrenceRule & Record<string, unknown>;
+  const out = { ...rest } as RecurrenceRule;
+  if (typeof offset === 'number' && Number.isInteger(offset) && offset >= 0) out.until = addDays(base, offset);
   return out;
 }
 
@@ -82,7 +98,7 @@ export function captureTemplate(root: CaptureTask, tasks: readonly CaptureTask[]
       effort: task.effort,
       estimateSeconds: task.estimateSeconds ?? null,
       autoComplete: Boolean(task.autoComplete),
-      recurrence: templateRuleOf(task.recurrence),
+      recurrence: templateRuleOf(task.recurrence, task.dueDate && isLocalDate(task.dueDate.slice(0, 10)) ? task.dueDate.slice(0, 10) : today),
       reminderOffsetMin: task.reminderOffsetMin ?? null,
       startOffsetDays: offsetOf(task.startDate, today),
       dueOffsetDays: offsetOf(task.dueDate, today),
@@ -305,7 +321,7 @@ export function instantiateTemplate<T extends TagRow>(payload: TemplatePayload, 
     }
     const dueTime = dueDate !== null ? (node.dueTime ?? null) : null;
     const reminderOffsetMin = dueTime !== null ? (node.reminderOffsetMin ?? null) : null;
-    const rule = node.recurrence ? ({ ...node.recurrence } as RecurrenceRule) : null;
+    const rule = node.recurrence ? ruleOnApply(node.recurrence, dueDate ?? options.today) : null;
     if (rule && dueDate !== null) rule.anchor = dueDate;
     const startDate =
       node.startOffsetDays !== null && node.startOffsetDays !== undefined ? addDays(options.today, node.startOffsetDays) : null;

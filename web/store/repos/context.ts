@@ -37,7 +37,10 @@ export function createRepoContext(
 ): RepoContext {
   const now = () => options.clock().toISOString();
   const read = <T>(outcome: ReadOutcome<T>): T | null => {
-    if (outcome.ok) return outcome.value;
+    if (outcome.ok) {
+      if (outcome.salvaged) log.record(outcome.salvaged);
+      return outcome.value;
+    }
     log.record({ table: outcome.table, id: outcome.id ?? '?', issues: outcome.issues });
     return null;
   };

@@ -49,9 +49,26 @@ describe('tasks', () => {
     await repos.lists.create({ id: 'l1', title: 'L' });
     await repos.tasks.create({ id: 'ok', listId: 'l1', title: 'ok' });
     await repos.tasks.create({ id: 'bad', listId: 'l1', title: 'bad' });
-    await db.execute("UPDATE tasks SET recurrence = 'not json' WHERE id = 'bad'");
+    await db.execute("UPDATE tasks SET extra_json = 'not json' WHERE id = 'bad'");
     expect((await repos.tasks.listAll()).map((t) => t.id)).toEqual(['ok']);
-    expect(repos.store.diagnostics().invalidRows).toEqual([{ table: 'tasks', id: 'bad', issues: ['recurrence: invalid JSON'] }]);
+    expect(repos.store.diagnostics().invalidRows).toEqual([{ table: 'tasks', id: 'bad', issues: ['extra_json: invalid JSON'] }]);
+  });
+
+  it('keeps an upgraded task with an unreadable rule and due date, its subtasks and its stored text', async () => {
+    const { db, repos } = await setup();
+    await repos.lists.create({ id: 'l1', title: 'L' });
+    await repos.tasks.create({ id: 'old', listId: 'l1', title: 'old' });
+    await repos.tasks.create({ id: 'kid', listId: 'l1', title: 'kid', parentId: 'old' });
+    await db.execute("UPDATE tasks SET recurrence = '{bad', due_date = '2024-13-45T99:00' WHERE id = 'old'");
+    expect((await repos.tasks.listAll()).map((t) => [t.id, t.dueDate, t.recurrence])).toEqual([['old', null, null], ['kid', null, null]]);
+    expect((await repos.tasks.get('old'))?.extra).toEqual({ unreadable: { recurrence: '{bad', due_date: '2024-13-45T99:00' } });
+    expect(repos.store.diagnostics().invalidRows).toEqual([{
+      table: 'tasks', id: 'old', issues: ['recurrence: invalid JSON', 'dueDate: not a local date or a legacy ISO datetime'],
+    }]);
+    await repos.tasks.update('old', { title: 'renamed' });
+    expect(await rows(db, "SELECT title, recurrence, due_date FROM tasks WHERE id = 'old'")).toEqual([
+      { title: 'renamed', recurrence: '{bad', due_date: '2024-13-45T99:00' },
+    ]);
   });
 
   it('attaches live tags sorted by name', async () => {

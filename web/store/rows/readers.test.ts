@@ -20,8 +20,23 @@ const listRow = (extra: Row = {}): Row => ({
 });
 
 describe('row readers', () => {
-  it('reports a task whose rule is not JSON', () => {
-    expect(readTask(taskRow({ recurrence: 'not json' }))).toEqual({ ok: false, table: 'tasks', id: 't1', issues: ['recurrence: invalid JSON'] });
+  it('reports a task whose extra is not JSON', () => {
+    expect(readTask(taskRow({ extra_json: 'not json' }))).toEqual({ ok: false, table: 'tasks', id: 't1', issues: ['extra_json: invalid JSON'] });
+  });
+
+  // Rows an upgrade left with text no reader understands: the task still reads, the field
+  // is null, its text is kept in extra, and the row is reported.
+  it.each<[string, Row, Record<string, unknown>, Record<string, unknown>]>([
+    ['a rule that is not JSON', { recurrence: 'not json' }, { recurrence: null }, { recurrence: 'not json' }],
+    ['a rule of an unknown shape', { recurrence: '{"every":"fortnight"}' }, { recurrence: null }, { recurrence: '{"every":"fortnight"}' }],
+    ['an impossible due date, with its time and reminder',
+      { due_date: '2024-13-45T99:00', due_time: '09:00', reminder_offset_min: 15 },
+      { dueDate: null, dueTime: null, reminderOffsetMin: null },
+      { due_date: '2024-13-45T99:00', due_time: '09:00', reminder_offset_min: 15 }],
+    ['an impossible start date', { start_date: 'soon' }, { startDate: null }, { start_date: 'soon' }],
+  ])('reads a task with %s, clearing it and keeping its text', (_label, columns, fields, kept) => {
+    const outcome = readTask(taskRow({ ...columns, extra_json: '{"note":1}' }));
+    expect(outcome).toMatchObject({ ok: true, value: { ...fields, extra: { note: 1, unreadable: kept } }, salvaged: { table: 'tasks', id: 't1' } });
   });
 
   it.each([

@@ -8,6 +8,7 @@ import {
 } from '../../core/records/records';
 import type { Row } from '../executor';
 import { rowReader, type ReadOutcome } from './row-reader';
+import { salvageTask } from './task-salvage';
 
 const READ_STATUS: Record<string, string> = { open: 'todo', wip: 'in_progress', done: 'done' };
 const statusOf = (v: unknown): string => (typeof v === 'string' ? (READ_STATUS[v] ?? 'todo') : 'todo');
@@ -42,7 +43,7 @@ export function readTag(row: Row): ReadOutcome<Tag> {
 
 export function readTask(row: Row, tags: readonly TaskTagBrief[] = []): ReadOutcome<Task> {
   const r = rowReader('tasks', row);
-  return r.finish(taskSchema, {
+  const candidate = {
     id: row.id, listId: row.list_id, parentId: r.value('parent_id'), title: row.title, notes: r.value('description'),
     status: statusOf(row.status), importance: row.importance, urgency: row.urgency, effort: row.weight,
     startDate: r.value('start_date'), dueDate: r.value('due_date'), dueTime: r.value('due_time'),
@@ -50,7 +51,8 @@ export function readTask(row: Row, tags: readonly TaskTagBrief[] = []): ReadOutc
     completedAt: r.value('completed_at'), autoComplete: readFlag(row.auto_complete),
     estimateSeconds: r.value('time_estimate_seconds'), isSample: readFlag(row.is_sample), extra: r.extra(),
     tags: [...tags].sort((a, b) => a.name.localeCompare(b.name)), ...stamps(row),
-  });
+  };
+  return salvageTask(row, candidate, r.finish(taskSchema, candidate));
 }
 
 export function readComment(row: Row): ReadOutcome<Comment> {

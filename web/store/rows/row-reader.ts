@@ -9,7 +9,10 @@ export interface InvalidRowReport {
   issues: string[];
 }
 
-export type ReadOutcome<T> = { ok: true; value: T } | { ok: false; table: string; id: string | null; issues: string[] };
+export type ReadOutcome<T> =
+  /** `salvaged`: the record was read with unreadable fields cleared, to be reported all the same. */
+  | { ok: true; value: T; salvaged?: InvalidRowReport }
+  | { ok: false; table: string; id: string | null; issues: string[] };
 
 export interface RowReader {
   value(column: string): unknown;

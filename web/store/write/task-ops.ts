@@ -48,6 +48,18 @@ interface CoreOptions {
   columns: [string, BindValue][];
   guard?: string | null;
   requireLive: boolean;
+  /** The new parent: the row is written only while that parent is not the task or below it. */
+  parentId?: string;
+}
+
+// Checked by the statement itself, inside the batch, so an earlier op of the call and
+// a move another window committed since this call read its rows both count.
+function notUnderItself(p: ReturnType<typeof params>, id: string, parentId: string): string {
+  return (
+    ' AND NOT EXISTS (WITH RECURSIVE up(id, depth) AS (' +
+    `SELECT ${p(parentId)}, 0 UNION ALL SELECT t.parent_id, up.depth + 1 FROM tasks t JOIN up ON t.id = up.id ` +
+    `WHERE t.parent_id IS NOT NULL AND up.depth < 256) SELECT 1 FROM up WHERE up.id = ${p(id)})`
+  );
 }
 
 async function taskUpdateCore(c: WriteComposer, o: CoreOptions): Promise<void> {
@@ -67,9 +79,11 @@ async function taskUpdateCore(c: WriteComposer, o: CoreOptions): Promise<void> {
   let where = `id = ${p(o.id)}`;
   if (guarded) where += ` AND updated_at = ${p(o.guard as string)}`;
   else if (o.requireLive) where += ' AND deleted_at IS NULL';
+  if (o.parentId !== undefined) where += notUnderItself(p, o.id, o.parentId);
+  const onMiss = o.parentId !== undefined ? new InvalidPatchError('parentId') : new NotFoundError('task', o.id);
   c.add(`UPDATE tasks SET ${sets.join(', ')} WHERE ${where}`, p, {
     expect: { rowsAffected: 1 },
-    ...(guarded ? {} : { onMiss: new NotFoundError('task', o.id) }),
+    ...(guarded ? {} : { onMiss }),
   });
   c.note('tasks', o.id, { values: Object.fromEntries(o.columns) });
   c.scope.taskIds.add(o.id);
@@ -146,9 +160,10 @@ export async function taskInsert(c: WriteComposer, op: OpOf<'task.insert'>): Pro
   const r = op.row;
   assertId(r.id);
   if (await c.exists('tasks', r.id)) throw new ConflictError('task', r.id);
-  if (!(await c.exists('lists', r.listId))) throw new NotFoundError('list', r.listId);
+  // A task filed in a deleted list or under a deleted parent would show nowhere.
+  if (!(await c.live('lists', r.listId))) throw new NotFoundError('list', r.listId);
   const parentId = r.parentId ?? null;
-  if (parentId !== null && !(await c.exists('tasks', parentId))) throw new NotFoundError('task', parentId);
+  if (parentId !== null && !(await c.live('tasks', parentId))) throw new NotFoundError('task', parentId);
   if (r.dueTime != null && r.dueDate == null) throw new InvalidPatchError('dueTime');
   const status = r.status ?? 'todo';
   const createdAt = r.createdAt ?? c.now;
@@ -211,7 +226,7 @@ export async function taskMove(c: WriteComposer, op: OpOf<'task.move'>): Promise
     const task = await c.row('tasks', u.id, TASK_LOOKUP);
     if (!task?.live) throw new NotFoundError('task', u.id);
     const columns = patchColumns({ ...structureColumns, order: { column: 'order' } }, { parentId: u.parentId, order: u.order });
-    await taskUpdateCore(c, { id: u.id, columns, requireLive: true });
+    await taskUpdateCore(c, { id: u.id, columns, requireLive: true, ...(u.parentId !== null ? { parentId: u.parentId } : {}) });
     if (u.parentId === null && !(await hasMembership(c, u.id))) {
       const home = String(task.values.list_id);
       addMembership(c, u.id, home, await c.nextOrder(`task_lists:${home}`, membershipSeed(c, home)));
