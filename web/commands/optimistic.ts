@@ -233,29 +233,6 @@ export interface PendingLayer {
   readonly now: string;
 }
 
-const CREATED_TASK_KINDS = new Set(['task.update', 'task.setLists', 'taskTag.set', 'taskTag.add', 'taskTag.remove']);
-
-/** Only what pending commands create, for the read model: new tasks and tags with their first edits. */
-export function creationLayers(layers: Iterable<PendingLayer>): PendingLayer[] {
-  const created = new Set<string>();
-  const out: PendingLayer[] = [];
-  for (const layer of layers) {
-    const writes = (layer.writes as readonly Op[]).filter((op) => {
-      if (op.kind === 'task.insert') {
-        const id = asRecord(op.row)?.id;
-        if (typeof id === 'string') created.add(id);
-        return true;
-      }
-      if (op.kind === 'tag.insert') return true;
-      const target = op.kind === 'task.update' ? op.id : op.taskId;
-      return CREATED_TASK_KINDS.has(op.kind) && typeof target === 'string' && created.has(target);
-    });
-    const patches = layer.patches.filter((p) => p.entity === 'task' && created.has(p.id));
-    if (writes.length > 0 || patches.length > 0) out.push({ patches, writes, now: layer.now });
-  }
-  return out;
-}
-
 export const typedKey = (entity: string, entityId: string, field: string) => `${entity}:${entityId}:${field}`;
 
 /** Lays typed values over the rows they belong to, so text the user typed stays on screen. */
