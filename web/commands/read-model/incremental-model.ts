@@ -30,8 +30,8 @@ export type TrackedModel = {
   spent: boolean;
 };
 
-/** A diff wider than this many rows rebuilds instead. */
-const PATCH_LIMIT = 512;
+/** A diff wider than this many rows, or a quarter of the rows, rebuilds instead. */
+const limitOf = (rows: number) => Math.max(512, Math.floor(rows / 4));
 
 export function fullModel(raw: ReadModelRaw, flags: SessionFlags): TrackedModel {
   return { raw, flags, model: buildWorkspaceModel(raw, flags), index: null, spent: false };
@@ -226,9 +226,10 @@ function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
 }
 
 function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null {
-  const live = diffRows(prev.raw.tasks, raw.tasks, sameId, PATCH_LIMIT);
-  const deleted = live && diffRows(prev.raw.deletedTasks, raw.deletedTasks, sameId, PATCH_LIMIT);
-  const links = deleted && diffRows(prev.raw.memberships, raw.memberships, sameLink, PATCH_LIMIT);
+  const limit = limitOf(raw.tasks.length + raw.deletedTasks.length);
+  const live = diffRows(prev.raw.tasks, raw.tasks, sameId, limit);
+  const deleted = live && diffRows(prev.raw.deletedTasks, raw.deletedTasks, sameId, limit);
+  const links = deleted && diffRows(prev.raw.memberships, raw.memberships, sameLink, limitOf(raw.memberships.length));
   if (!live || !deleted || !links) return null;
   const index = indexOf(prev);
   const touched = new Set<string>();
