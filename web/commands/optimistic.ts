@@ -51,8 +51,12 @@ export function newTaskRow(existing: readonly Task[], partial: Rec, now: string)
   } as Task;
 }
 
+// A plain id scan and one array copy: no callback per row, since this runs
+// on every paint of an edit over all of a workspace's tasks.
 function mapById<T extends { id: string }>(rows: readonly T[], id: unknown, change: (row: T) => T): T[] {
-  return rows.map((r) => (r.id === id ? change(r) : r));
+  const out = rows.slice();
+  for (let at = 0; at < out.length; at += 1) if (out[at].id === id) out[at] = change(out[at]);
+  return out;
 }
 
 function subtreeIds(tasks: readonly Task[], rootId: string): Set<string> {
@@ -239,18 +243,20 @@ export const typedKey = (entity: string, entityId: string, field: string) => `${
 export function withTypedOverlay(snapshot: DataSnapshot, typed: ReadonlyMap<string, TypedEntry>): DataSnapshot {
   if (typed.size === 0) return snapshot;
   const over = <T extends { id: string }>(entity: string, rows: readonly T[]): readonly T[] => {
-    let changed = false;
-    const out = rows.map((row) => {
-      let next = row;
-      for (const entry of typed.values()) {
-        if (entry.entity === entity && entry.entityId === row.id) {
-          next = { ...next, [entry.field]: entry.value };
-          changed = true;
-        }
-      }
-      return next;
-    });
-    return changed ? out : rows;
+    const fields = new Map<string, Record<string, unknown>>();
+    for (const entry of typed.values()) {
+      if (entry.entity !== entity) continue;
+      fields.set(entry.entityId, { ...fields.get(entry.entityId), [entry.field]: entry.value });
+    }
+    if (fields.size === 0) return rows;
+    let out: T[] | null = null;
+    for (let at = 0; at < rows.length; at += 1) {
+      const values = fields.get(rows[at].id);
+      if (values === undefined) continue;
+      out ??= rows.slice();
+      out[at] = { ...rows[at], ...values };
+    }
+    return out ?? rows;
   };
   return {
     ...snapshot,
