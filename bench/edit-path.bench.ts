@@ -5,56 +5,13 @@
 // inside `run()`) and to the model after the commit and read-back, min,
 // median and p95, and the 10,000/100 ratio of the medians (aim: at most 1.5).
 import { afterAll, bench, describe } from 'vitest';
-import type { LockController } from '../web/commands/read-model/read-base';
-import { createReadModel, type ReadModel } from '../web/commands/read-model/read-model';
-import { createCommandRuntime, type CommandRuntime } from '../web/commands/runtime';
-import type { Repos, WriteOp } from '../web/commands/store-shapes';
-import { TASK_COMMANDS, SUBTASK_COMMANDS } from '../web/commands/families/task-family';
-import { TASK_EDIT_COMMANDS } from '../web/commands/task-edit';
-import { memoryJournal } from '../web/commands/testing/fixtures';
-import { reposOver } from '../web/commands/testing/store-repos';
-import { migratedStore } from '../web/store/testing/fixtures';
 import { startHarness } from '../web/store/testing/harness-executor';
+import { LISTS, seededStore, workspaceOver, type Workspace } from './workspace';
 
 const harness = startHarness();
 afterAll(() => harness.stop());
-
-const NOW = '2026-03-01T10:00:00.000Z';
-const LISTS = 20;
 const RUNS = 25;
-const session: LockController = { get: () => ({ hasPin: false, unlocked: false }), subscribe: () => () => undefined };
-
-type Workspace = { runtime: CommandRuntime; readModel: ReadModel; size: number };
-
-async function workspace(size: number): Promise<Workspace> {
-  const repos = reposOver(await migratedStore(harness)) as unknown as Repos; // a superset of what commands read
-  const lists: WriteOp[] = Array.from({ length: LISTS }, (_, i) => ({ kind: 'list.insert', row: { id: `list_${i}`, title: `List ${i}`, order: i } }));
-  await repos.apply(lists, { now: NOW, origin: 'command' });
-  for (let from = 0; from < size; from += 1000) {
-    const inserts: WriteOp[] = Array.from({ length: Math.min(1000, size - from) }, (_, k) => {
-      const i = from + k;
-      const listId = `list_${i % LISTS}`;
-      return [
-        { kind: 'task.insert' as const, row: { id: `task_${i}`, listId, title: `Task ${i}`, order: i } },
-        { kind: 'task.setLists' as const, taskId: `task_${i}`, listIds: [listId] },
-      ];
-    }).flat();
-    await repos.apply(inserts, { now: NOW, origin: 'command' });
-  }
-  const runtime = createCommandRuntime({ repos, journal: memoryJournal().port, sourceId: 'bench', bus: { emit: () => undefined } });
-  runtime.commands.register(TASK_COMMANDS);
-  runtime.commands.register(SUBTASK_COMMANDS);
-  runtime.commands.register(TASK_EDIT_COMMANDS);
-  const readModel = createReadModel({
-    repos: repos as never, // the harness store has the device repositories too
-    bus: { on: () => () => undefined, emit: () => undefined },
-    session,
-    readBase: { store: runtime.data.readBase, load: runtime.data.load, reload: runtime.data.reload, refresh: runtime.data.refresh },
-    scheduleFrame: (run) => queueMicrotask(run),
-  });
-  await readModel.load();
-  return { runtime, readModel, size };
-}
+const workspace = async (size: number) => workspaceOver(await seededStore(harness, size), size);
 
 type Op = { name: string; run: (w: Workspace, n: number) => { id: string; args: unknown; shows: (w: Workspace) => boolean } };
 
