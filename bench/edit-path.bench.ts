@@ -15,6 +15,7 @@ const workspace = async (size: number) => workspaceOver(await seededStore(harnes
 
 type Op = { name: string; run: (w: Workspace, n: number) => { id: string; args: unknown; shows: (w: Workspace) => boolean } };
 
+const completed = new Map<Workspace, number>();
 const target = (w: Workspace) => `task_${Math.floor(w.size / 2)}`;
 const titleOf = (w: Workspace, id: string) => w.readModel.get().access.rows.get(id)?.task;
 
@@ -23,8 +24,11 @@ const ops: Op[] = [
     const id = target(w);
     return { id: 'task.edit', args: { taskId: id, field: 'title', value: `renamed ${n}` }, shows: () => titleOf(w, id)?.title === `renamed ${n}` };
   } },
-  { name: 'complete', run: (w, n) => {
-    const id = `task_${Math.floor(w.size / 3) + n}`;
+  { name: 'complete', run: (w) => {
+    // A task not completed before, on every run.
+    const done = (completed.get(w) ?? 0) + 1;
+    completed.set(w, done);
+    const id = `task_${Math.floor(w.size / 3) + done}`;
     return { id: 'field.status', args: { taskId: id, status: 'done' }, shows: () => titleOf(w, id)?.status === 'done' };
   } },
   { name: 'move', run: (w, n) => {
