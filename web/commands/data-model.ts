@@ -4,7 +4,7 @@
 import type { Membership } from '../core/records/records';
 import { createStateStore, type StateStore } from '../store/state-store';
 import type { TypedEntry } from './definitions';
-import { applyOptimistic, creationLayers, typedKey, withTypedOverlay, type PendingLayer } from './optimistic';
+import { applyOptimistic, typedKey, withTypedOverlay, type PendingLayer } from './optimistic';
 import {
   emptySnapshot, fullScope, reloadSnapshot, snapshotPartsFor, withMemberships,
   type DataSnapshot, type ReloadScope,
@@ -64,11 +64,11 @@ export function createDataModel(options: {
     const prev = store.getState();
     const nextLoaded = loaded ?? prev.loaded;
     store.setState({ snapshot: s, loaded: nextLoaded, version: prev.version + 1 });
-    let rb = base;
-    for (const layer of creationLayers(layers.values())) rb = applyOptimistic(rb, layer.patches, layer.writes, layer.now);
+    // The read model sees what the commands see, so an edit shows in every
+    // view at paint time, not after its commit and read-back.
     const rbPrev = readBase.getState();
-    if (rb !== rbPrev.snapshot || nextLoaded !== rbPrev.loaded || forceReadBase) {
-      readBase.setState({ snapshot: rb, loaded: nextLoaded, version: rbPrev.version + 1, optimistic: rb !== base });
+    if (s !== rbPrev.snapshot || nextLoaded !== rbPrev.loaded || forceReadBase) {
+      readBase.setState({ snapshot: s, loaded: nextLoaded, version: rbPrev.version + 1, optimistic: s !== base });
     }
   }
 

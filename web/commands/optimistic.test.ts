@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyOptimistic, creationLayers, newTaskRow, withTypedOverlay, type PendingLayer } from './optimistic';
+import { applyOptimistic, newTaskRow, withTypedOverlay } from './optimistic';
 import { makeList, makeSnapshot, makeTag, makeTask, T0 } from './testing/fixtures';
 
 const NOW = '2026-03-02T09:00:00.000Z';
@@ -75,19 +75,6 @@ describe('newTaskRow', () => {
     const existing = [makeTask({ id: 'task_a' }), makeTask({ id: 'task_b', deletedAt: T0 }), makeTask({ id: 'task_c', listId: 'list_b' })];
     const row = newTaskRow(existing, { id: 'task_n', listId: 'list_a', title: 'n', status: 'done' }, NOW);
     expect(row).toMatchObject({ order: 1, effort: 1, completedAt: NOW, createdAt: NOW, updatedAt: NOW, autoComplete: true, parentId: null });
-  });
-});
-
-describe('creationLayers', () => {
-  it('keeps only the creations and the first edits of created tasks', () => {
-    const layers: PendingLayer[] = [
-      { patches: [{ entity: 'task' as const, id: 'task_a', patch: { title: 'x' } }], writes: [{ kind: 'task.update', id: 'task_a', patch: {} }], now: NOW },
-      { patches: [], writes: [{ kind: 'task.insert', row: { id: 'task_n', listId: 'list_a', title: 'n' } }, { kind: 'task.update', id: 'task_n', patch: {} }], now: NOW },
-      { patches: [{ entity: 'task' as const, id: 'task_n', patch: { title: 'y' } }], writes: [{ kind: 'taskTag.set', taskId: 'task_n', tagIds: [] }], now: NOW },
-    ];
-    expect(creationLayers(layers).map((l) => [l.patches.length, l.writes.map((w) => w.kind)])).toEqual([
-      [0, ['task.insert', 'task.update']], [1, ['taskTag.set']],
-    ]);
   });
 });
 

@@ -51,8 +51,12 @@ export function newTaskRow(existing: readonly Task[], partial: Rec, now: string)
   } as Task;
 }
 
+// A plain id scan and one array copy: no callback per row, since this runs
+// on every paint of an edit over all of a workspace's tasks.
 function mapById<T extends { id: string }>(rows: readonly T[], id: unknown, change: (row: T) => T): T[] {
-  return rows.map((r) => (r.id === id ? change(r) : r));
+  const out = rows.slice();
+  for (let at = 0; at < out.length; at += 1) if (out[at].id === id) out[at] = change(out[at]);
+  return out;
 }
 
 function subtreeIds(tasks: readonly Task[], rootId: string): Set<string> {
@@ -234,47 +238,26 @@ export interface PendingLayer {
   readonly now: string;
 }
 
-const CREATED_TASK_KINDS = new Set(['task.update', 'task.setLists', 'taskTag.set', 'taskTag.add', 'taskTag.remove']);
-
-/** Only what pending commands create, for the read model: new tasks and tags with their first edits. */
-export function creationLayers(layers: Iterable<PendingLayer>): PendingLayer[] {
-  const created = new Set<string>();
-  const out: PendingLayer[] = [];
-  for (const layer of layers) {
-    const writes = (layer.writes as readonly Op[]).filter((op) => {
-      if (op.kind === 'task.insert') {
-        const id = asRecord(op.row)?.id;
-        if (typeof id === 'string') created.add(id);
-        return true;
-      }
-      if (op.kind === 'tag.insert') return true;
-      const target = op.kind === 'task.update' ? op.id : op.taskId;
-      return CREATED_TASK_KINDS.has(op.kind) && typeof target === 'string' && created.has(target);
-    });
-    const patches = layer.patches.filter((p) => p.entity === 'task' && created.has(p.id));
-    if (writes.length > 0 || patches.length > 0) out.push({ patches, writes, now: layer.now });
-  }
-  return out;
-}
-
 export const typedKey = (entity: string, entityId: string, field: string) => `${entity}:${entityId}:${field}`;
 
 /** Lays typed values over the rows they belong to, so text the user typed stays on screen. */
 export function withTypedOverlay(snapshot: DataSnapshot, typed: ReadonlyMap<string, TypedEntry>): DataSnapshot {
   if (typed.size === 0) return snapshot;
   const over = <T extends { id: string }>(entity: string, rows: readonly T[]): readonly T[] => {
-    let changed = false;
-    const out = rows.map((row) => {
-      let next = row;
-      for (const entry of typed.values()) {
-        if (entry.entity === entity && entry.entityId === row.id) {
-          next = { ...next, [entry.field]: entry.value };
-          changed = true;
-        }
-      }
-      return next;
-    });
-    return changed ? out : rows;
+    const fields = new Map<string, Record<string, unknown>>();
+    for (const entry of typed.values()) {
+      if (entry.entity !== entity) continue;
+      fields.set(entry.entityId, { ...fields.get(entry.entityId), [entry.field]: entry.value });
+    }
+    if (fields.size === 0) return rows;
+    let out: T[] | null = null;
+    for (let at = 0; at < rows.length; at += 1) {
+      const values = fields.get(rows[at].id);
+      if (values === undefined) continue;
+      out ??= rows.slice();
+      out[at] = { ...rows[at], ...values };
+    }
+    return out ?? rows;
   };
   return {
     ...snapshot,

@@ -139,7 +139,7 @@ describe('command runner', () => {
     expect(titleIn(runtime)).toBe('newer');
   });
 
-  it('shows the read model only what pending commands create', async () => {
+  it('shows the read model every pending edit at once, creations and changes alike', async () => {
     const { make, db } = setup();
     let release: () => void = () => undefined;
     const gate = new Promise<void>((r) => (release = r));
@@ -163,7 +163,7 @@ describe('command runner', () => {
     const titles = (tasks: readonly Task[]) => tasks.map((t) => t.title);
     const read = runtime.data.readBase.getState();
     expect([titles(read.snapshot.tasks), read.optimistic, titles(runtime.data.snapshot().tasks)]).toEqual([
-      ['before', 'new'], true, ['renamed', 'new'],
+      ['renamed', 'new'], true, ['renamed', 'new'],
     ]);
     release();
     await done;

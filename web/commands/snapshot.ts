@@ -1,6 +1,7 @@
 // The in-memory data snapshot that commands read, and which parts of it a
 // commit must read again.
 import type { Dependency, List, ListProject, Membership, Project, Tag, Task, Template } from '../core/records/records';
+import { keepUnchanged } from './read-model/keep-unchanged';
 import { mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
 
@@ -155,8 +156,18 @@ export async function reloadSnapshot(
     read('templates', () => (templateRepo ? templateRepo.list() : Promise.resolve(base.templates))),
     read('dependencies', () => (dependencyRepo ? dependencyRepo.list() : Promise.resolve(base.dependencies))),
   ]);
+  const idOf = (row: { id: string }) => row.id;
+  const linkOf = (a: string, b: string) => `${a}\u0000${b}`;
+  const keep = <T extends object>(part: SnapshotPart, held: readonly T[], rows: readonly T[], keyOf: (row: T) => string) =>
+    (parts.has(part) ? keepUnchanged(held, rows, keyOf) : rows);
   return {
-    tasks, memberships, lists, projects, listProjects, tags,
+    // A by-id read already keeps every other task object.
+    tasks: byId ? tasks : keep('tasks', base.tasks, tasks, idOf),
+    memberships: keep('memberships', base.memberships, memberships, (m) => linkOf(m.taskId, m.listId)),
+    lists: keep('lists', base.lists, lists, idOf),
+    projects: keep('projects', base.projects, projects, idOf),
+    listProjects: keep('listProjects', base.listProjects, listProjects, (l) => linkOf(l.listId, l.projectId)),
+    tags: keep('tags', base.tags, tags, idOf),
     templates: templates ?? emptySnapshot.templates, dependencies: dependencies ?? emptySnapshot.dependencies,
   };
 }

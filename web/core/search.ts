@@ -69,21 +69,48 @@ function listRanks(model: SearchModel): Map<string, number> {
   return ranks;
 }
 
+type FoldedTask = { readonly title: FoldedText; readonly tags: readonly string[]; readonly notes: string };
+
+// Task rows are immutable and an edit makes a new row, so the folds of
+// every untouched task carry over from one index to the next.
+const foldedTasks = new WeakMap<SearchTask, FoldedTask>();
+
+function foldedTask(task: SearchTask): FoldedTask {
+  let folded = foldedTasks.get(task);
+  if (folded === undefined) {
+    folded = {
+      title: searchFold(task.title),
+      tags: (task.tags ?? []).map((t) => searchFold(t.name).text),
+      notes: searchFold(task.notes ?? '').text,
+    };
+    foldedTasks.set(task, folded);
+  }
+  return folded;
+}
+
+function rankOf(listIds: readonly string[], ranks: ReadonlyMap<string, number>): number {
+  let rank = Number.POSITIVE_INFINITY;
+  for (const id of listIds) rank = Math.min(rank, ranks.get(id) ?? Number.POSITIVE_INFINITY);
+  return rank;
+}
+
 function buildIndex<T extends SearchTask>(model: SearchModel<T>): SearchIndex<T> {
   const ranks = listRanks(model);
-  const ranked = model.tasks.map((row, at) => {
-    const rank = Math.min(...row.listIds.map((id) => ranks.get(id) ?? Number.POSITIVE_INFINITY));
-    return { row, at, rank };
-  });
-  ranked.sort((a, b) => a.rank - b.rank || a.at - b.at);
-  const documents = ranked.map(({ row, rank }, order) => ({
-    row,
-    rank,
-    order,
-    title: searchFold(row.task.title),
-    tags: (row.task.tags ?? []).map((t) => searchFold(t.name).text),
-    notes: searchFold(row.task.notes ?? '').text,
-  }));
+  // Bucketed by rank, so task order within a rank holds without a sort.
+  const buckets = new Map<number, SearchModel<T>['tasks'][number][]>();
+  for (const row of model.tasks) {
+    const rank = rankOf(row.listIds, ranks);
+    const bucket = buckets.get(rank);
+    if (bucket === undefined) buckets.set(rank, [row]);
+    else bucket.push(row);
+  }
+  const documents: SearchDocument<T>[] = [];
+  for (const rank of [...buckets.keys()].sort((a, b) => a - b)) {
+    for (const row of buckets.get(rank) ?? []) {
+      const { title, tags, notes } = foldedTask(row.task);
+      documents.push({ row, rank, order: documents.length, title, tags, notes });
+    }
+  }
   const places: SearchPlace[] = [
     ...model.lists
       .filter((l) => !l.hidden)

@@ -1,5 +1,5 @@
 // The tasks a saved smart list shows: the topmost tasks that match its rules.
-import { daysBetween } from './calendar/local-date';
+import { addDays } from './calendar/local-date';
 import { localDateOf, zoneOffsetMinutes, type InstantInput, type ZoneFn } from './calendar/zone';
 import type { SmartListRules } from './records/smart-list-rules';
 import { dueDateOf, quadrantOf } from './tasks/due';
@@ -20,31 +20,41 @@ export type SmartContext<T> = {
 
 export type SmartRow<T> = { readonly task: T; readonly parent: T | null };
 
-const DATED_RULES: ReadonlySet<string> = new Set(['overdue', 'today', 'next7', 'has']);
-
 type Rules = Pick<SmartListRules, 'due' | 'prio' | 'imp' | 'urg' | 'status' | 'tags' | 'words'>;
 
-function passesDue(task: SmartTask, rule: string, today: string): boolean {
-  const due = dueDateOf(task);
-  if (rule === 'none') return due === null;
-  if (!DATED_RULES.has(rule)) throw new RangeError(`unknown due rule: ${rule}`);
-  if (due === null) return false;
-  const d = daysBetween(today, due);
+/** The day bounds the due rules compare against, worked out once per call. */
+type DueDays = { readonly yesterday: string; readonly today: string; readonly weekEnd: string };
+
+// Local dates are fixed-width "YYYY-MM-DD" text, so text order is day order;
+// a due text is parsed only once its text falls inside the rule's range.
+function inRange(task: SmartTask, from: string | null, to: string | null): boolean {
+  const raw = task.dueDate;
+  if (raw === null || raw === undefined || raw === '') return false;
+  const text = raw.length === 10 ? raw : raw.slice(0, 10);
+  if ((from !== null && text < from) || (to !== null && text > to)) return false;
+  return dueDateOf(task) !== null;
+}
+
+function passesDue(task: SmartTask, rule: string, days: DueDays): boolean {
   switch (rule) {
+    case 'none':
+      return dueDateOf(task) === null;
     case 'overdue':
-      return d < 0 && task.status !== 'done';
+      return task.status !== 'done' && inRange(task, null, days.yesterday);
     case 'today':
-      return d === 0;
+      return inRange(task, days.today, days.today);
     case 'next7':
-      return d >= 0 && d <= 7;
+      return inRange(task, days.today, days.weekEnd);
+    case 'has':
+      return dueDateOf(task) !== null;
     default:
-      return true;
+      throw new RangeError(`unknown due rule: ${rule}`);
   }
 }
 
-function rulesHold(task: SmartTask, rules: Rules, today: string, words: string): boolean {
+function rulesHold(task: SmartTask, rules: Rules, days: DueDays, words: string): boolean {
   if (task.status === 'done' && !rules.status.includes('done')) return false;
-  if (rules.due.length > 0 && !rules.due.some((rule) => passesDue(task, rule, today))) return false;
+  if (rules.due.length > 0 && !rules.due.some((rule) => passesDue(task, rule, days))) return false;
   if (rules.prio.length > 0 && !rules.prio.includes(quadrantOf(task.importance, task.urgency) ?? 'none')) return false;
   if (rules.imp.length > 0 && !(rules.imp as readonly string[]).includes(task.importance)) return false;
   if (rules.urg.length > 0 && !(rules.urg as readonly string[]).includes(task.urgency)) return false;
@@ -113,22 +123,23 @@ export function matchSmartList<T extends SmartTask>(
   context: SmartContext<T>,
 ): SmartRow<T>[] {
   const today = localDateOf(context.now, context.zone ?? zoneOffsetMinutes);
+  const days: DueDays = { yesterday: addDays(today, -1), today, weekEnd: addDays(today, 7) };
   const words = foldText(rules.words.trim());
   const { order, parentAt, rootAt, arrayOrder } = ancestryOf(tasks);
 
   // Each task is judged once; parents come first, so "an ancestor
   // matches" is known from the parent alone.
-  const rootPasses = new Map<number, boolean>();
+  // Per root position: 0 not judged yet, 1 passes, 2 fails.
+  const rootPasses = new Uint8Array(order.length);
   const matched = new Uint8Array(order.length);
   const covered = new Uint8Array(order.length);
   for (let at = 0; at < order.length; at += 1) {
     const root = rootAt[at];
-    let passes = rootPasses.get(root);
-    if (passes === undefined) {
-      passes = (context.isVisible?.(order[root]) ?? true) && inProjectScope(order[root].id, context.scope);
-      rootPasses.set(root, passes);
+    if (rootPasses[root] === 0) {
+      const passes = (context.isVisible?.(order[root]) ?? true) && inProjectScope(order[root].id, context.scope);
+      rootPasses[root] = passes ? 1 : 2;
     }
-    matched[at] = passes && rulesHold(order[at], rules, today, words) ? 1 : 0;
+    matched[at] = rootPasses[root] === 1 && rulesHold(order[at], rules, days, words) ? 1 : 0;
     const parent = parentAt[at];
     covered[at] = parent >= 0 && (covered[parent] === 1 || matched[parent] === 1) ? 1 : 0;
   }

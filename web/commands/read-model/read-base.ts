@@ -64,6 +64,19 @@ export type ChangeBus = {
 
 export type BaseRows = Pick<ReadModelRaw, 'tasks' | 'deletedTasks' | 'memberships' | 'lists' | 'projects' | 'listProjects'>;
 
+// The same input array gives the same output array, so a model patch can
+// tell by identity that lists and projects did not change.
+const liveRows = new WeakMap<readonly object[], readonly object[]>();
+
+function liveOf<T extends { readonly deletedAt?: string | null }>(rows: readonly T[]): readonly T[] {
+  const cached = liveRows.get(rows);
+  // Stored from this very array just below, hence over T.
+  if (cached !== undefined) return cached as readonly T[];
+  const live = rows.filter(isLive);
+  liveRows.set(rows, live);
+  return live;
+}
+
 export function splitSnapshot(snapshot: BaseSnapshot): BaseRows {
   const tasks: Task[] = [];
   const deletedTasks: Task[] = [];
@@ -72,8 +85,8 @@ export function splitSnapshot(snapshot: BaseSnapshot): BaseRows {
     tasks,
     deletedTasks,
     memberships: snapshot.memberships,
-    lists: snapshot.lists.filter(isLive),
-    projects: snapshot.projects.filter(isLive),
+    lists: liveOf(snapshot.lists),
+    projects: liveOf(snapshot.projects),
     listProjects: snapshot.listProjects,
   };
 }

@@ -8,7 +8,8 @@ import {
   type ChangeBus, type ChangeScope, type DeviceRowRepos, type Listener, type LockController,
   type ObservableStore, type ReadBase, type ReadBaseState,
 } from './read-base';
-import { buildWorkspaceModel, emptyRaw, type ReadModelRaw, type SessionFlags, type WorkspaceModel } from './workspace-model';
+import { fullModel, nextModel, type TrackedModel } from './incremental-model';
+import { emptyRaw, type ReadModelRaw, type SessionFlags, type WorkspaceModel } from './workspace-model';
 
 export type ReadModelState = {
   readonly raw: ReadModelRaw;
@@ -67,9 +68,6 @@ function createObservable<S>(initial: S) {
   };
 }
 
-const sameRows = (a: readonly unknown[], b: readonly unknown[]) =>
-  a.length === b.length && JSON.stringify(a) === JSON.stringify(b);
-
 const flagsOf = (session: LockController): SessionFlags => {
   const { hasPin, unlocked } = session.get();
   return { hasPin, unlocked };
@@ -80,9 +78,10 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
   const scheduleFrame = deps.scheduleFrame ?? defaultFrameScheduler;
   const log = deps.log ?? console.warn;
   let flags = flagsOf(session);
+  let tracked: TrackedModel = fullModel(emptyRaw, flags);
   const store = createObservable<ReadModelState>({
     raw: emptyRaw,
-    model: buildWorkspaceModel(emptyRaw, flags),
+    model: tracked.model,
     loaded: false,
     pending: false,
     error: false,
@@ -93,8 +92,11 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
   let framed: string[] | null = null;
   let baseLoad: Promise<void> | null = null;
 
-  const publish = (raw: ReadModelRaw, extra: Partial<ReadModelState> = {}) =>
-    store.set({ raw, model: buildWorkspaceModel(raw, flags), ...extra });
+  // Patched from the last model when only tasks and memberships moved on.
+  const publish = (raw: ReadModelRaw, extra: Partial<ReadModelState> = {}) => {
+    tracked = nextModel(tracked, raw, flags);
+    store.set({ raw, model: tracked.model, ...extra });
+  };
 
   async function readDevice(): Promise<DeviceRows> {
     if (repos === null) return { locks: [], shares: [] };
@@ -122,11 +124,6 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
   }
 
   const baseRows = () => splitSnapshot(readBase.store.getState().snapshot);
-
-  const baseFetch = async (): Promise<FetchAnswer> => {
-    const device = await readDevice();
-    return { raw: { ...baseRows(), ...device } };
-  };
 
   function sharedBaseLoad(): Promise<void> {
     baseLoad ??= readBase.load().finally(() => {
@@ -165,26 +162,13 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
     });
   }
 
-  async function rereadDevice(): Promise<void> {
-    try {
-      const device = await readDevice();
-      if (disposed) return;
-      const { raw } = store.getState();
-      if (sameRows(raw.locks, device.locks) && sameRows(raw.shares, device.shares)) return;
-      publish({ ...raw, ...device });
-    } catch (error) {
-      log('[readModel] the device-local rows could not be re-read', error);
-    }
-  }
-
+  // The window's own commands reach the model here, optimistic or read
+  // back, and take the new snapshot at once: they never touch the device's
+  // locks and shares, which change through `committed` or the bus.
   function onBase(state: ReadBaseState, previous: ReadBaseState): void {
     if (disposed || state.version === previous.version || !store.getState().loaded) return;
-    if (state.optimistic || previous.optimistic) {
-      // The window's own optimistic rows show at once; the device rows follow.
+    if (state.optimistic || previous.optimistic || !changeRefreshRunning) {
       publish({ ...store.getState().raw, ...splitSnapshot(state.snapshot) });
-      void rereadDevice();
-    } else if (!changeRefreshRunning) {
-      void enqueue(baseFetch);
     }
   }
 

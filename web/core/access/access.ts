@@ -67,8 +67,8 @@ export function taskAccess(facts: TaskFacts, scope: AccessScope): { access: Shar
   return { access, visibility: 'visible' };
 }
 
-// Climbs parent links while the parent is known; a repeated task ends the climb, so a cycle cannot loop.
-function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, T>): { root: T; deleted: boolean } {
+/** Climbs parent links while the parent is known; a repeated task ends the climb, so a cycle cannot loop. */
+export function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, T>): { root: T; deleted: boolean } {
   const seen = new Set<string>([task.id]);
   let root = task;
   let deleted = isDeleted(task);

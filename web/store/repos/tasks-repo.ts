@@ -43,6 +43,16 @@ function bySibling(a: Row, b: Row): number {
   return String(a.id) < String(b.id) ? -1 : String(a.id) > String(b.id) ? 1 : 0;
 }
 
+function tagsByTask(rows: readonly Row[]): Map<string, TaskTagBrief[]> {
+  const map = new Map<string, TaskTagBrief[]>();
+  for (const r of rows) {
+    const list = map.get(String(r.task_id)) ?? [];
+    list.push({ id: String(r.id), name: String(r.name), color: (r.color ?? null) as string | null });
+    map.set(String(r.task_id), list);
+  }
+  return map;
+}
+
 export function createTasksRepo(ctx: RepoContext) {
   async function tagsFor(taskIds: readonly string[]): Promise<Map<string, TaskTagBrief[]>> {
     const rows = await inChunks(taskIds, CHUNK, (slice) =>
@@ -52,18 +62,20 @@ export function createTasksRepo(ctx: RepoContext) {
         slice,
       ),
     );
-    const map = new Map<string, TaskTagBrief[]>();
-    for (const r of rows) {
-      const list = map.get(String(r.task_id)) ?? [];
-      list.push({ id: String(r.id), name: String(r.name), color: (r.color ?? null) as string | null });
-      map.set(String(r.task_id), list);
-    }
-    return map;
+    return tagsByTask(rows);
   }
 
-  async function toTasks(rows: readonly Row[]): Promise<Task[]> {
-    const tags = await tagsFor(rows.map((r) => String(r.id)));
-    return ctx.readAll(rows.map((r) => readTask(r, tags.get(String(r.id)) ?? [])));
+  // Every task's tags in one query, for reads of the whole store.
+  async function allTags(): Promise<Map<string, TaskTagBrief[]>> {
+    return tagsByTask(await ctx.select(
+      'SELECT tt.task_id, t.id, t.name, t.color FROM task_tags tt JOIN tags t ON t.id = tt.tag_id ' +
+        'WHERE t.deleted_at IS NULL ORDER BY t.name, t.id',
+    ));
+  }
+
+  async function toTasks(rows: readonly Row[], tags?: Map<string, TaskTagBrief[]>): Promise<Task[]> {
+    const briefs = tags ?? (await tagsFor(rows.map((r) => String(r.id))));
+    return ctx.readAll(rows.map((r) => readTask(r, briefs.get(String(r.id)) ?? [])));
   }
 
   const indexById = (rows: readonly Row[]) => new Map(rows.map((r) => [String(r.id), r]));
@@ -94,7 +106,20 @@ export function createTasksRepo(ctx: RepoContext) {
     return out;
   }
 
-  const liveTasks = () => ctx.select('SELECT * FROM tasks WHERE deleted_at IS NULL');
+  /** The root rows of each list, lists in the order the rows name them. */
+  function rootsByList(rows: readonly Row[], byId: ReadonlyMap<string, Row>): Row[][] {
+    const out: Row[][] = [];
+    let listId: unknown = undefined;
+    for (const r of rows) {
+      if (r.list_id !== listId) {
+        listId = r.list_id;
+        out.push([]);
+      }
+      const root = byId.get(String(r.id));
+      if (root !== undefined) out[out.length - 1].push(root);
+    }
+    return out;
+  }
 
   // Root ids only: the rows themselves come from the read of live tasks.
   async function rootsOf(listId: string, byId: ReadonlyMap<string, Row>): Promise<Row[]> {
@@ -146,19 +171,26 @@ export function createTasksRepo(ctx: RepoContext) {
       );
       return toTasks(outline(await rootsOf(listId, indexById(live)), childrenOf(live), new Set()));
     },
+    // Three queries whatever the size of the store: the task rows (each read
+    // once), the roots of every live list in list order, and all task tags.
     async listAll(opts: Include = {}): Promise<Task[]> {
-      const live = await liveTasks();
-      const lists = await ctx.select(`SELECT id FROM lists WHERE deleted_at IS NULL ORDER BY ${SIBLING_ORDER}`);
+      const [rows, roots, tags] = await Promise.all([
+        ctx.select(`SELECT * FROM tasks${opts.includeDeleted ? '' : ' WHERE deleted_at IS NULL'} ORDER BY ${SIBLING_ORDER}`),
+        ctx.select(
+          'SELECT m.list_id, t.id FROM task_lists m JOIN tasks t ON t.id = m.task_id JOIN lists l ON l.id = m.list_id ' +
+            'WHERE t.parent_id IS NULL AND t.deleted_at IS NULL AND l.deleted_at IS NULL ' +
+            'ORDER BY l."order", l.created_at, l.id, m."order", t."order", t.created_at, t.id',
+        ),
+        allTags(),
+      ]);
+      const live = opts.includeDeleted ? rows.filter((r) => r.deleted_at === null || r.deleted_at === undefined) : rows;
+      const byId = indexById(live);
+      const children = childrenOf(live);
       const seen = new Set<string>();
       const ordered: Row[] = [];
-      const children = childrenOf(live);
-      const byId = indexById(live);
-      for (const l of lists) ordered.push(...outline(await rootsOf(String(l.id), byId), children, seen));
-      if (opts.includeDeleted) {
-        const rest = await ctx.select(`SELECT * FROM tasks ORDER BY ${SIBLING_ORDER}`);
-        ordered.push(...rest.filter((r) => !seen.has(String(r.id))));
-      }
-      return toTasks(ordered);
+      for (const listRoots of rootsByList(roots, byId)) ordered.push(...outline(listRoots, children, seen));
+      if (opts.includeDeleted) for (const r of rows) if (!seen.has(String(r.id))) ordered.push(r);
+      return toTasks(ordered, tags);
     },
     getMany,
     get,

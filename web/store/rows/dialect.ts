@@ -14,6 +14,8 @@ export interface SqlDialect {
   ctePath(expr: string): string;
   nextUpdatedAt(value: string, column: string): string;
   jsonSet(target: string, path: string, value: string): string;
+  /** A subquery of the text values of a JSON array parameter: a whole id set in one bound value. */
+  jsonTextValues(param: string): string;
 }
 
 export const sqliteDialect: SqlDialect = Object.freeze({
@@ -38,4 +40,5 @@ export const sqliteDialect: SqlDialect = Object.freeze({
     `CASE WHEN ${column} IS NULL OR ${column} = '' OR ${column} < ${value} THEN ${value} ` +
     `ELSE strftime('%Y-%m-%dT%H:%M:%fZ', ${column}, '+0.001 seconds') END`,
   jsonSet: (target: string, path: string, value: string) => `json_set(${target}, ${path}, ${value})`,
+  jsonTextValues: (param: string) => `SELECT value FROM json_each(${param})`,
 });

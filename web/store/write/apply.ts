@@ -7,6 +7,7 @@ import { createComposer, type ApplyContext, type WriteComposer } from './compose
 import * as device from './device-ops';
 import * as lists from './list-ops';
 import type { OpOf, WriteKind, WriteOp } from './ops';
+import { prefetchInsertChecks } from './prefetch';
 import * as records from './record-ops';
 import { restoreUpsert } from './restore-op';
 import { addClearSample, addTombstone, addUntombstone } from './shared';
@@ -152,6 +153,7 @@ async function compose(executor: SqlExecutor, dialect: SqlDialect, ops: readonly
     if (!handlerOf(op.kind)) throw new Error('not implemented: WP-I1-12');
   }
   const c = createComposer(executor, dialect, context);
+  await prefetchInsertChecks(c, ops);
   for (const op of ops) {
     const handler = handlerOf(op.kind) as Handler<WriteKind>; // checked above
     await handler(c, op as never);

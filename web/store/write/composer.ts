@@ -68,6 +68,8 @@ export interface WriteComposer {
   stampClause(p: Params): string;
   row(table: string, id: string, columns?: readonly string[]): Promise<RowState | null>;
   exists(table: string, id: string): Promise<boolean>;
+  /** Reads whether each of the ids exists (and is live) in one query, so later checks of them need none. */
+  prefetch(table: string, ids: Iterable<string>): Promise<void>;
   live(table: string, id: string): Promise<boolean>;
   note(table: string, id: string, state: Partial<RowState>): void;
   nextOrder(key: string, seed: () => Promise<number>): Promise<number>;
@@ -115,6 +117,22 @@ export function createComposer(executor: SqlExecutor, dialect: SqlDialect, conte
     row,
     async exists(table, id) {
       return (await row(table, id)) !== null;
+    },
+    async prefetch(table, ids) {
+      const wanted = [...new Set(ids)].filter((id) => !overlay.has(`${table}:${id}`));
+      if (wanted.length === 0 || NO_LIFECYCLE.has(table)) return;
+      const rows = await executor.select(
+        `SELECT id, deleted_at FROM ${table} WHERE id IN (${dialect.jsonTextValues('$1')})`,
+        [JSON.stringify(wanted)],
+      );
+      const found = new Map(rows.map((r) => [String(r.id), r]));
+      for (const id of wanted) {
+        const hit = found.get(id);
+        const deletedAt = hit?.deleted_at ?? null;
+        overlay.set(`${table}:${id}`, hit
+          ? { exists: true, live: deletedAt === null, values: { deleted_at: deletedAt } }
+          : { exists: false, live: false, values: {} });
+      }
     },
     async live(table, id) {
       return (await row(table, id))?.live ?? false;

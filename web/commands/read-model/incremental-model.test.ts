@@ -1,0 +1,131 @@
+import { describe, expect, it } from 'vitest';
+import type { Membership, Task } from '../../core/records/records';
+import { applyOptimistic } from '../optimistic';
+import type { DataSnapshot } from '../snapshot';
+import type { WriteOp } from '../store-shapes';
+import { fullModel, nextModel, type TrackedModel } from './incremental-model';
+import { splitSnapshot } from './read-base';
+import { lock, makeList, makeProject, makeTask } from './test-records';
+import type { ReadModelRaw, SessionFlags, WorkspaceModel } from './workspace-model';
+
+const NOW = '2026-03-01T10:00:00.000Z';
+const LISTS = ['l0', 'l1', 'l2', 'l3'];
+
+function sequence(seed: number): () => number {
+  let state = seed;
+  return () => {
+    state = (state * 1_103_515_245 + 12_345) % 2_147_483_648;
+    return state / 2_147_483_648;
+  };
+}
+
+// l1 is locked itself and l2 sits in a locked project, so hiding and the
+// assistant's exclusions are in play; l3 has no tasks at first.
+function world(): DataSnapshot {
+  const tasks: Task[] = [];
+  const memberships: Membership[] = [];
+  for (let i = 0; i < 24; i += 1) {
+    const listId = LISTS[i % 3];
+    const parentId = i > 5 && i % 4 === 0 ? `t${i - 3}` : null;
+    tasks.push(makeTask({ id: `t${i}`, listId, parentId, order: i }));
+    if (parentId === null) memberships.push({ taskId: `t${i}`, listId, order: i });
+  }
+  return {
+    tasks, memberships,
+    lists: LISTS.map((id, order) => makeList({ id, order })),
+    projects: [makeProject({ id: 'p' })],
+    listProjects: [{ listId: 'l2', projectId: 'p' }],
+    tags: [],
+  };
+}
+
+type Step = { readonly writes: readonly WriteOp[] } | { readonly reread: string };
+
+// One random step: the writes commands make (edits, completion, moves,
+// creation, deletion and restore, list membership), or a task read back by id.
+function randomStep(next: () => number, s: DataSnapshot, created: number): Step {
+  const pick = <T,>(items: readonly T[]): T => items[Math.floor(next() * items.length)];
+  const task = pick(s.tasks);
+  const list = pick(LISTS);
+  switch (Math.floor(next() * 11)) {
+    case 0: return { writes: [{ kind: 'task.update', id: task.id, patch: { title: `x${created}` } }] };
+    case 1: return { writes: [{ kind: 'task.update', id: task.id, patch: { status: task.status === 'done' ? 'todo' : 'done' } }] };
+    case 2: {
+      const parent = next() < 0.4 ? null : pick(s.tasks).id;
+      return { writes: [{ kind: 'task.move', updates: [{ id: task.id, parentId: parent === task.id ? null : parent, order: created }] }] };
+    }
+    case 3: {
+      const parentId = next() < 0.3 ? task.id : null;
+      return { writes: [{ kind: 'task.insert', row: { id: `n${created}`, listId: list, parentId, title: 'new' } }] };
+    }
+    case 4: return { writes: [{ kind: 'task.tombstoneSubtree', rootId: task.id }] };
+    case 5: return { writes: [{ kind: 'task.untombstoneSubtree', rootId: task.id, stamp: NOW }] };
+    case 6: return { writes: [{ kind: 'task.setLists', taskId: task.id, listIds: next() < 0.5 ? [list] : [task.listId, list] }] };
+    case 7: return { writes: [{ kind: 'task.reorderInList', listId: list, ids: s.tasks.slice(0, 5).map((t) => t.id).reverse() }] };
+    case 8: return { writes: [{ kind: 'membership.remove', taskId: task.id, listId: task.listId }] };
+    case 9: return { writes: [{ kind: 'task.setHome', id: task.id, listId: list }] };
+    default: return { reread: task.id };
+  }
+}
+
+function applyStep(s: DataSnapshot, step: Step): DataSnapshot {
+  if ('writes' in step) return applyOptimistic(s, [], step.writes, NOW);
+  // A by-id read back: the same values in a new row object at the same place.
+  return { ...s, tasks: s.tasks.map((t) => (t.id === step.reread ? { ...t } : t)) };
+}
+
+const sorted = <T,>(entries: Iterable<[string, T]>) => [...entries].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+
+// Map and set order carries no meaning for readers, so entries are compared sorted.
+function comparable(model: WorkspaceModel) {
+  return {
+    tasks: model.tasks,
+    rows: sorted(model.access.rows),
+    orders: sorted([...model.taskOrderByList].map(([id, orders]): [string, unknown] => [id, sorted(orders)])),
+    rootListIds: sorted(model.rootListIds),
+    aiExcluded: [...model.aiExcludedTasks].sort(),
+    lists: model.lists,
+    projects: model.projects,
+  };
+}
+
+const noShares: ReadModelRaw['shares'] = [];
+const rawOf = (s: DataSnapshot, locks: ReadModelRaw['locks']): ReadModelRaw => ({ ...splitSnapshot(s), locks, shares: noShares });
+
+describe('the incremental workspace model', () => {
+  // Locked and unlocked sessions take different paths through visibility,
+  // list ids and the assistant's exclusions; several seeds vary the mix.
+  const cases: [string, SessionFlags, number][] = [];
+  for (const seed of [1, 2, 3, 4]) {
+    cases.push([`locked session, seed ${seed}`, { hasPin: true, unlocked: false }, seed]);
+    cases.push([`unlocked session, seed ${seed}`, { hasPin: true, unlocked: true }, seed]);
+  }
+  expect(cases.length).toBeGreaterThanOrEqual(8);
+
+  it.each(cases)('equals a full rebuild after every step of a random sequence: %s', (_label, flags, seed) => {
+    const next = sequence(seed);
+    const locks = [lock('list', 'l1'), lock('project', 'p')];
+    let snapshot = world();
+    let tracked: TrackedModel = fullModel(rawOf(snapshot, locks), flags);
+    let patched = 0;
+    for (let step = 0; step < 150; step += 1) {
+      snapshot = applyStep(snapshot, randomStep(next, snapshot, step));
+      const raw = rawOf(snapshot, locks);
+      tracked = nextModel(tracked, raw, flags);
+      if (tracked.index !== null) patched += 1;
+      expect(comparable(tracked.model), `step ${step}`).toEqual(comparable(fullModel(raw, flags).model));
+    }
+    // The sequence must exercise the patch, not only the fallback.
+    expect(patched).toBeGreaterThan(100);
+  });
+
+  it('rebuilds when the lists, the locks or the session change', () => {
+    const snapshot = world();
+    const locks = [lock('list', 'l1')];
+    const first = fullModel(rawOf(snapshot, locks), { hasPin: true, unlocked: false });
+    const unlockedModel = nextModel(first, rawOf(snapshot, locks), { hasPin: true, unlocked: true });
+    expect(unlockedModel.model.tasks.length).toBeGreaterThan(first.model.tasks.length);
+    const relocked = nextModel(unlockedModel, rawOf(snapshot, []), { hasPin: true, unlocked: false });
+    expect(relocked.model.tasks.length).toBe(snapshot.tasks.length);
+  });
+});

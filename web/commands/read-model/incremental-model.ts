@@ -1,0 +1,291 @@
+// The workspace model kept up to date by edits: a change of a few tasks or
+// memberships recomputes only those tasks, their subtrees and the indexes
+// they sit in. Anything else (lists, projects, locks, shares, the session,
+// or a change too wide to be worth it) takes the full build.
+import { rootOf, taskAccess, type AccessRow } from '../../core/access/access';
+import type { Membership, Task } from '../../core/records/records';
+import { diffRows, type RowDiff } from './row-diff';
+import { buildWorkspaceModel, type ReadModelRaw, type SessionFlags, type TaskRow, type WorkspaceModel } from './workspace-model';
+
+/**
+ * The indexes a patch needs beside the model. They are patched in place,
+ * like the model's own maps (`access.rows`, `rootListIds`,
+ * `aiExcludedTasks`), so only the newest model's maps are current, and a
+ * tracked model that was patched from once never patches again.
+ */
+type PatchIndex = {
+  readonly byId: Map<string, Task>;
+  readonly children: Map<string, Set<string>>;
+  readonly membershipsOf: Map<string, Membership[]>;
+  readonly shownLists: ReadonlySet<string>;
+  visibleAt: Map<string, number> | null;
+};
+
+export type TrackedModel = {
+  readonly raw: ReadModelRaw;
+  readonly flags: SessionFlags;
+  readonly model: WorkspaceModel;
+  /** Built on the first patch, so a load pays nothing for it. */
+  index: PatchIndex | null;
+  spent: boolean;
+};
+
+/** A diff wider than this many rows, or a quarter of the rows, rebuilds instead. */
+const limitOf = (rows: number) => Math.max(512, Math.floor(rows / 4));
+
+export function fullModel(raw: ReadModelRaw, flags: SessionFlags): TrackedModel {
+  return { raw, flags, model: buildWorkspaceModel(raw, flags), index: null, spent: false };
+}
+
+const parentKey = (task: Task) => task.parentId ?? '';
+
+function addChild(children: Map<string, Set<string>>, task: Task): void {
+  const key = parentKey(task);
+  const set = children.get(key);
+  if (set === undefined) children.set(key, new Set([task.id]));
+  else set.add(task.id);
+}
+
+function indexOf(t: TrackedModel): PatchIndex {
+  if (t.index !== null) return t.index;
+  const byId = new Map<string, Task>();
+  const children = new Map<string, Set<string>>();
+  for (const row of t.model.access.rows.values()) {
+    byId.set(row.task.id, row.task);
+    addChild(children, row.task);
+  }
+  const membershipsOf = new Map<string, Membership[]>();
+  for (const m of t.raw.memberships) {
+    const list = membershipsOf.get(m.taskId);
+    if (list === undefined) membershipsOf.set(m.taskId, [m]);
+    else list.push(m);
+  }
+  const shownLists = new Set(t.model.lists.filter((l) => !l.hidden).map((l) => l.list.id));
+  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null };
+  return t.index;
+}
+
+const sameId = (a: Task, b: Task) => a.id === b.id;
+const sameLink = (a: Membership, b: Membership) => a.taskId === b.taskId && a.listId === b.listId;
+
+function uniqueListIds(memberships: readonly Membership[] | undefined): string[] {
+  const out: string[] = [];
+  for (const m of memberships ?? []) if (!out.includes(m.listId)) out.push(m.listId);
+  return out;
+}
+
+type TaskChanges = { readonly live: RowDiff<Task>; readonly deleted: RowDiff<Task> };
+
+/** Applies the task diffs to byId and children; false when the result would hold a repeated id. */
+function patchTasks(index: PatchIndex, changes: TaskChanges, touched: Set<string>): boolean {
+  const removed = [...changes.live.removed, ...changes.deleted.removed];
+  const added = [...changes.live.added, ...changes.deleted.added];
+  const leaving = new Set(removed.map((t) => t.id));
+  const arriving = new Set<string>();
+  for (const task of added) {
+    if (arriving.has(task.id) || (index.byId.has(task.id) && !leaving.has(task.id))) return false;
+    arriving.add(task.id);
+  }
+  for (const task of removed) {
+    touched.add(task.id);
+    index.children.get(parentKey(task))?.delete(task.id);
+    if (index.byId.get(task.id) === task) index.byId.delete(task.id);
+  }
+  for (const task of added) {
+    touched.add(task.id);
+    index.byId.set(task.id, task);
+    addChild(index.children, task);
+  }
+  return true;
+}
+
+/** Applies the membership diff; the per-task lists keep the array's order. */
+function patchMemberships(index: PatchIndex, diff: RowDiff<Membership>, next: readonly Membership[], touched: Set<string>): void {
+  const changed = new Set<string>();
+  for (const m of diff.removed) changed.add(m.taskId);
+  for (const m of diff.added) changed.add(m.taskId);
+  if (diff.inPlace) {
+    diff.removed.forEach((old, at) => {
+      const list = index.membershipsOf.get(old.taskId);
+      const where = list?.indexOf(old) ?? -1;
+      if (list !== undefined && where >= 0) list[where] = diff.added[at];
+    });
+  } else if (diff.appended) {
+    for (const m of diff.added) {
+      const list = index.membershipsOf.get(m.taskId);
+      if (list === undefined) index.membershipsOf.set(m.taskId, [m]);
+      else list.push(m);
+    }
+  } else {
+    for (const id of changed) index.membershipsOf.delete(id);
+    for (const m of next) {
+      if (!changed.has(m.taskId)) continue;
+      const list = index.membershipsOf.get(m.taskId);
+      if (list === undefined) index.membershipsOf.set(m.taskId, [m]);
+      else list.push(m);
+    }
+  }
+  for (const id of changed) touched.add(id);
+}
+
+/** The touched tasks and everything under them, since a row's facts come from its root. */
+function withSubtrees(index: PatchIndex, touched: ReadonlySet<string>): Set<string> {
+  const out = new Set<string>();
+  const stack = [...touched];
+  while (stack.length > 0) {
+    const id = stack.pop() as string; // the loop runs only while the stack has ids
+    if (out.has(id)) continue;
+    out.add(id);
+    for (const child of index.children.get(id) ?? []) stack.push(child);
+  }
+  return out;
+}
+
+function rowOf(task: Task, index: PatchIndex, model: WorkspaceModel): TaskRow {
+  const { access } = model;
+  const { root, deleted } = rootOf(task, index.byId);
+  const memberships = index.membershipsOf.get(root.id);
+  const lists = memberships === undefined || memberships.length === 0 ? [root.listId] : uniqueListIds(memberships);
+  const facts = taskAccess({ homeListId: root.listId, listIds: lists, deleted }, access);
+  const listIds = access.unlocked ? lists : lists.filter((id) => !access.locks.effective.has(id));
+  return { task, rootId: root.id, ...facts, listIds };
+}
+
+function isLockedRoot(id: string, index: PatchIndex, rows: ReadonlyMap<string, TaskRow>, effective: ReadonlySet<string>): boolean {
+  if ((index.membershipsOf.get(id) ?? []).some((m) => effective.has(m.listId))) return true;
+  const row = rows.get(id);
+  return row !== undefined && row.rootId === id && effective.has(row.task.listId);
+}
+
+type Patch = {
+  readonly index: PatchIndex;
+  readonly affected: ReadonlySet<string>;
+  readonly oldLinks: ReadonlyMap<string, readonly Membership[]>;
+};
+
+/** Copies only the lists whose entries the affected roots enter or leave. */
+function patchOrders(prev: WorkspaceModel, rows: ReadonlyMap<string, TaskRow>, p: Patch) {
+  const out = new Map(prev.taskOrderByList);
+  const copied = new Set<string>();
+  const ordersOf = (listId: string) => {
+    if (!copied.has(listId)) {
+      copied.add(listId);
+      out.set(listId, new Map(prev.taskOrderByList.get(listId) ?? []));
+    }
+    return out.get(listId) as Map<string, number>; // set just above when missing
+  };
+  for (const id of p.affected) {
+    const links = p.index.membershipsOf.get(id) ?? [];
+    for (const m of [...(p.oldLinks.get(id) ?? links), ...links]) ordersOf(m.listId).delete(id);
+    const row = rows.get(id);
+    if (row === undefined || row.visibility !== 'visible' || row.rootId !== id) continue;
+    for (const m of links) {
+      if (p.index.shownLists.has(m.listId) && row.listIds.includes(m.listId)) ordersOf(m.listId).set(id, m.order);
+    }
+  }
+  for (const listId of copied) if (out.get(listId)?.size === 0) out.delete(listId);
+  return out;
+}
+
+function visibleRows(raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>): TaskRow[] {
+  const out: TaskRow[] = [];
+  for (const task of raw.tasks) {
+    const row = rows.get(task.id);
+    if (row !== undefined && row.task === task && row.visibility === 'visible') out.push(row);
+  }
+  for (const task of raw.deletedTasks) {
+    const row = rows.get(task.id);
+    if (row !== undefined && row.task === task && row.visibility === 'visible') out.push(row);
+  }
+  return out;
+}
+
+/** Swaps the affected rows in place when none enters or leaves the visible rows and no task moved; else walks the tasks. */
+function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, inPlace: boolean) {
+  if (inPlace) {
+    p.index.visibleAt ??= new Map(prev.tasks.map((row, at) => [row.task.id, at]));
+    const at = p.index.visibleAt;
+    const swaps: [number, TaskRow][] = [];
+    for (const id of p.affected) {
+      const was = at.get(id);
+      const row = rows.get(id);
+      const shown = row !== undefined && row.visibility === 'visible';
+      if (was === undefined && !shown) continue;
+      if (was === undefined || !shown) return rebuild();
+      swaps.push([was, row]);
+    }
+    const out = prev.tasks.slice();
+    for (const [where, row] of swaps) out[where] = row;
+    return out;
+  }
+  return rebuild();
+  function rebuild() {
+    p.index.visibleAt = null;
+    return visibleRows(raw, rows);
+  }
+}
+
+function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null {
+  const limit = limitOf(raw.tasks.length + raw.deletedTasks.length);
+  const live = diffRows(prev.raw.tasks, raw.tasks, sameId, limit);
+  const deleted = live && diffRows(prev.raw.deletedTasks, raw.deletedTasks, sameId, limit);
+  const links = deleted && diffRows(prev.raw.memberships, raw.memberships, sameLink, limitOf(raw.memberships.length));
+  if (!live || !deleted || !links) return null;
+  const index = indexOf(prev);
+  const touched = new Set<string>();
+  const oldLinks = new Map<string, readonly Membership[]>();
+  for (const m of [...links.removed, ...links.added]) {
+    if (!oldLinks.has(m.taskId)) oldLinks.set(m.taskId, [...(index.membershipsOf.get(m.taskId) ?? [])]);
+  }
+  prev.spent = true;
+  if (!patchTasks(index, { live, deleted }, touched)) return null;
+  patchMemberships(index, links, raw.memberships, touched);
+  const affected = withSubtrees(index, touched);
+  const model = prev.model;
+  // The build made these as a Map and a Set; they are patched in place (see PatchIndex).
+  const rows = model.access.rows as Map<string, AccessRow<Task>>;
+  const rootListIds = model.rootListIds as Map<string, readonly string[]>;
+  const aiExcludedTasks = model.aiExcludedTasks as Set<string>;
+  for (const id of affected) {
+    const task = index.byId.get(id);
+    if (task === undefined) rows.delete(id);
+    else rows.set(id, rowOf(task, index, model));
+  }
+  for (const id of oldLinks.keys()) {
+    const ids = uniqueListIds(index.membershipsOf.get(id));
+    if (ids.length === 0) rootListIds.delete(id);
+    else rootListIds.set(id, ids);
+  }
+  const { effective } = model.access.locks;
+  if (effective.size > 0) {
+    for (const id of affected) {
+      const row = rows.get(id);
+      if (row !== undefined && isLockedRoot(row.rootId, index, rows, effective)) aiExcludedTasks.add(id);
+      else aiExcludedTasks.delete(id);
+    }
+  }
+  const patch: Patch = { index, affected, oldLinks };
+  const visible = patchVisible(model, raw, rows, patch, live.inPlace && deleted.removed.length + deleted.added.length === 0);
+  const next: WorkspaceModel = {
+    ...model,
+    access: { ...model.access, visible },
+    tasks: visible,
+    taskOrderByList: patchOrders(model, rows, patch),
+  };
+  return { raw, flags: prev.flags, model: next, index, spent: false };
+}
+
+/** The model for the new rows: patched from the last one where only tasks and memberships changed, else built whole. */
+export function nextModel(prev: TrackedModel, raw: ReadModelRaw, flags: SessionFlags): TrackedModel {
+  const same =
+    !prev.spent &&
+    prev.flags.hasPin === flags.hasPin && prev.flags.unlocked === flags.unlocked &&
+    prev.raw.lists === raw.lists && prev.raw.projects === raw.projects && prev.raw.listProjects === raw.listProjects &&
+    prev.raw.locks === raw.locks && prev.raw.shares === raw.shares &&
+    prev.model.access.rows.size === prev.raw.tasks.length + prev.raw.deletedTasks.length;
+  if (same) {
+    const patched = patchModel(prev, raw);
+    if (patched !== null) return patched;
+  }
+  return fullModel(raw, flags);
+}
