@@ -6,6 +6,12 @@ const ev = (code: string, key: string, mods: Partial<Record<'ctrlKey' | 'metaKey
   code, key, ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, ...mods,
 });
 
+const chordOf = (text: string) => {
+  const chord = parseChord(text);
+  if (!chord) throw new Error(`no chord: ${text}`);
+  return chord;
+};
+
 describe('parseChord', () => {
   it.each([
     ['Ctrl+K', { code: 'KeyK', key: null, mod: true, alt: false, shift: false }],
@@ -33,11 +39,11 @@ describe('chordMatches', () => {
     ['Ctrl+Alt+K', k, ev('KeyK', 'k', { ctrlKey: true, altKey: true }), false],
     ['? is Shift with the slash key', q, ev('Slash', '?', { shiftKey: true }), true],
     ['? needs Shift', q, ev('Slash', '/'), false],
-  ])('%s', (_name, chord, event, expected) => expect(chordMatches(event, chord!)).toBe(expected));
+  ])('%s', (_name, chord, event, expected) => expect(chord !== null && chordMatches(event, chord)).toBe(expected));
 
   it('tells single keys from chords', () => {
-    expect(['C', '/', 'Space', 'Delete', '?'].map((t) => isSingleChord(parseChord(t)!))).toEqual([true, true, true, true, true]);
-    expect(['Ctrl+K', 'Alt+1', 'F2', 'Enter', '↑'].map((t) => isSingleChord(parseChord(t)!))).toEqual([false, false, false, false, false]);
+    expect(['C', '/', 'Space', 'Delete', '?'].map((t) => isSingleChord(chordOf(t)))).toEqual([true, true, true, true, true]);
+    expect(['Ctrl+K', 'Alt+1', 'F2', 'Enter', '↑'].map((t) => isSingleChord(chordOf(t)))).toEqual([false, false, false, false, false]);
   });
 });
 

@@ -146,15 +146,20 @@ describe('regions', () => {
     return createRegions(document.body);
   }
   const focused = () => document.activeElement?.id;
+  const byId = (id: string) => {
+    const el = document.getElementById(id);
+    if (!el) throw new Error(id);
+    return el;
+  };
 
   it('moves forwards, backwards with wrapping, and back to the remembered element', () => {
     const r = shell();
-    document.getElementById('nav2')!.focus();
+    byId('nav2').focus();
     r.cycle(1);
     expect(focused()).toBe('filter');
     r.cycle(1);
     expect(focused()).toBe('main');
-    document.getElementById('nav2')!.focus();
+    byId('nav2').focus();
     r.cycle(-1);
     expect(focused()).toBe('notes');
     r.cycle(1);
@@ -166,7 +171,7 @@ describe('regions', () => {
     const r = shell();
     expect(r.cycle(1)).toBe(true);
     expect(focused()).toBe('nav1');
-    (document.activeElement as HTMLElement).blur();
+    (document.activeElement as HTMLElement | null)?.blur();
     r.cycle(-1);
     expect(focused()).toBe('notes');
   });

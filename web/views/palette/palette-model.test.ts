@@ -56,10 +56,10 @@ describe('paletteCommands', () => {
   });
 
   it('labels go-to and named rows', () => {
-    const go = p.results('board', ctx, translate).find((c) => c.id === 'go:board')!;
-    expect(p.label(go, translate)).toBe('Go to Board');
-    const list = p.results('home', ctx, translate).find((c) => c.id === 'list:l1')!;
-    expect(p.label(list, translate)).toContain('Home');
+    const go = p.results('board', ctx, translate).find((c) => c.id === 'go:board');
+    expect(go && p.label(go, translate)).toBe('Go to Board');
+    const list = p.results('home', ctx, translate).find((c) => c.id === 'list:l1');
+    expect(list && p.label(list, translate)).toContain('Home');
   });
 
   it('keeps five recent commands, newest first, and drops a malformed value', () => {
