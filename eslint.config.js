@@ -5,8 +5,9 @@ import importPlugin from 'eslint-plugin-import';
 import globals from 'globals';
 
 // Lowest layer first: a folder may import from its own layer or a lower one.
-// A new folder gets its row here before its first file.
-const layers = [['core'], ['i18n'], ['store'], ['commands'], ['app'], ['ui'], ['views']];
+// A new folder gets its row here before its first file; the editor and menus,
+// then the secondary windows, take their rows between views and shell.
+const layers = [['core'], ['i18n'], ['store'], ['commands'], ['app'], ['ui'], ['views'], ['shell']];
 
 const layerZones = layers.flatMap((folders, rank) => {
   const higher = layers.slice(rank + 1).flat();

@@ -1,6 +1,7 @@
 // What end-to-end runs drive a booted window through. Only the "e2e" build
-// reaches this module: main.ts calls it behind the build identity, so the
-// release bundle carries neither the hook nor what it exposes.
+// reaches this module: the page entry (web/shell/main.ts) calls it behind the
+// build identity, so the release bundle carries neither the hook nor what it
+// exposes.
 import { D031_COMMAND_DEFS } from '../commands/families/workspace-family';
 import { TASK_COMMANDS } from '../commands/families/task-family';
 import { parseQuickAdd } from '../core/quick-add';

@@ -1,14 +1,9 @@
-// What main.ts hands boot: the app object over boot's root callback, and the
-// window tree rendered into the page's root.
-import { createRoot } from 'react-dom/client';
-import type { WindowRole } from './boot-steps';
+// The app object the page entry hands boot, over boot's root callback.
 import type { BootAppOptions, BootedApp } from './boot';
-import { AppRoot, useI18n } from './AppRoot';
 import { createApp, type AppContainer, type AppRepos } from './app';
 import type { Platform } from './platform';
 import type { RootPrefs } from './root-attrs';
 import type { AppearanceValues } from './settings';
-import { logUncaught } from './uncaught';
 
 const text = (v: unknown, fallback: string) => (typeof v === 'string' ? v : fallback);
 
@@ -34,19 +29,4 @@ export type WindowApp = AppContainer & { readonly services: BootedApp['services'
 
 export function createWindowApp(platform: Platform, repos: AppRepos, options: BootAppOptions): WindowApp {
   return createApp(platform, repos, { ...options, applyRoot: (values) => options.applyRoot(rootPrefsOf(values)) });
-}
-
-// The views arrive later; until then a window shows the app's name.
-function WindowShell() {
-  const { t } = useI18n();
-  return <main className="app">{t('app.name')}</main>;
-}
-
-export function mountWindow(root: HTMLElement, app: WindowApp, _role: WindowRole): void {
-  const onError = (caught: unknown) => logUncaught('window', caught, null);
-  createRoot(root, { onCaughtError: onError, onUncaughtError: onError }).render(
-    <AppRoot container={app}>
-      <WindowShell />
-    </AppRoot>,
-  );
 }

@@ -3,6 +3,7 @@
 import { createRoot } from 'react-dom/client';
 import { applyRootAttrs } from '../app/root-attrs';
 import { TokenGallery } from './gallery';
+import { KitGallery } from './gallery-kit';
 
 const query = new URLSearchParams(location.search);
 const theme = query.get('theme') ?? 'simple';
@@ -22,4 +23,6 @@ applyRootAttrs(
 );
 
 const mount = document.getElementById('root');
-if (mount) createRoot(mount).render(<TokenGallery />);
+const lang = query.get('lang') === 'ar' ? 'ar' : 'en';
+// The kit comes first: its widgets are what the screenshots are for.
+if (mount) createRoot(mount).render(<><KitGallery lang={lang} /><TokenGallery /></>);

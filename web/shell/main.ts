@@ -1,13 +1,14 @@
 // Entry of every window's page.
 import { K } from '../core/k';
-import { exposeForAutomation } from './automation';
-import { bootWindow } from './boot';
-import { showBootFailure } from './boot-failure';
-import { invoke } from './bridge';
-import { createDesktopWindows } from './desktop-services';
-import { readDesktopDescriptor, windowLabelOf } from './platform-capabilities';
-import { openWindowStore } from './store-open';
-import { createWindowApp, mountWindow } from './window-mount';
+import { exposeForAutomation } from '../app/automation';
+import { bootWindow } from '../app/boot';
+import { showBootFailure } from '../app/boot-failure';
+import { invoke } from '../app/bridge';
+import { createDesktopWindows } from '../app/desktop-services';
+import { readDesktopDescriptor, windowLabelOf } from '../app/platform-capabilities';
+import { openWindowStore } from '../app/store-open';
+import { createWindowApp } from '../app/window-mount';
+import { mountWindow } from './mount-window';
 
 document.title = `Nivora${K.titleSeparator}`.trimEnd();
 

@@ -1,0 +1,46 @@
+// What the page entry hands boot to mount: the window tree rendered into the
+// page's root, with the window's one tooltip host and one feedback host.
+import { useEffect, useMemo } from 'react';
+import { createRoot } from 'react-dom/client';
+import type { WindowRole } from '../app/boot-steps';
+import { AppRoot, useApp, useI18n } from '../app/AppRoot';
+import { logUncaught } from '../app/uncaught';
+import type { WindowApp } from '../app/window-mount';
+import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
+import { FeedbackHost } from '../ui/feedback/FeedbackHost';
+import { attachFeedbackStore } from '../ui/feedback/store-bridge';
+import { TooltipHost } from '../ui/interaction/TooltipHost';
+import { desktopFeedbackOptions } from './shell-feedback';
+
+/** The window's feedback host, fed by the app object's feedback service. */
+function WindowFeedback({ role }: { readonly role: WindowRole }) {
+  const app = useApp();
+  const host = useMemo(() => createFeedbackHost(role === 'main' ? desktopFeedbackOptions : {}), [role]);
+  useEffect(() => attachFeedbackStore(app.feedback, host), [app, host]);
+  return <FeedbackHost host={host} captureToastEscape />;
+}
+
+// The views arrive later; until then a window shows the app's name.
+function WindowShell() {
+  const { t } = useI18n();
+  return <main className="app">{t('app.name')}</main>;
+}
+
+export function WindowTree({ role }: { readonly role: WindowRole }) {
+  return (
+    <>
+      <WindowShell />
+      <WindowFeedback role={role} />
+      <TooltipHost />
+    </>
+  );
+}
+
+export function mountWindow(root: HTMLElement, app: WindowApp, role: WindowRole): void {
+  const onError = (caught: unknown) => logUncaught('window', caught, null);
+  createRoot(root, { onCaughtError: onError, onUncaughtError: onError }).render(
+    <AppRoot container={app}>
+      <WindowTree role={role} />
+    </AppRoot>,
+  );
+}
