@@ -78,6 +78,13 @@ class Window {
   /// Restores the window when it is minimised.
   void unminimize();
   void hide();
+  void minimize();
+  /// Maximises a normal window and restores a maximised one.
+  void toggle_maximize();
+  bool is_maximized() const;
+  /// Starts a window-manager move from the page's last button press; false
+  /// when no button is down (the drag would have nothing to follow).
+  bool start_dragging();
   void set_decorations(bool on);
   /// Runs `script` in the page's main world; the result is dropped.
   void evaluate(const std::string& script);
