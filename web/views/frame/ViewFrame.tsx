@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { Button } from '../../ui/kit/Button';
 import { useDelayedBusy } from '../../ui/kit/delayed-busy';
-import { SkeletonRows } from '../../ui/kit/Skeleton';
+import { Skeleton, SkeletonRows } from '../../ui/kit/Skeleton';
 import { EmptyState } from '../../ui/kit/structure';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { bodyStateOf, defaultPopulation, summaryCount, type BodyState, type Population, type ReadStatus } from './body-state';
@@ -68,7 +68,7 @@ function Summary({ summary, state }: { readonly summary: ViewHostProps['summary'
   if ('text' in summary) return <p className="view-header__summary">{summary.text}</p>;
   const n = summaryCount(state, summary.n);
   if (n === null) return null;
-  if (n === 'skeleton') return <p className="view-header__summary"><SkeletonRows count={1} /></p>;
+  if (n === 'skeleton') return <div className="view-header__summary"><Skeleton /></div>;
   return <p className="view-header__summary">{tt(summary.countKey, { n })}</p>;
 }
 

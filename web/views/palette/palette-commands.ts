@@ -2,11 +2,12 @@
 // the rows named after lists and projects, and the recent commands.
 import { z } from 'zod';
 import { K } from '../../core/k';
+import type { Params } from '../../i18n/types';
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
 import type { DeviceStorage, WriteResult } from '../../store/device-storage';
 import { fixedCommands, GROUP_ORDER, type PaletteCommand } from './palette-table';
 
-export type Translate = (key: string, params?: Readonly<Record<string, unknown>>) => string;
+export type Translate = (key: string, params?: Params) => string;
 
 export type PaletteContext = {
   readonly pageTipsAvailable: boolean;

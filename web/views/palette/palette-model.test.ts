@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { makeList, makeProject, makeRaw, makeTask } from '../../commands/read-model/test-records';
 import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
 import { messages } from '../../../assets/catalogue/messages';
+import type { Params } from '../../i18n/types';
 import { matchScore, paletteCommands, RECENT_COMMANDS_KEY, type PaletteContext } from './palette-commands';
 import { paletteSearch } from './palette-search';
 
@@ -11,7 +12,7 @@ const model = buildWorkspaceModel(makeRaw({
   tasks: Array.from({ length: 8 }, (_, i) => makeTask({ id: `t${i}`, title: `Paint room ${i}`, order: i })),
 }), { hasPin: false, unlocked: true });
 
-const translate = (key: string, params: Readonly<Record<string, unknown>> = {}) => {
+const translate = (key: string, params: Params = {}) => {
   const entry = messages[key];
   const text = entry && typeof entry[0] === 'string' ? entry[0] : key;
   return text.replace(/\{(\w+)\}/g, (_m, name: string) => String(params[name] ?? ''));
