@@ -20,7 +20,9 @@ const localNames = declared(ownText);
 const templateNames = new Set([
   // Colour slots, ring, chart and cascade values that components set per element.
   '--_c', '--_on', '--_rc', '--_rv', '--_h', '--_rows', '--_seps', '--_gap', '--_ring',
-  '--p', '--v', '--x', '--y', '--w', '--h', '--depth', '--drop-depth', '--toast-duration']);
+  '--p', '--v', '--x', '--y', '--w', '--h', '--depth', '--drop-depth', '--toast-duration',
+  // A sticky window's colour slot tint.
+  '--_tint', '--_tintfg', '--_tintb']);
 for (const m of ownText.matchAll(/@property\s+(--[\w-]+)/g)) localNames.add(m[1]);
 
 describe('component stylesheet', () => {
