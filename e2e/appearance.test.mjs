@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { eventually, makeSandbox, pngPixel, startDisplay, startSession } from './harness.mjs';
+import { makeSandbox, openPage, pngPixel, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -56,13 +56,7 @@ describe('the token gallery', () => {
     sandbox.remove();
   });
 
-  const open = async (query) => {
-    await s.call('POST', `/session/${s.id}/url`, { url: `nivora-app://localhost/gallery.html?${query}` });
-    await eventually(
-      () => s.exec('return document.readyState === "complete" && document.querySelectorAll(".gal__panel").length > 0').catch(() => false),
-      `the gallery (${query})`,
-    );
-  };
+  const open = (query) => openPage(s, `gallery.html?${query}`, 'document.querySelectorAll(".gal__panel").length > 0', `the gallery (${query})`);
 
   // Three themes, both modes, both directions; bg is the theme's --bg swatch.
   const looks = [

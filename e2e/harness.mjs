@@ -374,3 +374,9 @@ export async function reloadBooted(session) {
   );
   return bootOutcome(session);
 }
+
+/** Opens a page of the app origin in the current window and waits until `ready` (a script body) answers true. */
+export async function openPage(session, path, ready, what = path) {
+  await session.call('POST', `/session/${session.id}/url`, { url: `nivora-app://localhost/${path}` });
+  await eventually(() => session.exec(`return document.readyState === "complete" && (${ready});`).catch(() => false), what);
+}

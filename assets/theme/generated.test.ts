@@ -13,3 +13,10 @@ describe('generated design files', () => {
     await expect(generate()).toMatchFileSnapshot(`./${file}`);
   });
 });
+
+// Controls draw border, edge and elevation as one shadow list: a "none" in
+// it voids the list, and every unchecked box and field lost its border.
+it('never writes an edge that voids the shadow list it joins', () => {
+  expect(tokenStylesheet()).not.toMatch(/--material-edge: none/);
+  expect(defaultThemeStylesheet()).not.toMatch(/--material-edge: none/);
+});

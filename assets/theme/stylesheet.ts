@@ -18,13 +18,17 @@ const sel = (theme: string, mode?: Mode, accent?: string) =>
 
 const modes: readonly Mode[] = ['light', 'dark'];
 
+// The edge joins a control's border and elevation in one shadow list, where
+// "none" would void the whole list: no edge is a transparent shadow instead.
+const tokenValue = (token: string, value: string) => (token === '--material-edge' && value === 'none' ? '0 0 transparent' : value);
+
 /** The palette rules of one theme, each followed by its color-scheme rule. */
 function paletteRules(id: string): string {
   const palettes = themePalettes[id];
   if (!palettes) throw new Error(`theme ${id} has no palettes`);
   const out: string[] = [];
   const write = (selector: string, p: Palette, scheme: Mode) => {
-    out.push(rule(selector, paletteTokens.map((t) => [t, p[t]] as const)));
+    out.push(rule(selector, paletteTokens.map((t) => [t, tokenValue(t, p[t])] as const)));
     out.push(rule(selector, [['color-scheme', scheme]]));
   };
   if (palettes.light) {

@@ -15,4 +15,5 @@ it.each(['en', 'ar'] as const)('draws every kit widget in %s', (lang) => {
     'tooltip', 'info-tip', 'badge', 'count', 'avatar', 'progress', 'ring', 'stat', 'chart-box', 'empty', 'card', 'list-item', 'disclosure', 'skeleton-row']) {
     expect(container.querySelector(`.${block}`), block).not.toBeNull();
   }
-});
+  // One render of the whole kit; a busy two-core machine needs more than the default.
+}, 30_000);

@@ -4,6 +4,7 @@ import { K } from '../../core/k';
 import { classNames } from './class-names';
 import { codeDigits } from './code-text';
 import { useFieldClaim } from './field-context';
+import { isComposing } from './TextField';
 
 export type OneTimeCodeFieldProps = {
   readonly length?: number;
@@ -78,7 +79,7 @@ export function OneTimeCodeField(p: OneTimeCodeFieldProps) {
           change(e.clipboardData.getData('text'));
         }}
         onKeyDown={(e) => {
-          if (e.key === 'Enter' && !e.nativeEvent.isComposing && code.length === length) p.onSubmit?.(code);
+          if (e.key === 'Enter' && !isComposing(e) && code.length === length) p.onSubmit?.(code);
         }}
         onFocus={() => setFocused(true)}
         onBlur={() => setFocused(false)}

@@ -9,7 +9,7 @@ import { ariaKeysOf } from './aria-keys';
 import { useUiEnv } from './env';
 import { IconButton } from './IconButton';
 import { Keycaps } from './Keycaps';
-import { TextField } from './TextField';
+import { isComposing, TextField } from './TextField';
 
 const PALETTE_KEYS = 'Mod+K';
 
@@ -86,7 +86,7 @@ function SearchInput(p: SearchFieldProps) {
     query(next);
   };
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
-    if (e.nativeEvent.isComposing || e.key === 'Process') return;
+    if (isComposing(e)) return;
     if (e.key === 'Escape') {
       if (text === '') {
         p.onEscapeEmpty?.(e);

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installPointerEvent } from '../interaction/pointer-event.test-support';
 import { ariaKeysOf } from './aria-keys';
-import { rowsFor } from './AutosizeTextArea';
+import { AutosizeTextArea, rowsFor } from './AutosizeTextArea';
 import { codeDigits } from './code-text';
 import { FormField } from './FormField';
 import { InlineEdit } from './InlineEdit';
@@ -199,5 +199,27 @@ describe('InlineEdit', () => {
     fireEvent.keyDown(input, { key });
     expect(onCommit.mock.calls).toEqual(commits);
     expect(screen.getByRole('button').textContent).toBe('Home');
+  });
+});
+
+describe('AutosizeTextArea', () => {
+  // WebKitGTK answers CSS.supports for field-sizing either way; both paths must hold.
+  it.each([
+    ['the browser sizes the field', true, '2'],
+    ['the field counts its lines', false, '5'],
+  ])('keeps or sets its rows when %s', (_label, supported, rows) => {
+    const saved = globalThis.CSS;
+    globalThis.CSS = { supports: () => supported } as unknown as typeof CSS;
+    const scroll = vi.spyOn(HTMLElement.prototype, 'scrollHeight', 'get').mockReturnValue(108);
+    const box = { paddingTop: '4px', paddingBottom: '4px', lineHeight: '20px', getPropertyValue: () => '' };
+    const style = vi.spyOn(window, 'getComputedStyle').mockReturnValue(box as unknown as CSSStyleDeclaration);
+    try {
+      renderKit(<AutosizeTextArea rows={2} defaultValue={'a\nb\nc\nd\ne'} aria="Notes" />);
+      expect(document.querySelector('textarea')?.getAttribute('rows')).toBe(rows);
+    } finally {
+      scroll.mockRestore();
+      style.mockRestore();
+      globalThis.CSS = saved;
+    }
   });
 });
