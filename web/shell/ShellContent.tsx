@@ -11,7 +11,7 @@ function PlainPage({ titleKey }: { readonly titleKey: string }) {
   const { tt } = useI18n();
   return (
     <section className="view">
-      <header className="view-header"><h1 className="view-header__title" tabIndex={-1}>{tt(titleKey)}</h1></header>
+      <header className="page-header"><h1 className="page-header__title t-title" tabIndex={-1}>{tt(titleKey)}</h1></header>
     </section>
   );
 }

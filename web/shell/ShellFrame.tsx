@@ -31,7 +31,7 @@ export function ShellFrame(p: ShellFrameProps) {
       </a>
       {p.titleBar}
       {p.banner}
-      <div className="app__row">
+      <div className="app-main">
         {layout.drawer ? (
           <>
             <div className="app__nav-spacer" />
@@ -39,7 +39,7 @@ export function ShellFrame(p: ShellFrameProps) {
           </>
         ) : null}
         {p.nav ?? <nav className="sidenav sidenav--empty" aria-label={tt('nav.label')} />}
-        <main id="main" className="app__main" tabIndex={-1}>{p.content}</main>
+        <main id="main" className="app-content" tabIndex={-1}>{p.content}</main>
         {p.panel ? (
           <aside className={classNames('app-panel', layout.narrow && 'app-panel--narrow')}
             aria-label={tt(p.panel.kind === 'summary' ? 'nav.summary' : 'task.details')}>

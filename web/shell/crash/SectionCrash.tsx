@@ -38,8 +38,8 @@ export function SectionCrash({ error, info, onRetry, panel }: SectionCrashProps)
   const name = destinationOfView(String(ui.route.view) as never)?.nameKey ?? 'nav.dashboard';
   return (
     <section className="view section-crash">
-      <header className="view-header"><h1 className="view-header__title">{tt(name)}</h1></header>
-      <div className="view__body">{body}{everCopied ? <CrashDetails rows={rows} /> : null}</div>
+      <header className="page-header"><h1 className="page-header__title t-title">{tt(name)}</h1></header>
+      <div className="view-body view-body--pad">{body}{everCopied ? <CrashDetails rows={rows} /> : null}</div>
     </section>
   );
 }

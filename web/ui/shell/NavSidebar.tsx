@@ -41,8 +41,8 @@ export function NavSidebar(p: NavSidebarProps) {
     const count = d.id === 'upcoming' ? overdue : 0;
     const aria = [tt(d.nameKey), count > 0 ? tt('nav.overdueN', { n: count }) : null, ...notes].filter(Boolean).join(', ');
     return (
-      <li key={d.id}>
         <NavItem
+          key={d.id}
           icon={d.iconKey}
           labelKey={p.rail ? d.shortKey : d.nameKey}
           iconOnly={p.rail}
@@ -57,7 +57,6 @@ export function NavSidebar(p: NavSidebarProps) {
           end={count > 0 ? <span className="count-badge count-badge--danger">{count}</span> : false}
           onClick={() => p.onActivate(entry)}
         />
-      </li>
     );
   };
 
@@ -66,14 +65,14 @@ export function NavSidebar(p: NavSidebarProps) {
     <nav ref={ref} className="sidenav" aria-label={tt('nav.label')} onKeyDown={roving.onKeyDown} onFocus={roving.onFocus}>
       <div className="sidenav__scroll">
         {groups.map((g) => (
-          <div key={g.id} className="nav-group" role="group" aria-labelledby={`ng-${g.id}`}>
-            <div className="nav-group__label" id={`ng-${g.id}`}>{tt(g.labelKey)}</div>
-            <ul className="nav-group__items">{g.entries.map(item)}</ul>
+          <div key={g.id} className="nav-group sidenav__group" role="group" aria-labelledby={`ng-${g.id}`}>
+            <div className="nav-group__label sidenav__label" id={`ng-${g.id}`}>{tt(g.labelKey)}</div>
+            {g.entries.map(item)}
           </div>
         ))}
       </div>
       <div className="sidenav__foot">
-        <ul className="nav-group__items">{footer.map(item)}</ul>
+        <div className="sidenav__group">{footer.map(item)}</div>
         {p.autoRail ? null : (
           <NavItem
             icon={p.rail ? 'nav.expandNav' : 'nav.collapse'}

@@ -43,6 +43,15 @@ export type TitleBarProps = {
 const onEmptyPart = (e: MouseEvent<HTMLElement>) =>
   e.button === 0 && !(e.target instanceof Element && e.target.closest('button, a, input, [role="button"]'));
 
+function WinButton(p: { readonly icon: string; readonly label: string; readonly disabled: boolean; readonly close?: boolean; readonly onClick: () => void }) {
+  return (
+    <button type="button" className={p.close ? 'win-btn icon-btn--close' : 'win-btn'} tabIndex={-1} aria-label={p.label}
+      data-tip={p.label} disabled={p.disabled} onClick={p.onClick}>
+      <Icon name={p.icon} />
+    </button>
+  );
+}
+
 export function TitleBar(p: TitleBarProps) {
   const { tt } = useI18n();
   const dis = p.inert === true;
@@ -55,9 +64,8 @@ export function TitleBar(p: TitleBarProps) {
   const closeLabel = p.closeToTray ? tt('titlebar.closeToTray') : tt('win.close');
   return (
     <header className="titlebar" data-drag-region="" onMouseDown={onMouseDown} onDoubleClick={onDoubleClick}>
-      <div className="titlebar__brand">
-        <span className="titlebar__logo" aria-hidden="true" />
-        <span className="titlebar__name">{tt('app.name')}</span>
+      <div className="titlebar__brand brand">
+        <span className="brand__text">{tt('app.name')}</span>
       </div>
       <div className="titlebar__history">
         <IconButton icon="nav.back" label={tt('common.back')} kbd="Alt+←" act="histBack" disabled={dis || !p.canBack} onClick={p.on.back} />
@@ -81,7 +89,7 @@ export function TitleBar(p: TitleBarProps) {
         <SyncPill {...p.sync} variant="titlebar" />
         <IconButton id="anchor-appearance" icon={p.mode === 'dark' ? 'sys.dark' : 'sys.light'} label={tt('top.appearance')}
           popup="menu" expanded={p.appearanceOpen} disabled={dis} onClick={p.on.appearance} />
-        <button type="button" id="anchor-account" className="account-chip" aria-haspopup="menu" aria-expanded={p.accountOpen}
+        <button type="button" id="anchor-account" className="acct-btn btn btn--tertiary" aria-haspopup="menu" aria-expanded={p.accountOpen}
           aria-label={p.account.name ? tt('top.account', { name: p.account.name }) : tt('top.accountOut')} disabled={dis}
           onClick={p.on.account} onKeyDown={(e) => e.key === 'ArrowDown' && (e.preventDefault(), p.on.account())}>
           <Icon name="obj.person" />
@@ -89,11 +97,11 @@ export function TitleBar(p: TitleBarProps) {
         </button>
       </div>
       {p.platform === 'desktop' ? (
-        <div className="titlebar__controls" role="group" aria-label={tt('win.controls')}>
-          <IconButton icon="win.minimize" label={tt('win.minimize')} tabIndex={-1} disabled={dis} onClick={p.on.minimize} />
-          <IconButton icon={p.maximized ? 'win.restore' : 'win.maximize'} label={tt(p.maximized ? 'win.restore' : 'win.maximize')}
-            tabIndex={-1} disabled={dis} onClick={p.on.maximize} />
-          <IconButton icon="win.close" label={closeLabel} tabIndex={-1} cls="icon-btn--close" disabled={dis} onClick={p.on.close} />
+        <div className="win-controls" role="group" aria-label={tt('win.controls')}>
+          <WinButton icon="win.minimize" label={tt('win.minimize')} disabled={dis} onClick={p.on.minimize} />
+          <WinButton icon={p.maximized ? 'win.restore' : 'win.maximize'} label={tt(p.maximized ? 'win.restore' : 'win.maximize')}
+            disabled={dis} onClick={p.on.maximize} />
+          <WinButton icon="win.close" label={closeLabel} disabled={dis} onClick={p.on.close} close />
         </div>
       ) : null}
     </header>

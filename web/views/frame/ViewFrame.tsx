@@ -42,10 +42,9 @@ export function ViewHost(p: ViewHostProps) {
   const addButton = <Button variant="primary" icon="act.add" label={tt('top.addTask')} act="quickCapture" onClick={onAdd} />;
   return (
     <section className={p.surface === false ? 'view' : 'view surface'} aria-labelledby={`view-title-${p.view}`}>
-      <header className="view-header">
-        <h1 className="view-header__title" id={`view-title-${p.view}`} tabIndex={-1}>{tt(`nav.${p.view}`)}</h1>
-        <Summary summary={p.summary} state={state} />
-        <div className="view-header__actions">
+      <header className="page-header">
+        <div className="page-header__row">
+          <h1 className="page-header__title t-title" id={`view-title-${p.view}`} tabIndex={-1}>{tt(`nav.${p.view}`)}</h1>
           {p.standardActions ? (
             <>
               {addButton}
@@ -53,8 +52,9 @@ export function ViewHost(p: ViewHostProps) {
             </>
           ) : p.actions?.(state)}
         </div>
+        <Summary summary={p.summary} state={state} />
       </header>
-      <div className="view__body">
+      <div className="view-body view-body--pad">
         <Body state={state} read={read} projectName={project?.project.name ?? ''} onAdd={p.standardActions ? addButton : null}
           showAll={() => app.router.setScope(undefined)}>{p.children}</Body>
       </div>
@@ -65,11 +65,11 @@ export function ViewHost(p: ViewHostProps) {
 function Summary({ summary, state }: { readonly summary: ViewHostProps['summary']; readonly state: BodyState }) {
   const { tt } = useI18n();
   if (!summary) return null;
-  if ('text' in summary) return <p className="view-header__summary">{summary.text}</p>;
+  if ('text' in summary) return <p className="page-header__sub">{summary.text}</p>;
   const n = summaryCount(state, summary.n);
   if (n === null) return null;
-  if (n === 'skeleton') return <div className="view-header__summary"><Skeleton /></div>;
-  return <p className="view-header__summary">{tt(summary.countKey, { n })}</p>;
+  if (n === 'skeleton') return <div className="page-header__sub"><Skeleton /></div>;
+  return <p className="page-header__sub">{tt(summary.countKey, { n })}</p>;
 }
 
 type BodyProps = {

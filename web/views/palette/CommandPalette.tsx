@@ -111,8 +111,9 @@ function CommandPalette({ app, p }: { readonly app: AppContainer; readonly p: Pa
   const label = p.sub === 'themes' ? tt('cmd.switchTheme') : p.sub === 'accents' ? tt('pal.cmd.changeAccent') : tt('top.search');
   return (
     <>
-      <div className="scrim palette-scrim" aria-hidden="true" onClick={() => closePalette(app)} />
-      <div ref={ref} className="palette" role="dialog" aria-modal="true" aria-label={label} onKeyDown={onKeyDown}>
+      <div className="scrim" aria-hidden="true" onClick={() => closePalette(app)} />
+      <div className="layer layer--top">
+      <div ref={ref} className="palette overlay" role="dialog" aria-modal="true" aria-label={label} onKeyDown={onKeyDown}>
         <div className="palette__head">
           <input ref={input} className="palette__input" role="combobox" aria-expanded="true" aria-controls="pal-list"
             aria-activedescendant={activeRow ? `pal-opt-${active}` : undefined} aria-autocomplete="list"
@@ -143,6 +144,7 @@ function CommandPalette({ app, p }: { readonly app: AppContainer; readonly p: Pa
               : <span><kbd className="kbd">&gt;</kbd> {tt('pal.commandsHint')}</span>}
           <span className="palette__source">{tt('pal.scopeNoteSrc', { source: tt(app.source.kind === 'device' ? 'source.device' : 'source.online') })}</span>
         </footer>
+      </div>
       </div>
     </>
   );
