@@ -21,7 +21,7 @@ describe('a boot that fails', () => {
     // Hidden: nothing but the failure itself may bring the window up.
     const s = await startSession(sandbox, {}, ['--hidden']);
     try {
-      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'Nivora' });
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
       await eventually(async () => (await mappedWindows(display.display)).length === 0, 'a clear screen');
       // A server source whose id no source may have, chosen as the active one.
       await s.exec(`localStorage.setItem('nivora.pref.dataSources', JSON.stringify([{ id: 'DS_BAD', kind: 'server', label: '', url: 'https://x.example' }]));

@@ -28,7 +28,7 @@ describe('the main window on a fresh data root', () => {
   it('boots and migrates the store', async () => {
     const s = await startSession(sandbox);
     try {
-      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'Nivora' });
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
     } finally {
       await s.stop();
     }
@@ -40,7 +40,7 @@ describe('the main window on a fresh data root', () => {
   it('boots again over the store it migrated', async () => {
     const s = await startSession(sandbox);
     try {
-      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'Nivora' });
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
     } finally {
       await s.stop();
     }

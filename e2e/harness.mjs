@@ -368,8 +368,9 @@ export async function bootOutcome(session) {
       || document.querySelector('#root .crash') !== null`).catch(() => false),
     'the booted page',
   );
+  // The main window's shell is known by its navigation; other windows show their placeholder text.
   return session.exec(`return { crashed: document.querySelector('#root .crash') !== null,
-    shell: document.querySelector('#root main')?.textContent ?? null };`);
+    shell: document.querySelector('#root nav.sidenav') ? 'shell' : document.querySelector('#root main')?.textContent ?? null };`);
 }
 
 /** The handles of a session's windows by the role in their start URL ("main", "task"). */

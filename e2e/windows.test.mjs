@@ -41,9 +41,9 @@ describe('two windows on one store', () => {
   });
 
   it('boots both windows at once over one fresh store, migrated once to version 26', async () => {
-    for (const handle of [main, task]) {
+    for (const [handle, shown] of [[main, 'shell'], [task, 'Nivora']]) {
       await s.switchTo(handle);
-      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'Nivora' });
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: shown });
     }
     assert.deepEqual(sqlRows(db, 'SELECT version FROM schema_meta'), [{ version: 26 }]);
     // Each window knows itself by the label the host gave it.
@@ -166,7 +166,7 @@ describe('two windows on one store', () => {
 
     // Main boots again over the store while the task window lives: the batch stays where it is.
     await s.switchTo(main);
-    assert.deepEqual(await reloadBooted(s), { crashed: false, shell: 'Nivora' });
+    assert.deepEqual(await reloadBooted(s), { crashed: false, shell: 'shell' });
     assert.deepEqual(listRows(), []);
     assert.notEqual(await s.exec('return localStorage.getItem(arguments[0])', [staged.keys[0]]), null);
     // The owner holds the lock named by its stage key for as long as its page lives.
@@ -180,7 +180,7 @@ describe('two windows on one store', () => {
     await s.switchTo(main);
     // The closed page gives up its stage lock asynchronously.
     await eventually(async () => !(await stageLockHeld()), 'the closed window\'s stage lock to be released');
-    assert.deepEqual(await reloadBooted(s), { crashed: false, shell: 'Nivora' });
+    assert.deepEqual(await reloadBooted(s), { crashed: false, shell: 'shell' });
     assert.deepEqual(listRows(), [{ title: 'Staged in the task window' }]);
     assert.equal(await s.exec('return localStorage.getItem(arguments[0])', [staged.keys[0]]), null);
   });

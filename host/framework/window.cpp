@@ -60,6 +60,28 @@ void Window::destroy() {
   if (!impl_->destroyed) gtk_widget_destroy(impl_->window);
 }
 
+void Window::toggle_maximize() {
+  if (impl_->destroyed) return;
+  if (is_maximized()) {
+    gtk_window_unmaximize(GTK_WINDOW(impl_->window));
+  } else {
+    gtk_window_maximize(GTK_WINDOW(impl_->window));
+  }
+}
+
+bool Window::is_maximized() const {
+  return !impl_->destroyed && gtk_window_is_maximized(GTK_WINDOW(impl_->window));
+}
+
+bool Window::start_dragging() {
+  const auto& press = impl_->last_press;
+  if (impl_->destroyed || press.button == 0) return false;
+  gtk_window_begin_move_drag(GTK_WINDOW(impl_->window), static_cast<gint>(press.button),
+                             static_cast<gint>(press.x_root), static_cast<gint>(press.y_root),
+                             press.time);
+  return true;
+}
+
 void Window::set_decorations(bool on) {
   if (!impl_->destroyed) gtk_window_set_decorated(GTK_WINDOW(impl_->window), on);
 }

@@ -83,6 +83,12 @@ class Window {
   void minimize();
   /// Closes the window for good, without a close request.
   void destroy();
+  /// Maximises a normal window and restores a maximised one.
+  void toggle_maximize();
+  bool is_maximized() const;
+  /// Starts a window-manager move from the page's last button press; false
+  /// when no button is down (the drag would have nothing to follow).
+  bool start_dragging();
   void set_decorations(bool on);
   /// Runs `script` in the page's main world; the result is dropped.
   void evaluate(const std::string& script);

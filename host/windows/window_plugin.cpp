@@ -50,6 +50,15 @@ void call_window(framework::App& app, const std::string& command, framework::Inv
     ask(app, command, call, [](const Window& w) { return w.is_visible(); });
   } else if (command == "is_minimized") {
     ask(app, command, call, [](const Window& w) { return w.is_minimized(); });
+  } else if (command == "minimize") {
+    act(app, command, call, [](Window& w) { w.minimize(); });
+  } else if (command == "toggle_maximize" || command == "internal_toggle_maximize") {
+    act(app, command, call, [](Window& w) { w.toggle_maximize(); });
+  } else if (command == "is_maximized") {
+    ask(app, command, call, [](const Window& w) { return w.is_maximized(); });
+  } else if (command == "start_dragging") {
+    // A drag needs a button still held; without one there is nothing to move.
+    if (Window* w = target(app, command, call)) call.respond(true, w->start_dragging());
   } else {
     call.respond(false, "Command plugin:window|" + command + " not found");
   }

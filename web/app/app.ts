@@ -4,6 +4,7 @@
 // until then; the session stands in as a device without a PIN.
 import { messages as catalogue } from '../../assets/catalogue/messages';
 import { themes as themeCatalogue } from '../../assets/theme/catalogue';
+import { createKeyboard } from '../commands/keyboard/keyboard';
 import type { DeviceRowRepos, LockController } from '../commands/read-model/read-base';
 import { createReadModel } from '../commands/read-model/read-model';
 import { createCommandRuntime } from '../commands/runtime';
@@ -68,6 +69,10 @@ export type UiState = {
   /** The task a list view highlights as just added, for a moment. */
   justAdded?: string | null;
   safeMode?: true;
+  /** The rail state chosen in this window; wins over the stored preference. */
+  rail?: boolean;
+  navDrawer?: boolean;
+  maximized?: boolean;
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
 };
 
@@ -205,6 +210,12 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     raiseError: raiseGenericError,
   }));
   const crashLoop = createCrashLoop(platform, options.role, raiseGenericError);
+  const keyboard = createKeyboard({
+    platform: globalThis.navigator?.platform ?? '',
+    userAgent: globalThis.navigator?.userAgent ?? '',
+    coarsePointer: () => platform.input.pointerCoarse(),
+    hardwareKeyboardSeen: () => platform.input.hardwareKeyboardSeen(),
+  });
 
   const container = {
     platform,
@@ -224,6 +235,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     services,
     diagnostics,
     crashLoop,
+    keyboard,
     dispose(): void {
       services.dispose();
       router.dispose();

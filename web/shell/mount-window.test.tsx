@@ -3,24 +3,34 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, expect, it, vi } from 'vitest';
 import type { AppContainer } from '../app/app';
 import { AppRoot } from '../app/AppRoot';
+import { createApp } from '../app/app';
+import { createDesktopPlatform } from '../app/platform';
+import { createDeviceStorage } from '../store/device-storage';
+import { memoryWebStorage } from '../store/testing/memory-web-storage';
 import type { QuitStoreState } from '../app/quit-coordinator';
-import { createFeedbackStore } from '../commands/feedback-store';
 import { K } from '../core/k';
 import { createStateStore } from '../store/state-store';
-import { testI18n } from '../ui/kit/kit-test-support';
 import { WindowTree } from './mount-window';
 
 afterEach(cleanup);
 
-function mountWith(feedback: ReturnType<typeof createFeedbackStore>, quit: unknown = null) {
-  const i18n = testI18n('en', () => new Date());
-  // The tree reads only these members of the app object.
-  const app = {
-    settings: { i18n: { subscribe: () => () => {}, get: () => i18n } },
-    diagnostics: { watchUnhandled: () => () => {} },
-    feedback,
-    services: { quit },
-  } as unknown as AppContainer;
+const made: { dispose(): void }[] = [];
+afterEach(() => {
+  for (const m of made.splice(0)) m.dispose();
+});
+
+/** A main window's app object without a store. */
+function mainApp(): AppContainer {
+  const platform = createDesktopPlatform({
+    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
+    storage: createDeviceStorage(memoryWebStorage, () => {}),
+  });
+  const app = createApp(platform, null, { role: 'main', source: 'device' });
+  made.push(platform, app);
+  return app;
+}
+
+function mountWith(app: AppContainer) {
   return render(
     <AppRoot container={app}>
       <WindowTree role="main" />
@@ -29,10 +39,10 @@ function mountWith(feedback: ReturnType<typeof createFeedbackStore>, quit: unkno
 }
 
 it('shows a failed save raised before mounting, and its retry runs the save again', () => {
-  const feedback = createFeedbackStore({ log: () => {} });
+  const app = mainApp();
   const retry = vi.fn();
-  feedback.error({ key: 'save.failed', retry, group: 'save' });
-  mountWith(feedback);
+  app.feedback.error({ key: 'save.failed', retry, group: 'save' });
+  mountWith(app);
   const toast = document.querySelector('.toast--error') as HTMLElement;
   expect(toast).not.toBeNull();
   fireEvent.click(screen.getByRole('button', { name: /Try again/ }));
@@ -43,8 +53,9 @@ it('shows a failed save raised before mounting, and its retry runs the save agai
 it('shows the safe-mode banner and the tips of the window', () => {
   vi.useFakeTimers();
   try {
-    const feedback = createFeedbackStore();
-    mountWith(feedback);
+    const app = mainApp();
+    const { feedback } = app;
+    mountWith(app);
     act(() => feedback.banner('safeMode', { key: 'crash.safeModeBanner', action: { labelKey: 'crash.leaveSafeMode', run: () => {} } }));
     expect(document.querySelector('.banner--warning')).not.toBeNull();
     act(() => void feedback.toast({ key: 'crash.copied' }));
@@ -60,7 +71,8 @@ it('shows the safe-mode banner and the tips of the window', () => {
 it('draws the quit dialog from the coordinator\'s store: counts, the first action and quit anyway', () => {
   const store = createStateStore<QuitStoreState>({ dialog: { pending: 2, failed: 1, idleMinutes: 0, first: 'sync.now' }, busy: false, error: false });
   const quit = { store, cancel: vi.fn(), resolve: vi.fn(async () => {}), confirmQuit: vi.fn(async () => {}) };
-  mountWith(createFeedbackStore({ log: () => {} }), quit);
+  const base = mainApp();
+  mountWith({ ...base, services: { ...base.services, quit } } as unknown as AppContainer);
   expect(screen.getByRole('alertdialog', { name: 'Quit Nivora' })).not.toBeNull();
   expect(document.querySelectorAll('.quit-dialog .callout')).toHaveLength(2);
   fireEvent.click(screen.getByRole('button', { name: 'Sync now' }));

@@ -11,6 +11,8 @@ import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
 import { FeedbackHost } from '../ui/feedback/FeedbackHost';
 import { attachFeedbackStore } from '../ui/feedback/store-bridge';
 import { TooltipHost } from '../ui/interaction/TooltipHost';
+import { TopBoundary } from './crash/boundaries';
+import { DesktopShell } from './DesktopShell';
 import { desktopFeedbackOptions } from './shell-feedback';
 
 /** The window's feedback host, fed by the app object's feedback service. */
@@ -21,8 +23,8 @@ function WindowFeedback({ role }: { readonly role: WindowRole }) {
   return <FeedbackHost host={host} captureToastEscape />;
 }
 
-// The views arrive later; until then a window shows the app's name.
-function WindowShell() {
+// Secondary windows get their own screens later; until then they show the app's name.
+function SecondaryPlaceholder() {
   const { t } = useI18n();
   return <main className="app">{t('app.name')}</main>;
 }
@@ -33,10 +35,20 @@ function WindowQuit() {
   return quit ? <QuitScreen quit={quit} /> : null;
 }
 
+function WindowShell({ role }: { readonly role: WindowRole }) {
+  const app = useApp();
+  if (role !== 'main') return <SecondaryPlaceholder />;
+  return (
+    <TopBoundary diagnostics={app.options.devDiagnostics === true}>
+      <DesktopShell />
+    </TopBoundary>
+  );
+}
+
 export function WindowTree({ role }: { readonly role: WindowRole }) {
   return (
     <>
-      <WindowShell />
+      <WindowShell role={role} />
       <WindowQuit />
       <WindowFeedback role={role} />
       <TooltipHost />

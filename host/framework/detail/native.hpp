@@ -31,6 +31,14 @@ struct Window::Impl {
   std::string token;  // the bridge secret of this view
   CrashReloads crash_reloads;
   bool destroyed = false;
+  // The view's last button press: a title-bar drag starts from it.
+  struct Press {
+    guint button = 0;
+    gdouble x_root = 0;
+    gdouble y_root = 0;
+    guint32 time = 0;
+  } last_press;
+  bool maximized = false;
 
   Impl() = default;
   Impl(const Impl&) = delete;

@@ -3,12 +3,13 @@
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { hostSqlExecutor, type Invoke, type SqlExecutor } from '../executor';
 
-const repoRoot = resolve(fileURLToPath(new URL('.', import.meta.url)), '../../..');
+// From the module's own path: under a DOM environment the global URL is the DOM's, which node refuses.
+const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 
 /** Where the harness is looked for: $NIVORA_DB_HARNESS, else the host build folder. */
 export function harnessPath(): string {

@@ -1,7 +1,7 @@
 // A roving tab stop over whatever controls a container holds, found in the
 // page: for groups whose children are free elements (toolbars, chip groups).
 import { useLayoutEffect, useRef, type KeyboardEvent, type RefObject } from 'react';
-import { rovingStep } from '../interaction/roving';
+import { rovingStep, type RovingOrientation } from '../interaction/roving';
 import { useDirection } from '../overlay/direction';
 
 export type DomRovingOptions = {
@@ -10,6 +10,7 @@ export type DomRovingOptions = {
   readonly selectOnKey?: boolean;
   /** The index that should hold the tab stop, when the group has an opinion (a chosen chip). */
   readonly preferred?: (items: readonly HTMLElement[]) => number;
+  readonly orientation?: RovingOrientation;
 };
 
 const skipped = (el: HTMLElement) =>
@@ -43,7 +44,7 @@ export function useDomRoving(container: RefObject<HTMLElement | null>, options: 
     const all = items();
     const from = all.indexOf(e.target as HTMLElement);
     if (from < 0) return;
-    const next = rovingStep(e.key, from, { count: all.length, orientation: 'horizontal', isDisabled: (i) => skipped(all[i] as HTMLElement) }, dir);
+    const next = rovingStep(e.key, from, { count: all.length, orientation: latest.current.orientation ?? 'horizontal', isDisabled: (i) => skipped(all[i] as HTMLElement) }, dir);
     if (next === null) return;
     e.preventDefault();
     const target = all[next] as HTMLElement;

@@ -1,0 +1,85 @@
+// The main window's shell as a person meets it: navigation by keys, the
+// command palette, and the shell in light, dark and Arabic.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { bootOutcome, eventually, makeSandbox, startDisplay, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+const CTRL = '\uE009';
+const ESCAPE = '\uE00C';
+
+/** Types keys as a person: each entry a key, or a list pressed together. */
+async function press(s, ...strokes) {
+  const actions = [];
+  for (const stroke of strokes) {
+    const keys = Array.isArray(stroke) ? stroke : [stroke];
+    for (const value of keys) actions.push({ type: 'keyDown', value });
+    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
+  }
+  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await s.call('DELETE', `/session/${s.id}/actions`);
+}
+
+const heading = (s) => s.exec('return document.querySelector("main#main h1")?.textContent ?? null');
+
+async function reloadWith(s, prefs) {
+  await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
+    location.reload();`, [prefs]);
+  await eventually(() => s.exec('return document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload');
+}
+
+describe('the main window shell', () => {
+  let sandbox;
+  let s;
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('starts into the shell with its navigation and title bar', async () => {
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    assert.equal(await heading(s), 'Upcoming');
+    assert.equal(await s.exec('return document.querySelectorAll(".titlebar .titlebar__controls button").length'), 3);
+    await s.screenshot('shell-light.png');
+  });
+
+  it('moves between views by G sequences and Ctrl+number', async () => {
+    await press(s, 'g', 'b');
+    await eventually(async () => (await heading(s)) === 'Board', 'the board');
+    await press(s, [CTRL, '3']);
+    await eventually(async () => (await heading(s)) === 'Calendar', 'the calendar');
+    await s.click('.nav-item[data-arg="dashboard"]');
+    await eventually(async () => (await heading(s)) === 'Dashboard', 'the dashboard');
+  });
+
+  it('opens the command palette on Ctrl+K and closes it on Escape', async () => {
+    await press(s, [CTRL, 'k']);
+    await eventually(() => s.exec('return document.activeElement?.classList.contains("palette__input") === true'), 'the palette');
+    await press(s, '>');
+    assert.equal(await s.exec('return document.querySelector(".palette__scope.is-checked")?.textContent'), 'Commands');
+    await s.screenshot('shell-palette.png');
+    await press(s, ESCAPE);
+    await eventually(() => s.exec('return document.querySelector(".palette") === null'), 'the palette to close');
+  });
+
+  it('draws the shell dark and right to left in Arabic', async () => {
+    await reloadWith(s, { mode: 'dark' });
+    assert.equal(await s.exec('return document.documentElement.dataset.mode'), 'dark');
+    await s.screenshot('shell-dark.png');
+    await reloadWith(s, { mode: 'light', language: 'ar' });
+    assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
+    assert.equal(await heading(s), 'القادمة');
+    await s.screenshot('shell-ar.png');
+  });
+});

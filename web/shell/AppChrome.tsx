@@ -1,0 +1,51 @@
+// The title bar's state and handlers, read from the app object.
+import { useEffect } from 'react';
+import { useApp } from '../app/AppRoot';
+import { effectiveMode } from '../ui/shell/layout-rules';
+import { usePrefs, useUiState } from '../ui/shell/app-hooks';
+import { TitleBar } from '../views/frame/TitleBar';
+import type { SyncState } from '../views/frame/SyncPill';
+
+const systemScheme = () => (globalThis.matchMedia?.('(prefers-color-scheme: dark)').matches ? 'dark' : 'light');
+
+export function AppChrome({ onSearch }: { readonly onSearch: () => void }) {
+  const app = useApp();
+  const ui = useUiState(app);
+  const prefs = usePrefs(app);
+  const w = app.platform.windows;
+  const theme = app.settings.themes.find((t) => t.id === prefs.theme);
+  const mode = effectiveMode({ mode: prefs.mode === 'dark' || prefs.mode === 'light' ? prefs.mode : 'system', darkOnly: theme?.darkOnly === true }, systemScheme);
+  const syncState: SyncState = ui.source === 'device' ? 'local' : (ui.sync as SyncState);
+  const overlay = ui.overlay as { type?: string; menu?: string } | null;
+  // After each resize the page asks whether the window is now maximised.
+  useEffect(() => {
+    const ask = () => void app.platform.invoke('plugin:window|is_maximized', { label: app.platform.label })
+      .then((v) => app.ui.patch({ maximized: v === true }), () => undefined);
+    ask();
+    globalThis.addEventListener('resize', ask);
+    return () => globalThis.removeEventListener('resize', ask);
+  }, [app]);
+  return (
+    <TitleBar
+      platform="desktop" width={ui.width} canBack={app.router.canBack} canForward={app.router.canForward}
+      sync={{ state: syncState, pending: ui.pending, sourceKind: app.source.kind, sourceName: app.source.label }}
+      mode={mode} account={{ name: null }} maximized={ui.maximized === true} closeToTray={false}
+      appearanceOpen={overlay?.type === 'menu' && overlay.menu === 'appearance'}
+      accountOpen={overlay?.type === 'menu' && overlay.menu === 'account'}
+      on={{
+        back: () => app.router.back(),
+        forward: () => app.router.forward(),
+        search: onSearch,
+        addTask: () => app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }),
+        appearance: () => app.ui.patch({ overlay: { type: 'menu', menu: 'appearance', anchor: 'anchor-appearance' } }),
+        account: () => app.ui.patch({ overlay: { type: 'menu', menu: 'account', anchor: 'anchor-account' } }),
+        minimize: () => void w.minimize(),
+        maximize: () => void w.toggleMaximize(),
+        close: () => void w.close(),
+        drag: () => void app.platform.invoke('plugin:window|start_dragging', { label: app.platform.label }).catch(() => undefined),
+      }}
+    />
+  );
+}
+
+

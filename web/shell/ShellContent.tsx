@@ -1,0 +1,31 @@
+// The main area by route: the not-found page, the views' frames, and a plain
+// page for the places whose screens are still to come.
+import { useApp, useI18n } from '../app/AppRoot';
+import { destinationOfView } from '../app/route-table';
+import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
+import { isTemplateView, ViewFrame } from '../views/frame/ViewFrame';
+import { ViewBoundary } from './crash/boundaries';
+import { NotFoundPage } from './NotFoundPage';
+
+function PlainPage({ titleKey }: { readonly titleKey: string }) {
+  const { tt } = useI18n();
+  return (
+    <section className="view">
+      <header className="page-header"><h1 className="page-header__title t-title" tabIndex={-1}>{tt(titleKey)}</h1></header>
+    </section>
+  );
+}
+
+export function ShellContent() {
+  const app = useApp();
+  const ui = useUiState(app);
+  const rm = useReadModelState(app);
+  const view = String(ui.route.view ?? 'upcoming');
+  const list = typeof ui.route.list === 'string' ? ui.route.list : '';
+  let body;
+  if (view === 'notFound') body = <NotFoundPage onGoUpcoming={() => app.router.navigate({ view: 'upcoming' })} />;
+  else if (view === 'settings') body = <PlainPage titleKey="nav.settings" />;
+  else if (isTemplateView(view)) body = <ViewFrame view={view} loading={!rm.loaded} />;
+  else body = <PlainPage titleKey={destinationOfView(view as never)?.nameKey ?? 'app.name'} />;
+  return <ViewBoundary viewKey={`${view}:${list}`}>{body}</ViewBoundary>;
+}

@@ -1,0 +1,50 @@
+// The main window's keyboard: the shortcut table and dispatcher over the
+// overlay stack, F6 regions and the global bindings, for as long as the shell lives.
+import { useEffect } from 'react';
+import type { AppContainer } from '../app/app';
+import type { GoView } from '../commands/keyboard/shortcut-table';
+import { overlayStack } from '../ui/overlay/overlay-stack';
+
+export type ShellKeyActions = { readonly openPalette: () => void };
+
+export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): void {
+  useEffect(() => {
+    const { keyboard, router, ui, settings } = app;
+    const dispatcher = keyboard.createDispatcher({
+      table: keyboard.createTable(),
+      layers: overlayStack,
+      singleKeys: () => settings.get().singleKey !== false,
+    });
+    const regions = keyboard.createRegions(document.body);
+    const unbind = keyboard.bindGlobals(dispatcher, {
+      openSearch: actions.openPalette,
+      openSettings: () => router.openSettings('appearance'),
+      toggleMode: () => settings.appearance.toggleMode(),
+      openShortcuts: () => ui.patch({ overlay: { type: 'shortcuts' } }),
+      back: () => router.back(),
+      forward: () => router.forward(),
+      undo: () => app.undo.run(),
+      cycleRegion: (direction) => regions.cycle(direction),
+      goView: (view: GoView) => router.go(view),
+    });
+    const clearEscape = dispatcher.setEscape({
+      leaveSelection: () => {
+        if (!ui.get().selectMode) return false;
+        ui.patch({ selectMode: false, selection: new Set() });
+        return true;
+      },
+      closePanel: () => {
+        if (!ui.get().panel) return false;
+        router.closePanel();
+        return true;
+      },
+    });
+    const detach = dispatcher.attach(document);
+    return () => {
+      detach();
+      clearEscape();
+      unbind();
+      regions.dispose();
+    };
+  }, [app, actions]);
+}

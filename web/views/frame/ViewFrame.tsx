@@ -1,0 +1,145 @@
+// The frame every template view is drawn in: header, summary, actions and the
+// body state; `ViewFrame` is the same frame with an empty body.
+import type { ReactNode } from 'react';
+import { useApp, useI18n } from '../../app/AppRoot';
+import { Button } from '../../ui/kit/Button';
+import { useDelayedBusy } from '../../ui/kit/delayed-busy';
+import { Skeleton, SkeletonRows } from '../../ui/kit/Skeleton';
+import { EmptyState } from '../../ui/kit/structure';
+import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
+import { bodyStateOf, defaultPopulation, summaryCount, type BodyState, type Population, type ReadStatus } from './body-state';
+
+export type ViewHostProps = {
+  readonly view: string;
+  readonly read?: ReadStatus;
+  readonly population?: Population;
+  readonly summary?: { readonly text: string } | { readonly countKey: string; readonly n: number };
+  readonly standardActions?: { readonly addArg?: string; readonly onAdd?: () => void };
+  readonly actions?: (state: BodyState) => ReactNode;
+  readonly surface?: boolean;
+  readonly children?: ReactNode;
+};
+
+function useScopeProject() {
+  const app = useApp();
+  const ui = useUiState(app);
+  const { model } = useReadModelState(app);
+  const project = ui.scope === null ? undefined : model.projects.find((p) => p.project.id === ui.scope);
+  return { app, model, project, scope: ui.scope };
+}
+
+export function ViewHost(p: ViewHostProps) {
+  const { tt } = useI18n();
+  const { app, model, project, scope } = useScopeProject();
+  const read = p.read ?? { status: 'ready' };
+  const skeletonDue = useDelayedBusy(read.status === 'pending', 'view');
+  const state = bodyStateOf({
+    scopeLocked: project?.hidden === true, read, skeletonDue,
+    population: p.population ?? defaultPopulation(model, scope), hidesAll: false,
+  });
+  const onAdd = p.standardActions?.onAdd
+    ?? (() => app.ui.patch({ overlay: { type: 'quickCapture', preset: p.standardActions?.addArg ?? null } }));
+  const addButton = <Button variant="primary" icon="act.add" label={tt('top.addTask')} act="quickCapture" onClick={onAdd} />;
+  return (
+    <section className={p.surface === false ? 'view' : 'view surface'} aria-labelledby={`view-title-${p.view}`}>
+      <header className="page-header">
+        <div className="page-header__row">
+          <h1 className="page-header__title t-title" id={`view-title-${p.view}`} tabIndex={-1}>{tt(`nav.${p.view}`)}</h1>
+          {p.standardActions ? (
+            <>
+              {addButton}
+              <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" />
+            </>
+          ) : p.actions?.(state)}
+        </div>
+        <Summary summary={p.summary} state={state} />
+      </header>
+      <div className="view-body view-body--pad">
+        <Body state={state} read={read} projectName={project?.project.name ?? ''} onAdd={p.standardActions ? addButton : null}
+          showAll={() => app.router.setScope(undefined)}>{p.children}</Body>
+      </div>
+    </section>
+  );
+}
+
+function Summary({ summary, state }: { readonly summary: ViewHostProps['summary']; readonly state: BodyState }) {
+  const { tt } = useI18n();
+  if (!summary) return null;
+  if ('text' in summary) return <p className="page-header__sub">{summary.text}</p>;
+  const n = summaryCount(state, summary.n);
+  if (n === null) return null;
+  if (n === 'skeleton') return <div className="page-header__sub"><Skeleton /></div>;
+  return <p className="page-header__sub">{tt(summary.countKey, { n })}</p>;
+}
+
+type BodyProps = {
+  readonly state: BodyState;
+  readonly read: ReadStatus;
+  readonly projectName: string;
+  readonly onAdd: ReactNode;
+  readonly showAll: () => void;
+  readonly children?: ReactNode;
+};
+
+function Body(p: BodyProps) {
+  const { tt } = useI18n();
+  const showAll = <Button label={tt('scope.showAll')} onClick={p.showAll} />;
+  switch (p.state) {
+    case 'lockedScope':
+      return <EmptyState icon="sec.lock" title={tt('view.lockedScopeTitle', { project: p.projectName })} body={tt('view.lockedScopeBody')} actions={showAll} />;
+    case 'error':
+      return <EmptyState variant="error" title={tt('view.errorTitle')} body={tt('view.errorBody')}
+        actions={<Button variant="primary" icon="act.retry" label={tt('common.retry')} onClick={() => p.read.retry?.()} />} />;
+    case 'loading':
+      return <div role="status" aria-busy="true" aria-label={tt('common.loading')}><SkeletonRows count={8} /></div>;
+    case 'pending':
+      return <div role="status" aria-busy="true" aria-label={tt('common.loading')} />;
+    case 'empty':
+      return <EmptyState title={tt('view.emptyTitle')} body={tt('view.emptyBody')} actions={p.onAdd} />;
+    case 'scopedEmpty':
+      return <EmptyState title={tt('scope.emptyScoped', { project: p.projectName })} body={tt('empty.scopedBody')} actions={showAll} />;
+    case 'filteredEmpty':
+      return <EmptyState variant="filtered" title={tt('act.emptyFiltered')} body={tt('act.emptyFilteredBody')} />;
+    case 'content':
+      return <>{p.children}</>;
+  }
+}
+
+const TEMPLATE_VIEWS = ['upcoming', 'calendar', 'board', 'timeline', 'matrix', 'dashboard', 'activity'] as const;
+
+export function isTemplateView(view: string): view is (typeof TEMPLATE_VIEWS)[number] {
+  return (TEMPLATE_VIEWS as readonly string[]).includes(view);
+}
+
+/** A template view's frame with an empty body, shown while the view itself is not there. */
+export function ViewFrame({ view, loading }: { readonly view: string; readonly loading: boolean }) {
+  const { tt } = useI18n();
+  const { model, project, scope } = useScopeProject();
+  if (!isTemplateView(view)) throw new Error(`unknown template view ${view}`);
+  const read: ReadStatus = { status: loading ? 'pending' : 'ready' };
+  switch (view) {
+    case 'upcoming':
+      return <ViewHost view={view} read={read} standardActions={{ addArg: 'today' }}
+        summary={{ countKey: 'ws.openN', n: openCount(model, project?.listIds ?? null, scope) }} />;
+    case 'calendar':
+    case 'matrix':
+      return <ViewHost view={view} read={read} standardActions={{}} />;
+    case 'board':
+      return <ViewHost view={view} read={read} standardActions={{}} surface={false} />;
+    case 'timeline':
+      return <ViewHost view={view} read={read} standardActions={{}} summary={{ text: tt('tl.sub') }} />;
+    case 'activity':
+      return <ViewHost view={view} read={read} summary={{ text: tt('act.sub') }} />;
+    case 'dashboard':
+      return <ViewHost view={view} read={read} />;
+  }
+}
+
+type OpenCountModel = { readonly tasks: readonly { readonly task: { readonly status: string; readonly parentId?: string | null; readonly dueDate: string | null; readonly listId: string } }[] };
+
+/** Open tasks in scope, leaving out subtasks that have no due date. */
+export function openCount(model: OpenCountModel, scopeLists: readonly string[] | null, scope: string | null): number {
+  const inScope = scope === null ? null : new Set(scopeLists ?? []);
+  return model.tasks.filter(({ task }) =>
+    task.status !== 'done' && !(task.parentId && task.dueDate === null) && (inScope === null || inScope.has(task.listId))).length;
+}
