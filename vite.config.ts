@@ -32,6 +32,8 @@ export default defineConfig({
     root: '.',
     include: ['web/**/*.test.{ts,tsx}', 'assets/**/*.test.ts', 'testing/**/*.test.ts'],
     environment: 'node',
+    // Store tests drive the real plugin with durable commits; a slow CI disk needs the room.
+    testTimeout: 15000,
     // Dates and zones are tested under a zone with daylight saving.
     env: { TZ: 'America/New_York' },
     benchmark: { include: ['bench/**/*.bench.ts'] },
