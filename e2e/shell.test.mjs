@@ -50,7 +50,7 @@ describe('the main window shell', () => {
   it('starts into the shell with its navigation and title bar', async () => {
     assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
     assert.equal(await heading(s), 'Upcoming');
-    assert.equal(await s.exec('return document.querySelectorAll(".titlebar .titlebar__controls button").length'), 3);
+    assert.equal(await s.exec('return document.querySelectorAll(".titlebar .win-controls button").length'), 3);
     await s.screenshot('shell-light.png');
   });
 
