@@ -3,7 +3,9 @@
 import { useCallback, useEffect, useMemo } from 'react';
 import { useApp } from '../app/AppRoot';
 import { readViewPrefs, writeViewPrefs } from '../store/view-prefs';
-import { useUiState } from '../ui/shell/app-hooks';
+import { useDelayedBusy } from '../ui/kit/delayed-busy';
+import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
+import { OpeningScreen } from './crash/BootFrame';
 import { layoutFor } from '../ui/shell/layout-rules';
 import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
@@ -41,6 +43,11 @@ export function DesktopShell() {
   const palette = useCallback(() => openPalette(app), [app]);
   const keyActions = useMemo(() => ({ openPalette: palette }), [palette]);
   useShellKeyboard(app, keyActions);
+
+  // A fast start never flashes the opening screen: it shows only once loading lasts.
+  const loaded = useReadModelState(app).loaded;
+  const opening = useDelayedBusy(!loaded && app.repos !== null, 'view');
+  if (opening && !loaded) return <OpeningScreen />;
 
   const toggleRail = () => {
     if (layout.narrow) return app.ui.patch({ navDrawer: !ui.navDrawer });
