@@ -3,9 +3,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, it } from 'vitest';
 
-// The shell, view, editor, settings and page blocks, as loaded after the kit.
+// The kit's layers, then the shell, view, editor, settings and page blocks, in load order.
 const here = dirname(fileURLToPath(import.meta.url));
-const css = ['shell.css', 'rows.css', 'views.css', 'editor-settings.css', 'pages.css']
+const css = ['kit-layers.css', 'shell.css', 'rows.css', 'views.css', 'editor-settings.css', 'pages.css']
   .map((f) => readFileSync(join(here, f), 'utf8').replace(/\/\*[\s\S]*?\*\//g, '')).join('\n');
 
 // Each rule carries a behaviour a person sees: direction, states and themes.
@@ -18,6 +18,8 @@ it.each([
   ['a theme miniature takes its own scheme', /\.theme-prev \{[^}]*color-scheme: var\(--color-scheme\)/],
   ['the onboarding side edge follows the direction', /\.onb-side \{[^}]*border-inline-end/],
   ['a still boot mark stops its cycle', /\.boot-mark--still [^{]*\{[^}]*animation: none/],
+  ["the side panel's scrim dims the page", /\.app-panel-scrim \{[^}]*inset: 0;[^}]*background-color: var\(--scrim\)/],
+  ["a sheet's title pushes its close button to the far end", /\.sheet__title \{[^}]*flex: 1 1 auto/],
   ['printing stays light', /\.print-page \{[^}]*color-scheme: light/],
 ])('%s', (_label, rule) => {
   expect(css).toMatch(rule);
