@@ -10,6 +10,7 @@ import { Spinner } from './Spinner';
 
 const FRAME = 'M66 10 H32 Q10 10 10 32 V68 Q10 90 32 90 H68 Q90 90 90 68 V34';
 const CHECK = 'M31 51 L46 66 L69 38';
+// Colours go through style: presentation attributes do not read custom properties.
 const stroke = { strokeWidth: 8, strokeLinecap: 'round', strokeLinejoin: 'round', fill: 'none' } as const;
 
 export type BrandMarkProps = {
@@ -28,9 +29,9 @@ export function BrandMark(p: BrandMarkProps) {
       className={p.cls ?? 'brand__mark'} viewBox="0 0 100 100" style={p.styleHook ? protoStyle(p.styleHook) : undefined}
       role={p.label ? 'img' : undefined} aria-label={p.label} aria-hidden={p.label ? undefined : 'true'}
     >
-      <path d={FRAME} stroke={p.frame ?? 'var(--text-primary)'} {...stroke} />
-      <rect x={77} y={10} width={13} height={13} rx={3} transform="rotate(45 83.5 16.5)" fill={accent} />
-      <path d={CHECK} stroke={accent} {...stroke} />
+      <path d={FRAME} style={{ stroke: p.frame ?? 'var(--text-primary)' }} {...stroke} />
+      <rect x={77} y={10} width={13} height={13} rx={3} transform="rotate(45 83.5 16.5)" style={{ fill: accent }} />
+      <path d={CHECK} style={{ stroke: accent }} {...stroke} />
     </svg>
   );
 }
