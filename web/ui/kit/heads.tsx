@@ -72,7 +72,7 @@ function Crumb({ item }: { readonly item: CrumbItem }) {
   const label = <UserText>{item.label}</UserText>;
   switch (item.kind) {
     case 'current': return <span aria-current="page" dir={item.ltr ? 'ltr' : undefined}>{label}</span>;
-    case 'locked': return <span className="breadcrumb__locked">{label} <Icon name="sec.lock" size="xs" /></span>;
+    case 'locked': return <span>{label} <Icon name="sec.lock" size="xs" /></span>;
     case 'link': return <a href={item.href}>{label}</a>;
     case 'button': return <button type="button" data-act={item.act} data-arg={item.arg} data-tip={item.tip} onClick={item.onClick}>{label}</button>;
   }
