@@ -3,9 +3,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { expect, it } from 'vitest';
 
-// The shell, view, editor, settings and page blocks, as loaded after the kit.
+// The kit's layers, then the shell, view, editor, settings and page blocks, in load order.
 const here = dirname(fileURLToPath(import.meta.url));
-const css = ['shell.css', 'rows.css', 'views.css', 'editor-settings.css', 'pages.css', 'view-states.css']
+const css = ['kit-layers.css', 'shell.css', 'rows.css', 'views.css', 'editor-settings.css', 'pages.css', 'view-states.css']
   .map((f) => readFileSync(join(here, f), 'utf8').replace(/\/\*[\s\S]*?\*\//g, '')).join('\n');
 
 // Each rule carries a behaviour a person sees: direction, states and themes.
@@ -21,6 +21,8 @@ it.each([
   ['the splash mark sits at the window centre, under the title bar', /\.boot--splash > main[^{]*\{[^}]*margin-block-start: calc\(var\(--layout-titlebar-h\) \* -1\)/],
   ['a subtree with its own mode takes that scheme', /\.mode-scope \{[^}]*color-scheme: var\(--color-scheme\)/],
   ['the month view styles its own week rows, not the date picker', /\.vs-cal \.cal-week \{/],
+  ["the side panel's scrim dims the page", /\.app-panel-scrim \{[^}]*inset: 0;[^}]*background-color: var\(--scrim\)/],
+  ["a sheet's title pushes its close button to the far end", /\.sheet__title \{[^}]*flex: 1 1 auto/],
   ['printing stays light', /\.print-page \{[^}]*color-scheme: light/],
 ])('%s', (_label, rule) => {
   expect(css).toMatch(rule);

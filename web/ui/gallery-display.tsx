@@ -11,6 +11,7 @@ import { ProgressRing, RingWrap, Stat } from './kit/ProgressRing';
 import { SkeletonRows } from './kit/Skeleton';
 import { Spinner } from './kit/Spinner';
 import { Card, Disclosure, EmptyState, SectionHeader } from './kit/structure';
+import { HeadsGallery } from './gallery-heads';
 import { Icon } from './icon';
 
 const bidiName = 'نورة \u202Eevil\u202C Smith';
@@ -92,6 +93,7 @@ export function DisplayGallery() {
     <>
       <Marks />
       <Structure />
+      <HeadsGallery />
     </>
   );
 }

@@ -23,6 +23,8 @@ export type ButtonProps = {
   readonly disabled?: boolean;
   /** Already translated: it becomes the tip and the description. */
   readonly disabledReason?: string;
+  /** Marked unavailable but kept focusable, with no reason shown. */
+  readonly ariaDisabled?: boolean;
   readonly pressed?: boolean;
   readonly expanded?: boolean;
   readonly popup?: AriaPopup;
@@ -71,7 +73,7 @@ export function Button(p: ButtonProps) {
     'aria-expanded': ariaBool(p.expanded),
     'aria-haspopup': p.popup,
     'aria-busy': p.loading || p.busy ? ('true' as const) : undefined,
-    'aria-disabled': (link && p.disabled) || reason ? ('true' as const) : undefined,
+    'aria-disabled': (link && p.disabled) || reason ? ('true' as const) : ariaBool(p.ariaDisabled || undefined),
     tabIndex: roving?.tabIndex ?? p.tabIndex,
     ref: roving?.ref,
     onFocus: roving?.onFocus,
