@@ -2,16 +2,23 @@
 // flush requests; the main window also runs the quit coordinator. Services
 // of later modules (timer, reminders, status item, hotkey, links) join here.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
+import { routeOpenedLinks } from './open-links';
 import type { Platform } from './platform';
+import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
 
 export type ServicesContext = {
-  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance'>;
+  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance'> & {
+    readonly deepLinks?: Platform['deepLinks'];
+  };
   readonly hasStore: boolean;
   readonly role: string;
 };
 
+
+/** What the services read from the finished app object. */
+export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void } };
 
 export type AppServices = {
   readonly mainRole: boolean;
@@ -41,7 +48,7 @@ export function routeSecondStart(args: readonly string[], actions: { quit(): voi
   else if (args.some((a) => WINDOW_FLAGS.has(a))) actions.unavailable();
 }
 
-export function createAppServices(context: ServicesContext, app: () => QuitApp): AppServices {
+export function createAppServices(context: ServicesContext, app: () => ServicesApp): AppServices {
   const { platform } = context;
   const mainRole = context.role === 'main';
   const quitFlushes = createFlushBroker({
@@ -54,12 +61,14 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
   let disposed = false;
   let stopQuitHook: (() => void) | null = null;
   let stopSecondStart: (() => void) | null = null;
+  let stopLinks: (() => void) | null = null;
 
   function dispose(): void {
     if (disposed) return;
     disposed = true;
     stopQuitHook?.();
     stopSecondStart?.();
+    stopLinks?.();
     quit?.dispose();
     quitFlushes.dispose();
   }
@@ -67,6 +76,10 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
   // Started after the app object exists, since the coordinator reads it.
   const ready = Promise.resolve().then(() => {
     if (disposed) return;
+    if (mainRole && context.hasStore && platform.deepLinks) {
+      const links = platform.deepLinks;
+      stopLinks = routeOpenedLinks({ links, router: app().router, showMain: () => app().platform.windows.focus('main') });
+    }
     quit?.start();
     if (mainRole) {
       stopSecondStart = platform.singleInstance.onArgs((args) =>
@@ -85,7 +98,9 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
     timer: null,
     reminders: null,
     reminderToasts: null,
-    linksRouted: false,
+    get linksRouted() {
+      return stopLinks !== null;
+    },
     notifications: null,
     notificationTest: null,
     quitFlushes,
