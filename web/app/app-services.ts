@@ -3,13 +3,14 @@
 // of later modules (timer, reminders, status item, hotkey, links) join here.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
 import { routeOpenedLinks } from './open-links';
+import { createOsSurfaces } from './os-surfaces';
 import type { Platform } from './platform';
 import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
 
 export type ServicesContext = {
-  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance'> & {
+  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
     readonly deepLinks?: Platform['deepLinks'];
   };
   readonly hasStore: boolean;
@@ -37,17 +38,6 @@ export type AppServices = {
   dispose(): void;
 };
 
-const WINDOW_FLAGS = new Set(['--capture', '--compact', '--timer']);
-
-/**
- * A second start's flags in the main window: "--quit" quits as Ctrl+Q does;
- * the small windows it may ask for do not exist yet, so those report.
- */
-export function routeSecondStart(args: readonly string[], actions: { quit(): void; unavailable(): void }): void {
-  if (args.includes('--quit')) actions.quit();
-  else if (args.some((a) => WINDOW_FLAGS.has(a))) actions.unavailable();
-}
-
 export function createAppServices(context: ServicesContext, app: () => ServicesApp): AppServices {
   const { platform } = context;
   const mainRole = context.role === 'main';
@@ -58,16 +48,25 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     report: () => void app().feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
   });
   const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
+  const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
+  // The capture, compact and timer windows do not exist yet: their flags report.
+  const osSurfaces = mainRole
+    ? createOsSurfaces({
+        platform,
+        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => fail('os:launch') },
+        report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
+        fail,
+      })
+    : null;
   let disposed = false;
   let stopQuitHook: (() => void) | null = null;
-  let stopSecondStart: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
 
   function dispose(): void {
     if (disposed) return;
     disposed = true;
     stopQuitHook?.();
-    stopSecondStart?.();
+    osSurfaces?.stop();
     stopLinks?.();
     quit?.dispose();
     quitFlushes.dispose();
@@ -81,14 +80,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
       stopLinks = routeOpenedLinks({ links, router: app().router, showMain: () => app().platform.windows.focus('main') });
     }
     quit?.start();
-    if (mainRole) {
-      stopSecondStart = platform.singleInstance.onArgs((args) =>
-        routeSecondStart(args, {
-          quit: () => platform.lifecycle.quit(),
-          unavailable: () => void app().feedback.error({ key: 'admin.err.generic', group: 'os:launch' }),
-        }),
-      );
-    }
+    void osSurfaces?.start();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
 
