@@ -54,4 +54,16 @@ describe('links from the desktop', () => {
       sandbox.remove();
     }
   });
+
+  it('a link given at launch opens its view once main has booted', async () => {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox, {}, ['nivora://lists/from-launch']);
+    try {
+      await eventually(async () => (await route(s).catch(() => null)) === '/workspace/lists/from-launch', 'the list route', 15000);
+    } finally {
+      await s.stop();
+      for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
+      sandbox.remove();
+    }
+  });
 });
