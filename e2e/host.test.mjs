@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { eventually, handlesByRole, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
+import { bootOutcome, eventually, handlesByRole, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -206,6 +206,11 @@ describe('closing a window', () => {
         if ((await s.url()).endsWith('?win=main')) main = handle;
       }
       const task = (await s.handles()).find((h) => h !== main);
+      // Both pages booted: main answers close requests only once its app runs.
+      for (const handle of [main, task]) {
+        await s.switchTo(handle);
+        await bootOutcome(s);
+      }
       await s.switchTo(task);
       await s.call('DELETE', `/session/${s.id}/window`);
       await eventually(async () => (await s.handles()).length === 1, 'the closed window to go');

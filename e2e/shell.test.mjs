@@ -2,6 +2,7 @@
 // command palette, and the shell in light, dark and Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { bootOutcome, eventually, makeSandbox, startDisplay, startSession } from './harness.mjs';
 
 let display;
@@ -50,7 +51,7 @@ describe('the main window shell', () => {
   it('starts into the shell with its navigation and title bar', async () => {
     assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
     assert.equal(await heading(s), 'Upcoming');
-    assert.equal(await s.exec('return document.querySelectorAll(".titlebar .titlebar__controls button").length'), 3);
+    assert.equal(await s.exec('return document.querySelectorAll(".titlebar .win-controls button").length'), 3);
     await s.screenshot('shell-light.png');
   });
 
@@ -61,6 +62,27 @@ describe('the main window shell', () => {
     await eventually(async () => (await heading(s)) === 'Calendar', 'the calendar');
     await s.click('.nav-item[data-arg="dashboard"]');
     await eventually(async () => (await heading(s)) === 'Dashboard', 'the dashboard');
+  });
+
+  it('names the window after the view, and maximises, restores and moves it from the title bar', async () => {
+    const x = (...args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' }).trim();
+    await eventually(() => x('search', '--name', 'Dashboard').length > 0, 'the window named after the view');
+    const size = () => s.exec('return [outerWidth, outerHeight]');
+    await s.click('.win-controls button[aria-label="Maximize"]');
+    await eventually(async () => (await size())[0] === 1600, 'the maximised window');
+    await eventually(() => s.exec('return document.querySelector(\'.win-controls button[aria-label="Restore"]\') !== null'), 'the restore control');
+    await s.click('.win-controls button[aria-label="Restore"]');
+    await eventually(async () => (await size())[0] < 1600, 'the restored window');
+    // A press on the bar's empty part hands the pointer to the window manager.
+    const id = x('search', '--name', 'Dashboard').split('\n')[0];
+    const at = () => x('getwindowgeometry', id).match(/Position: (\d+),(\d+)/).slice(1).map(Number);
+    const [left, top] = at();
+    const rect = await s.exec('const r = document.querySelector(".titlebar__history").getBoundingClientRect(); return [r.right + 40, r.top + r.height / 2];');
+    x('mousemove', '--window', id, String(Math.round(rect[0])), String(Math.round(rect[1])));
+    x('mousedown', '1');
+    for (const step of [20, 60, 120]) x('mousemove_relative', '--', String(step / 2), String(step / 3));
+    x('mouseup', '1');
+    await eventually(() => { const [l, t] = at(); return l !== left || t !== top; }, 'the window to move with the pointer');
   });
 
   it('opens the command palette on Ctrl+K and closes it on Escape', async () => {

@@ -112,7 +112,10 @@ framework::Result<void, host::CmdError> write_first_frame(const std::filesystem:
   doc["bg"] = frame.bg;
   doc["lang"] = frame.lang ? nlohmann::ordered_json(*frame.lang) : nlohmann::ordered_json();
   std::error_code ec;
-  std::filesystem::create_directories(root, ec);
+  // A data root made here holds every task: private to its owner from the start.
+  if (std::filesystem::create_directories(root, ec)) {
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, ec);
+  }
   if (ec) return framework::err(host::CmdError{"io", ec.message()});
   if (auto written = framework::write_file_atomic(root / kFileName, doc.dump()); !written) {
     return framework::err(host::CmdError{"io", std::move(written).error()});

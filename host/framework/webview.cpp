@@ -362,7 +362,7 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(on_focus), impl.get());
   g_signal_connect(impl->window, "focus-out-event", G_CALLBACK(on_focus), impl.get());
   g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());
-  connect_pointer_presses(*impl);
+  connect_view_relays(*impl);
   gtk_widget_realize(impl->window);
   return impl;
 }

@@ -3,12 +3,16 @@
 import { useCallback, useEffect, useMemo } from 'react';
 import { useApp } from '../app/AppRoot';
 import { readViewPrefs, writeViewPrefs } from '../store/view-prefs';
-import { useUiState } from '../ui/shell/app-hooks';
+import { useDelayedBusy } from '../ui/kit/delayed-busy';
+import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
+import { OpeningScreen } from './crash/BootFrame';
 import { layoutFor } from '../ui/shell/layout-rules';
 import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
 import { openPalette } from '../views/palette/palette-overlay';
 import { PaletteHost } from '../views/palette/CommandPalette';
+import { ShortcutsReference } from '../views/shortcuts/ShortcutsReference';
+import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
@@ -40,6 +44,11 @@ export function DesktopShell() {
   const keyActions = useMemo(() => ({ openPalette: palette }), [palette]);
   useShellKeyboard(app, keyActions);
 
+  // A fast start never flashes the opening screen: it shows only once loading lasts.
+  const loaded = useReadModelState(app).loaded;
+  const opening = useDelayedBusy(!loaded && app.repos !== null, 'view');
+  if (opening && !loaded) return <OpeningScreen />;
+
   const toggleRail = () => {
     if (layout.narrow) return app.ui.patch({ navDrawer: !ui.navDrawer });
     const next = !rail;
@@ -61,7 +70,7 @@ export function DesktopShell() {
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<PaletteHost />}
+      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
   );

@@ -70,4 +70,27 @@ describe('the desktop shell', () => {
     expect(app.settings.get().theme).toBe('clean');
     expect(document.querySelector('.palette')).toBeNull();
   });
+
+  it('shows the shortcuts reference on "?", filters it, and closes it from the filter with Escape', async () => {
+    await shell();
+    key({ code: 'Slash', key: '?', shiftKey: true });
+    const dialog = screen.getByRole('dialog', { name: 'Keyboard shortcuts' });
+    const filter = dialog.querySelector('input') as HTMLInputElement;
+    fireEvent.change(filter, { target: { value: 'rename' } });
+    expect([...dialog.querySelectorAll('.keys-row dt')].map((d) => d.textContent)).toEqual(['Rename', 'Rename a list or project']);
+    fireEvent.change(filter, { target: { value: '' } });
+    key({ code: 'Escape', key: 'Escape' }, filter);
+    expect(screen.queryByRole('dialog', { name: 'Keyboard shortcuts' })).toBeNull();
+  });
+
+  it('lists theme names in Arabic in the appearance menu and applies a mode', async () => {
+    const { app } = await shell();
+    act(() => void app.settings.set('language', 'ar'));
+    fireEvent.click(document.getElementById('anchor-appearance') as HTMLElement);
+    const menu = await screen.findByRole('menu');
+    expect(menu.textContent).toContain('بسيط');
+    fireEvent.click(screen.getByRole('menuitemradio', { name: /داكن/ }));
+    expect(app.settings.get().mode).toBe('dark');
+    expect(screen.queryByRole('menu')).toBeNull();
+  });
 });

@@ -6,6 +6,7 @@ import type { WindowRole } from '../app/boot-steps';
 import { AppRoot, useApp, useI18n } from '../app/AppRoot';
 import { QuitScreen } from '../app/QuitScreen';
 import { logUncaught } from '../app/uncaught';
+import { bindWindowTitle } from '../app/window-title';
 import type { WindowApp } from '../app/window-mount';
 import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
 import { FeedbackHost } from '../ui/feedback/FeedbackHost';
@@ -57,6 +58,7 @@ export function WindowTree({ role }: { readonly role: WindowRole }) {
 }
 
 export function mountWindow(root: HTMLElement, app: WindowApp, role: WindowRole): void {
+  bindWindowTitle(app, new URLSearchParams(globalThis.location?.search ?? ''), (title) => (document.title = title));
   const onError = (caught: unknown) => logUncaught('window', caught, null);
   createRoot(root, { onCaughtError: onError, onUncaughtError: onError }).render(
     <AppRoot container={app}>

@@ -21,8 +21,8 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
                                                                        WindowOptions options);
 void load_start_page(Window& window);
 
-/// Remembers the view's button presses, for a title-bar drag to start from.
-void connect_pointer_presses(Window::Impl& impl);
+/// Relays the view's button presses (for title-bar drags) and page title to the window.
+void connect_view_relays(Window::Impl& impl);
 /// The one-line call that hands an event to the bridge's dispatcher.
 std::string event_call(const std::string& name, const nlohmann::json& payload);
 /// Whether `uri` is a page of the app's own origin.

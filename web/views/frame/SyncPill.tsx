@@ -39,7 +39,7 @@ export function SyncPill(p: SyncPillProps) {
   const shown = p.state === 'synced' || p.state === 'local' ? source : stateText;
   const label = `${tt('sync.aria')} ${source} · ${stateText}`;
   return (
-    <button type="button" id="anchor-sync" className={`sync-pill sync-pill--${p.state}`} data-act="syncPopover"
+    <button type="button" id="anchor-sync" className={`source-btn btn btn--tertiary btn--sm sync-pill sync-pill--${p.state}`} data-act="syncPopover"
       aria-label={label} data-tip={label} onClick={p.onOpen}>
       <Icon name={STATE_ICON[p.state]} />
       <span className="sync-pill__text">{shown}</span>

@@ -34,7 +34,7 @@ export function commandRow(c: PaletteCommand, label: string, q: string): Palette
   return {
     key: `cmd:${c.id}`, lead: { icon: c.icon ?? 'tool.command' }, primary: label,
     range: at < 0 ? null : { start: at, end: at + q.length },
-    kbd: c.letter ? `G+${c.letter}` : undefined, act: c.act, arg: c.arg ?? c.id,
+    kbd: c.letter ? `G then ${c.letter}` : undefined, act: c.act, arg: c.arg ?? c.id,
     disabled: c.reason !== undefined, reason: c.reason,
   };
 }
