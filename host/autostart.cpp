@@ -15,9 +15,12 @@ std::filesystem::path entry_path(const std::filesystem::path& config_dir,
 }  // namespace
 
 std::string desktop_exec_quote(const std::string& arg) {
+  // The quoting escapes with a backslash, and a key file's string values
+  // unescape backslashes first, so each escaping backslash is written twice.
   std::string out = "\"";
   for (char c : arg) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '"' || c == '`' || c == '$') out += "\\\\";
+    if (c == '\\') out += "\\\\\\";
     if (c == '%') out += '%';  // field codes are not expanded inside an argument
     out += c;
   }

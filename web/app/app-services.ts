@@ -2,16 +2,24 @@
 // flush requests; the main window also runs the quit coordinator. Services
 // of later modules (timer, reminders, status item, hotkey, links) join here.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
+import { routeOpenedLinks } from './open-links';
+import { createOsSurfaces } from './os-surfaces';
 import type { Platform } from './platform';
+import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
 
 export type ServicesContext = {
-  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance'>;
+  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
+    readonly deepLinks?: Platform['deepLinks'];
+  };
   readonly hasStore: boolean;
   readonly role: string;
 };
 
+
+/** What the services read from the finished app object. */
+export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void } };
 
 export type AppServices = {
   readonly mainRole: boolean;
@@ -30,18 +38,7 @@ export type AppServices = {
   dispose(): void;
 };
 
-const WINDOW_FLAGS = new Set(['--capture', '--compact', '--timer']);
-
-/**
- * A second start's flags in the main window: "--quit" quits as Ctrl+Q does;
- * the small windows it may ask for do not exist yet, so those report.
- */
-export function routeSecondStart(args: readonly string[], actions: { quit(): void; unavailable(): void }): void {
-  if (args.includes('--quit')) actions.quit();
-  else if (args.some((a) => WINDOW_FLAGS.has(a))) actions.unavailable();
-}
-
-export function createAppServices(context: ServicesContext, app: () => QuitApp): AppServices {
+export function createAppServices(context: ServicesContext, app: () => ServicesApp): AppServices {
   const { platform } = context;
   const mainRole = context.role === 'main';
   const quitFlushes = createFlushBroker({
@@ -51,15 +48,26 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
     report: () => void app().feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
   });
   const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
+  const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
+  // The capture, compact and timer windows do not exist yet: their flags report.
+  const osSurfaces = mainRole
+    ? createOsSurfaces({
+        platform,
+        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => fail('os:launch') },
+        report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
+        fail,
+      })
+    : null;
   let disposed = false;
   let stopQuitHook: (() => void) | null = null;
-  let stopSecondStart: (() => void) | null = null;
+  let stopLinks: (() => void) | null = null;
 
   function dispose(): void {
     if (disposed) return;
     disposed = true;
     stopQuitHook?.();
-    stopSecondStart?.();
+    osSurfaces?.stop();
+    stopLinks?.();
     quit?.dispose();
     quitFlushes.dispose();
   }
@@ -67,15 +75,12 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
   // Started after the app object exists, since the coordinator reads it.
   const ready = Promise.resolve().then(() => {
     if (disposed) return;
-    quit?.start();
-    if (mainRole) {
-      stopSecondStart = platform.singleInstance.onArgs((args) =>
-        routeSecondStart(args, {
-          quit: () => platform.lifecycle.quit(),
-          unavailable: () => void app().feedback.error({ key: 'admin.err.generic', group: 'os:launch' }),
-        }),
-      );
+    if (mainRole && context.hasStore && platform.deepLinks) {
+      const links = platform.deepLinks;
+      stopLinks = routeOpenedLinks({ links, router: app().router, showMain: () => app().platform.windows.focus('main') });
     }
+    quit?.start();
+    void osSurfaces?.start();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
 
@@ -85,7 +90,9 @@ export function createAppServices(context: ServicesContext, app: () => QuitApp):
     timer: null,
     reminders: null,
     reminderToasts: null,
-    linksRouted: false,
+    get linksRouted() {
+      return stopLinks !== null;
+    },
     notifications: null,
     notificationTest: null,
     quitFlushes,

@@ -28,8 +28,7 @@ import { createSettings, type AppearanceValues } from './settings';
 import { platformIds } from './store-open';
 import { readModelAccess } from './task-access';
 import type { V1ImportOption } from './v1-import';
-import { createAppServices } from './app-services';
-import type { QuitApp } from './quit-coordinator';
+import { createAppServices, type ServicesApp } from './app-services';
 
 export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
 
@@ -174,7 +173,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   });
   const { data, commands } = runtime;
   // The services read the finished app object, so they get it through a getter.
-  let self: QuitApp | null = null;
+  let self: ServicesApp | null = null;
   const services = createAppServices({ platform, hasStore: repos !== null, role: options.role }, () => {
     if (!self) throw new Error('the app object is not built yet');
     return self;

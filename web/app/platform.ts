@@ -2,6 +2,8 @@
 // subsystems are not here yet answer "unsupported" until they land.
 import { createDeviceStorage, type DeviceStorage } from '../store/device-storage';
 import { createHostJournal } from '../store/host-journal';
+import { createDeepLinks } from './deep-links';
+import { deepLinkScheme } from './deep-link';
 import { invoke as bridgeInvoke, listen as bridgeListen, type Invoke } from './bridge';
 import { createBus, openBusChannel, type Bus } from './bus';
 import { createClipboard } from './clipboard';
@@ -105,7 +107,14 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     jumpList: pending('jump lists'),
     systemMenu: pending('the window system menu'),
     idle: pending('OS idle time'),
-    deepLinks: { scheme: options.identity === 'release' ? 'nivora' : `nivora-${options.identity}` },
+    // The host accepts links of its own identity only and never runs as e2e.
+    deepLinks: createDeepLinks({
+      invoke,
+      listen,
+      secondInstanceEvent: 'app:second-instance',
+      scheme: deepLinkScheme(options.identity === 'dev' ? 'dev' : 'release'),
+      log,
+    }),
     singleInstance: createSingleInstance(listen, log),
     dispose(): void {
       removeGuard();

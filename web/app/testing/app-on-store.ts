@@ -11,10 +11,18 @@ import { openWindowStore } from '../store-open';
 
 let files = 0;
 
-/** The plugin harness behind the host's other answers a window needs at start (launch at login). */
+/** A start without arguments, as the host answers it. */
+const PLAIN_LAUNCH = {
+  identity: 'release', scheme: 'nivora', hidden: false, opener: null, quit: false, safeMode: false, url: null, linkRejected: false, osLayoutDir: 'ltr',
+};
+
+/** The plugin harness behind the host's other answers a window needs at start (launch at login, launch arguments). */
 export function hostOverHarness(harness: Pick<Harness, 'invoke'>) {
-  return (cmd: string, args?: Record<string, unknown>) =>
-    cmd.startsWith('plugin:autostart|') ? Promise.resolve(null) : harness.invoke(cmd, args ?? {});
+  return (cmd: string, args?: Record<string, unknown>) => {
+    if (cmd.startsWith('plugin:autostart|')) return Promise.resolve(null);
+    if (cmd === 'launch_args') return Promise.resolve(PLAIN_LAUNCH);
+    return harness.invoke(cmd, args ?? {});
+  };
 }
 
 /** A window labelled `label` on the store file, its read model and data loaded. */
