@@ -1,17 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
-import { createDeviceStorage } from '../store/device-storage';
-import { memoryWebStorage } from '../store/testing/memory-web-storage';
-import { createApp } from './app';
-import { createDesktopPlatform } from './platform';
+import { bareApp } from './testing/bare-app';
 import { bindWindowTitle } from './window-title';
 
-function appAs(role: 'main' | 'task') {
-  const platform = createDesktopPlatform({
-    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
-    storage: createDeviceStorage(memoryWebStorage, () => {}),
-  });
-  return createApp(platform, null, { role, source: 'device' });
-}
+const appAs = bareApp;
 
 describe('bindWindowTitle', () => {
   it('follows the main window’s view and language, and stops when unbound', () => {
@@ -25,7 +16,7 @@ describe('bindWindowTitle', () => {
     expect(titles[titles.length - 2]).toContain('Board');
     expect(titles[titles.length - 1]).toContain('اللوحة');
     expect(titles.some((t) => t.includes('Calendar') || t.includes('التقويم'))).toBe(false);
-    app.dispose();
+    app.disposeAll();
   });
 
   it('leaves other windows’ titles alone', () => {
@@ -33,6 +24,6 @@ describe('bindWindowTitle', () => {
     const setTitle = vi.fn();
     bindWindowTitle(app, new URLSearchParams(), setTitle)();
     expect(setTitle).not.toHaveBeenCalled();
-    app.dispose();
+    app.disposeAll();
   });
 });

@@ -3,10 +3,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, expect, it, vi } from 'vitest';
 import type { AppContainer } from '../app/app';
 import { AppRoot } from '../app/AppRoot';
-import { createApp } from '../app/app';
-import { createDesktopPlatform } from '../app/platform';
-import { createDeviceStorage } from '../store/device-storage';
-import { memoryWebStorage } from '../store/testing/memory-web-storage';
+import { bareApp } from '../app/testing/bare-app';
 import type { QuitStoreState } from '../app/quit-coordinator';
 import { K } from '../core/k';
 import { createStateStore } from '../store/state-store';
@@ -14,19 +11,14 @@ import { WindowTree } from './mount-window';
 
 afterEach(cleanup);
 
-const made: { dispose(): void }[] = [];
+const made: { disposeAll(): void }[] = [];
 afterEach(() => {
-  for (const m of made.splice(0)) m.dispose();
+  for (const m of made.splice(0)) m.disposeAll();
 });
 
-/** A main window's app object without a store. */
 function mainApp(): AppContainer {
-  const platform = createDesktopPlatform({
-    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
-    storage: createDeviceStorage(memoryWebStorage, () => {}),
-  });
-  const app = createApp(platform, null, { role: 'main', source: 'device' });
-  made.push(platform, app);
+  const app = bareApp();
+  made.push(app);
   return app;
 }
 

@@ -1,26 +1,19 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, expect, it, vi } from 'vitest';
-import { createApp } from '../../app/app';
 import { AppRoot } from '../../app/AppRoot';
-import { createDesktopPlatform } from '../../app/platform';
-import { createDeviceStorage } from '../../store/device-storage';
-import { memoryWebStorage } from '../../store/testing/memory-web-storage';
+import { bareApp } from '../../app/testing/bare-app';
 import { TopBoundary, ViewBoundary } from './boundaries';
 
-const made: { dispose(): void }[] = [];
+const made: { disposeAll(): void }[] = [];
 afterEach(() => {
   cleanup();
-  for (const m of made.splice(0)) m.dispose();
+  for (const m of made.splice(0)) m.disposeAll();
 });
 
 function app() {
-  const platform = createDesktopPlatform({
-    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
-    storage: createDeviceStorage(memoryWebStorage, () => {}),
-  });
-  const a = createApp(platform, null, { role: 'main', source: 'device' });
-  made.push(platform, a);
+  const a = bareApp();
+  made.push(a);
   return a;
 }
 

@@ -1,0 +1,21 @@
+// Test helper: a window's app object without a store, on a desktop platform
+// whose host answers every call with null; `dispose` ends both.
+import { vi } from 'vitest';
+import { createDeviceStorage } from '../../store/device-storage';
+import { memoryWebStorage } from '../../store/testing/memory-web-storage';
+import { createApp, type AppContainer } from '../app';
+import { createDesktopPlatform } from '../platform';
+
+export function bareApp(role: 'main' | 'task' = 'main'): AppContainer & { readonly disposeAll: () => void } {
+  const platform = createDesktopPlatform({
+    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
+    storage: createDeviceStorage(memoryWebStorage, () => {}),
+  });
+  const app = createApp(platform, null, { role, source: 'device' });
+  return Object.assign(app, {
+    disposeAll: () => {
+      app.dispose();
+      platform.dispose();
+    },
+  });
+}
