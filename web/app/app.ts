@@ -214,6 +214,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     userAgent: globalThis.navigator?.userAgent ?? '',
     coarsePointer: () => platform.input.pointerCoarse(),
     hardwareKeyboardSeen: () => platform.input.hardwareKeyboardSeen(),
+    subscribe: (listener) => platform.input.subscribe(listener),
   });
 
   const container = {

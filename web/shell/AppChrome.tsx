@@ -21,9 +21,17 @@ export function AppChrome({ onSearch }: { readonly onSearch: () => void }) {
   useEffect(() => {
     const ask = () => void app.platform.invoke('plugin:window|is_maximized', { label: app.platform.label })
       .then((v) => app.ui.patch({ maximized: v === true }), () => undefined);
+    // A resize by the edges fires many events: one question per frame is enough.
+    let frame = 0;
+    const onResize = () => {
+      if (frame === 0) frame = requestAnimationFrame(() => ((frame = 0), ask()));
+    };
     ask();
-    globalThis.addEventListener('resize', ask);
-    return () => globalThis.removeEventListener('resize', ask);
+    globalThis.addEventListener('resize', onResize);
+    return () => {
+      globalThis.removeEventListener('resize', onResize);
+      cancelAnimationFrame(frame);
+    };
   }, [app]);
   return (
     <TitleBar

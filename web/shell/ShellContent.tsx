@@ -6,12 +6,13 @@ import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { isTemplateView, ViewFrame } from '../views/frame/ViewFrame';
 import { ViewBoundary } from './crash/boundaries';
 import { NotFoundPage } from './NotFoundPage';
+import { PageHeader } from '../ui/kit/heads';
 
 function PlainPage({ titleKey }: { readonly titleKey: string }) {
   const { tt } = useI18n();
   return (
     <section className="view">
-      <header className="page-header"><h1 className="page-header__title t-title" tabIndex={-1}>{tt(titleKey)}</h1></header>
+      <PageHeader title={tt(titleKey)} scope={false} />
     </section>
   );
 }

@@ -12,10 +12,11 @@ export type KeyboardEnv = {
   /** True while the primary pointer is coarse (touch). */
   readonly coarsePointer: () => boolean;
   readonly hardwareKeyboardSeen: () => boolean;
+  /** Told when the pointer kind changes or a hardware keyboard is first seen. */
+  readonly subscribe: (listener: () => void) => () => void;
 };
 
 export function createKeyboard(env: KeyboardEnv) {
-  const listeners = new Set<() => void>();
   const visible = () => !env.coarsePointer() || env.hardwareKeyboardSeen();
   return {
     createTable: buildShortcutTable,
@@ -26,12 +27,7 @@ export function createKeyboard(env: KeyboardEnv) {
       get visible() {
         return visible();
       },
-      subscribe(listener: () => void) {
-        listeners.add(listener);
-        return () => void listeners.delete(listener);
-      },
-      /** Called by the shell when the pointer kind or keyboard presence may have changed. */
-      refresh: () => listeners.forEach((l) => l()),
+      subscribe: env.subscribe,
     },
     keycapStyle: keycapStyleOf(env.platform, env.userAgent),
     keycapTokens,

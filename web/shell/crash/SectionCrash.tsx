@@ -6,6 +6,7 @@ import { destinationOfView } from '../../app/route-table';
 import { K } from '../../core/k';
 import { Button } from '../../ui/kit/Button';
 import { EmptyState } from '../../ui/kit/structure';
+import { PageHeader } from '../../ui/kit/heads';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { CrashDetails, useCopied } from './CrashCard';
 import { crashFacts } from './crash-facts';
@@ -38,7 +39,7 @@ export function SectionCrash({ error, info, onRetry, panel }: SectionCrashProps)
   const name = destinationOfView(String(ui.route.view) as never)?.nameKey ?? 'nav.dashboard';
   return (
     <section className="view section-crash">
-      <header className="page-header"><h1 className="page-header__title t-title">{tt(name)}</h1></header>
+      <PageHeader title={tt(name)} scope={false} />
       <div className="view-body view-body--pad">{body}{everCopied ? <CrashDetails rows={rows} /> : null}</div>
     </section>
   );

@@ -1,7 +1,9 @@
 // Busy states that show only when they last: a spinner after a delay, kept
-// up for a minimum once shown, so quick work never flickers.
-import { useEffect, useRef, useState } from 'react';
+// up for a minimum once shown, so quick work never flickers. The timing itself
+// is the spinner timing's; this binds it to a component.
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import { K } from '../../core/k';
+import { createSpinnerTiming } from './spinner-timing';
 
 export type BusyTiming = 'spinner' | 'view' | 'immediate';
 
@@ -10,25 +12,18 @@ export const busyDelays: Readonly<Record<Exclude<BusyTiming, 'immediate'>, { del
   view: { delay: K.viewLoadingDelayMs, min: K.viewLoadingMinMs },
 };
 
+const timers = {
+  setTimeout: (callback: () => void, ms: number) => setTimeout(callback, ms),
+  clearTimeout: (id: ReturnType<typeof setTimeout> | undefined) => clearTimeout(id),
+};
+
 export function useDelayedBusy(busy: boolean, timing: BusyTiming = 'spinner'): boolean {
-  const [shown, setShown] = useState(false);
-  const shownAt = useRef<number | null>(null);
-  useEffect(() => {
-    if (timing === 'immediate') return undefined;
-    const { delay, min } = busyDelays[timing];
-    if (busy && !shown) {
-      const t = setTimeout(() => {
-        shownAt.current = Date.now();
-        setShown(true);
-      }, delay);
-      return () => clearTimeout(t);
-    }
-    if (!busy && shown) {
-      const left = min - (Date.now() - (shownAt.current ?? 0));
-      const t = setTimeout(() => setShown(false), Math.max(0, left));
-      return () => clearTimeout(t);
-    }
-    return undefined;
-  }, [busy, shown, timing]);
+  const [spinner] = useState(() => {
+    const { delay, min } = busyDelays[timing === 'immediate' ? 'spinner' : timing];
+    return createSpinnerTiming({ clock: timers, delayMs: delay, minMs: min });
+  });
+  useEffect(() => () => spinner.dispose(), [spinner]);
+  useEffect(() => spinner.setOpening(busy), [spinner, busy]);
+  const shown = useSyncExternalStore(spinner.subscribe, spinner.visible);
   return timing === 'immediate' ? busy : shown;
 }

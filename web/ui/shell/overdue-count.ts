@@ -3,9 +3,8 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../app/app';
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
+import { localDateOf } from '../../core/calendar/zone';
 
-const localDate = (d: Date) =>
-  `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 
 export function overdueCount(model: WorkspaceModel, scope: string | null, today: string): number {
   const scoped = scope === null ? null : new Set(model.projects.find((p) => p.project.id === scope)?.listIds ?? []);
@@ -24,9 +23,9 @@ const msToMidnight = (now: Date) => {
 
 export function useOverdueCount(app: AppContainer, scope: string | null): number {
   const model = useSyncExternalStore(app.readModel.subscribe, app.readModel.get);
-  const [today, setToday] = useState(() => localDate(app.platform.clock.now()));
+  const [today, setToday] = useState(() => localDateOf(app.platform.clock.now()));
   useEffect(() => {
-    const timer = setTimeout(() => setToday(localDate(app.platform.clock.now())), msToMidnight(app.platform.clock.now()));
+    const timer = setTimeout(() => setToday(localDateOf(app.platform.clock.now())), msToMidnight(app.platform.clock.now()));
     return () => clearTimeout(timer);
   }, [app, today]);
   return overdueCount(model, scope, today);

@@ -6,6 +6,8 @@ import { Button } from '../../ui/kit/Button';
 import { useDelayedBusy } from '../../ui/kit/delayed-busy';
 import { Skeleton, SkeletonRows } from '../../ui/kit/Skeleton';
 import { EmptyState } from '../../ui/kit/structure';
+import { PageHeader } from '../../ui/kit/heads';
+import type { Params } from '../../i18n/types';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { bodyStateOf, defaultPopulation, summaryCount, type BodyState, type Population, type ReadStatus } from './body-state';
 
@@ -42,18 +44,15 @@ export function ViewHost(p: ViewHostProps) {
   const addButton = <Button variant="primary" icon="act.add" label={tt('top.addTask')} act="quickCapture" onClick={onAdd} />;
   return (
     <section className={p.surface === false ? 'view' : 'view surface'} aria-labelledby={`view-title-${p.view}`}>
-      <header className="page-header">
-        <div className="page-header__row">
-          <h1 className="page-header__title t-title" id={`view-title-${p.view}`} tabIndex={-1}>{tt(`nav.${p.view}`)}</h1>
-          {p.standardActions ? (
-            <>
-              {addButton}
-              <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" />
-            </>
-          ) : p.actions?.(state)}
-        </div>
-        <Summary summary={p.summary} state={state} />
-      </header>
+      <PageHeader
+        title={tt(`nav.${p.view}`)} titleId={`view-title-${p.view}`} scope={false}
+        sub={summaryOf(p.summary, state, tt)}
+        actions={p.standardActions ? (
+          <>
+            {addButton}
+            <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" />
+          </>
+        ) : p.actions?.(state)} />
       <div className="view-body view-body--pad">
         <Body state={state} read={read} projectName={project?.project.name ?? ''} onAdd={p.standardActions ? addButton : null}
           showAll={() => app.router.setScope(undefined)}>{p.children}</Body>
@@ -62,14 +61,12 @@ export function ViewHost(p: ViewHostProps) {
   );
 }
 
-function Summary({ summary, state }: { readonly summary: ViewHostProps['summary']; readonly state: BodyState }) {
-  const { tt } = useI18n();
+function summaryOf(summary: ViewHostProps['summary'], state: BodyState, tt: (key: string, params?: Params) => string): ReactNode {
   if (!summary) return null;
-  if ('text' in summary) return <p className="page-header__sub">{summary.text}</p>;
+  if ('text' in summary) return summary.text;
   const n = summaryCount(state, summary.n);
   if (n === null) return null;
-  if (n === 'skeleton') return <div className="page-header__sub"><Skeleton /></div>;
-  return <p className="page-header__sub">{tt(summary.countKey, { n })}</p>;
+  return n === 'skeleton' ? <Skeleton /> : tt(summary.countKey, { n });
 }
 
 type BodyProps = {

@@ -9,7 +9,7 @@ import { readRecentSearches, recentSearchesKey } from '../../core/search';
 import { useFocusTrap } from '../../ui/overlay/focus-trap';
 import { useOverlayLayer } from '../../ui/overlay/use-dismiss';
 import { usePrefs, useUiState } from '../../ui/shell/app-hooks';
-import { paletteCommands, type PaletteContext, type Translate } from './palette-commands';
+import { paletteCommands, recordRecentCommand, type PaletteContext, type Translate } from './palette-commands';
 import { runPaletteRow } from './palette-actions';
 import { closePalette, paletteOf, patchPalette, withScope, type PaletteOverlay } from './palette-overlay';
 import { commandGroups, commandRow, enabledRows, searchGroups, type PaletteGroupRows, type PaletteRow } from './palette-rows';
@@ -72,7 +72,7 @@ function CommandPalette({ app, p }: { readonly app: AppContainer; readonly p: Pa
 
   const activate = (row: PaletteRow | undefined, newWindow = false) => {
     if (!row || row.disabled) return;
-    if (row.key.startsWith('cmd:') && !paletteCommands({ model: app.readModel.get() }).recordRecent(app.platform.storage, row.key.slice(4)).ok) {
+    if (row.key.startsWith('cmd:') && !recordRecentCommand(app.platform.storage, row.key.slice(4)).ok) {
       app.feedback.error({ key: 'admin.err.generic' });
     }
     runPaletteRow(app, row, newWindow);

@@ -116,15 +116,15 @@ export function paletteCommands({ model }: { readonly model: WorkspaceModel }) {
     return [...base, ...extra].sort((a, b) => a.s - b.s || rank(a.c.group) - rank(b.c.group)).map((r) => r.c);
   };
 
-  const readRecent = (storage: Pick<DeviceStorage, 'read'>): string[] => {
-    const stored = storage.read(RECENT_COMMANDS_KEY, recentSchema, []);
-    // A stored value that is not a list of texts is dropped whole.
-    if (!stored.every((v): v is string => typeof v === 'string' && v !== '')) return [];
-    return [...new Set(stored)].slice(0, K.recentCommands);
-  };
-
-  const recordRecent = (storage: Pick<DeviceStorage, 'read' | 'write'>, id: string): WriteResult =>
-    storage.write(RECENT_COMMANDS_KEY, [id, ...readRecent(storage).filter((r) => r !== id)].slice(0, K.recentCommands));
-
-  return { label, results, readRecent, recordRecent };
+  return { label, results, readRecent: readRecentCommands, recordRecent: recordRecentCommand };
 }
+
+export function readRecentCommands(storage: Pick<DeviceStorage, 'read'>): string[] {
+  const stored = storage.read(RECENT_COMMANDS_KEY, recentSchema, []);
+  // A stored value that is not a list of texts is dropped whole.
+  if (!stored.every((v): v is string => typeof v === 'string' && v !== '')) return [];
+  return [...new Set(stored)].slice(0, K.recentCommands);
+}
+
+export const recordRecentCommand = (storage: Pick<DeviceStorage, 'read' | 'write'>, id: string): WriteResult =>
+  storage.write(RECENT_COMMANDS_KEY, [id, ...readRecentCommands(storage).filter((r) => r !== id)].slice(0, K.recentCommands));
