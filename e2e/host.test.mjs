@@ -230,9 +230,10 @@ describe('the first frame', () => {
     writeFileSync(join(sandbox.data, 'first-frame.json'), '{"bg":"#0B0C0E","lang":"ar"}');
     const s = await startSession(sandbox);
     try {
-      // With the page's own background cleared, the web view's colour shows.
+      // With the page's own background cleared (and the shell it mounts hidden), the web view's colour shows.
       await s.exec(`document.documentElement.style.background = 'transparent';
-        document.body.style.background = 'transparent';`);
+        document.body.style.background = 'transparent';
+        document.getElementById('root').style.visibility = 'hidden';`);
       const png = await s.screenshot('first-frame.png');
       assert.equal(pngPixel(png, 10, 10), '#0b0c0e');
       assert.equal(await s.exec('return navigator.language'), 'ar');
