@@ -33,6 +33,8 @@ Decoded decode_record(const Field& f, const nlohmann::json& v) {
 }
 
 Decoded decode(const Field& f, const nlohmann::json& v) {
+  // A custom reader decides about null itself (its record names the key).
+  if (f.kind == Kind::custom) return f.read(v);
   if (v.is_null()) {
     if (f.optional) return nlohmann::json();
     return framework::err(std::string("missing required key"));
@@ -61,6 +63,8 @@ Decoded decode(const Field& f, const nlohmann::json& v) {
       return framework::err(std::string("unknown variant"));
     case Kind::record:
       return decode_record(f, v);
+    case Kind::custom:
+      break;
   }
   return framework::err(std::string("unsupported argument"));
 }

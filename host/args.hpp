@@ -1,6 +1,7 @@
 // Decoding of IPC arguments by key into checked JSON values.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 
 namespace host {
 
-enum class Kind { string, string_list, number, boolean, record, enumeration };
+enum class Kind { string, string_list, number, boolean, record, enumeration, custom };
 
 /// One argument or record member. A record with members accepts an object
 /// with those names or an array in declaration order; without members it
@@ -21,6 +22,9 @@ struct Field {
   bool optional = false;  // a missing key or null is "not given"
   std::vector<std::string> values;
   std::vector<Field> members;
+  /// For `custom`: checks the value and answers its normal form, or the
+  /// reader's text naming what is wrong.
+  std::function<framework::Result<nlohmann::json, std::string>(const nlohmann::json&)> read;
 };
 
 struct CommandSpec {

@@ -8,23 +8,61 @@
 #include "host/launch_state.hpp"
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
+#include "host/windows/open.hpp"
+#include "host/windows/records.hpp"
 #include "host/windows/reveal.hpp"
+#include "host/windows/window_commands.hpp"
 
 namespace host {
 namespace {
 
 using R = framework::Result<nlohmann::json, CmdError>;
 
-Field str(const char* key, bool optional = false) { return {key, Kind::string, optional, {}, {}}; }
-Field num(const char* key) { return {key, Kind::number, false, {}, {}}; }
+Field str(const char* key, bool optional = false) {
+  return {key, Kind::string, optional, {}, {}, {}};
+}
+Field num(const char* key) { return {key, Kind::number, false, {}, {}, {}}; }
 Field boolean(const char* key, bool optional = false) {
-  return {key, Kind::boolean, optional, {}, {}};
+  return {key, Kind::boolean, optional, {}, {}, {}};
 }
 Field one_of(const char* key, std::vector<std::string> values, bool optional = false) {
-  return {key, Kind::enumeration, optional, std::move(values), {}};
+  return {key, Kind::enumeration, optional, std::move(values), {}, {}};
 }
 Field record(const char* key, std::vector<Field> members = {}, bool optional = false) {
-  return {key, Kind::record, optional, {}, std::move(members)};
+  return {key, Kind::record, optional, {}, std::move(members), {}};
+}
+// A value read by its own reader into its normal JSON form.
+template <class Read, class Write>
+Field custom(const char* key, Read read, Write write) {
+  Field f{key, Kind::custom, false, {}, {}, {}};
+  f.read = [read,
+            write](const nlohmann::json& v) -> framework::Result<nlohmann::json, std::string> {
+    auto r = read(v);
+    if (!r) return framework::err(r.error());
+    return write(r.value());
+  };
+  return f;
+}
+
+Field open_request() {
+  return custom("req", windows::read_open_request, [](const windows::WindowOpenRequest& r) {
+    return nlohmann::json(windows::to_json(r));
+  });
+}
+
+Field fit_height_request() {
+  return custom("req", windows::read_fit_height, [](const windows::FitHeight& f) {
+    nlohmann::json out = {{"height", f.height}, {"minWidth", nullptr}, {"maxWidth", nullptr}};
+    if (f.min_width) out["minWidth"] = *f.min_width;
+    if (f.max_width) out["maxWidth"] = *f.max_width;
+    return out;
+  });
+}
+
+Field snap_mode() {
+  return custom("mode", windows::read_snap_mode, [](windows::SnapMode m) {
+    return nlohmann::json(m == windows::SnapMode::snap ? "snap" : "release");
+  });
 }
 
 // Commands whose owners come later answer this until they land.
@@ -40,6 +78,42 @@ R window_show_ready(CommandContext& c, const nlohmann::json&) {
   auto shown = windows::reveal_window(*c.app, *w);
   if (!shown) return framework::err(shown.error());
   return nlohmann::json();
+}
+
+R window_open(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  auto req = windows::read_open_request(args["req"]);
+  if (!req) return framework::err(CmdError{"invalidArgument", req.error()});
+  try {
+    auto opened = windows::open(*c.app, req.value());
+    if (!opened) return framework::err(opened.error());
+    return nlohmann::json(windows::to_json(opened.value()));
+  } catch (...) {
+    return framework::err(CmdError{"internal", "window creation task failed"});
+  }
+}
+
+R snap_to_edge(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  const auto mode = args["mode"] == "snap" ? windows::SnapMode::snap : windows::SnapMode::release;
+  return windows::snap_to_edge(*c.app, c.label, mode, args["follow"] == true);
+}
+
+R window_fit_height(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  auto req = windows::read_fit_height(args["req"]);
+  if (!req) return framework::err(CmdError{"invalidArgument", req.error()});
+  return windows::fit_height(*c.app, c.label, req.value());
+}
+
+R window_highlight(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return windows::highlight(*c.app, args["label"].get<std::string>());
+}
+
+R window_set_title(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return windows::set_title(*c.app, c.label, args["title"].get<std::string>());
 }
 
 R first_frame_set(CommandContext& c, const nlohmann::json& args) {
@@ -75,30 +149,22 @@ R app_relaunch(CommandContext& c, const nlohmann::json& args) {
 }
 
 std::vector<CommandEntry> build_table() {
-  const Field window_open_req =
-      record("req", {str("role"), str("id", true), str("title"), boolean("focus"),
-                     one_of("uiDir", {"ltr", "rtl"}), boolean("keepOnTop", true)});
-  const Field fit_height = record("req", {num("height"), num("minWidth"), num("maxWidth")});
   const Field frame = record("frame", {str("bg"), str("lang", true)});
   std::vector<CommandEntry> t = {
       {{"app_quit", {}}, false, app_quit},
-      {{"app_relaunch", {{"args", Kind::string_list, false, {}, {}}}}, false, app_relaunch},
+      {{"app_relaunch", {{"args", Kind::string_list, false, {}, {}, {}}}}, false, app_relaunch},
       {{"main_close_ack", {one_of("action", {"hide", "quit", "refuse"}), str("label", true)}},
        false,
        main_close_ack},
       {{"launch_args", {}}, false, launch_args},
       {{"oauth_flow", {record("req")}}, true, {}},
       {{"oauth_cancel", {}}, false, {}},
-      {{"window_open", {window_open_req}}, true, {}},
+      {{"window_open", {open_request()}}, true, window_open},
       {{"window_show_ready", {}}, false, window_show_ready},
-      {{"window_fit_height", {fit_height}}, false, {}},
-      {{"window_set_title", {str("title")}}, false, {}},
-      {{"window_highlight", {str("label")}}, false, {}},
-      {{"snap_to_edge",
-        {one_of("mode", {"snap", "release", "left", "right", "top", "bottom"}),
-         boolean("follow", true)}},
-       false,
-       {}},
+      {{"window_fit_height", {fit_height_request()}}, false, window_fit_height},
+      {{"window_set_title", {str("title")}}, false, window_set_title},
+      {{"window_highlight", {str("label")}}, false, window_highlight},
+      {{"snap_to_edge", {snap_mode(), boolean("follow", true)}}, false, snap_to_edge},
       {{"capture_show", {}}, false, {}},
       {{"capture_hide", {}}, false, {}},
       {{"tray_set_model", {record("model")}}, false, {}},

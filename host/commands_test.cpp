@@ -33,8 +33,12 @@ TEST(Commands, DecodesArgumentsByKey) {
     const char* args;
     const char* decoded;
   } cases[] = {
-      {"follow not given", "snap_to_edge", R"({"mode":"left"})",
-       R"({"follow":null,"mode":"left"})"},
+      {"follow not given", "snap_to_edge", R"({"mode":"snap"})",
+       R"({"follow":null,"mode":"snap"})"},
+      {"mode as a one-key object", "snap_to_edge", R"({"mode":{"release":null},"follow":true})",
+       R"({"follow":true,"mode":"release"})"},
+      {"open request as array", "window_open", R"({"req":["task","t1","T",true,null,"rtl"]})",
+       R"({"req":{"focus":true,"id":"t1","keepOnTop":null,"role":"task","title":"T","uiDir":"rtl"}})"},
       {"integer width", "popup_surface_ready", R"({"requestId":"r","width":320,"height":1})",
        R"({"height":1.0,"requestId":"r","width":320.0})"},
       {"fraction width", "popup_surface_ready", R"({"requestId":"r","width":320.5,"height":1})",
@@ -43,6 +47,8 @@ TEST(Commands, DecodesArgumentsByKey) {
        R"({"action":"hide","label":null})"},
       {"fit height as array", "window_fit_height", R"({"req":[300,200,400]})",
        R"({"req":{"height":300.0,"maxWidth":400.0,"minWidth":200.0}})"},
+      {"fit height without limits", "window_fit_height", R"({"req":{"height":120}})",
+       R"({"req":{"height":120.0,"maxWidth":null,"minWidth":null}})"},
       {"fit height as object", "window_fit_height",
        R"({"req":{"height":300,"minWidth":200,"maxWidth":400}})",
        R"({"req":{"height":300.0,"maxWidth":400.0,"minWidth":200.0}})"},
@@ -66,12 +72,20 @@ TEST(Commands, RefusesUndecodableArgumentsNamingKeyAndCommand) {
     const char* args;
     const char* error;
   } cases[] = {
-      {"enum case", "snap_to_edge", R"({"mode":"Left"})",
-       "invalid args `mode` for command `snap_to_edge`: unknown variant"},
+      {"enum case", "snap_to_edge", R"({"mode":"Snap"})",
+       "invalid args `mode` for command `snap_to_edge`: unknown variant `Snap`, expected `snap` "
+       "or `release`"},
+      {"an edge is not a mode", "snap_to_edge", R"({"mode":"left"})",
+       "invalid args `mode` for command `snap_to_edge`: unknown variant `left`, expected `snap` "
+       "or `release`"},
       {"unknown action", "main_close_ack", R"({"action":"close"})",
        "invalid args `action` for command `main_close_ack`: unknown variant"},
       {"record as string", "window_open", R"({"req":"main"})",
-       "invalid args `req` for command `window_open`: expected a record"},
+       "invalid args `req` for command `window_open`: invalid type: string, expected struct "
+       "WindowOpenRequest"},
+      {"request without title", "window_open",
+       R"({"req":{"role":"main","focus":true,"uiDir":"ltr"}})",
+       "invalid args `req` for command `window_open`: missing field `title`"},
       {"missing key", "window_set_title", R"({})",
        "invalid args `title` for command `window_set_title`: missing required key"},
       {"number as text", "popup_surface_ready", R"({"requestId":"r","width":"320","height":1})",
@@ -89,9 +103,9 @@ TEST(Commands, RefusesUndecodableArgumentsNamingKeyAndCommand) {
 
 TEST(Commands, LaterCommandsAnswerInternalNotAvailable) {
   host::CommandContext ctx{nullptr, "main"};
-  auto r = host::find_command("window_open")->handler(ctx, json::object());
+  auto r = host::find_command("capture_show")->handler(ctx, json::object());
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error(), (host::CmdError{"internal", "window_open: not available yet"}));
+  EXPECT_EQ(r.error(), (host::CmdError{"internal", "capture_show: not available yet"}));
 }
 
 TEST(Commands, FirstFrameSetWithoutDataRootAnswersIo) {

@@ -10,6 +10,7 @@
 #include "host/nav.hpp"
 #include "host/plugin_calls.hpp"
 #include "host/quit/wiring.hpp"
+#include "host/windows/persistence.hpp"
 #include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 #include "plugins/nivora-secrets/libsecret_backend.hpp"
@@ -133,6 +134,7 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   registry->plugins.emplace("nivora-db", std::move(db.value()));
   // 4. "nivora-session"       (session plugin)
   // 5. window state, every window but "capture"
+  windows::manage_window_state(app);
   // 6. global shortcut
   // 7. launch at login with "--hidden"
   registry->plugins.emplace("autostart", autostart_plugin());

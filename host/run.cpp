@@ -16,6 +16,7 @@
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
 #include "host/windows/reveal.hpp"
+#include "host/windows/watch.hpp"
 
 extern "C" const unsigned char nivora_bridge_entry[];
 extern "C" const unsigned char nivora_bridge_entry_end[];
@@ -70,6 +71,7 @@ bool has_arg(int argc, char** argv, const char* wanted) {
 void window_event_hook(framework::App& app, framework::Window& window,
                        framework::WindowEvent& event) {
   quit::on_window_event(app, window, event);
+  windows::watch(app, window, event);
 }
 
 // End-to-end runs may ask for a second window to test what windows share

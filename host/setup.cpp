@@ -7,6 +7,7 @@
 #include "host/k/k.hpp"
 #include "host/launch_state.hpp"
 #include "host/windows/builder.hpp"
+#include "host/windows/persistence.hpp"
 #include "host/windows/reveal.hpp"
 
 namespace host {
@@ -42,6 +43,7 @@ framework::Result<void, std::string> setup_app(framework::App& app,
   auto built = app.build_window(std::move(main));
   if (!built) return framework::err(built.error());
   built.value()->set_decorations(false);
+  windows::restore_window(app, *built.value(), windows::saved_entry(app, "main"));
 
   windows::schedule_show_fallback(app, "main");
   // Sticky windows are restored and the status item created here once they exist.

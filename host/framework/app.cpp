@@ -73,6 +73,9 @@ App::~App() {
 
 Result<std::unique_ptr<App>, std::string> App::create(AppOptions options) {
   mark_main_thread();
+  // X11 first (XWayland on a Wayland session): windows may then place
+  // themselves, stay on top and read their work areas.
+  gdk_set_allowed_backends("x11,wayland");
   if (!gtk_init_check(nullptr, nullptr)) return err(std::string("cannot open the display"));
   std::unique_ptr<App> app(new App(std::move(options)));
   if (auto ok = detail::setup_context(*app); !ok) return err(ok.error());

@@ -121,6 +121,10 @@ class App {
 
   /// The primary monitor's height in logical pixels, or 0 without one.
   double primary_monitor_height() const;
+  /// Every monitor in the display's order; empty when it cannot say.
+  std::vector<Monitor> monitors() const;
+  /// Whether windows may place themselves (X11; not native Wayland).
+  bool can_place_windows() const;
 
   struct Native;
   Native& native() { return *native_; }

@@ -6,8 +6,8 @@
 
 #include <sys/random.h>
 
-#include "host/framework/detail/native.hpp"
 #include "host/common/memory.hpp"
+#include "host/framework/detail/native.hpp"
 #include "host/framework/detail/signals.hpp"
 #include "host/framework/ipc_message.hpp"
 
@@ -139,6 +139,14 @@ gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
 }
 
 gboolean on_configure(GtkWidget*, GdkEventConfigure* configure, gpointer data) {
+  auto* impl = static_cast<Impl*>(data);
+  if (auto frame = impl->owner->outer_rect()) impl->last_frame = frame;
+  const std::pair<int, int> at{configure->x, configure->y};
+  // Resizes and repeated configures at one place are not moves.
+  if (impl->last_position == at) return FALSE;
+  const bool first = !impl->last_position;
+  impl->last_position = at;
+  if (first) return FALSE;
   WindowEvent event{WindowEvent::Kind::moved};
   event.x = configure->x;
   event.y = configure->y;
@@ -299,14 +307,22 @@ void apply_geometry(Impl& impl) {
   gtk_window_set_resizable(win, o.resizable);
   gtk_window_set_decorated(win, o.decorated);
   if (!o.title.empty()) gtk_window_set_title(win, o.title.c_str());
-  if (o.min_inner_size) {
-    GdkGeometry hints{};
-    hints.min_width = o.min_inner_size->width;
-    hints.min_height = o.min_inner_size->height;
-    gtk_window_set_geometry_hints(win, nullptr, &hints, GDK_HINT_MIN_SIZE);
-  }
+  if (o.min_inner_size || o.max_inner_size) apply_size_limits(impl);
+  gtk_window_set_keep_above(win, o.always_on_top);
+  gtk_window_set_focus_on_map(win, o.focused);
   if (o.inner_size) gtk_window_set_default_size(win, o.inner_size->width, o.inner_size->height);
   if (o.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
+}
+
+// What the window manager offers on the window's menu and keys.
+void apply_functions(Impl& impl) {
+  GdkWindow* native = gtk_widget_get_window(impl.window);
+  if (!native) return;
+  int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+  if (impl.options.resizable) functions |= GDK_FUNC_RESIZE;
+  if (impl.options.minimizable) functions |= GDK_FUNC_MINIMIZE;
+  if (impl.options.maximizable) functions |= GDK_FUNC_MAXIMIZE;
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(functions));
 }
 
 }  // namespace
@@ -364,6 +380,7 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());
   connect_view_relays(*impl);
   gtk_widget_realize(impl->window);
+  apply_functions(*impl);
   return impl;
 }
 

@@ -25,10 +25,26 @@ struct LogicalSize {
   int height = 0;
 };
 
+/// A rectangle in physical pixels (logical × the monitor's integer scale).
+struct PhysicalRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PhysicalRect&) const = default;
+};
+
+/// A monitor's work area in physical pixels, and its scale factor.
+struct Monitor {
+  PhysicalRect work_area;
+  int scale = 1;
+};
+
 class Window;
 
 /// What happened to a window. For `close_requested` the handler may set
 /// `prevent_close` to keep the window; geometry is in logical pixels.
+/// `moved` comes only when the position really changed, not for a resize.
 struct WindowEvent {
   enum class Kind { close_requested, destroyed, focus_changed, moved } kind;
   bool focused = false;
@@ -50,8 +66,13 @@ struct WindowOptions {
   bool resizable = true;
   bool center = false;
   bool accept_first_mouse = false;
+  bool minimizable = true;
+  bool maximizable = true;
+  bool always_on_top = false;
+  bool focused = true;  // takes the focus when first shown
   std::optional<LogicalSize> inner_size;
   std::optional<LogicalSize> min_inner_size;
+  std::optional<LogicalSize> max_inner_size;
   /// Scripts run at document start in the top frame of every page load.
   std::vector<std::string> init_scripts;
   /// Decides each navigation of the web view; false refuses it.
@@ -81,6 +102,9 @@ class Window {
   void unminimize();
   void hide();
   void minimize();
+  /// Asks the window to close, as its close button would (the close
+  /// request handlers may keep it).
+  void close();
   /// Closes the window for good, without a close request.
   void destroy();
   /// Maximises a normal window and restores a maximised one.
@@ -90,6 +114,30 @@ class Window {
   /// when no button is down (the drag would have nothing to follow).
   bool start_dragging();
   void set_decorations(bool on);
+  void set_title(const std::string& title);
+  /// Keeps the window above others; false where the display cannot.
+  bool set_keep_above(bool on);
+  /// The frame's position and size, frame included; none once destroyed.
+  std::optional<PhysicalRect> outer_rect() const;
+  /// The frame while shown, else the last frame it was shown with (kept
+  /// through hiding and closing); none when it never was on screen.
+  std::optional<PhysicalRect> last_frame() const;
+  /// The content size in physical pixels; none once destroyed.
+  std::optional<PhysicalRect> inner_rect() const;
+  /// Physical pixels per logical pixel.
+  int scale_factor() const;
+  /// The monitor the window is on; none without one.
+  std::optional<Monitor> current_monitor() const;
+  /// Moves the frame's top-left corner (physical pixels); false where the
+  /// display does not let windows place themselves.
+  bool set_position(int x, int y);
+  /// Resizes the window (physical pixels).
+  void set_size(int width, int height);
+  /// Resizes the content (logical pixels, fractions rounded).
+  void set_inner_size(double width, double height);
+  /// Size limits of the content in logical pixels.
+  void set_min_size(double width, double height);
+  void set_max_size(double width, double height);
   /// Runs `script` in the page's main world; the result is dropped.
   void evaluate(const std::string& script);
   /// The URL of the main frame's current page ("" before the first load).

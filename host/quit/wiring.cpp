@@ -6,6 +6,7 @@
 
 #include "host/quit/handshake.hpp"
 #include "host/single_instance.hpp"
+#include "host/windows/persistence.hpp"
 #include "plugins/nivora-db/plugin.hpp"
 
 namespace quit {
@@ -97,8 +98,9 @@ ExitSteps real_exit_steps(framework::App& app) {
     if (!read) return framework::err(host::CmdError{"io", read.error().message});
     return {};
   };
-  // The window-state service joins with the window manager; nothing to save yet.
-  steps.save_window_state = []() -> framework::Result<void, host::CmdError> { return {}; };
+  steps.save_window_state = [&app]() -> framework::Result<void, host::CmdError> {
+    return windows::save_all_windows(app);
+  };
   steps.spawn = [](const std::vector<std::string>& args) -> framework::Result<void, std::string> {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -21,6 +21,11 @@ void open_unfocused(const std::string& label) {
   unfocused_labels.insert(label);
 }
 
+void forget_unfocused(const std::string& label) {
+  std::scoped_lock lock(unfocused_mu);
+  unfocused_labels.erase(label);
+}
+
 framework::Result<void, host::CmdError> reveal_window(framework::App& app,
                                                       framework::Window& window) {
   const std::string& label = window.label();

@@ -16,6 +16,8 @@ framework::Result<void, host::CmdError> reveal_window(framework::App& app,
 
 /// Marks `label` to be shown without focus at its first reveal.
 void open_unfocused(const std::string& label);
+/// Drops the mark of a window that closed before its first reveal.
+void forget_unfocused(const std::string& label);
 
 /// After windowShowFallbackMs, reveals the window `label` if it still exists.
 void schedule_show_fallback(framework::App& app, const std::string& label);

@@ -33,6 +33,24 @@ void ask(framework::App& app, const std::string& command, framework::Invocation&
   if (Window* window = target(app, command, call)) call.respond(true, query(*window));
 }
 
+// {"label", "value"}: keep-above, refused where the display has none.
+void set_keep_above(framework::App& app, const std::string& command, framework::Invocation& call) {
+  const auto value = call.args.find("value");
+  if (value == call.args.end() || !value->is_boolean()) {
+    call.respond(false, "invalid args `value` for command `" + command + "`: expected a boolean");
+    return;
+  }
+  Window* window = target(app, command, call);
+  if (!window) return;
+  if (!window->set_keep_above(value->get<bool>())) {
+    call.respond(false,
+                 nlohmann::json{{"code", "internal"},
+                                {"message", "keep-on-top is not available on this display"}});
+    return;
+  }
+  call.respond(true, nullptr);
+}
+
 }  // namespace
 
 void call_window(framework::App& app, const std::string& command, framework::Invocation call) {
@@ -56,6 +74,10 @@ void call_window(framework::App& app, const std::string& command, framework::Inv
     act(app, command, call, [](Window& w) { w.toggle_maximize(); });
   } else if (command == "is_maximized") {
     ask(app, command, call, [](const Window& w) { return w.is_maximized(); });
+  } else if (command == "close") {
+    act(app, command, call, [](Window& w) { w.close(); });
+  } else if (command == "set_always_on_top") {
+    set_keep_above(app, command, call);
   } else if (command == "start_dragging") {
     // A drag needs a button still held; without one there is nothing to move.
     if (Window* w = target(app, command, call)) call.respond(true, w->start_dragging());

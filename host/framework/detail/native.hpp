@@ -4,6 +4,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
+#include <utility>
+
 #include "host/framework/app.hpp"
 #include "host/framework/crash_reloads.hpp"
 #include "host/framework/detail/gobject_ptr.hpp"
@@ -39,6 +42,9 @@ struct Window::Impl {
     guint32 time = 0;
   } last_press;
   bool maximized = false;
+  // The last position a configure event reported, to tell moves from resizes.
+  std::optional<std::pair<int, int>> last_position;
+  std::optional<PhysicalRect> last_frame;  // physical, from the last configure
 
   Impl() = default;
   Impl(const Impl&) = delete;

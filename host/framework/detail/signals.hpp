@@ -20,6 +20,8 @@ Result<void, std::string> setup_context(App& app);
 Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
                                                                        WindowOptions options);
 void load_start_page(Window& window);
+/// Sends the window's minimum and maximum content sizes as one hint set.
+void apply_size_limits(Window::Impl& impl);
 
 /// Relays the view's button presses (for title-bar drags) and page title to the window.
 void connect_view_relays(Window::Impl& impl);
