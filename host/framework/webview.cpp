@@ -305,6 +305,8 @@ void apply_geometry(Impl& impl) {
   GtkWindow* win = GTK_WINDOW(impl.window);
   const auto& o = impl.options;
   gtk_window_set_resizable(win, o.resizable);
+  // WM_WINDOW_ROLE carries the label, so tools can tell the windows apart.
+  gtk_window_set_role(win, o.label.c_str());
   gtk_window_set_decorated(win, o.decorated);
   if (!o.title.empty()) gtk_window_set_title(win, o.title.c_str());
   if (o.min_inner_size || o.max_inner_size) apply_size_limits(impl);
