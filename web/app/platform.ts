@@ -101,7 +101,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     input,
     layout,
     replicas: pending('replica files'),
-    windows: createDesktopWindows(invoke, label, log),
+    windows: createDesktopWindows(invoke, label, log, { listen }),
     tray: pending('the status item'),
     hotkey: pending('the global hotkey'),
     jumpList: pending('jump lists'),

@@ -60,7 +60,7 @@ export function DesktopShell() {
     if (entry.act === 'openShortcuts') app.ui.patch({ overlay: { type: 'shortcuts' } });
     else if (entry.act === 'openWindow') {
       const role = entry.destination.id === 'win-timer' ? 'timer' : 'compact';
-      void app.platform.windows.open(role, undefined, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
+      void app.platform.windows.open(role, {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
     } else app.router.go(entry.destination.id);
   };
   return (

@@ -39,7 +39,7 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
       const found = app.readModel.get().tasks.find((r) => r.task.id === arg);
       if (!found) return undefined;
       rememberSearch(app, { kind: 'task', id: arg });
-      if (newWindow) void app.platform.windows.open('task', arg).catch(() => router.navigate(taskRoute(router.current, found)));
+      if (newWindow) void app.platform.windows.open('task', { id: arg }).catch(() => router.navigate(taskRoute(router.current, found)));
       else router.navigate(taskRoute(router.current, found));
       return undefined;
     }
@@ -78,7 +78,7 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
       if (!app.settings.set('language', arg).ok) app.feedback.error({ key: 'admin.err.generic' });
       return undefined;
     case 'openWindow':
-      void app.platform.windows.open(arg, undefined, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
+      void app.platform.windows.open(arg, {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
       return undefined;
     default:
       return undefined;
