@@ -1,9 +1,7 @@
 // The windows service's errors and its checks of what goes to the host and
 // what comes back.
+import { windowRoles, type WindowRole } from './boot-steps';
 import { hostError, type HostError } from './host-errors';
-
-export const windowRoles = ['main', 'sticky', 'stickyTask', 'stickyNext', 'stickySmart', 'compact', 'timer', 'task', 'capture'] as const;
-export type WindowRole = (typeof windowRoles)[number];
 
 const KEYED = new Set<string>(['sticky', 'task', 'stickyTask', 'stickySmart']);
 const EDGES = new Set<unknown>(['left', 'right', 'top', 'bottom']);
