@@ -8,6 +8,7 @@ import type { Platform } from './platform';
 import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
+import { relayNavOpen } from './window-openers';
 
 export type ServicesContext = {
   readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
@@ -19,7 +20,7 @@ export type ServicesContext = {
 
 
 /** What the services read from the finished app object. */
-export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void } };
+export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> } };
 
 export type AppServices = {
   readonly mainRole: boolean;
@@ -61,6 +62,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   let disposed = false;
   let stopQuitHook: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
+  let stopNavRelay: (() => void) | null = null;
 
   function dispose(): void {
     if (disposed) return;
@@ -68,6 +70,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     stopQuitHook?.();
     osSurfaces?.stop();
     stopLinks?.();
+    stopNavRelay?.();
     quit?.dispose();
     quitFlushes.dispose();
   }
@@ -79,6 +82,8 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
       const links = platform.deepLinks;
       stopLinks = routeOpenedLinks({ links, router: app().router, showMain: () => app().platform.windows.focus('main') });
     }
+    // Other windows ask the main window to show a place over the bus.
+    if (mainRole && context.hasStore) stopNavRelay = relayNavOpen({ role: 'main', platform, router: app().router });
     quit?.start();
     void osSurfaces?.start();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);

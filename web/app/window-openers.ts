@@ -119,8 +119,14 @@ export function isRelayablePath(path: unknown): path is string {
   return typeof path === 'string' && path.startsWith('/') && !path.startsWith('//') && !path.includes('\\') && !/^\/[a-z][a-z0-9+.-]*:/i.test(path);
 }
 
+export type RelayApp = {
+  readonly role: string;
+  readonly platform: { readonly bus: Pick<Bus, 'on'>; readonly windows?: Pick<DesktopWindows, 'open'> };
+  readonly router: { openPath(path: string): Promise<void> };
+};
+
 /** Main window only: opens the places other windows ask for and comes to the front. */
-export function relayNavOpen(app: OpenerApp & { readonly platform: { readonly windows?: Pick<DesktopWindows, 'open'> } }, log: Log = consoleLog): () => void {
+export function relayNavOpen(app: RelayApp, log: Log = consoleLog): () => void {
   if (app.role !== 'main') return () => {};
   return app.platform.bus.on('nav:open', (payload) => {
     const path = (payload as { path?: unknown }).path;
