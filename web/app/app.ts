@@ -73,6 +73,8 @@ export type UiState = {
   navDrawer?: boolean;
   maximized?: boolean;
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
+  /** A view's crash raised outside rendering; the main area shows the section error. */
+  crash?: 'section' | 'section-copied' | undefined;
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */

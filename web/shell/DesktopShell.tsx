@@ -11,11 +11,11 @@ import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
 import { openPalette } from '../views/palette/palette-overlay';
 import { PaletteHost } from '../views/palette/CommandPalette';
-import { ShortcutsReference } from '../views/shortcuts/ShortcutsReference';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
+import { RegistryOverlays } from './registry/RegistryOverlays';
 import { useShellKeyboard } from './use-shell-keyboard';
 
 const RAIL_KEY = 'main';
@@ -70,7 +70,7 @@ export function DesktopShell() {
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><RegistryOverlays /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
   );
