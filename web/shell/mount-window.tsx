@@ -3,17 +3,19 @@
 import { useEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
-import { AppRoot, useApp, useI18n } from '../app/AppRoot';
+import { AppRoot, useApp } from '../app/AppRoot';
 import { QuitScreen } from '../app/QuitScreen';
 import { logUncaught } from '../app/uncaught';
 import { bindWindowTitle } from '../app/window-title';
+import { parseWindowUrl } from '../app/window-boot';
 import type { WindowApp } from '../app/window-mount';
 import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
 import { FeedbackHost } from '../ui/feedback/FeedbackHost';
 import { attachFeedbackStore } from '../ui/feedback/store-bridge';
 import { TooltipHost } from '../ui/interaction/TooltipHost';
 import { TopBoundary } from './crash/boundaries';
-import { DesktopShell } from './DesktopShell';
+import { MainWindowRoot } from './roots/MainWindowRoot';
+import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { desktopFeedbackOptions } from './shell-feedback';
 
 /** The window's feedback host, fed by the app object's feedback service. */
@@ -24,12 +26,6 @@ function WindowFeedback({ role }: { readonly role: WindowRole }) {
   return <FeedbackHost host={host} captureToastEscape />;
 }
 
-// Secondary windows get their own screens later; until then they show the app's name.
-function SecondaryPlaceholder() {
-  const { t } = useI18n();
-  return <main className="app">{t('app.name')}</main>;
-}
-
 /** The quit dialog, in the main window only, until the shell draws its own. */
 function WindowQuit() {
   const quit = useApp().services.quit;
@@ -38,10 +34,13 @@ function WindowQuit() {
 
 function WindowShell({ role }: { readonly role: WindowRole }) {
   const app = useApp();
-  if (role !== 'main') return <SecondaryPlaceholder />;
+  if (role !== 'main') {
+    const { instance } = parseWindowUrl(globalThis.location?.href ?? '');
+    return <SecondaryWindowHost role={role} instance={instance} />;
+  }
   return (
     <TopBoundary diagnostics={app.options.devDiagnostics === true}>
-      <DesktopShell />
+      <MainWindowRoot />
     </TopBoundary>
   );
 }
@@ -58,6 +57,8 @@ export function WindowTree({ role }: { readonly role: WindowRole }) {
 }
 
 export function mountWindow(root: HTMLElement, app: WindowApp, role: WindowRole): void {
+  // Every start of the main window may begin with onboarding; the root decides.
+  if (role === 'main') app.ui.patch({ onb: { ...app.ui.get().onb, start: 'auto' } });
   bindWindowTitle(app, new URLSearchParams(globalThis.location?.search ?? ''), (title) => (document.title = title));
   const onError = (caught: unknown) => logUncaught('window', caught, null);
   createRoot(root, { onCaughtError: onError, onUncaughtError: onError }).render(
