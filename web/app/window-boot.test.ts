@@ -29,9 +29,9 @@ describe('createWindowBoot', () => {
     expect(load).toHaveBeenCalledTimes(1);
   });
 
-  it.each([
-    ['a load that throws', { loadReadModel: async () => Promise.reject(new Error('db')) }],
-    ['a load that settles without data', { loadReadModel: async () => undefined, loaded: () => false }],
+  it.each<[string, Partial<Parameters<typeof createWindowBoot>[0]>]>([
+    ['a load that throws', { loadReadModel: (): Promise<unknown> => Promise.reject(new Error('db')) }],
+    ['a load that settles without data', { loadReadModel: async (): Promise<unknown> => undefined, loaded: () => false }],
   ])('crashes on %s and logs it', async (_, over) => {
     const { controller, log } = boot(over);
     await controller.start();

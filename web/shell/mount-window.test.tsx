@@ -66,7 +66,7 @@ it('draws the quit dialog from the coordinator\'s store: counts, the first actio
   const base = mainApp();
   mountWith({ ...base, services: { ...base.services, quit } } as unknown as AppContainer);
   expect(screen.getByRole('alertdialog', { name: 'Quit Nivora' })).not.toBeNull();
-  expect(document.querySelectorAll('.quit-dialog .callout')).toHaveLength(2);
+  expect(document.querySelectorAll('.quit-dialog__notices .callout')).toHaveLength(2);
   fireEvent.click(screen.getByRole('button', { name: 'Sync now' }));
   fireEvent.click(screen.getByRole('button', { name: 'Quit anyway' }));
   fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));

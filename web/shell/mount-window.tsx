@@ -4,7 +4,6 @@ import { useEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
 import { AppRoot, useApp } from '../app/AppRoot';
-import { QuitScreen } from '../app/QuitScreen';
 import { logUncaught } from '../app/uncaught';
 import { bindWindowTitle } from '../app/window-title';
 import { parseWindowUrl } from '../app/window-boot';
@@ -17,6 +16,7 @@ import { TopBoundary } from './crash/boundaries';
 import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { desktopFeedbackOptions } from './shell-feedback';
+import { QuitDialog } from './QuitDialog';
 
 /** The window's feedback host, fed by the app object's feedback service. */
 function WindowFeedback({ role }: { readonly role: WindowRole }) {
@@ -24,12 +24,6 @@ function WindowFeedback({ role }: { readonly role: WindowRole }) {
   const host = useMemo(() => createFeedbackHost(role === 'main' ? desktopFeedbackOptions : {}), [role]);
   useEffect(() => attachFeedbackStore(app.feedback, host), [app, host]);
   return <FeedbackHost host={host} captureToastEscape />;
-}
-
-/** The quit dialog, in the main window only, until the shell draws its own. */
-function WindowQuit() {
-  const quit = useApp().services.quit;
-  return quit ? <QuitScreen quit={quit} /> : null;
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {
@@ -49,7 +43,7 @@ export function WindowTree({ role }: { readonly role: WindowRole }) {
   return (
     <>
       <WindowShell role={role} />
-      <WindowQuit />
+      <QuitDialog />
       <WindowFeedback role={role} />
       <TooltipHost />
     </>
