@@ -17,6 +17,7 @@ import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
 import { RegistryOverlays } from './registry/RegistryOverlays';
 import { useShellKeyboard } from './use-shell-keyboard';
+import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 
 const RAIL_KEY = 'main';
 
@@ -37,6 +38,8 @@ export function DesktopShell() {
   useEffect(() => {
     if (!app.readModel.store.getState().loaded) void app.readModel.load();
   }, [app]);
+  useEffect(() => mountSetupBanner(app), [app]);
+  useEffect(() => mountSetupToasts(app), [app]);
   const stored = useMemo(() => readViewPrefs(app.platform.storage, 'main', RAIL_KEY, 'main').railCollapsed === true, [app]);
   const rail = ui.rail ?? stored;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
