@@ -1,6 +1,6 @@
 // What the page entry hands boot to mount: the window tree rendered into the
 // page's root, with the window's one tooltip host and one feedback host.
-import { useEffect, useMemo } from 'react';
+import { useEffect, useLayoutEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
 import { AppRoot, useApp } from '../app/AppRoot';
@@ -12,6 +12,7 @@ import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
 import { FeedbackHost } from '../ui/feedback/FeedbackHost';
 import { attachFeedbackStore } from '../ui/feedback/store-bridge';
 import { TooltipHost } from '../ui/interaction/TooltipHost';
+import { fadeOutSplash, takeSplash } from '../ui/overlay/splash';
 import { TopBoundary } from './crash/boundaries';
 import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
@@ -39,7 +40,19 @@ function WindowShell({ role }: { readonly role: WindowRole }) {
   );
 }
 
-export function WindowTree({ role }: { readonly role: WindowRole }) {
+type SplashHandOff = { readonly root: HTMLElement; readonly splash: HTMLElement | null };
+
+/** Cross-fades from the page's splash to the first render, once. */
+function useSplashHandOff(handOff: SplashHandOff | undefined) {
+  useLayoutEffect(() => {
+    if (!handOff) return;
+    const reduced = handOff.root.ownerDocument.documentElement.dataset.reduceMotion === 'reduce';
+    fadeOutSplash(handOff.root, handOff.splash, { reduced });
+  }, [handOff]);
+}
+
+export function WindowTree({ role, splash }: { readonly role: WindowRole; readonly splash?: SplashHandOff }) {
+  useSplashHandOff(splash);
   return (
     <>
       <WindowShell role={role} />
@@ -55,9 +68,11 @@ export function mountWindow(root: HTMLElement, app: WindowApp, role: WindowRole)
   if (role === 'main') app.ui.patch({ onb: { ...app.ui.get().onb, start: 'auto' } });
   bindWindowTitle(app, new URLSearchParams(globalThis.location?.search ?? ''), (title) => (document.title = title));
   const onError = (caught: unknown) => logUncaught('window', caught, null);
+  // The splash the page painted is lifted out before React replaces the root's children.
+  const splash = takeSplash(root);
   createRoot(root, { onCaughtError: onError, onUncaughtError: onError }).render(
     <AppRoot container={app}>
-      <WindowTree role={role} />
+      <WindowTree role={role} splash={{ root, splash }} />
     </AppRoot>,
   );
 }
