@@ -140,6 +140,7 @@ gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
 
 gboolean on_configure(GtkWidget*, GdkEventConfigure* configure, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
+  if (!impl->owner) return FALSE;
   if (auto frame = impl->owner->outer_rect()) impl->last_frame = frame;
   const std::pair<int, int> at{configure->x, configure->y};
   // Resizes and repeated configures at one place are not moves.
