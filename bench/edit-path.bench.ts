@@ -81,8 +81,10 @@ for (const op of ops) {
   await measure(small, op, 3);
   await measure(large, op, 3);
 }
+const only = process.env.EDIT_PATH_OPS?.split(',');
+const chosen = only ? ops.filter((op) => only.includes(op.name)) : ops;
 const lines: string[] = ['op       phase    100: min / median / p95            10,000: min / median / p95        ratio of medians'];
-for (const op of ops) {
+for (const op of chosen) {
   const a = await measure(small, op, RUNS);
   const b = await measure(large, op, RUNS);
   for (const phase of ['paint', 'settled'] as const) {

@@ -2,6 +2,8 @@
 // snapshot at once, before the store confirms them.
 import { K } from '../core/k';
 import type { ListProject, Membership, Task, TaskTagBrief } from '../core/records/records';
+import { linksOfList, linksOfTask, replaceInList } from '../core/tasks/link-index';
+import { replaceById } from '../core/tasks/tree-index';
 import type { RecordPatch, TypedEntry } from './definitions';
 import type { DataSnapshot } from './snapshot';
 import type { WriteOp } from './store-shapes';
@@ -51,13 +53,17 @@ export function newTaskRow(existing: readonly Task[], partial: Rec, now: string)
   } as Task;
 }
 
-// A plain id scan and one array copy: no callback per row, since this runs
-// on every paint of an edit over all of a workspace's tasks.
+// A plain id scan and one array copy: no callback per row.
 function mapById<T extends { id: string }>(rows: readonly T[], id: unknown, change: (row: T) => T): T[] {
   const out = rows.slice();
   for (let at = 0; at < out.length; at += 1) if (out[at].id === id) out[at] = change(out[at]);
   return out;
 }
+
+// Tasks are found through the tree index, which the copy keeps: an edit's
+// paint costs one array copy, not a scan and a re-index of every task.
+const taskById = (rows: readonly Task[], id: unknown, change: (row: Task) => Task): readonly Task[] =>
+  (typeof id === 'string' ? replaceById(rows, [id], change) : rows);
 
 function subtreeIds(tasks: readonly Task[], rootId: string): Set<string> {
   const ids = new Set([rootId]);
@@ -87,7 +93,7 @@ function liveTagBriefs(s: DataSnapshot, ids: readonly string[]): TaskTagBrief[] 
 /** The order after the last membership of a list, whichever list its tasks call home. */
 export function endOfList(memberships: readonly Membership[], listId: string): number {
   let max = -1;
-  for (const m of memberships) if (m.listId === listId && m.order > max) max = m.order;
+  for (const m of linksOfList(memberships, listId)) if (m.order > max) max = m.order;
   return max + 1;
 }
 
@@ -103,7 +109,7 @@ function insertTask(s: DataSnapshot, op: Op, now: string): DataSnapshot {
   if (at < 0) tasks.push(task);
   else tasks.splice(at + 1, 0, task);
   let memberships = s.memberships;
-  if (task.parentId === null && !memberships.some((m) => m.taskId === task.id && m.listId === task.listId)) {
+  if (task.parentId === null && !linksOfTask(memberships, task.id).some((m) => m.listId === task.listId)) {
     const order = typeof op.listOrder === 'number' ? op.listOrder
       : typeof row.order === 'number' ? row.order : endOfList(memberships, task.listId);
     memberships = [...memberships, { taskId: task.id, listId: task.listId, order }];
@@ -131,26 +137,27 @@ type Effect = (s: DataSnapshot, op: Op, now: string) => DataSnapshot;
 
 const effects: Readonly<Record<string, Effect>> = {
   'task.insert': insertTask,
-  'task.update': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.id, (t) => ({ ...t, ...asRecord(op.patch) })) }),
-  'taskTag.set': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.taskId, (t) => ({ ...t, tags: liveTagBriefs(s, strings(op.tagIds)) })) }),
+  'task.update': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.id, (t) => ({ ...t, ...asRecord(op.patch) })) }),
+  'taskTag.set': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.taskId, (t) => ({ ...t, tags: liveTagBriefs(s, strings(op.tagIds)) })) }),
   'taskTag.add': (s, op) => ({
     ...s,
-    tasks: mapById(s.tasks, op.taskId, (t) =>
+    tasks: taskById(s.tasks, op.taskId, (t) =>
       t.tags.some((g) => g.id === op.tagId) ? t : { ...t, tags: [...t.tags, ...liveTagBriefs(s, strings([op.tagId]))].sort(byName) }),
   }),
-  'taskTag.remove': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.taskId, (t) => ({ ...t, tags: t.tags.filter((g) => g.id !== op.tagId) })) }),
+  'taskTag.remove': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.taskId, (t) => ({ ...t, tags: t.tags.filter((g) => g.id !== op.tagId) })) }),
   'task.move': (s, op) => {
     const updates = new Map<unknown, Rec>();
     for (const u of Array.isArray(op.updates) ? op.updates : []) {
       const rec = asRecord(u);
       if (rec) updates.set(rec.id, rec);
     }
-    return { ...s, tasks: s.tasks.map((t) => {
-      const u = updates.get(t.id);
-      return u ? { ...t, parentId: (u.parentId ?? null) as string | null, order: Number(u.order) } : t;
+    const ids = [...updates.keys()].filter((id): id is string => typeof id === 'string');
+    return { ...s, tasks: replaceById(s.tasks, ids, (t) => {
+      const u = updates.get(t.id) as Rec;
+      return { ...t, parentId: (u.parentId ?? null) as string | null, order: Number(u.order) };
     }) };
   },
-  'task.setHome': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.id, (t) => ({ ...t, listId: String(op.listId) })) }),
+  'task.setHome': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.id, (t) => ({ ...t, listId: String(op.listId) })) }),
   'task.tombstoneSubtree': (s, op, now) => {
     const ids = subtreeIds(s.tasks, String(op.rootId));
     return { ...s, tasks: s.tasks.map((t) => (ids.has(t.id) && t.deletedAt === null ? { ...t, deletedAt: now } : t)) };
@@ -162,8 +169,8 @@ const effects: Readonly<Record<string, Effect>> = {
   'task.setLists': setLists,
   'task.reorderInList': (s, op) => {
     const at = new Map(strings(op.ids).map((id, i) => [id, i]));
-    return { ...s, memberships: s.memberships.map((m) =>
-      m.listId === op.listId && at.has(m.taskId) ? { ...m, order: at.get(m.taskId) as number } : m) };
+    return { ...s, memberships: replaceInList(s.memberships, String(op.listId), (m) =>
+      at.has(m.taskId) ? { ...m, order: at.get(m.taskId) as number } : m) };
   },
   'membership.remove': (s, op) => ({ ...s, memberships: s.memberships.filter((m) => m.taskId !== op.taskId || m.listId !== op.listId) }),
   'list.update': (s, op) => ({ ...s, lists: mapById(s.lists, op.id, (r) => ({ ...r, ...asRecord(op.patch) })) }),
@@ -210,7 +217,7 @@ const effects: Readonly<Record<string, Effect>> = {
 function applyPatch(s: DataSnapshot, p: RecordPatch): DataSnapshot {
   if (typeof p.id !== 'string' || !asRecord(p.patch)) return s;
   switch (p.entity) {
-    case 'task': return { ...s, tasks: mapById(s.tasks, p.id, (r) => ({ ...r, ...p.patch })) };
+    case 'task': return { ...s, tasks: taskById(s.tasks, p.id, (r) => ({ ...r, ...p.patch })) };
     case 'list': return { ...s, lists: mapById(s.lists, p.id, (r) => ({ ...r, ...p.patch })) };
     case 'project': return { ...s, projects: mapById(s.projects, p.id, (r) => ({ ...r, ...p.patch })) };
     default: return s;
@@ -243,12 +250,20 @@ export const typedKey = (entity: string, entityId: string, field: string) => `${
 /** Lays typed values over the rows they belong to, so text the user typed stays on screen. */
 export function withTypedOverlay(snapshot: DataSnapshot, typed: ReadonlyMap<string, TypedEntry>): DataSnapshot {
   if (typed.size === 0) return snapshot;
-  const over = <T extends { id: string }>(entity: string, rows: readonly T[]): readonly T[] => {
+  const fieldsOf = (entity: string) => {
     const fields = new Map<string, Record<string, unknown>>();
     for (const entry of typed.values()) {
       if (entry.entity !== entity) continue;
       fields.set(entry.entityId, { ...fields.get(entry.entityId), [entry.field]: entry.value });
     }
+    return fields;
+  };
+  const overTasks = (rows: readonly Task[]): readonly Task[] => {
+    const fields = fieldsOf('task');
+    return fields.size === 0 ? rows : replaceById(rows, fields.keys(), (row) => ({ ...row, ...fields.get(row.id) }));
+  };
+  const over = <T extends { id: string }>(entity: string, rows: readonly T[]): readonly T[] => {
+    const fields = fieldsOf(entity);
     if (fields.size === 0) return rows;
     let out: T[] | null = null;
     for (let at = 0; at < rows.length; at += 1) {
@@ -261,7 +276,7 @@ export function withTypedOverlay(snapshot: DataSnapshot, typed: ReadonlyMap<stri
   };
   return {
     ...snapshot,
-    tasks: over('task', snapshot.tasks),
+    tasks: overTasks(snapshot.tasks),
     lists: over('list', snapshot.lists),
     projects: over('project', snapshot.projects),
   };

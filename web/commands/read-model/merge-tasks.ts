@@ -1,7 +1,25 @@
 // Merging tasks re-read by id into the rows a window already holds, so a
 // by-id reload keeps every other row where it was.
 
+import { carryTreeIndex, idsUnique, positionOf } from '../../core/tasks/tree-index';
+
 type ListedTask = { readonly id: string; readonly listId: string };
+
+/** Every id read back came back once and is held once already: the rows are replaced in place. */
+function replacedInPlace<T extends ListedTask>(base: readonly T[], fetched: readonly T[], ids: ReadonlySet<string>): T[] | null {
+  // A repeated id in the base would need a scan to drop its other rows.
+  if (fetched.length !== ids.size || !idsUnique(base)) return null;
+  const out = base.slice();
+  const changed: number[] = [];
+  for (const row of fetched) {
+    const at = ids.has(row.id) ? positionOf(base, row.id) : -1;
+    if (at < 0 || out[at] !== base[at]) return null;
+    out[at] = row;
+    changed.push(at);
+  }
+  carryTreeIndex(base, out, changed);
+  return out;
+}
 
 /**
  * Tasks of the id set are replaced by their fetched row or dropped when none
@@ -13,6 +31,8 @@ export function mergeTasksById<T extends ListedTask>(
   fetched: readonly T[],
   ids: ReadonlySet<string>,
 ): T[] {
+  const quick = replacedInPlace(base, fetched, ids);
+  if (quick !== null) return quick;
   const byId = new Map<string, T>();
   for (const row of fetched) if (!byId.has(row.id)) byId.set(row.id, row);
   const inBase = new Set<string>();

@@ -1,0 +1,61 @@
+// Memberships by task and by list, held as positions so that an array whose
+// rows were replaced in place (a reorder) shares its parent's index.
+
+export interface TaskListLink {
+  readonly taskId: string;
+  readonly listId: string;
+}
+
+interface LinkShape {
+  readonly byTask: Map<string, number[]>;
+  readonly byList: Map<string, number[]>;
+}
+
+// One shape per array; an array must not be mutated after it is indexed.
+const shapes = new WeakMap<readonly TaskListLink[], LinkShape>();
+
+function push(map: Map<string, number[]>, key: string, at: number): void {
+  const list = map.get(key);
+  if (list) list.push(at);
+  else map.set(key, [at]);
+}
+
+function shapeOf(links: readonly TaskListLink[]): LinkShape {
+  const held = shapes.get(links);
+  if (held) return held;
+  const byTask = new Map<string, number[]>();
+  const byList = new Map<string, number[]>();
+  links.forEach((link, at) => {
+    push(byTask, link.taskId, at);
+    push(byList, link.listId, at);
+  });
+  const shape = { byTask, byList };
+  shapes.set(links, shape);
+  return shape;
+}
+
+const rowsAt = <T>(rows: readonly T[], at: readonly number[] | undefined): T[] => (at ? at.map((i) => rows[i]) : []);
+
+/** The task's links in array order. */
+export function linksOfTask<T extends TaskListLink>(links: readonly T[], taskId: string): T[] {
+  return rowsAt(links, shapeOf(links).byTask.get(taskId));
+}
+
+/** The list's links in array order. */
+export function linksOfList<T extends TaskListLink>(links: readonly T[], listId: string): T[] {
+  return rowsAt(links, shapeOf(links).byList.get(listId));
+}
+
+/** A copy with the list's links changed in place; each must keep its task and list, so the index carries over. */
+export function replaceInList<T extends TaskListLink>(links: readonly T[], listId: string, change: (link: T) => T): readonly T[] {
+  const shape = shapeOf(links);
+  const out = links.slice();
+  let kept = true;
+  for (const at of shape.byList.get(listId) ?? []) {
+    const next = change(links[at]);
+    out[at] = next;
+    kept &&= next.taskId === links[at].taskId && next.listId === links[at].listId;
+  }
+  if (kept) shapes.set(out, shape);
+  return out;
+}
