@@ -1,6 +1,7 @@
 // Merging tasks re-read by id into the rows a window already holds, so a
 // by-id reload keeps every other row where it was.
 
+import { positionsOf, replaceLinks, type TaskListLink } from '../../core/tasks/link-index';
 import { carryTreeIndex, idsUnique, positionOf } from '../../core/tasks/tree-index';
 
 type ListedTask = { readonly id: string; readonly listId: string };
@@ -53,4 +54,32 @@ export function mergeTasksById<T extends ListedTask>(
     else out.splice(at + 1, 0, row);
   }
   return out;
+}
+
+const linkKey = (l: TaskListLink) => `${l.taskId}\u0000${l.listId}`;
+
+/**
+ * The memberships of these tasks and lists replaced by the fetched ones:
+ * in place when the same links came back (a reorder), else the others kept
+ * in their order and the fetched appended. A row with the held order keeps the held object.
+ */
+export function mergeLinks<T extends TaskListLink & { readonly order: number }>(
+  base: readonly T[],
+  fetched: readonly T[],
+  taskIds: ReadonlySet<string>,
+  listIds: ReadonlySet<string>,
+): readonly T[] {
+  const positions = positionsOf(base, taskIds, listIds);
+  const held = new Map<string, T>();
+  for (const at of positions) held.set(linkKey(base[at]), base[at]);
+  const next = new Map<string, T>();
+  for (const l of fetched) if (!next.has(linkKey(l))) next.set(linkKey(l), l);
+  const keep = (l: T) => {
+    const was = held.get(linkKey(l));
+    return was !== undefined && was.order === l.order ? was : l;
+  };
+  const same = held.size === positions.length && held.size === next.size && [...next.keys()].every((key) => held.has(key));
+  if (same) return replaceLinks(base, positions, (l) => keep(next.get(linkKey(l)) as T));
+  const dropped = new Set(positions);
+  return [...base.filter((_, at) => !dropped.has(at)), ...[...next.values()].map(keep)];
 }

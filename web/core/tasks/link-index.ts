@@ -46,16 +46,34 @@ export function linksOfList<T extends TaskListLink>(links: readonly T[], listId:
   return rowsAt(links, shapeOf(links).byList.get(listId));
 }
 
-/** A copy with the list's links changed in place; each must keep its task and list, so the index carries over. */
-export function replaceInList<T extends TaskListLink>(links: readonly T[], listId: string, change: (link: T) => T): readonly T[] {
+/** Where the links of these tasks and lists sit, each once. */
+export function positionsOf(links: readonly TaskListLink[], taskIds: Iterable<string>, listIds: Iterable<string>): number[] {
   const shape = shapeOf(links);
+  const out = new Set<number>();
+  for (const id of taskIds) for (const at of shape.byTask.get(id) ?? []) out.add(at);
+  for (const id of listIds) for (const at of shape.byList.get(id) ?? []) out.add(at);
+  return [...out];
+}
+
+/** A copy with the links at these positions changed in place; when each keeps its task and list, the index carries over. */
+export function replaceLinks<T extends TaskListLink>(links: readonly T[], positions: readonly number[], change: (link: T) => T): readonly T[] {
+  return replaceAt(links, shapeOf(links), positions, change);
+}
+
+function replaceAt<T extends TaskListLink>(links: readonly T[], shape: LinkShape, positions: readonly number[], change: (link: T) => T): readonly T[] {
   const out = links.slice();
   let kept = true;
-  for (const at of shape.byList.get(listId) ?? []) {
+  for (const at of positions) {
     const next = change(links[at]);
     out[at] = next;
     kept &&= next.taskId === links[at].taskId && next.listId === links[at].listId;
   }
   if (kept) shapes.set(out, shape);
   return out;
+}
+
+/** A copy with the list's links changed in place; each must keep its task and list, so the index carries over. */
+export function replaceInList<T extends TaskListLink>(links: readonly T[], listId: string, change: (link: T) => T): readonly T[] {
+  const shape = shapeOf(links);
+  return replaceAt(links, shape, shape.byList.get(listId) ?? [], change);
 }
