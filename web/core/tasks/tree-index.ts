@@ -135,8 +135,50 @@ const sameSpot = (a: TreeTask, b: TreeTask) =>
 export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTask[], changed: Iterable<number>): void {
   const shape = shapes.get(prev);
   if (shape === undefined || prev.length !== next.length || shapes.has(next)) return;
-  for (const at of changed) if (!sameSpot(prev[at], next[at])) return;
+  const positions = [...changed];
+  for (const at of positions) if (!sameSpot(prev[at], next[at])) return;
   shapes.set(next, shape);
+  const split = splits.get(prev);
+  if (split !== undefined) splits.set(next, carrySplit(split, next, positions));
+}
+
+/** The live rows and the deleted rows of a task array, each in array order. */
+export interface TaskSplit<T> {
+  readonly live: readonly T[];
+  readonly deleted: readonly T[];
+  /** For each position, its place in `live` or in `deleted`. */
+  readonly placeAt: Int32Array;
+}
+
+const splits = new WeakMap<readonly TreeTask[], TaskSplit<TreeTask>>();
+
+/** The array's live and deleted rows; an array edited in place reuses its parent's with the rows replaced. */
+export function splitTasks<T extends TreeTask>(tasks: readonly T[]): TaskSplit<T> {
+  const held = splits.get(tasks);
+  if (held) return held as unknown as TaskSplit<T>;
+  const live: T[] = [];
+  const deleted: T[] = [];
+  const placeAt = new Int32Array(tasks.length);
+  for (let at = 0; at < tasks.length; at += 1) {
+    const task = tasks[at];
+    const side = isLive(task) ? live : deleted;
+    placeAt[at] = side.length;
+    side.push(task);
+  }
+  const split = { live, deleted, placeAt };
+  splits.set(tasks, split as unknown as TaskSplit<TreeTask>);
+  return split;
+}
+
+function carrySplit(split: TaskSplit<TreeTask>, next: readonly TreeTask[], changed: readonly number[]): TaskSplit<TreeTask> {
+  let live: TreeTask[] | null = null;
+  let deleted: TreeTask[] | null = null;
+  for (const at of changed) {
+    const row = next[at];
+    if (isLive(row)) (live ??= split.live.slice())[split.placeAt[at]] = row;
+    else (deleted ??= split.deleted.slice())[split.placeAt[at]] = row;
+  }
+  return { live: live ?? split.live, deleted: deleted ?? split.deleted, placeAt: split.placeAt };
 }
 
 /**
