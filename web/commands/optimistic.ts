@@ -2,8 +2,8 @@
 // snapshot at once, before the store confirms them.
 import { K } from '../core/k';
 import type { ListProject, Membership, Task, TaskTagBrief } from '../core/records/records';
-import { linksOfList, linksOfTask, replaceInList } from '../core/tasks/link-index';
-import { replaceById } from '../core/tasks/tree-index';
+import { appendLinks, linksOfList, linksOfTask, replaceInList } from '../core/tasks/link-index';
+import { insertAt, isIndexed, positionOf, replaceById } from '../core/tasks/tree-index';
 import type { RecordPatch, TypedEntry } from './definitions';
 import type { DataSnapshot } from './snapshot';
 import type { WriteOp } from './store-shapes';
@@ -97,22 +97,26 @@ export function endOfList(memberships: readonly Membership[], listId: string): n
   return max + 1;
 }
 
+/** True when a row holds the id: through the index when the array has one, else by a scan. */
+const holdsId = (tasks: readonly Task[], id: unknown) =>
+  (isIndexed(tasks) ? typeof id === 'string' && positionOf(tasks, id) >= 0 : tasks.some((t) => t.id === id));
+
+/** Right after the last task of the list, or at the end when it has none. */
+function insertionPoint(tasks: readonly Task[], listId: string): number {
+  for (let at = tasks.length - 1; at >= 0; at -= 1) if (tasks[at].listId === listId) return at + 1;
+  return tasks.length;
+}
+
 function insertTask(s: DataSnapshot, op: Op, now: string): DataSnapshot {
   const row = asRecord(op.row);
-  if (!row || s.tasks.some((t) => t.id === row.id)) return s;
+  if (!row || holdsId(s.tasks, row.id)) return s;
   const task = newTaskRow(s.tasks, row, now);
-  const tasks = [...s.tasks];
-  let at = -1;
-  tasks.forEach((t, i) => {
-    if (t.listId === task.listId) at = i;
-  });
-  if (at < 0) tasks.push(task);
-  else tasks.splice(at + 1, 0, task);
+  const tasks = insertAt(s.tasks, insertionPoint(s.tasks, task.listId), task);
   let memberships = s.memberships;
   if (task.parentId === null && !linksOfTask(memberships, task.id).some((m) => m.listId === task.listId)) {
     const order = typeof op.listOrder === 'number' ? op.listOrder
       : typeof row.order === 'number' ? row.order : endOfList(memberships, task.listId);
-    memberships = [...memberships, { taskId: task.id, listId: task.listId, order }];
+    memberships = appendLinks(memberships, [{ taskId: task.id, listId: task.listId, order }]);
   }
   return { ...s, tasks, memberships };
 }
@@ -120,10 +124,13 @@ function insertTask(s: DataSnapshot, op: Op, now: string): DataSnapshot {
 function setLists(s: DataSnapshot, op: Op): DataSnapshot {
   const listIds = strings(op.listIds);
   const named = new Set(listIds);
-  let memberships = s.memberships.filter((m) => m.taskId !== op.taskId || named.has(m.listId));
+  const taskId = String(op.taskId);
+  const held = linksOfTask(s.memberships, taskId);
+  let memberships = held.every((m) => named.has(m.listId)) ? s.memberships
+    : s.memberships.filter((m) => m.taskId !== op.taskId || named.has(m.listId));
   for (const listId of listIds) {
-    if (memberships.some((m) => m.taskId === op.taskId && m.listId === listId)) continue;
-    memberships = [...memberships, { taskId: String(op.taskId), listId, order: endOfList(memberships, listId) }];
+    if (linksOfTask(memberships, taskId).some((m) => m.listId === listId)) continue;
+    memberships = appendLinks(memberships, [{ taskId, listId, order: endOfList(memberships, listId) }]);
   }
   return { ...s, memberships };
 }

@@ -1,6 +1,7 @@
 // The in-memory data snapshot that commands read, and which parts of it a
 // commit must read again.
 import type { Dependency, List, ListProject, Membership, Project, Tag, Task, Template } from '../core/records/records';
+import { appendLinks, linksOfTask } from '../core/tasks/link-index';
 import { keepUnchanged } from './read-model/keep-unchanged';
 import { mergeLinks, mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
@@ -216,5 +217,8 @@ export function withMemberships(snapshot: DataSnapshot, memberships: readonly Me
   if (memberships.length === 0) return snapshot;
   const key = (m: Membership) => `${m.taskId}\u0000${m.listId}`;
   const replaced = new Set(memberships.map(key));
+  // New links (a creation's) are appended, which keeps the links' index.
+  const held = memberships.some((m) => linksOfTask(snapshot.memberships, m.taskId).some((h) => replaced.has(key(h))));
+  if (!held) return { ...snapshot, memberships: appendLinks(snapshot.memberships, memberships) };
   return { ...snapshot, memberships: [...snapshot.memberships.filter((m) => !replaced.has(key(m))), ...memberships] };
 }

@@ -2,23 +2,39 @@
 // by-id reload keeps every other row where it was.
 
 import { positionsOf, replaceLinks, type TaskListLink } from '../../core/tasks/link-index';
-import { carryTreeIndex, idsUnique, positionOf } from '../../core/tasks/tree-index';
+import { carryTreeIndex, idsUnique, insertAt, isIndexed, positionOf } from '../../core/tasks/tree-index';
 
 type ListedTask = { readonly id: string; readonly listId: string };
 
-/** Every id read back came back once and is held once already: the rows are replaced in place. */
-function replacedInPlace<T extends ListedTask>(base: readonly T[], fetched: readonly T[], ids: ReadonlySet<string>): T[] | null {
+/**
+ * Every id read back came back once: held rows are replaced in place and new
+ * ones inserted after their list, through the base's index, which the result
+ * keeps. Null when the base has no index or a held row must be dropped.
+ */
+function mergedThroughIndex<T extends ListedTask>(base: readonly T[], fetched: readonly T[], ids: ReadonlySet<string>): readonly T[] | null {
   // A repeated id in the base would need a scan to drop its other rows.
-  if (fetched.length !== ids.size || !idsUnique(base)) return null;
-  const out = base.slice();
+  if (!isIndexed(base) || fetched.length !== ids.size || !idsUnique(base)) return null;
+  let out = base.slice();
   const changed: number[] = [];
+  const added: T[] = [];
   for (const row of fetched) {
-    const at = ids.has(row.id) ? positionOf(base, row.id) : -1;
-    if (at < 0 || out[at] !== base[at]) return null;
+    if (!ids.has(row.id)) return null;
+    const at = positionOf(base, row.id);
+    if (at < 0) {
+      added.push(row);
+      continue;
+    }
+    if (out[at] !== base[at]) return null;
     out[at] = row;
     changed.push(at);
   }
   carryTreeIndex(base, out, changed);
+  for (const row of added) {
+    if (positionOf(out, row.id) >= 0) return null;
+    let at = out.length - 1;
+    while (at >= 0 && out[at].listId !== row.listId) at -= 1;
+    out = insertAt(out, at + 1, row);
+  }
   return out;
 }
 
@@ -32,8 +48,8 @@ export function mergeTasksById<T extends ListedTask>(
   fetched: readonly T[],
   ids: ReadonlySet<string>,
 ): T[] {
-  const quick = replacedInPlace(base, fetched, ids);
-  if (quick !== null) return quick;
+  const quick = mergedThroughIndex(base, fetched, ids);
+  if (quick !== null) return quick as T[];
   const byId = new Map<string, T>();
   for (const row of fetched) if (!byId.has(row.id)) byId.set(row.id, row);
   const inBase = new Set<string>();

@@ -1,15 +1,23 @@
 // Memberships by task and by list, held as positions so that an array whose
-// rows were replaced in place (a reorder) shares its parent's index.
+// rows were replaced in place (a reorder) shares its parent's index, and one
+// with links appended (a creation) stacks a few keys over it.
 
 export interface TaskListLink {
   readonly taskId: string;
   readonly listId: string;
 }
 
+type Positions = { get(key: string): readonly number[] | undefined };
+
 interface LinkShape {
-  readonly byTask: Map<string, number[]>;
-  readonly byList: Map<string, number[]>;
+  readonly byTask: Positions;
+  readonly byList: Positions;
+  /** Appends stacked over the built shape. */
+  readonly depth: number;
 }
+
+/** Past this many stacked appends a fresh build is cheaper than the lookups. */
+const MAX_DEPTH = 16;
 
 // One shape per array; an array must not be mutated after it is indexed.
 const shapes = new WeakMap<readonly TaskListLink[], LinkShape>();
@@ -29,9 +37,30 @@ function shapeOf(links: readonly TaskListLink[]): LinkShape {
     push(byTask, link.taskId, at);
     push(byList, link.listId, at);
   });
-  const shape = { byTask, byList };
+  const shape = { byTask, byList, depth: 0 };
   shapes.set(links, shape);
   return shape;
+}
+
+/** The parent's positions with these keys' positions grown. */
+function over(parent: Positions, grown: Map<string, number[]>): Positions {
+  return { get: (key) => grown.get(key) ?? parent.get(key) };
+}
+
+/** A copy with `added` appended; the index carries over as a thin layer. */
+export function appendLinks<T extends TaskListLink>(links: readonly T[], added: readonly T[]): T[] {
+  const out = [...links, ...added];
+  const shape = shapes.get(links);
+  if (shape === undefined || shape.depth >= MAX_DEPTH || added.length === 0) return out;
+  const byTask = new Map<string, number[]>();
+  const byList = new Map<string, number[]>();
+  added.forEach((link, k) => {
+    const at = links.length + k;
+    byTask.set(link.taskId, [...(byTask.get(link.taskId) ?? shape.byTask.get(link.taskId) ?? []), at]);
+    byList.set(link.listId, [...(byList.get(link.listId) ?? shape.byList.get(link.listId) ?? []), at]);
+  });
+  shapes.set(out, { byTask: over(shape.byTask, byTask), byList: over(shape.byList, byList), depth: shape.depth + 1 });
+  return out;
 }
 
 const rowsAt = <T>(rows: readonly T[], at: readonly number[] | undefined): T[] => (at ? at.map((i) => rows[i]) : []);

@@ -1,7 +1,12 @@
-// The index of a task array's tree, held as positions so that an array
-// derived by replacing rows in place (an edit, a status change, a read-back)
-// shares its parent's index instead of walking all tasks again.
+// The index of a task array's tree, held as positions (tree-shape.ts) so
+// that an array derived by replacing rows in place (an edit, a status change,
+// a read-back) or by inserting one (a creation) keeps its parent's index
+// instead of walking all tasks again.
 import { isLive, type TreeTask } from './live';
+import { carrySplitInsert, carrySplitReplace, splits } from './task-split';
+import { buildShape, ReadOnly, shapeWithInsert, type TreeShape } from './tree-shape';
+
+export { splitTasks, type TaskSplit } from './task-split';
 
 export interface TreeIndex<T extends TreeTask> {
   /** Live tasks by id; the first occurrence of an id wins. */
@@ -10,46 +15,27 @@ export interface TreeIndex<T extends TreeTask> {
   children: ReadonlyMap<string | null, readonly T[]>;
 }
 
-/** Where the rows sit: depends only on each row's id, parent and liveness. */
-interface TreeShape {
-  /** Live ids, first occurrence. */
-  readonly live: Map<string, number>;
-  /** Every id, live or not, first occurrence. */
-  readonly any: Map<string, number>;
-  readonly kids: Map<string | null, number[]>;
-}
-
 // One shape per task array; an array must not be mutated after it is indexed.
 const shapes = new WeakMap<readonly TreeTask[], TreeShape>();
 const indexes = new WeakMap<readonly TreeTask[], TreeIndex<TreeTask>>();
 
 function shapeOf(tasks: readonly TreeTask[]): TreeShape {
-  const held = shapes.get(tasks);
-  if (held) return held;
-  const live = new Map<string, number>();
-  const any = new Map<string, number>();
-  const kids = new Map<string | null, number[]>();
-  for (let at = 0; at < tasks.length; at += 1) {
-    const task = tasks[at];
-    if (!any.has(task.id)) any.set(task.id, at);
-    if (!isLive(task) || live.has(task.id)) continue;
-    live.set(task.id, at);
-    const parent = task.parentId ?? null;
-    const list = kids.get(parent);
-    if (list) list.push(at);
-    else kids.set(parent, [at]);
+  let shape = shapes.get(tasks);
+  if (shape === undefined) {
+    shape = buildShape(tasks);
+    shapes.set(tasks, shape);
   }
-  const shape = { live, any, kids };
-  shapes.set(tasks, shape);
   return shape;
 }
 
-/** A read-only map whose values are rows of the array at the positions the shape holds. */
-class RowsAt<K, V> implements ReadonlyMap<K, V> {
+/** A read-only map whose values are rows of the array at the positions it holds. */
+class RowsAt<K, V> extends ReadOnly<K, V> {
   constructor(
     private readonly at: ReadonlyMap<K, number>,
     private readonly row: (at: number) => V,
-  ) {}
+  ) {
+    super();
+  }
 
   get size(): number {
     return this.at.size;
@@ -64,24 +50,8 @@ class RowsAt<K, V> implements ReadonlyMap<K, V> {
     return this.at.has(key);
   }
 
-  keys(): MapIterator<K> {
-    return this.at.keys();
-  }
-
-  *values(): MapIterator<V> {
-    for (const at of this.at.values()) yield this.row(at);
-  }
-
   *entries(): MapIterator<[K, V]> {
     for (const [key, at] of this.at) yield [key, this.row(at)];
-  }
-
-  [Symbol.iterator](): MapIterator<[K, V]> {
-    return this.entries();
-  }
-
-  forEach(visit: (value: V, key: K, map: ReadonlyMap<K, V>) => void): void {
-    for (const [key, value] of this.entries()) visit(value, key, this);
   }
 }
 
@@ -101,7 +71,7 @@ export function treeIndexOf<T extends TreeTask>(tasks: readonly T[]): TreeIndex<
     const parent = parents[at];
     let rows = rowsOf.get(parent);
     if (rows === undefined) {
-      rows = (shape.kids.get(parent) as number[]).map((i) => tasks[i]);
+      rows = (shape.kids.get(parent) as readonly number[]).map((i) => tasks[i]);
       rowsOf.set(parent, rows);
     }
     return rows;
@@ -118,6 +88,11 @@ export function treeIndexOf<T extends TreeTask>(tasks: readonly T[]): TreeIndex<
 export function positionOf(tasks: readonly TreeTask[], id: string, live = false): number {
   const shape = shapeOf(tasks);
   return (live ? shape.live : shape.any).get(id) ?? -1;
+}
+
+/** The array has an index already, so lookups through it cost no walk. */
+export function isIndexed(tasks: readonly TreeTask[]): boolean {
+  return shapes.has(tasks);
 }
 
 /** No id is held by two rows. */
@@ -139,46 +114,26 @@ export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTas
   for (const at of positions) if (!sameSpot(prev[at], next[at])) return;
   shapes.set(next, shape);
   const split = splits.get(prev);
-  if (split !== undefined) splits.set(next, carrySplit(split, next, positions));
+  if (split !== undefined) splits.set(next, carrySplitReplace(split, next, positions));
 }
 
-/** The live rows and the deleted rows of a task array, each in array order. */
-export interface TaskSplit<T> {
-  readonly live: readonly T[];
-  readonly deleted: readonly T[];
-  /** For each position, its place in `live` or in `deleted`. */
-  readonly placeAt: Int32Array;
+/** `next` is `prev` with one row inserted at `at`: it takes a shape stacked on `prev`'s. */
+export function carryInsert(prev: readonly TreeTask[], next: readonly TreeTask[], at: number): void {
+  const shape = shapes.get(prev);
+  if (shape === undefined || next.length !== prev.length + 1 || shapes.has(next)) return;
+  const stacked = shapeWithInsert(shape, at, next[at]);
+  if (stacked === null) return;
+  shapes.set(next, stacked);
+  const split = splits.get(prev);
+  if (split !== undefined) splits.set(next, carrySplitInsert(split, next, at));
 }
 
-const splits = new WeakMap<readonly TreeTask[], TaskSplit<TreeTask>>();
-
-/** The array's live and deleted rows; an array edited in place reuses its parent's with the rows replaced. */
-export function splitTasks<T extends TreeTask>(tasks: readonly T[]): TaskSplit<T> {
-  const held = splits.get(tasks);
-  if (held) return held as unknown as TaskSplit<T>;
-  const live: T[] = [];
-  const deleted: T[] = [];
-  const placeAt = new Int32Array(tasks.length);
-  for (let at = 0; at < tasks.length; at += 1) {
-    const task = tasks[at];
-    const side = isLive(task) ? live : deleted;
-    placeAt[at] = side.length;
-    side.push(task);
-  }
-  const split = { live, deleted, placeAt };
-  splits.set(tasks, split as unknown as TaskSplit<TreeTask>);
-  return split;
-}
-
-function carrySplit(split: TaskSplit<TreeTask>, next: readonly TreeTask[], changed: readonly number[]): TaskSplit<TreeTask> {
-  let live: TreeTask[] | null = null;
-  let deleted: TreeTask[] | null = null;
-  for (const at of changed) {
-    const row = next[at];
-    if (isLive(row)) (live ??= split.live.slice())[split.placeAt[at]] = row;
-    else (deleted ??= split.deleted.slice())[split.placeAt[at]] = row;
-  }
-  return { live: live ?? split.live, deleted: deleted ?? split.deleted, placeAt: split.placeAt };
+/** A copy with `row` inserted at `at`; the index carries over. */
+export function insertAt<T extends TreeTask>(rows: readonly T[], at: number, row: T): T[] {
+  const out = rows.slice();
+  out.splice(at, 0, row);
+  carryInsert(rows, out, at);
+  return out;
 }
 
 /**
