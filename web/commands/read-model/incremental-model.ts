@@ -200,11 +200,26 @@ function visibleRows(raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>): Tas
   return out;
 }
 
-/** Swaps the affected rows in place when none enters or leaves the visible rows and no task moved; else walks the tasks. */
-function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, inPlace: boolean) {
-  if (inPlace) {
+/** Where each of a few ids sits in the visible rows, by one walk; a map of all of them when many. */
+function visiblePlaces(prev: WorkspaceModel, p: Patch): ReadonlyMap<string, number> {
+  if (p.index.visibleAt !== null || p.affected.size > FEW) {
     p.index.visibleAt ??= new Map(prev.tasks.map((row, at) => [row.task.id, at]));
-    const at = p.index.visibleAt;
+    return p.index.visibleAt;
+  }
+  const out = new Map<string, number>();
+  prev.tasks.forEach((row, at) => {
+    if (p.affected.has(row.task.id) && !out.has(row.task.id)) out.set(row.task.id, at);
+  });
+  return out;
+}
+
+/** Below this many affected tasks a walk over the rows beats building a map of them all. */
+const FEW = 16;
+
+/** Swaps the affected rows in place when none enters or leaves the visible rows and no task moved; else walks the tasks. */
+function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, changes: TaskChanges) {
+  if (changes.live.inPlace && changes.deleted.removed.length + changes.deleted.added.length === 0) {
+    const at = visiblePlaces(prev, p);
     const swaps: [number, TaskRow][] = [];
     for (const id of p.affected) {
       const was = at.get(id);
@@ -218,11 +233,53 @@ function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
     for (const [where, row] of swaps) out[where] = row;
     return out;
   }
-  return rebuild();
+  return insertedOnly(prev, raw, rows, p, changes) ?? rebuild();
   function rebuild() {
     p.index.visibleAt = null;
     return visibleRows(raw, rows);
   }
+}
+
+/**
+ * New live tasks and nothing else: each new visible row goes after the
+ * visible row of the nearest task before it, found by walks over the arrays
+ * rather than a map of every row. Null when anything else changed.
+ */
+function insertedOnly(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, changes: TaskChanges) {
+  const { live, deleted } = changes;
+  if (live.removed.length > 0 || deleted.removed.length + deleted.added.length > 0 || live.added.length > FEW) return null;
+  const added = new Set(live.added.map((t) => t.id));
+  const out = prev.tasks.slice();
+  // Existing tasks the insert touched (a parent gaining a child) are swapped first.
+  const existing = new Set([...p.affected].filter((id) => !added.has(id)));
+  const places = new Map<string, number>();
+  if (existing.size > 0) out.forEach((row, at) => {
+    if (existing.has(row.task.id) && !places.has(row.task.id)) places.set(row.task.id, at);
+  });
+  for (const id of existing) {
+    const was = places.get(id);
+    const row = rows.get(id);
+    const shown = row !== undefined && row.visibility === 'visible';
+    if (was === undefined && !shown) continue;
+    if (was === undefined || !shown) return null;
+    out[was] = row;
+  }
+  for (const task of live.added) {
+    const row = rows.get(task.id);
+    if (row === undefined || row.task !== task || row.visibility !== 'visible') continue;
+    let place = 0;
+    for (let before = raw.tasks.indexOf(task) - 1; before >= 0; before -= 1) {
+      const shown = rows.get(raw.tasks[before].id);
+      const at = shown !== undefined && shown.task === raw.tasks[before] ? out.indexOf(shown) : -1;
+      if (at >= 0) {
+        place = at + 1;
+        break;
+      }
+    }
+    out.splice(place, 0, row);
+  }
+  p.index.visibleAt = null;
+  return out;
 }
 
 function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null {
@@ -265,7 +322,7 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
     }
   }
   const patch: Patch = { index, affected, oldLinks };
-  const visible = patchVisible(model, raw, rows, patch, live.inPlace && deleted.removed.length + deleted.added.length === 0);
+  const visible = patchVisible(model, raw, rows, patch, { live, deleted });
   const next: WorkspaceModel = {
     ...model,
     access: { ...model.access, visible },
