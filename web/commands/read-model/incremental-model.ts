@@ -19,6 +19,8 @@ type PatchIndex = {
   readonly membershipsOf: Map<string, Membership[]>;
   readonly shownLists: ReadonlySet<string>;
   visibleAt: Map<string, number> | null;
+  /** Walks for a few rows since `visibleAt` was dropped. */
+  walks: number;
 };
 
 export type TrackedModel = {
@@ -61,7 +63,7 @@ function indexOf(t: TrackedModel): PatchIndex {
     else list.push(m);
   }
   const shownLists = new Set(t.model.lists.filter((l) => !l.hidden).map((l) => l.list.id));
-  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null };
+  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null, walks: 0 };
   return t.index;
 }
 
@@ -200,16 +202,23 @@ function visibleRows(raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>): Tas
   return out;
 }
 
-/** Where each of a few ids sits in the visible rows, by one walk; a map of all of them when many. */
+/** Where each of a few ids sits in the visible rows, by one walk; a map of all of them when many, or on the third walk running. */
 function visiblePlaces(prev: WorkspaceModel, p: Patch): ReadonlyMap<string, number> {
-  if (p.index.visibleAt !== null || p.affected.size > FEW) {
+  if (p.index.visibleAt !== null || p.affected.size > FEW || p.index.walks >= 2) {
     p.index.visibleAt ??= new Map(prev.tasks.map((row, at) => [row.task.id, at]));
     return p.index.visibleAt;
   }
+  p.index.walks += 1;
   const out = new Map<string, number>();
-  prev.tasks.forEach((row, at) => {
-    if (p.affected.has(row.task.id) && !out.has(row.task.id)) out.set(row.task.id, at);
-  });
+  const rows = prev.tasks;
+  for (const id of p.affected) {
+    for (let at = 0; at < rows.length; at += 1) {
+      if (rows[at].task.id === id) {
+        out.set(id, at);
+        break;
+      }
+    }
+  }
   return out;
 }
 
@@ -236,6 +245,7 @@ function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
   return insertedOnly(prev, raw, rows, p, changes) ?? rebuild();
   function rebuild() {
     p.index.visibleAt = null;
+    p.index.walks = 0;
     return visibleRows(raw, rows);
   }
 }
@@ -279,6 +289,7 @@ function insertedOnly(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
     out.splice(place, 0, row);
   }
   p.index.visibleAt = null;
+  p.index.walks = 0;
   return out;
 }
 
