@@ -20,7 +20,8 @@ export function newTaskRow(existing: readonly Task[], partial: Rec, now: string)
   const listId = String(partial.listId);
   const status = (partial.status ?? 'todo') as Task['status'];
   const createdAt = typeof partial.createdAt === 'string' ? partial.createdAt : now;
-  const siblings = existing.filter(
+  // Counted only when the row brings no order: it walks every task.
+  const siblings = () => existing.filter(
     (t) => t.deletedAt === null && t.parentId === parentId && (parentId !== null || t.listId === listId),
   ).length;
   const pick = <T>(key: string, fallback: T): T => (partial[key] === undefined ? fallback : (partial[key] as T));
@@ -49,7 +50,7 @@ export function newTaskRow(existing: readonly Task[], partial: Rec, now: string)
     updatedAt: pick('updatedAt', createdAt),
     deletedAt: null,
     completedAt: partial.completedAt !== undefined ? (partial.completedAt as string | null) : status === 'done' ? now : null,
-    order: typeof partial.order === 'number' ? partial.order : siblings,
+    order: typeof partial.order === 'number' ? partial.order : siblings(),
   } as Task;
 }
 
