@@ -2,6 +2,7 @@
 // commit must read again.
 import type { Dependency, List, ListProject, Membership, Project, Tag, Task, Template } from '../core/records/records';
 import { appendLinks, linksOfTask } from '../core/tasks/link-index';
+import { outlineOrder } from '../core/tasks/outline-order';
 import { keepUnchanged } from './read-model/keep-unchanged';
 import { mergeLinks, mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
@@ -200,9 +201,11 @@ export async function reloadSnapshot(
   const linkOf = (a: string, b: string) => `${a}\u0000${b}`;
   const keep = <T extends object>(part: SnapshotPart, held: readonly T[], rows: readonly T[], keyOf: (row: T) => string) =>
     (parts.has(part) ? keepUnchanged(held, rows, keyOf) : rows);
+  // Moved rows go where a full read would put them: views and the tree index read children in array order.
+  const placed = narrowLinks ? outlineOrder(tasks, memberships, lists) : tasks;
   return {
     // A by-id read already keeps every other task object.
-    tasks: byId ? tasks : keep('tasks', base.tasks, tasks, idOf),
+    tasks: byId || narrowLinks ? placed : keep('tasks', base.tasks, tasks, idOf),
     memberships: narrowLinks ? memberships : keep('memberships', base.memberships, memberships, (m) => linkOf(m.taskId, m.listId)),
     lists: keep('lists', base.lists, lists, idOf),
     projects: keep('projects', base.projects, projects, idOf),
