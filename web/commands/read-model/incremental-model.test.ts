@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Membership, Task } from '../../core/records/records';
 import { linksOfList, linksOfTask } from '../../core/tasks/link-index';
+import { outlineOrder } from '../../core/tasks/outline-order';
 import { splitTasks, treeIndexOf } from '../../core/tasks/tree-index';
 import { applyOptimistic } from '../optimistic';
 import type { DataSnapshot } from '../snapshot';
@@ -89,7 +90,9 @@ function applyStep(s: DataSnapshot, step: Step): DataSnapshot {
     return { ...s, tasks: mergeTasksById(s.tasks, [row], new Set([row.id])) };
   }
   const fetched = linksOfList(s.memberships, step.relink).map((m, at) => ({ ...m, order: at % 2 === 0 ? m.order : at * 10 }));
-  return { ...s, memberships: mergeLinks(s.memberships, fetched, new Set(), new Set([step.relink])) };
+  const memberships = mergeLinks(s.memberships, fetched, new Set(), new Set([step.relink]));
+  // As a move's reload does, the rows take the order a full read gives them.
+  return { ...s, memberships, tasks: outlineOrder(s.tasks, memberships, s.lists) };
 }
 
 const byKey = <T,>(entries: Iterable<[string | null, T]>) => [...entries].sort(([a], [b]) => String(a).localeCompare(String(b)));
@@ -144,7 +147,10 @@ describe('the incremental workspace model', () => {
     let tracked: TrackedModel = fullModel(rawOf(snapshot, locks), flags);
     let patched = 0;
     for (let step = 0; step < 150; step += 1) {
-      snapshot = applyStep(snapshot, randomStep(next, snapshot, step));
+      const move = randomStep(next, snapshot, step);
+      snapshot = applyStep(snapshot, move);
+      // The order depends on the rows and links only, not on where the rows sat.
+      if ('relink' in move) expect(outlineOrder([...snapshot.tasks].reverse(), snapshot.memberships, snapshot.lists)).toEqual(snapshot.tasks);
       const raw = rawOf(snapshot, locks);
       tracked = nextModel(tracked, raw, flags);
       if (tracked.index !== null) patched += 1;

@@ -299,6 +299,8 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
   const deleted = live && diffRows(prev.raw.deletedTasks, raw.deletedTasks, sameId, limit);
   const links = deleted && diffRows(prev.raw.memberships, raw.memberships, sameLink, limitOf(raw.memberships.length));
   if (!live || !deleted || !links) return null;
+  // Visible rows follow the task array: a reorder (a move's read-back) builds them again.
+  if (live.reordered || deleted.reordered) return null;
   const index = indexOf(prev);
   const touched = new Set<string>();
   const oldLinks = new Map<string, readonly Membership[]>();
