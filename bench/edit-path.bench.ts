@@ -4,20 +4,37 @@
 // 100. The printed table gives the time to the painted model (synchronous,
 // inside `run()`) and to the model after the commit and read-back, min,
 // median and p95, and the 10,000/100 ratio of the medians (aim: at most 1.5).
+// "move" reorders a root of a list that grows with the store (500 roots at
+// 10,000 tasks, 5 at 100), and a reorder writes the whole list's order;
+// "move small" reorders one of a list of 5 roots kept beside the others at
+// both sizes, which is the cost the store's size adds. Set EDIT_PATH_OPS
+// (e.g. "edit,move") to time only some of them.
 import { afterAll, bench, describe } from 'vitest';
 import { startHarness } from '../web/store/testing/harness-executor';
-import { LISTS, seededStore, workspaceOver, type Workspace } from './workspace';
+import { addSmallList, LISTS, seededStore, SMALL_LIST, workspaceOver, type Workspace } from './workspace';
 
 const harness = startHarness();
 afterAll(() => harness.stop());
 const RUNS = 25;
-const workspace = async (size: number) => workspaceOver(await seededStore(harness, size), size);
+const workspace = async (size: number) => {
+  const store = await seededStore(harness, size);
+  await addSmallList(store);
+  return workspaceOver(store, size);
+};
 
 type Op = { name: string; run: (w: Workspace, n: number) => { id: string; args: unknown; shows: (w: Workspace) => boolean } };
 
 const completed = new Map<Workspace, number>();
 const target = (w: Workspace) => `task_${Math.floor(w.size / 2)}`;
 const titleOf = (w: Workspace, id: string) => w.readModel.get().access.rows.get(id)?.task;
+
+// Down and back up, so every run moves the same root one place in its list.
+function reorder(w: Workspace, id: string, listId: string, n: number) {
+  const orderOf = () => w.readModel.get().taskOrderByList.get(listId)?.get(id);
+  const before = orderOf();
+  const direction = n % 2 === 0 ? 'down' : 'up';
+  return { id: 'sub.reorder', args: { taskId: id, listId, direction }, shows: () => orderOf() !== before };
+}
 
 const ops: Op[] = [
   { name: 'edit', run: (w, n) => {
@@ -31,15 +48,8 @@ const ops: Op[] = [
     const id = `task_${Math.floor(w.size / 3) + done}`;
     return { id: 'field.status', args: { taskId: id, status: 'done' }, shows: () => titleOf(w, id)?.status === 'done' };
   } },
-  { name: 'move', run: (w, n) => {
-    // Down and back up, so every run moves the same root one place in its list.
-    const id = target(w);
-    const listId = `list_${Math.floor(w.size / 2) % LISTS}`;
-    const orderOf = () => w.readModel.get().taskOrderByList.get(listId)?.get(id);
-    const before = orderOf();
-    const direction = n % 2 === 0 ? 'down' : 'up';
-    return { id: 'sub.reorder', args: { taskId: id, listId, direction }, shows: () => orderOf() !== before };
-  } },
+  { name: 'move', run: (w, n) => reorder(w, target(w), `list_${Math.floor(w.size / 2) % LISTS}`, n) },
+  { name: 'move small', run: (w, n) => reorder(w, 'small_2', SMALL_LIST, n) },
   { name: 'create', run: (w, n) => {
     const title = `new task ${n}`;
     const parse = { title, tokens: [], dueDate: null, dueTime: null, importance: 0, urgency: 0, repeated: { importance: 0, urgency: 0 }, tags: [] };
@@ -81,14 +91,16 @@ for (const op of ops) {
   await measure(small, op, 3);
   await measure(large, op, 3);
 }
-const lines: string[] = ['op       phase    100: min / median / p95            10,000: min / median / p95        ratio of medians'];
-for (const op of ops) {
+const only = process.env.EDIT_PATH_OPS?.split(',');
+const chosen = only ? ops.filter((op) => only.includes(op.name)) : ops;
+const lines: string[] = ['op         phase    100: min / median / p95            10,000: min / median / p95        ratio of medians'];
+for (const op of chosen) {
   const a = await measure(small, op, RUNS);
   const b = await measure(large, op, RUNS);
   for (const phase of ['paint', 'settled'] as const) {
     const x = stats(a[phase]);
     const y = stats(b[phase]);
-    lines.push(`${op.name.padEnd(8)} ${phase.padEnd(8)} ${[x.min, x.median, x.p95].map(ms).join(' / ').padEnd(34)} ${[y.min, y.median, y.p95].map(ms).join(' / ').padEnd(34)} ${(y.median / x.median).toFixed(2)}x`);
+    lines.push(`${op.name.padEnd(10)} ${phase.padEnd(8)} ${[x.min, x.median, x.p95].map(ms).join(' / ').padEnd(34)} ${[y.min, y.median, y.p95].map(ms).join(' / ').padEnd(34)} ${(y.median / x.median).toFixed(2)}x`);
   }
 }
 console.log(`\nedit path, run() to the read model (one 60 Hz frame is 16.7 ms)\n${lines.join('\n')}\n`);

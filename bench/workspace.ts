@@ -39,6 +39,17 @@ export async function seededStore(harness: Harness, size: number): Promise<Seede
   return { db, repos };
 }
 
+/** A list of `count` root tasks beside the others, the same at every store size. */
+export const SMALL_LIST = 'list_small';
+export async function addSmallList(store: SeededStore, count = 5): Promise<void> {
+  const ops: WriteOp[] = [{ kind: 'list.insert', row: { id: SMALL_LIST, title: 'Small', order: LISTS } }];
+  for (let i = 0; i < count; i += 1) {
+    ops.push({ kind: 'task.insert', row: { id: `small_${i}`, listId: SMALL_LIST, title: `Small ${i}`, order: i } });
+    ops.push({ kind: 'task.setLists', taskId: `small_${i}`, listIds: [SMALL_LIST] });
+  }
+  await store.repos.apply(ops, { now: NOW, origin: 'command' });
+}
+
 /** A window over the store, with the task commands registered and its read model loaded. */
 export async function workspaceOver(store: SeededStore, size: number): Promise<Workspace> {
   const { repos } = store;

@@ -26,12 +26,20 @@ export type Log = (message: string, detail?: unknown) => void;
 /** True when reloading `wide` also reads everything `narrow` needs. */
 function covers(wide: ReloadScope, narrow: ReloadScope): boolean {
   for (const part of narrow.parts) if (!wide.parts.has(part)) return false;
-  if (narrow.parts.has('tasks') && wide.taskIds !== null) {
-    if (narrow.taskIds === null) return false;
-    for (const id of narrow.taskIds) if (!wide.taskIds.has(id)) return false;
+  const within = (inner: ReadonlySet<string> | null | undefined, outer: ReadonlySet<string>) =>
+    inner !== null && inner !== undefined && [...inner].every((id) => outer.has(id));
+  if (narrow.parts.has('tasks') && wide.taskIds !== null && !within(narrow.taskIds, wide.taskIds)) return false;
+  // Memberships read for some tasks and lists cover only a read of fewer.
+  if (readsLinks(narrow) && !allLinks(wide)) {
+    if (!readsLinks(wide) || allLinks(narrow)) return false;
+    if (!within(narrow.listIds, wide.listIds as ReadonlySet<string>) || !within(narrow.taskIds, wide.taskIds as ReadonlySet<string>)) return false;
   }
   return true;
 }
+
+/** The scope reads memberships again: all of them, or those of its tasks and lists. */
+const readsLinks = (s: ReloadScope) => s.parts.has('memberships') && (s.taskIds === null || s.listIds !== undefined);
+const allLinks = (s: ReloadScope) => s.parts.has('memberships') && s.taskIds === null;
 
 export function createDataModel(options: {
   repos: () => Repos | null;
@@ -83,8 +91,8 @@ export function createDataModel(options: {
       if (!repos) throw new Error('commands: this window has no open data source');
       const covered = [...scopes].filter(([, s]) => covers(scope, s)).map(([seq]) => seq);
       const parts = new Set(scope.parts);
-      if (scope.taskIds !== null) parts.delete('memberships');
-      base = withMemberships(await reloadSnapshot(repos, base, parts, scope.taskIds), memberships);
+      if (scope.taskIds !== null && scope.listIds === undefined) parts.delete('memberships');
+      base = withMemberships(await reloadSnapshot(repos, base, parts, scope.taskIds, scope.listIds), memberships);
       for (const seq of covered) {
         layers.delete(seq);
         scopes.delete(seq);

@@ -2,6 +2,8 @@
 // snapshot at once, before the store confirms them.
 import { K } from '../core/k';
 import type { ListProject, Membership, Task, TaskTagBrief } from '../core/records/records';
+import { appendLinks, linksOfList, linksOfTask, replaceInList } from '../core/tasks/link-index';
+import { insertAt, isIndexed, positionOf, replaceById } from '../core/tasks/tree-index';
 import type { RecordPatch, TypedEntry } from './definitions';
 import type { DataSnapshot } from './snapshot';
 import type { WriteOp } from './store-shapes';
@@ -18,7 +20,8 @@ export function newTaskRow(existing: readonly Task[], partial: Rec, now: string)
   const listId = String(partial.listId);
   const status = (partial.status ?? 'todo') as Task['status'];
   const createdAt = typeof partial.createdAt === 'string' ? partial.createdAt : now;
-  const siblings = existing.filter(
+  // Counted only when the row brings no order: it walks every task.
+  const siblings = () => existing.filter(
     (t) => t.deletedAt === null && t.parentId === parentId && (parentId !== null || t.listId === listId),
   ).length;
   const pick = <T>(key: string, fallback: T): T => (partial[key] === undefined ? fallback : (partial[key] as T));
@@ -47,17 +50,21 @@ export function newTaskRow(existing: readonly Task[], partial: Rec, now: string)
     updatedAt: pick('updatedAt', createdAt),
     deletedAt: null,
     completedAt: partial.completedAt !== undefined ? (partial.completedAt as string | null) : status === 'done' ? now : null,
-    order: typeof partial.order === 'number' ? partial.order : siblings,
+    order: typeof partial.order === 'number' ? partial.order : siblings(),
   } as Task;
 }
 
-// A plain id scan and one array copy: no callback per row, since this runs
-// on every paint of an edit over all of a workspace's tasks.
+// A plain id scan and one array copy: no callback per row.
 function mapById<T extends { id: string }>(rows: readonly T[], id: unknown, change: (row: T) => T): T[] {
   const out = rows.slice();
   for (let at = 0; at < out.length; at += 1) if (out[at].id === id) out[at] = change(out[at]);
   return out;
 }
+
+// Tasks are found through the tree index, which the copy keeps: an edit's
+// paint costs one array copy, not a scan and a re-index of every task.
+const taskById = (rows: readonly Task[], id: unknown, change: (row: Task) => Task): readonly Task[] =>
+  (typeof id === 'string' ? replaceById(rows, [id], change) : rows);
 
 function subtreeIds(tasks: readonly Task[], rootId: string): Set<string> {
   const ids = new Set([rootId]);
@@ -87,26 +94,30 @@ function liveTagBriefs(s: DataSnapshot, ids: readonly string[]): TaskTagBrief[] 
 /** The order after the last membership of a list, whichever list its tasks call home. */
 export function endOfList(memberships: readonly Membership[], listId: string): number {
   let max = -1;
-  for (const m of memberships) if (m.listId === listId && m.order > max) max = m.order;
+  for (const m of linksOfList(memberships, listId)) if (m.order > max) max = m.order;
   return max + 1;
+}
+
+/** True when a row holds the id: through the index when the array has one, else by a scan. */
+const holdsId = (tasks: readonly Task[], id: unknown) =>
+  (isIndexed(tasks) ? typeof id === 'string' && positionOf(tasks, id) >= 0 : tasks.some((t) => t.id === id));
+
+/** Right after the last task of the list, or at the end when it has none. */
+function insertionPoint(tasks: readonly Task[], listId: string): number {
+  for (let at = tasks.length - 1; at >= 0; at -= 1) if (tasks[at].listId === listId) return at + 1;
+  return tasks.length;
 }
 
 function insertTask(s: DataSnapshot, op: Op, now: string): DataSnapshot {
   const row = asRecord(op.row);
-  if (!row || s.tasks.some((t) => t.id === row.id)) return s;
+  if (!row || holdsId(s.tasks, row.id)) return s;
   const task = newTaskRow(s.tasks, row, now);
-  const tasks = [...s.tasks];
-  let at = -1;
-  tasks.forEach((t, i) => {
-    if (t.listId === task.listId) at = i;
-  });
-  if (at < 0) tasks.push(task);
-  else tasks.splice(at + 1, 0, task);
+  const tasks = insertAt(s.tasks, insertionPoint(s.tasks, task.listId), task);
   let memberships = s.memberships;
-  if (task.parentId === null && !memberships.some((m) => m.taskId === task.id && m.listId === task.listId)) {
+  if (task.parentId === null && !linksOfTask(memberships, task.id).some((m) => m.listId === task.listId)) {
     const order = typeof op.listOrder === 'number' ? op.listOrder
       : typeof row.order === 'number' ? row.order : endOfList(memberships, task.listId);
-    memberships = [...memberships, { taskId: task.id, listId: task.listId, order }];
+    memberships = appendLinks(memberships, [{ taskId: task.id, listId: task.listId, order }]);
   }
   return { ...s, tasks, memberships };
 }
@@ -114,10 +125,13 @@ function insertTask(s: DataSnapshot, op: Op, now: string): DataSnapshot {
 function setLists(s: DataSnapshot, op: Op): DataSnapshot {
   const listIds = strings(op.listIds);
   const named = new Set(listIds);
-  let memberships = s.memberships.filter((m) => m.taskId !== op.taskId || named.has(m.listId));
+  const taskId = String(op.taskId);
+  const held = linksOfTask(s.memberships, taskId);
+  let memberships = held.every((m) => named.has(m.listId)) ? s.memberships
+    : s.memberships.filter((m) => m.taskId !== op.taskId || named.has(m.listId));
   for (const listId of listIds) {
-    if (memberships.some((m) => m.taskId === op.taskId && m.listId === listId)) continue;
-    memberships = [...memberships, { taskId: String(op.taskId), listId, order: endOfList(memberships, listId) }];
+    if (linksOfTask(memberships, taskId).some((m) => m.listId === listId)) continue;
+    memberships = appendLinks(memberships, [{ taskId, listId, order: endOfList(memberships, listId) }]);
   }
   return { ...s, memberships };
 }
@@ -131,26 +145,27 @@ type Effect = (s: DataSnapshot, op: Op, now: string) => DataSnapshot;
 
 const effects: Readonly<Record<string, Effect>> = {
   'task.insert': insertTask,
-  'task.update': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.id, (t) => ({ ...t, ...asRecord(op.patch) })) }),
-  'taskTag.set': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.taskId, (t) => ({ ...t, tags: liveTagBriefs(s, strings(op.tagIds)) })) }),
+  'task.update': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.id, (t) => ({ ...t, ...asRecord(op.patch) })) }),
+  'taskTag.set': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.taskId, (t) => ({ ...t, tags: liveTagBriefs(s, strings(op.tagIds)) })) }),
   'taskTag.add': (s, op) => ({
     ...s,
-    tasks: mapById(s.tasks, op.taskId, (t) =>
+    tasks: taskById(s.tasks, op.taskId, (t) =>
       t.tags.some((g) => g.id === op.tagId) ? t : { ...t, tags: [...t.tags, ...liveTagBriefs(s, strings([op.tagId]))].sort(byName) }),
   }),
-  'taskTag.remove': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.taskId, (t) => ({ ...t, tags: t.tags.filter((g) => g.id !== op.tagId) })) }),
+  'taskTag.remove': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.taskId, (t) => ({ ...t, tags: t.tags.filter((g) => g.id !== op.tagId) })) }),
   'task.move': (s, op) => {
     const updates = new Map<unknown, Rec>();
     for (const u of Array.isArray(op.updates) ? op.updates : []) {
       const rec = asRecord(u);
       if (rec) updates.set(rec.id, rec);
     }
-    return { ...s, tasks: s.tasks.map((t) => {
-      const u = updates.get(t.id);
-      return u ? { ...t, parentId: (u.parentId ?? null) as string | null, order: Number(u.order) } : t;
+    const ids = [...updates.keys()].filter((id): id is string => typeof id === 'string');
+    return { ...s, tasks: replaceById(s.tasks, ids, (t) => {
+      const u = updates.get(t.id) as Rec;
+      return { ...t, parentId: (u.parentId ?? null) as string | null, order: Number(u.order) };
     }) };
   },
-  'task.setHome': (s, op) => ({ ...s, tasks: mapById(s.tasks, op.id, (t) => ({ ...t, listId: String(op.listId) })) }),
+  'task.setHome': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.id, (t) => ({ ...t, listId: String(op.listId) })) }),
   'task.tombstoneSubtree': (s, op, now) => {
     const ids = subtreeIds(s.tasks, String(op.rootId));
     return { ...s, tasks: s.tasks.map((t) => (ids.has(t.id) && t.deletedAt === null ? { ...t, deletedAt: now } : t)) };
@@ -162,8 +177,8 @@ const effects: Readonly<Record<string, Effect>> = {
   'task.setLists': setLists,
   'task.reorderInList': (s, op) => {
     const at = new Map(strings(op.ids).map((id, i) => [id, i]));
-    return { ...s, memberships: s.memberships.map((m) =>
-      m.listId === op.listId && at.has(m.taskId) ? { ...m, order: at.get(m.taskId) as number } : m) };
+    return { ...s, memberships: replaceInList(s.memberships, String(op.listId), (m) =>
+      at.has(m.taskId) ? { ...m, order: at.get(m.taskId) as number } : m) };
   },
   'membership.remove': (s, op) => ({ ...s, memberships: s.memberships.filter((m) => m.taskId !== op.taskId || m.listId !== op.listId) }),
   'list.update': (s, op) => ({ ...s, lists: mapById(s.lists, op.id, (r) => ({ ...r, ...asRecord(op.patch) })) }),
@@ -210,7 +225,7 @@ const effects: Readonly<Record<string, Effect>> = {
 function applyPatch(s: DataSnapshot, p: RecordPatch): DataSnapshot {
   if (typeof p.id !== 'string' || !asRecord(p.patch)) return s;
   switch (p.entity) {
-    case 'task': return { ...s, tasks: mapById(s.tasks, p.id, (r) => ({ ...r, ...p.patch })) };
+    case 'task': return { ...s, tasks: taskById(s.tasks, p.id, (r) => ({ ...r, ...p.patch })) };
     case 'list': return { ...s, lists: mapById(s.lists, p.id, (r) => ({ ...r, ...p.patch })) };
     case 'project': return { ...s, projects: mapById(s.projects, p.id, (r) => ({ ...r, ...p.patch })) };
     default: return s;
@@ -243,12 +258,20 @@ export const typedKey = (entity: string, entityId: string, field: string) => `${
 /** Lays typed values over the rows they belong to, so text the user typed stays on screen. */
 export function withTypedOverlay(snapshot: DataSnapshot, typed: ReadonlyMap<string, TypedEntry>): DataSnapshot {
   if (typed.size === 0) return snapshot;
-  const over = <T extends { id: string }>(entity: string, rows: readonly T[]): readonly T[] => {
+  const fieldsOf = (entity: string) => {
     const fields = new Map<string, Record<string, unknown>>();
     for (const entry of typed.values()) {
       if (entry.entity !== entity) continue;
       fields.set(entry.entityId, { ...fields.get(entry.entityId), [entry.field]: entry.value });
     }
+    return fields;
+  };
+  const overTasks = (rows: readonly Task[]): readonly Task[] => {
+    const fields = fieldsOf('task');
+    return fields.size === 0 ? rows : replaceById(rows, fields.keys(), (row) => ({ ...row, ...fields.get(row.id) }));
+  };
+  const over = <T extends { id: string }>(entity: string, rows: readonly T[]): readonly T[] => {
+    const fields = fieldsOf(entity);
     if (fields.size === 0) return rows;
     let out: T[] | null = null;
     for (let at = 0; at < rows.length; at += 1) {
@@ -261,7 +284,7 @@ export function withTypedOverlay(snapshot: DataSnapshot, typed: ReadonlyMap<stri
   };
   return {
     ...snapshot,
-    tasks: over('task', snapshot.tasks),
+    tasks: overTasks(snapshot.tasks),
     lists: over('list', snapshot.lists),
     projects: over('project', snapshot.projects),
   };

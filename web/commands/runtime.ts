@@ -10,7 +10,7 @@ import {
 } from './definitions';
 import { feedbackFromError, type ErrorFeedback } from './error-feedback';
 import { createFeedbackStore, type FeedbackStore } from './feedback-store';
-import { rootInsertMemberships, snapshotPartsFor, taskOnlyReload, fullScope } from './snapshot';
+import { moveReload, rootInsertMemberships, snapshotPartsFor, taskOnlyReload, fullScope } from './snapshot';
 import { createSaveJournal, type JournalPort, type SaveJournal, type Timers } from './save-journal';
 import type { ApplyContext, Repos, StagedRepos, WriteOp } from './store-shapes';
 import { createUndoSlot, filterInverse, type UndoSlot } from './undo-slot';
@@ -70,7 +70,8 @@ export function createCommandRuntime(options: {
     const answer = await repos.apply(writes, ctx);
     const parts = snapshotPartsFor(answer.scope.entities);
     const byTask = taskOnlyReload(writes, answer.scope.taskIds, model.base());
-    const scope = { parts, taskIds: byTask ? new Set(answer.scope.taskIds) : null };
+    const scope = (byTask ? null : moveReload(writes, answer.scope, parts))
+      ?? { parts, taskIds: byTask ? new Set(answer.scope.taskIds) : null };
     model.rememberScope(seq, scope);
     model.committedTyped(seq, typed);
     bus.emit('data:changed', { entities: answer.scope.entities, listIds: answer.scope.listIds, taskIds: answer.scope.taskIds });

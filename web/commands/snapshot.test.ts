@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Dependency, Template } from '../core/records/records';
-import { reloadSnapshot, rootInsertMemberships, snapshotPartsFor, taskOnlyReload } from './snapshot';
+import { moveReload, reloadSnapshot, rootInsertMemberships, snapshotPartsFor, taskOnlyReload } from './snapshot';
 import type { OpOf, Repos, WriteOp } from './store-shapes';
 import { makeSnapshot, makeTask } from './testing/fixtures';
 
@@ -49,6 +49,25 @@ describe('taskOnlyReload', () => {
   });
 });
 
+describe('moveReload', () => {
+  const move = (ids: string[]): WriteOp => ({ kind: 'task.move', updates: ids.map((id, order) => ({ id, parentId: 'task_p', order })) });
+  const reorder: WriteOp = { kind: 'task.reorderInList', listId: 'list_a', ids: ['task_b', 'task_a'] };
+  const named = new Set(['memberships'] as const);
+  it.each<[string, WriteOp[], string[], [string[], string[], string[]] | null]>([
+    ['a reorder in a list', [{ kind: 'task.move', updates: [] }, reorder], [], [['memberships'], [], ['list_a']]],
+    ['an indent with its parent\'s status', [move(['task_a']), { kind: 'membership.remove', taskId: 'task_a', listId: 'list_a' },
+      { kind: 'task.update', id: 'task_p', patch: { status: 'done' } }], ['task_p'], [['memberships', 'tasks'], ['task_a', 'task_p'], ['list_a']]],
+    ['a rename alone (the task-only rule\'s)', [{ kind: 'task.update', id: 'task_a', patch: { title: 'x' } }], ['task_a'], null],
+    ['a move with an order patch', [reorder, { kind: 'task.update', id: 'task_a', patch: { order: 2 } }], ['task_a'], null],
+    ['a move with a creation', [reorder, { kind: 'task.insert', row: { id: 'task_n', listId: 'list_a', title: 'n' } }], ['task_n'], null],
+    ['a move with a delete', [reorder, { kind: 'task.tombstoneSubtree', rootId: 'task_a' }], ['task_a'], null],
+    ['a move of more than 200 tasks', [move(Array.from({ length: 201 }, (_, i) => `task_${i}`))], [], null],
+  ])('decides %s', (_label, writes, taskIds, expected) => {
+    const scope = moveReload(writes, { taskIds, listIds: ['list_a'] }, named);
+    expect(scope && [[...scope.parts].sort(), [...(scope.taskIds ?? [])].sort(), [...(scope.listIds ?? [])]]).toEqual(expected);
+  });
+});
+
 function readsOf(tasks = [makeTask({ id: 'task_a', title: 'fresh' })]) {
   const calls: string[] = [];
   const repos: Repos = {
@@ -76,6 +95,25 @@ describe('reloadSnapshot', () => {
     const next = await reloadSnapshot(repos, base, new Set(['tasks']), new Set(['task_a', 'task_gone', 'task_new']));
     expect([next.tasks.map((t) => `${t.id}:${t.title}`), calls, next.lists === base.lists]).toEqual([
       ['task_a:fresh', 'task_new:task_new', 'task_z:task_z'], ['getMany:3'], true,
+    ]);
+  });
+
+  it('reads the memberships of a move\'s tasks and lists alone, in place when the same links come back', async () => {
+    const held = [
+      { taskId: 'task_a', listId: 'list_a', order: 0 }, { taskId: 'task_z', listId: 'list_z', order: 0 },
+      { taskId: 'task_b', listId: 'list_a', order: 1 },
+    ];
+    const withLinks = { ...base, memberships: held };
+    const { repos, calls } = readsOf();
+    const fetched = [{ taskId: 'task_a', listId: 'list_a', order: 1 }, { taskId: 'task_b', listId: 'list_a', order: 0 }];
+    const narrow: Repos = {
+      ...repos,
+      tasks: { ...repos.tasks, membershipsOf: async (tasks, lists) => (calls.push(`membershipsOf:${tasks}:${lists}`), fetched) },
+    };
+    const next = await reloadSnapshot(narrow, withLinks, new Set(['memberships']), new Set(), new Set(['list_a']));
+    const dropped = await reloadSnapshot(narrow, withLinks, new Set(['memberships']), new Set(['task_z']), new Set(['list_a']));
+    expect([next.memberships, next.memberships[1] === held[1], calls.slice(0, 1), dropped.memberships]).toEqual([
+      [fetched[0], held[1], fetched[1]], true, ['membershipsOf::list_a'], fetched,
     ]);
   });
 

@@ -1,8 +1,10 @@
 // The in-memory data snapshot that commands read, and which parts of it a
 // commit must read again.
 import type { Dependency, List, ListProject, Membership, Project, Tag, Task, Template } from '../core/records/records';
+import { appendLinks, linksOfTask } from '../core/tasks/link-index';
+import { outlineOrder } from '../core/tasks/outline-order';
 import { keepUnchanged } from './read-model/keep-unchanged';
-import { mergeTasksById } from './read-model/merge-tasks';
+import { mergeLinks, mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
 
 export interface DataSnapshot {
@@ -39,6 +41,8 @@ export interface ReloadScope {
   readonly parts: ReadonlySet<SnapshotPart>;
   /** Null reads every task. */
   readonly taskIds: ReadonlySet<string> | null;
+  /** When given, only the memberships of these lists and of `taskIds` are read again. */
+  readonly listIds?: ReadonlySet<string>;
 }
 
 export const fullScope: ReloadScope = Object.freeze({ parts: new Set(snapshotParts), taskIds: null });
@@ -116,6 +120,40 @@ export function taskOnlyReload(writes: readonly WriteOp[], scopeTaskIds: readonl
   });
 }
 
+const BY_ID_MAX = 200;
+
+const MOVE_KINDS = new Set(['task.move', 'task.reorderInList', 'task.setHome', 'task.setLists', 'membership.remove']);
+
+const byIdKind = (op: Op) => {
+  if (TASK_ONLY_KINDS.has(op.kind) || MOVE_KINDS.has(op.kind)) return true;
+  const patch = op.kind === 'task.update' ? asRecord(op.patch) : null;
+  return patch !== null && !('order' in patch) && !('listId' in patch);
+};
+
+/**
+ * A commit that moves tasks without creating or deleting any re-reads the
+ * tasks it touched by id and the memberships of those tasks and of its
+ * lists, not every task: a move costs what it changed, whatever the store's size.
+ */
+export function moveReload(
+  writes: readonly WriteOp[],
+  scope: { readonly taskIds: readonly string[]; readonly listIds: readonly string[] },
+  named: ReadonlySet<SnapshotPart>,
+): ReloadScope | null {
+  const ops = writes as readonly Op[];
+  if (!ops.some((op) => MOVE_KINDS.has(op.kind)) || !ops.every(byIdKind)) return null;
+  const taskIds = new Set(scope.taskIds);
+  for (const op of ops) {
+    if (op.kind !== 'task.move' || !Array.isArray(op.updates)) continue;
+    for (const u of op.updates) if (typeof asRecord(u)?.id === 'string') taskIds.add(String(asRecord(u)?.id));
+  }
+  if (taskIds.size > BY_ID_MAX) return null;
+  const parts = new Set(named).add('memberships');
+  if (taskIds.size === 0) parts.delete('tasks');
+  else parts.add('tasks');
+  return { parts, taskIds, listIds: new Set(scope.listIds) };
+}
+
 /** The memberships that root inserts of a batch create, to patch into a by-id reload. */
 export function rootInsertMemberships(writes: readonly WriteOp[]): Membership[] {
   const out: Membership[] = [];
@@ -128,8 +166,6 @@ export function rootInsertMemberships(writes: readonly WriteOp[]): Membership[] 
   return out;
 }
 
-const BY_ID_MAX = 200;
-
 
 /** Reads the named parts again (deleted rows included); the rest keep the base's arrays. */
 export async function reloadSnapshot(
@@ -137,6 +173,7 @@ export async function reloadSnapshot(
   base: DataSnapshot,
   parts: ReadonlySet<SnapshotPart>,
   taskIds: ReadonlySet<string> | null,
+  listIds?: ReadonlySet<string>,
 ): Promise<DataSnapshot> {
   if (parts.size === 0) return base;
   const all = { includeDeleted: true };
@@ -145,10 +182,14 @@ export async function reloadSnapshot(
     parts.has(part) ? load() : Promise.resolve(base[part]);
   // A store without these readers keeps what the base had.
   const { templates: templateRepo, dependencies: dependencyRepo } = repos;
+  const { membershipsOf } = repos.tasks;
+  const narrowLinks = listIds && membershipsOf
+    ? async () => mergeLinks(base.memberships, await membershipsOf([...(taskIds ?? [])], [...listIds]), taskIds ?? new Set(), listIds)
+    : null;
   const [tasks, memberships, lists, projects, listProjects, tags, templates, dependencies] = await Promise.all([
     read('tasks', async () =>
       byId ? mergeTasksById(base.tasks, await repos.tasks.getMany([...taskIds], all), taskIds) : repos.tasks.listAll(all)),
-    read('memberships', () => repos.tasks.memberships()),
+    read('memberships', () => (narrowLinks ? narrowLinks() : repos.tasks.memberships())),
     read('lists', () => repos.lists.list(all)),
     read('projects', () => repos.projects.list(all)),
     read('listProjects', () => repos.projects.memberships()),
@@ -160,10 +201,12 @@ export async function reloadSnapshot(
   const linkOf = (a: string, b: string) => `${a}\u0000${b}`;
   const keep = <T extends object>(part: SnapshotPart, held: readonly T[], rows: readonly T[], keyOf: (row: T) => string) =>
     (parts.has(part) ? keepUnchanged(held, rows, keyOf) : rows);
+  // Moved rows go where a full read would put them: views and the tree index read children in array order.
+  const placed = narrowLinks ? outlineOrder(tasks, memberships, lists) : tasks;
   return {
     // A by-id read already keeps every other task object.
-    tasks: byId ? tasks : keep('tasks', base.tasks, tasks, idOf),
-    memberships: keep('memberships', base.memberships, memberships, (m) => linkOf(m.taskId, m.listId)),
+    tasks: byId || narrowLinks ? placed : keep('tasks', base.tasks, tasks, idOf),
+    memberships: narrowLinks ? memberships : keep('memberships', base.memberships, memberships, (m) => linkOf(m.taskId, m.listId)),
     lists: keep('lists', base.lists, lists, idOf),
     projects: keep('projects', base.projects, projects, idOf),
     listProjects: keep('listProjects', base.listProjects, listProjects, (l) => linkOf(l.listId, l.projectId)),
@@ -177,5 +220,8 @@ export function withMemberships(snapshot: DataSnapshot, memberships: readonly Me
   if (memberships.length === 0) return snapshot;
   const key = (m: Membership) => `${m.taskId}\u0000${m.listId}`;
   const replaced = new Set(memberships.map(key));
+  // New links (a creation's) are appended, which keeps the links' index.
+  const held = memberships.some((m) => linksOfTask(snapshot.memberships, m.taskId).some((h) => replaced.has(key(h))));
+  if (!held) return { ...snapshot, memberships: appendLinks(snapshot.memberships, memberships) };
   return { ...snapshot, memberships: [...snapshot.memberships.filter((m) => !replaced.has(key(m))), ...memberships] };
 }

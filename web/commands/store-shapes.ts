@@ -16,7 +16,8 @@ type Reader<K extends keyof Repositories, M extends keyof Repositories[K]> = Pic
 /** The repositories the engine reads a snapshot through and commits with. */
 export interface Repos {
   apply(ops: readonly WriteOp[], context: ApplyContext): Promise<ApplyResult>;
-  tasks: Reader<'tasks', 'listAll' | 'getMany' | 'memberships'>;
+  /** Without `membershipsOf`, a move re-reads the memberships whole. */
+  tasks: Reader<'tasks', 'listAll' | 'getMany' | 'memberships'> & Partial<Reader<'tasks', 'membershipsOf'>>;
   lists: Reader<'lists', 'list'>;
   projects: Reader<'projects', 'list' | 'memberships'>;
   tags: Reader<'tags', 'list'>;

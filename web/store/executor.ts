@@ -119,11 +119,12 @@ function readColumn(v: unknown): unknown {
   return bytes;
 }
 
+// The reply's own row objects become the rows, BLOBs decoded in place: no
+// copy of every row, which on a whole-store read is most of the garbage.
 function readRow(value: unknown): Row {
   if (!isObject(value)) throw invalid('an invalid row');
-  const row: Row = {};
-  for (const [key, v] of Object.entries(value)) row[key] = readColumn(v);
-  return row;
+  for (const key in value) if (isObject(value[key])) value[key] = readColumn(value[key]);
+  return value as Row;
 }
 
 function readRows(value: unknown): Row[] {

@@ -4,7 +4,8 @@ import type { IdGenerator } from '../../core/ids';
 import type { Task } from '../../core/records/records';
 import { completionPayload } from '../../core/recurrence/completion';
 import { indentTarget, moveInOutline, moveSibling, outdentTarget, type OutlineMove, type OutlineZone } from '../../core/tasks/outline';
-import { ancestorIdsOf, autoCompleteChanges, treeIndexOf } from '../../core/tasks/tree';
+import { ancestorIdsOf, autoCompleteChangesOf, treeIndexOf } from '../../core/tasks/tree';
+import { replaceById } from '../../core/tasks/tree-index';
 import { CommandRefusedError, emptyResult, type CommandResult } from '../definitions';
 import type { WriteOp } from '../store-shapes';
 import { listsOfTask, outlineNodes, rootIdOf, rootOrderOf, subtreeOf } from './placement';
@@ -120,7 +121,8 @@ function statusFixUp(
   ids: IdGenerator,
   written: ReadonlySet<string>,
 ): MovePlanned {
-  const tasks = snapshot.tasks.map((t) => (t.id === task.id ? { ...t, parentId: newParent } : t));
+  const tasks = task.parentId === newParent ? snapshot.tasks
+    : replaceById(snapshot.tasks, [task.id], (t) => ({ ...t, parentId: newParent }));
   const concerned = new Set<string>();
   if (newParent !== null) for (const id of [newParent, ...ancestorIdsOf(tasks, newParent)]) concerned.add(id);
   if (task.parentId !== null) for (const id of [task.parentId, ...ancestorIdsOf(snapshot.tasks, task.parentId)]) concerned.add(id);
@@ -128,8 +130,7 @@ function statusFixUp(
   const doneIds = new Set<string>();
   const doneEvents: WriteOp[] = [];
   const { byId } = treeIndexOf(snapshot.tasks);
-  for (const change of autoCompleteChanges(tasks)) {
-    if (!concerned.has(change.id)) continue;
+  for (const change of autoCompleteChangesOf(tasks, concerned)) {
     const row = byId.get(change.id) as Task;
     const done = change.status === 'done';
     out.writes.push({

@@ -1,5 +1,6 @@
 // Where tasks sit: a list's outline, its root order, a task's lists and root.
 import type { Task } from '../../core/records/records';
+import { linksOfList, linksOfTask } from '../../core/tasks/link-index';
 import { ancestorIdsOf, treeIndexOf } from '../../core/tasks/tree';
 import type { DataSnapshot } from '../snapshot';
 import { sortedLiveLists } from './shared';
@@ -9,8 +10,8 @@ const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 /** Ids of the list's live roots in membership order (then task id). */
 export function rootOrderOf(snapshot: DataSnapshot, listId: string): string[] {
   const { byId } = treeIndexOf(snapshot.tasks);
-  return snapshot.memberships
-    .filter((m) => m.listId === listId && byId.get(m.taskId)?.parentId === null)
+  return linksOfList(snapshot.memberships, listId)
+    .filter((m) => byId.get(m.taskId)?.parentId === null)
     .sort((a, b) => a.order - b.order || byText(a.taskId, b.taskId))
     .map((m) => m.taskId);
 }
@@ -33,7 +34,7 @@ export function outlineNodes(snapshot: DataSnapshot, listId: string): Task[] {
 
 /** A task's live lists by membership, sorted by list order, then id. */
 export function listsOfTask(snapshot: DataSnapshot, taskId: string): string[] {
-  const held = new Set(snapshot.memberships.filter((m) => m.taskId === taskId).map((m) => m.listId));
+  const held = new Set(linksOfTask(snapshot.memberships, taskId).map((m) => m.listId));
   return sortedLiveLists(snapshot.lists).filter((l) => held.has(l.id)).map((l) => l.id);
 }
 

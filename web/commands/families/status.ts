@@ -5,8 +5,8 @@ import type { TaskStatus } from '../../core/records/fields';
 import type { Task, TimerState } from '../../core/records/records';
 import { completionPayload } from '../../core/recurrence/completion';
 import { missedOccurrences, nextDueForTask } from '../../core/recurrence/series';
-import { isLive } from '../../core/tasks/live';
-import { ancestorStatusChanges, derivedStatusOf, hasLiveChildren, leavesUnder } from '../../core/tasks/tree';
+import { ancestorStatusChanges, derivedStatusOf, hasLiveChildren, leavesUnder, treeIndexOf } from '../../core/tasks/tree';
+import { replaceById } from '../../core/tasks/tree-index';
 import { emptyResult, TaskCommandError, type CommandResult, type FieldExpectation, type Params, type RecordPatch } from '../definitions';
 import type { WriteOp } from '../store-shapes';
 import { checkNow, eventIds, eventOp, requireTask, type CommandSnapshot } from './shared';
@@ -72,11 +72,10 @@ export function statusResult(
   };
 }
 
-/** A working copy of the tasks that takes patches; a fresh array each time, so tree indexes stay right. */
+/** A working copy of the tasks that takes patches; a fresh array each time, which keeps the tree index. */
 function workingTasks(snapshot: StatusSnapshot) {
   let tasks: readonly Task[] = snapshot.tasks;
   const patched = new Map<string, Patched>();
-  const before = new Map(snapshot.tasks.map((t) => [t.id, t]));
   return {
     get tasks() {
       return tasks;
@@ -85,8 +84,8 @@ function workingTasks(snapshot: StatusSnapshot) {
     apply(id: string, patch: TaskPatch) {
       const entry = patched.get(id);
       if (entry) Object.assign(entry.patch, patch);
-      else patched.set(id, { before: before.get(id) as Task, patch: { ...patch } });
-      tasks = tasks.map((t) => (t.id === id ? ({ ...t, ...patch } as Task) : t));
+      else patched.set(id, { before: treeIndexOf(snapshot.tasks).byId.get(id) as Task, patch: { ...patch } });
+      tasks = replaceById(tasks, [id], (t) => ({ ...t, ...patch }) as Task);
     },
   };
 }
@@ -112,8 +111,8 @@ export function applyStatusChanges(
     completionPayload({ ...snapshot, tasks: work.tasks }, id, now, due, zone);
 
   for (const change of changes) {
-    const task = work.tasks.find((t) => t.id === change.id);
-    if (!task || !isLive(task) || task.status === change.status || work.patched.has(task.id)) continue;
+    const task = treeIndexOf(work.tasks).byId.get(change.id);
+    if (!task || task.status === change.status || work.patched.has(task.id)) continue;
     const due = { dueDate: task.dueDate, dueTime: task.dueTime };
     const next = change.status === 'done' && task.recurrence && task.dueDate ? nextDueForTask(task, now, zone) : 'exhausted';
     if (next !== 'exhausted') {
@@ -145,7 +144,7 @@ export function applyStatusChanges(
     for (const anc of ancestorStatusChanges(work.tasks, id)) {
       if (seen.has(anc.id) || work.patched.has(anc.id)) continue;
       seen.add(anc.id);
-      const ancestor = work.tasks.find((t) => t.id === anc.id) as Task;
+      const ancestor = treeIndexOf(work.tasks).byId.get(anc.id) as Task;
       work.apply(anc.id, { status: anc.status, completedAt: anc.status === 'done' ? nowText : null });
       if (anc.status === 'done') {
         events.push(eventOp(ids, nowText, anc.id, 'done', { ...payloadOf(anc.id, ancestor) }));
@@ -251,7 +250,7 @@ export function bulkSetStatus(
     collected.push({ id: t.id, status: input.status });
   };
   for (const id of input.taskIds) {
-    const task = snapshot.tasks.find((t) => t.id === id && isLive(t));
+    const task = treeIndexOf(snapshot.tasks).byId.get(id);
     if (!task) continue;
     if (hasLiveChildren(snapshot.tasks, task.id)) {
       if (!task.autoComplete && needs(task)) take(task);

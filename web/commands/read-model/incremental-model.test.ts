@@ -1,9 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import type { Membership, Task } from '../../core/records/records';
+import { linksOfList, linksOfTask } from '../../core/tasks/link-index';
+import { outlineOrder } from '../../core/tasks/outline-order';
+import { splitTasks, treeIndexOf } from '../../core/tasks/tree-index';
 import { applyOptimistic } from '../optimistic';
 import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
 import { fullModel, nextModel, type TrackedModel } from './incremental-model';
+import { mergeLinks, mergeTasksById } from './merge-tasks';
 import { splitSnapshot } from './read-base';
 import { lock, makeList, makeProject, makeTask } from './test-records';
 import type { ReadModelRaw, SessionFlags, WorkspaceModel } from './workspace-model';
@@ -39,7 +43,11 @@ function world(): DataSnapshot {
   };
 }
 
-type Step = { readonly writes: readonly WriteOp[] } | { readonly reread: string };
+type Step =
+  | { readonly writes: readonly WriteOp[] }
+  | { readonly reread: string }
+  | { readonly readNew: string; readonly listId: string }
+  | { readonly relink: string };
 
 // One random step: the writes commands make (edits, completion, moves,
 // creation, deletion and restore, list membership), or a task read back by id.
@@ -47,7 +55,7 @@ function randomStep(next: () => number, s: DataSnapshot, created: number): Step 
   const pick = <T,>(items: readonly T[]): T => items[Math.floor(next() * items.length)];
   const task = pick(s.tasks);
   const list = pick(LISTS);
-  switch (Math.floor(next() * 11)) {
+  switch (Math.floor(next() * 12)) {
     case 0: return { writes: [{ kind: 'task.update', id: task.id, patch: { title: `x${created}` } }] };
     case 1: return { writes: [{ kind: 'task.update', id: task.id, patch: { status: task.status === 'done' ? 'todo' : 'done' } }] };
     case 2: {
@@ -64,14 +72,44 @@ function randomStep(next: () => number, s: DataSnapshot, created: number): Step 
     case 7: return { writes: [{ kind: 'task.reorderInList', listId: list, ids: s.tasks.slice(0, 5).map((t) => t.id).reverse() }] };
     case 8: return { writes: [{ kind: 'membership.remove', taskId: task.id, listId: task.listId }] };
     case 9: return { writes: [{ kind: 'task.setHome', id: task.id, listId: list }] };
-    default: return { reread: task.id };
+    case 10: return next() < 0.5 ? { reread: task.id } : { readNew: `r${created}`, listId: list };
+    default: return { relink: list };
   }
 }
 
 function applyStep(s: DataSnapshot, step: Step): DataSnapshot {
   if ('writes' in step) return applyOptimistic(s, [], step.writes, NOW);
-  // A by-id read back: the same values in a new row object at the same place.
-  return { ...s, tasks: s.tasks.map((t) => (t.id === step.reread ? { ...t } : t)) };
+  // A by-id read back: the same values in a new row object at the same place,
+  // or a row new to the window; a move's read-back of a list's memberships.
+  if ('reread' in step) {
+    const row = s.tasks.find((t) => t.id === step.reread) as Task;
+    return { ...s, tasks: mergeTasksById(s.tasks, [{ ...row }], new Set([row.id])) };
+  }
+  if ('readNew' in step) {
+    const row = makeTask({ id: step.readNew, listId: step.listId, order: 99 });
+    return { ...s, tasks: mergeTasksById(s.tasks, [row], new Set([row.id])) };
+  }
+  const fetched = linksOfList(s.memberships, step.relink).map((m, at) => ({ ...m, order: at % 2 === 0 ? m.order : at * 10 }));
+  const memberships = mergeLinks(s.memberships, fetched, new Set(), new Set([step.relink]));
+  // As a move's reload does, the rows take the order a full read gives them.
+  return { ...s, memberships, tasks: outlineOrder(s.tasks, memberships, s.lists) };
+}
+
+const byKey = <T,>(entries: Iterable<[string | null, T]>) => [...entries].sort(([a], [b]) => String(a).localeCompare(String(b)));
+
+// The indexes carried from array to array must read as a fresh build of the same rows.
+function expectIndexesFresh(s: DataSnapshot, label: string): void {
+  const carried = treeIndexOf(s.tasks);
+  const fresh = treeIndexOf([...s.tasks]);
+  expect([...carried.byId], label).toEqual([...fresh.byId]);
+  expect(byKey(carried.children), label).toEqual(byKey(fresh.children));
+  expect(carried.byId.size, label).toBe(fresh.byId.size);
+  const split = splitTasks(s.tasks);
+  const freshSplit = splitTasks([...s.tasks]);
+  expect([split.live, split.deleted], label).toEqual([freshSplit.live, freshSplit.deleted]);
+  const copy = [...s.memberships];
+  for (const list of LISTS) expect(linksOfList(s.memberships, list), label).toEqual(linksOfList(copy, list));
+  for (const task of s.tasks) expect(linksOfTask(s.memberships, task.id), label).toEqual(linksOfTask(copy, task.id));
 }
 
 const sorted = <T,>(entries: Iterable<[string, T]>) => [...entries].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
@@ -109,11 +147,15 @@ describe('the incremental workspace model', () => {
     let tracked: TrackedModel = fullModel(rawOf(snapshot, locks), flags);
     let patched = 0;
     for (let step = 0; step < 150; step += 1) {
-      snapshot = applyStep(snapshot, randomStep(next, snapshot, step));
+      const move = randomStep(next, snapshot, step);
+      snapshot = applyStep(snapshot, move);
+      // The order depends on the rows and links only, not on where the rows sat.
+      if ('relink' in move) expect(outlineOrder([...snapshot.tasks].reverse(), snapshot.memberships, snapshot.lists)).toEqual(snapshot.tasks);
       const raw = rawOf(snapshot, locks);
       tracked = nextModel(tracked, raw, flags);
       if (tracked.index !== null) patched += 1;
       expect(comparable(tracked.model), `step ${step}`).toEqual(comparable(fullModel(raw, flags).model));
+      expectIndexesFresh(snapshot, `indexes after step ${step}`);
     }
     // The sequence must exercise the patch, not only the fallback.
     expect(patched).toBeGreaterThan(100);

@@ -19,6 +19,8 @@ type PatchIndex = {
   readonly membershipsOf: Map<string, Membership[]>;
   readonly shownLists: ReadonlySet<string>;
   visibleAt: Map<string, number> | null;
+  /** Walks for a few rows since `visibleAt` was dropped. */
+  walks: number;
 };
 
 export type TrackedModel = {
@@ -61,7 +63,7 @@ function indexOf(t: TrackedModel): PatchIndex {
     else list.push(m);
   }
   const shownLists = new Set(t.model.lists.filter((l) => !l.hidden).map((l) => l.list.id));
-  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null };
+  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null, walks: 0 };
   return t.index;
 }
 
@@ -200,11 +202,33 @@ function visibleRows(raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>): Tas
   return out;
 }
 
-/** Swaps the affected rows in place when none enters or leaves the visible rows and no task moved; else walks the tasks. */
-function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, inPlace: boolean) {
-  if (inPlace) {
+/** Where each of a few ids sits in the visible rows, by one walk; a map of all of them when many, or on the third walk running. */
+function visiblePlaces(prev: WorkspaceModel, p: Patch): ReadonlyMap<string, number> {
+  if (p.index.visibleAt !== null || p.affected.size > FEW || p.index.walks >= 2) {
     p.index.visibleAt ??= new Map(prev.tasks.map((row, at) => [row.task.id, at]));
-    const at = p.index.visibleAt;
+    return p.index.visibleAt;
+  }
+  p.index.walks += 1;
+  const out = new Map<string, number>();
+  const rows = prev.tasks;
+  for (const id of p.affected) {
+    for (let at = 0; at < rows.length; at += 1) {
+      if (rows[at].task.id === id) {
+        out.set(id, at);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+/** Below this many affected tasks a walk over the rows beats building a map of them all. */
+const FEW = 16;
+
+/** Swaps the affected rows in place when none enters or leaves the visible rows and no task moved; else walks the tasks. */
+function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, changes: TaskChanges) {
+  if (changes.live.inPlace && changes.deleted.removed.length + changes.deleted.added.length === 0) {
+    const at = visiblePlaces(prev, p);
     const swaps: [number, TaskRow][] = [];
     for (const id of p.affected) {
       const was = at.get(id);
@@ -218,11 +242,55 @@ function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
     for (const [where, row] of swaps) out[where] = row;
     return out;
   }
-  return rebuild();
+  return insertedOnly(prev, raw, rows, p, changes) ?? rebuild();
   function rebuild() {
     p.index.visibleAt = null;
+    p.index.walks = 0;
     return visibleRows(raw, rows);
   }
+}
+
+/**
+ * New live tasks and nothing else: each new visible row goes after the
+ * visible row of the nearest task before it, found by walks over the arrays
+ * rather than a map of every row. Null when anything else changed.
+ */
+function insertedOnly(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, changes: TaskChanges) {
+  const { live, deleted } = changes;
+  if (live.removed.length > 0 || deleted.removed.length + deleted.added.length > 0 || live.added.length > FEW) return null;
+  const added = new Set(live.added.map((t) => t.id));
+  const out = prev.tasks.slice();
+  // Existing tasks the insert touched (a parent gaining a child) are swapped first.
+  const existing = new Set([...p.affected].filter((id) => !added.has(id)));
+  const places = new Map<string, number>();
+  if (existing.size > 0) out.forEach((row, at) => {
+    if (existing.has(row.task.id) && !places.has(row.task.id)) places.set(row.task.id, at);
+  });
+  for (const id of existing) {
+    const was = places.get(id);
+    const row = rows.get(id);
+    const shown = row !== undefined && row.visibility === 'visible';
+    if (was === undefined && !shown) continue;
+    if (was === undefined || !shown) return null;
+    out[was] = row;
+  }
+  for (const task of live.added) {
+    const row = rows.get(task.id);
+    if (row === undefined || row.task !== task || row.visibility !== 'visible') continue;
+    let place = 0;
+    for (let before = raw.tasks.indexOf(task) - 1; before >= 0; before -= 1) {
+      const shown = rows.get(raw.tasks[before].id);
+      const at = shown !== undefined && shown.task === raw.tasks[before] ? out.indexOf(shown) : -1;
+      if (at >= 0) {
+        place = at + 1;
+        break;
+      }
+    }
+    out.splice(place, 0, row);
+  }
+  p.index.visibleAt = null;
+  p.index.walks = 0;
+  return out;
 }
 
 function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null {
@@ -231,6 +299,8 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
   const deleted = live && diffRows(prev.raw.deletedTasks, raw.deletedTasks, sameId, limit);
   const links = deleted && diffRows(prev.raw.memberships, raw.memberships, sameLink, limitOf(raw.memberships.length));
   if (!live || !deleted || !links) return null;
+  // Visible rows follow the task array: a reorder (a move's read-back) builds them again.
+  if (live.reordered || deleted.reordered) return null;
   const index = indexOf(prev);
   const touched = new Set<string>();
   const oldLinks = new Map<string, readonly Membership[]>();
@@ -265,7 +335,7 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
     }
   }
   const patch: Patch = { index, affected, oldLinks };
-  const visible = patchVisible(model, raw, rows, patch, live.inPlace && deleted.removed.length + deleted.added.length === 0);
+  const visible = patchVisible(model, raw, rows, patch, { live, deleted });
   const next: WorkspaceModel = {
     ...model,
     access: { ...model.access, visible },

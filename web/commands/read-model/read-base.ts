@@ -6,6 +6,7 @@ import type { LockRow } from '../../core/access/lock-sets';
 import type { ShareRow } from '../../core/access/share-index';
 import type { List, ListProject, Membership, Project, Tag, Task } from '../../core/records/records';
 import { isLive } from '../../core/tasks/live';
+import { splitTasks } from '../../core/tasks/tree-index';
 import type { ReadModelRaw, SessionFlags } from './workspace-model';
 
 /** The six arrays the read base holds, deleted rows included. */
@@ -78,12 +79,11 @@ function liveOf<T extends { readonly deletedAt?: string | null }>(rows: readonly
 }
 
 export function splitSnapshot(snapshot: BaseSnapshot): BaseRows {
-  const tasks: Task[] = [];
-  const deletedTasks: Task[] = [];
-  for (const task of snapshot.tasks) (isLive(task) ? tasks : deletedTasks).push(task);
+  // Kept with the task array, so an edited array splits by replacing its rows.
+  const { live, deleted } = splitTasks(snapshot.tasks);
   return {
-    tasks,
-    deletedTasks,
+    tasks: live,
+    deletedTasks: deleted,
     memberships: snapshot.memberships,
     lists: liveOf(snapshot.lists),
     projects: liveOf(snapshot.projects),

@@ -8,9 +8,11 @@ export type RowDiff<T> = {
   readonly inPlace: boolean;
   /** The new array is the old one with rows appended. */
   readonly appended: boolean;
+  /** Rows in both arrays sit in another order relative to each other. */
+  readonly reordered: boolean;
 };
 
-const none: RowDiff<never> = Object.freeze({ removed: [], added: [], inPlace: true, appended: true });
+const none: RowDiff<never> = Object.freeze({ removed: [], added: [], inPlace: true, appended: true, reordered: false });
 
 /**
  * The rows only in `before` and only in `after`, found past the common
@@ -37,5 +39,8 @@ export function diffRows<T>(
   const added = newMiddle.filter((row) => !oldSet.has(row));
   if (removed.length + added.length > limit) return null;
   const inPlace = oldMiddle.length === newMiddle.length && oldMiddle.every((row, at) => sameKey(row, newMiddle[at]));
-  return { removed, added, inPlace, appended: oldMiddle.length === 0 };
+  const keptOld = removed.length === 0 ? oldMiddle : oldMiddle.filter((row) => newSet.has(row));
+  const keptNew = added.length === 0 ? newMiddle : newMiddle.filter((row) => oldSet.has(row));
+  const reordered = keptOld.some((row, at) => row !== keptNew[at]);
+  return { removed, added, inPlace, appended: oldMiddle.length === 0, reordered };
 }

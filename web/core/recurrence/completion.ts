@@ -1,6 +1,7 @@
 // The payload of the "done" activity event.
 import { localDateOf, zoneOffsetMinutes, type InstantInput, type ZoneFn } from '../calendar/zone';
 import { isLive, type TreeTask } from '../tasks/live';
+import { linksOfTask } from '../tasks/link-index';
 import { ancestorIdsOf, subtreeEffort, treeIndexOf } from '../tasks/tree';
 
 /** The parts of a data snapshot the payload reads (a `DataSnapshot` fits). */
@@ -43,7 +44,7 @@ export function completionPayload(
       listPos.set(l.id, i);
     }
   });
-  let rootLists = data.memberships.filter((m) => m.taskId === rootId).map((m) => m.listId);
+  let rootLists = linksOfTask(data.memberships, rootId).map((m) => m.listId);
   if (rootLists.length === 0 && root.listId) rootLists = [root.listId];
   const listIds = [...new Set(rootLists)]
     .filter((id) => liveLists.has(id))

@@ -1,35 +1,10 @@
 // The subtask tree: walks, progress, effort and derived status.
 // Walks use an explicit stack and a visited set, so a cycle in stored data never loops.
 import type { TaskStatus } from '../records/fields';
-import { isLive, type TreeTask } from './live';
+import type { TreeTask } from './live';
+import { positionOf, treeIndexOf, type TreeIndex } from './tree-index';
 
-export interface TreeIndex<T extends TreeTask> {
-  /** Live tasks by id; the first occurrence of an id wins. */
-  byId: Map<string, T>;
-  /** For each parent id (null for roots), its live children in array order. */
-  children: Map<string | null, T[]>;
-}
-
-// One index per task array; a snapshot's array must not be mutated after it is indexed.
-const indexCache = new WeakMap<readonly TreeTask[], TreeIndex<TreeTask>>();
-
-export function treeIndexOf<T extends TreeTask>(tasks: readonly T[]): TreeIndex<T> {
-  const cached = indexCache.get(tasks);
-  if (cached) return cached as unknown as TreeIndex<T>;
-  const byId = new Map<string, T>();
-  const children = new Map<string | null, T[]>();
-  for (const task of tasks) {
-    if (!isLive(task) || byId.has(task.id)) continue;
-    byId.set(task.id, task);
-    const parent = task.parentId ?? null;
-    const list = children.get(parent);
-    if (list) list.push(task);
-    else children.set(parent, [task]);
-  }
-  const index = { byId, children };
-  indexCache.set(tasks, index as unknown as TreeIndex<TreeTask>);
-  return index;
-}
+export { treeIndexOf, type TreeIndex } from './tree-index';
 
 const NONE: readonly never[] = Object.freeze([]);
 
@@ -159,6 +134,23 @@ export function ancestorStatusChanges(tasks: readonly TreeTask[], id: string): S
   const out: StatusChange[] = [];
   for (const ancestorId of ancestorIdsOf(tasks, id)) {
     const change = changeOf(tasks, byId.get(ancestorId) as TreeTask);
+    if (change) out.push(change);
+  }
+  return out;
+}
+
+/** Status changes of the named live auto-completing tasks, in array order. */
+export function autoCompleteChangesOf(tasks: readonly TreeTask[], ids: Iterable<string>): StatusChange[] {
+  const { byId } = treeIndexOf(tasks);
+  const found: { at: number; task: TreeTask }[] = [];
+  for (const id of new Set(ids)) {
+    const task = byId.get(id);
+    if (task) found.push({ at: positionOf(tasks, id, true), task });
+  }
+  found.sort((a, b) => a.at - b.at);
+  const out: StatusChange[] = [];
+  for (const { task } of found) {
+    const change = changeOf(tasks, task);
     if (change) out.push(change);
   }
   return out;

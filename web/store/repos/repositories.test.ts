@@ -44,6 +44,22 @@ describe('tasks', () => {
     expect(await repos.tasks.listsOf('a1')).toEqual(['l1']);
   });
 
+  it('reads the memberships of some tasks and lists as the whole read holds them', async () => {
+    const { repos } = await setup();
+    for (const id of ['l1', 'l2', 'l3']) await repos.lists.create({ id, title: id });
+    for (const [id, listId] of [['a', 'l1'], ['b', 'l1'], ['c', 'l2'], ['d', 'l3'], ['gone', 'l2']]) {
+      await repos.tasks.create({ id, listId, title: id });
+    }
+    await repos.tasks.setTaskLists('c', ['l2', 'l3']);
+    await repos.tasks.reorderInList('l1', ['b', 'a']);
+    await repos.tasks.remove('gone');
+    const all = await repos.tasks.memberships();
+    const some = await repos.tasks.membershipsOf(['c', 'gone'], ['l1']);
+    expect([some, await repos.tasks.membershipsOf([], [])]).toEqual([
+      all.filter((m) => m.listId === 'l1' || m.taskId === 'c'), [],
+    ]);
+  });
+
   it('skips a damaged row, loads the rest and reports it', async () => {
     const { db, repos } = await setup();
     await repos.lists.create({ id: 'l1', title: 'L' });

@@ -53,6 +53,12 @@ function tagsByTask(rows: readonly Row[]): Map<string, TaskTagBrief[]> {
   return map;
 }
 
+const MEMBERSHIPS = 'SELECT m.task_id, m.list_id, m."order" FROM task_lists m JOIN tasks t ON t.id = m.task_id ' +
+  'JOIN lists l ON l.id = m.list_id WHERE t.deleted_at IS NULL AND l.deleted_at IS NULL';
+const MEMBERSHIP_ORDER = 'm.list_id, m."order", m.rowid';
+const toMemberships = (rows: readonly Row[]): Membership[] =>
+  rows.map((r) => ({ taskId: String(r.task_id), listId: String(r.list_id), order: Number(r.order) }));
+
 export function createTasksRepo(ctx: RepoContext) {
   async function tagsFor(taskIds: readonly string[]): Promise<Map<string, TaskTagBrief[]>> {
     const rows = await inChunks(taskIds, CHUNK, (slice) =>
@@ -213,11 +219,16 @@ export function createTasksRepo(ctx: RepoContext) {
       return rows.map((r) => String(r.id));
     },
     async memberships(): Promise<Membership[]> {
+      return toMemberships(await ctx.select(`${MEMBERSHIPS} ORDER BY ${MEMBERSHIP_ORDER}`));
+    },
+    /** The memberships `memberships` holds of these tasks and of these lists, in one query. */
+    async membershipsOf(taskIds: readonly string[], listIds: readonly string[]): Promise<Membership[]> {
       const rows = await ctx.select(
-        'SELECT m.task_id, m.list_id, m."order" FROM task_lists m JOIN tasks t ON t.id = m.task_id ' +
-          'JOIN lists l ON l.id = m.list_id WHERE t.deleted_at IS NULL AND l.deleted_at IS NULL ORDER BY m.list_id, m."order", m.rowid',
+        `${MEMBERSHIPS} AND (m.task_id IN (${ctx.dialect.jsonTextValues('$1')}) OR m.list_id IN (${ctx.dialect.jsonTextValues('$2')})) ` +
+          `ORDER BY ${MEMBERSHIP_ORDER}`,
+        [JSON.stringify([...new Set(taskIds)]), JSON.stringify([...new Set(listIds)])],
       );
-      return rows.map((r) => ({ taskId: String(r.task_id), listId: String(r.list_id), order: Number(r.order) }));
+      return toMemberships(rows);
     },
     async create(input: TaskInput): Promise<Task> {
       checkTextLimit('notes', input.notes, null, notesMax);

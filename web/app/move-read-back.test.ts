@@ -1,0 +1,62 @@
+// After a move the window reads back only what moved; the snapshot must then
+// look, to the views, exactly as a full read of the store would.
+import { describe, expect, it, vi } from 'vitest';
+import { SUBTASK_COMMANDS } from '../commands/families/task-family';
+import { ensureD031Commands } from '../commands/families/workspace-family';
+import type { WriteOp } from '../commands/store-shapes';
+import type { Membership, Task } from '../core/records/records';
+import { treeIndexOf } from '../core/tasks/tree-index';
+import { appsOnStore } from './testing/app-on-store';
+
+// List A: roots r1 (children c1, c2, c3), r2, r3; list B: root b1.
+const seed: WriteOp[] = [
+  { kind: 'list.insert', row: { id: 'A', title: 'A', order: 0 } },
+  { kind: 'list.insert', row: { id: 'B', title: 'B', order: 1 } },
+  ...(['r1', 'r2', 'r3'] as const).map((id, order): WriteOp => ({ kind: 'task.insert', row: { id, listId: 'A', title: id, order } })),
+  ...(['c1', 'c2', 'c3'] as const).map((id, order): WriteOp => ({ kind: 'task.insert', row: { id, listId: 'A', parentId: 'r1', title: id, order } })),
+  { kind: 'task.insert', row: { id: 'b1', listId: 'B', title: 'b1', order: 0 } },
+  ...(['r1', 'r2', 'r3'] as const).map((taskId): WriteOp => ({ kind: 'task.setLists', taskId, listIds: ['A'] })),
+  { kind: 'task.setLists', taskId: 'b1', listIds: ['B'] },
+];
+
+/** What the views read: the array's order (smart lists), each parent's children through the tree index, each list's roots by their order, the rows. */
+function asViewsRead(tasks: readonly Task[], memberships: readonly Membership[]) {
+  const { children } = treeIndexOf(tasks);
+  const kids = [...tasks.map((t) => t.id), null].map((id) => [id, (children.get(id) ?? []).map((t) => t.id)]);
+  const lists = new Map<string, Membership[]>();
+  for (const m of memberships) lists.set(m.listId, [...(lists.get(m.listId) ?? []), m]);
+  const byList = [...lists].sort(([a], [b]) => a.localeCompare(b)).map(([listId, links]) =>
+    [listId, [...links].sort((a, b) => a.order - b.order || a.taskId.localeCompare(b.taskId)).map((m) => `${m.taskId}@${m.order}`)]);
+  const rows = [...tasks].sort((a, b) => a.id.localeCompare(b.id)).map((t) => ({ ...t, updatedAt: null }));
+  return { order: tasks.map((t) => t.id), kids: kids.sort(([a], [b]) => String(a).localeCompare(String(b))), byList, rows };
+}
+
+describe('a move read back by id matches a full read', () => {
+  const store = appsOnStore();
+
+  it.each<[string, string, Record<string, unknown>, Record<string, string[]>]>([
+    ['a subtask moves up', 'sub.reorder', { taskId: 'c3', listId: 'A', direction: 'up' }, { r1: ['c1', 'c3', 'c2'] }],
+    ['a subtask moves down', 'sub.reorder', { taskId: 'c1', listId: 'A', direction: 'down' }, { r1: ['c2', 'c1', 'c3'] }],
+    ['a root moves up in its list', 'sub.reorder', { taskId: 'r3', listId: 'A', direction: 'up' }, {}],
+    ['a subtask is indented', 'sub.indent', { taskId: 'c2', listId: 'A' }, { r1: ['c1', 'c3'], c1: ['c2'] }],
+    ['a root is indented', 'sub.indent', { taskId: 'r2', listId: 'A' }, { r1: ['c1', 'c2', 'c3', 'r2'] }],
+    ['a subtask is outdented', 'sub.outdent', { taskId: 'c1', listId: 'A' }, { r1: ['c2', 'c3'] }],
+    ['a root moves to another list', 'task.move', { taskIds: ['r2'], toListId: 'B' }, {}],
+    ['a subtask moves to another list', 'task.move', { taskIds: ['c2'], toListId: 'B' }, { r1: ['c1', 'c3'] }],
+  ])('%s', async (_, command, args, children) => {
+    const w = await store.open(seed);
+    w.app.commands.register(SUBTASK_COMMANDS);
+    ensureD031Commands(w.app.commands);
+    const fullReads = vi.spyOn(w.repos.tasks, 'listAll');
+    const ran = await w.app.commands.run(command, args);
+    expect(ran.ok).toBe(true);
+    // Read back by id, not by a full read.
+    expect(fullReads).not.toHaveBeenCalled();
+    fullReads.mockRestore();
+    const held = w.app.data.snapshot();
+    const stored = asViewsRead(await w.repos.tasks.listAll({ includeDeleted: true }), await w.repos.tasks.memberships());
+    const shown = asViewsRead(held.tasks, held.memberships);
+    for (const [parent, ids] of Object.entries(children)) expect(shown.kids.find(([p]) => p === parent)?.[1]).toEqual(ids);
+    expect(shown).toEqual(stored);
+  });
+});

@@ -1,0 +1,161 @@
+// The index of a task array's tree, held as positions (tree-shape.ts) so
+// that an array derived by replacing rows in place (an edit, a status change,
+// a read-back) or by inserting one (a creation) keeps its parent's index
+// instead of walking all tasks again.
+import { isLive, type TreeTask } from './live';
+import { carrySplitInsert, carrySplitReplace, splits } from './task-split';
+import { buildShape, ReadOnly, shapeWithInsert, type TreeShape } from './tree-shape';
+
+export { splitTasks, type TaskSplit } from './task-split';
+
+export interface TreeIndex<T extends TreeTask> {
+  /** Live tasks by id; the first occurrence of an id wins. */
+  byId: ReadonlyMap<string, T>;
+  /** For each parent id (null for roots), its live children in array order. */
+  children: ReadonlyMap<string | null, readonly T[]>;
+}
+
+// One shape per task array; an array must not be mutated after it is indexed.
+const shapes = new WeakMap<readonly TreeTask[], TreeShape>();
+const indexes = new WeakMap<readonly TreeTask[], TreeIndex<TreeTask>>();
+
+function shapeOf(tasks: readonly TreeTask[]): TreeShape {
+  let shape = shapes.get(tasks);
+  if (shape === undefined) {
+    shape = buildShape(tasks);
+    shapes.set(tasks, shape);
+  }
+  return shape;
+}
+
+/** A read-only map whose values are rows of the array at the positions it holds. */
+class RowsAt<K, V> extends ReadOnly<K, V> {
+  constructor(
+    private readonly at: ReadonlyMap<K, number>,
+    private readonly row: (at: number) => V,
+  ) {
+    super();
+  }
+
+  get size(): number {
+    return this.at.size;
+  }
+
+  get(key: K): V | undefined {
+    const at = this.at.get(key);
+    return at === undefined ? undefined : this.row(at);
+  }
+
+  has(key: K): boolean {
+    return this.at.has(key);
+  }
+
+  *entries(): MapIterator<[K, V]> {
+    for (const [key, at] of this.at) yield [key, this.row(at)];
+  }
+}
+
+export function treeIndexOf<T extends TreeTask>(tasks: readonly T[]): TreeIndex<T> {
+  const held = indexes.get(tasks);
+  if (held) return held as unknown as TreeIndex<T>;
+  const shape = shapeOf(tasks);
+  // Each parent's rows are made once, when first asked for.
+  const rowsOf = new Map<string | null, readonly T[]>();
+  const childrenAt = new Map<string | null, number>();
+  const parents: (string | null)[] = [];
+  for (const parent of shape.kids.keys()) {
+    childrenAt.set(parent, parents.length);
+    parents.push(parent);
+  }
+  const childRows = (at: number): readonly T[] => {
+    const parent = parents[at];
+    let rows = rowsOf.get(parent);
+    if (rows === undefined) {
+      rows = (shape.kids.get(parent) as readonly number[]).map((i) => tasks[i]);
+      rowsOf.set(parent, rows);
+    }
+    return rows;
+  };
+  const index: TreeIndex<T> = {
+    byId: new RowsAt(shape.live, (at) => tasks[at]),
+    children: new RowsAt(childrenAt, childRows),
+  };
+  indexes.set(tasks, index as unknown as TreeIndex<TreeTask>);
+  return index;
+}
+
+/** Where the first row with this id sits (the first live one when `live`); -1 when none. */
+export function positionOf(tasks: readonly TreeTask[], id: string, live = false): number {
+  const shape = shapeOf(tasks);
+  return (live ? shape.live : shape.any).get(id) ?? -1;
+}
+
+/** The array has an index already, so lookups through it cost no walk. */
+export function isIndexed(tasks: readonly TreeTask[]): boolean {
+  return shapes.has(tasks);
+}
+
+/** No id is held by two rows. */
+export function idsUnique(tasks: readonly TreeTask[]): boolean {
+  return shapeOf(tasks).any.size === tasks.length;
+}
+
+const sameSpot = (a: TreeTask, b: TreeTask) =>
+  a.id === b.id && (a.parentId ?? null) === (b.parentId ?? null) && isLive(a) === isLive(b);
+
+/**
+ * `next` is `prev` with the rows at `changed` replaced: when each keeps its
+ * id, parent and liveness, `next` takes `prev`'s shape as it is.
+ */
+export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTask[], changed: Iterable<number>): void {
+  const shape = shapes.get(prev);
+  if (shape === undefined || prev.length !== next.length || shapes.has(next)) return;
+  const positions = [...changed];
+  for (const at of positions) if (!sameSpot(prev[at], next[at])) return;
+  shapes.set(next, shape);
+  const split = splits.get(prev);
+  if (split !== undefined) splits.set(next, carrySplitReplace(split, next, positions));
+}
+
+/** `next` is `prev` with one row inserted at `at`: it takes a shape stacked on `prev`'s. */
+export function carryInsert(prev: readonly TreeTask[], next: readonly TreeTask[], at: number): void {
+  const shape = shapes.get(prev);
+  if (shape === undefined || next.length !== prev.length + 1 || shapes.has(next)) return;
+  const stacked = shapeWithInsert(shape, at, next[at]);
+  if (stacked === null) return;
+  shapes.set(next, stacked);
+  const split = splits.get(prev);
+  if (split !== undefined) splits.set(next, carrySplitInsert(split, next, at));
+}
+
+/** A copy with `row` inserted at `at`; the index carries over. */
+export function insertAt<T extends TreeTask>(rows: readonly T[], at: number, row: T): T[] {
+  const out = rows.slice();
+  out.splice(at, 0, row);
+  carryInsert(rows, out, at);
+  return out;
+}
+
+/**
+ * A copy of the rows with the rows of these ids changed, found through the
+ * index, which the copy keeps; the rows themselves when no id is there.
+ */
+export function replaceById<T extends TreeTask>(rows: readonly T[], ids: Iterable<string>, change: (row: T) => T): readonly T[] {
+  const out = rows.slice();
+  const changed: number[] = [];
+  const { any } = shapeOf(rows);
+  for (const id of ids) {
+    const at = any.get(id);
+    if (at === undefined) continue;
+    out[at] = change(out[at]);
+    changed.push(at);
+    // Later rows with the same id change too, as a scan would change them.
+    if (!idsUnique(rows)) for (let k = at + 1; k < rows.length; k += 1) if (rows[k].id === id) {
+      out[k] = change(out[k]);
+      changed.push(k);
+    }
+  }
+  if (changed.length === 0) return rows;
+  carryTreeIndex(rows, out, changed);
+  return out;
+}
