@@ -56,6 +56,10 @@ void Window::minimize() {
   if (!impl_->destroyed) gtk_window_iconify(GTK_WINDOW(impl_->window));
 }
 
+void Window::request_close() {
+  if (!impl_->destroyed) gtk_window_close(GTK_WINDOW(impl_->window));
+}
+
 void Window::destroy() {
   if (!impl_->destroyed) gtk_widget_destroy(impl_->window);
 }

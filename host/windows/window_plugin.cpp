@@ -50,6 +50,9 @@ void call_window(framework::App& app, const std::string& command, framework::Inv
     ask(app, command, call, [](const Window& w) { return w.is_visible(); });
   } else if (command == "is_minimized") {
     ask(app, command, call, [](const Window& w) { return w.is_minimized(); });
+  } else if (command == "close") {
+    // The title bar's close: the same close request as the frame's, so main goes through the close handshake.
+    act(app, command, call, [](Window& w) { w.request_close(); });
   } else if (command == "minimize") {
     act(app, command, call, [](Window& w) { w.minimize(); });
   } else if (command == "toggle_maximize" || command == "internal_toggle_maximize") {
