@@ -4,7 +4,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { bootOutcome, drive, ended, eventually, hostsOn, killTree, makeSandbox, runHost, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, runHost, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -19,17 +19,6 @@ const SHIFT = '\uE008';
 const ENTER = '\uE007';
 const ESCAPE = '\uE00C';
 const F6 = '\uE036';
-
-async function press(s, ...strokes) {
-  const actions = [];
-  for (const stroke of strokes) {
-    const keys = Array.isArray(stroke) ? stroke : [stroke];
-    for (const value of keys) actions.push({ type: 'keyDown', value });
-    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
-  }
-  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await s.call('DELETE', `/session/${s.id}/actions`);
-}
 
 /** Which of the shell's regions holds the focus. */
 const focusedRegion = (s) => s.exec(`const el = document.activeElement;
