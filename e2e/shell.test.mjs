@@ -79,7 +79,7 @@ describe('the main window shell', () => {
     await s.screenshot('shell-dark.png');
     await reloadWith(s, { mode: 'light', language: 'ar' });
     assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
-    assert.equal(await heading(s), 'القادمة');
+    await eventually(async () => (await heading(s)) === 'القادمة', 'the Arabic heading');
     await s.screenshot('shell-ar.png');
   });
 });
