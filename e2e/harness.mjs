@@ -446,3 +446,15 @@ export function pressOnWindow(display, pid, keys) {
   execFileSync('xdotool', ['windowactivate', '--sync', ids[0]], { env });
   execFileSync('xdotool', ['key', '--clearmodifiers', keys], { env });
 }
+
+/** Types keys as a person: each entry a key, or a list pressed together. */
+export async function press(s, ...strokes) {
+  const actions = [];
+  for (const stroke of strokes) {
+    const keys = Array.isArray(stroke) ? stroke : [stroke];
+    for (const value of keys) actions.push({ type: 'keyDown', value });
+    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
+  }
+  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await s.call('DELETE', `/session/${s.id}/actions`);
+}

@@ -3,7 +3,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { bootOutcome, eventually, makeSandbox, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, eventually, makeSandbox, press, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -15,18 +15,6 @@ after(async () => {
 
 const CTRL = '\uE009';
 const ESCAPE = '\uE00C';
-
-/** Types keys as a person: each entry a key, or a list pressed together. */
-async function press(s, ...strokes) {
-  const actions = [];
-  for (const stroke of strokes) {
-    const keys = Array.isArray(stroke) ? stroke : [stroke];
-    for (const value of keys) actions.push({ type: 'keyDown', value });
-    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
-  }
-  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await s.call('DELETE', `/session/${s.id}/actions`);
-}
 
 const heading = (s) => s.exec('return document.querySelector("main#main h1")?.textContent ?? null');
 
@@ -91,7 +79,7 @@ describe('the main window shell', () => {
     await s.screenshot('shell-dark.png');
     await reloadWith(s, { mode: 'light', language: 'ar' });
     assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
-    assert.equal(await heading(s), 'القادمة');
+    await eventually(async () => (await heading(s)) === 'القادمة', 'the Arabic heading');
     await s.screenshot('shell-ar.png');
   });
 });

@@ -88,10 +88,12 @@ void open_e2e_window(framework::App& app) {
 
 void run(int argc, char** argv, BuildIdentity identity) {
   common::keep_large_allocations_direct();
+  // Before the context and the toolkit, both slow to build: a second start
+  // hands its arguments over and ends here. The identifier is the config's
+  // fixed one, the same the context carries.
+  auto instance = claim_single_instance(context::ApplicationConfig{}.identifier, argc, argv);
   auto ctx = context_on_big_stack();
   const bool e2e = identity == BuildIdentity::e2e;
-  // Before the toolkit: a second start hands its arguments over and ends here.
-  auto instance = claim_single_instance(ctx->config.identifier, argc, argv);
 
   framework::AppOptions options;
   options.identifier = ctx->config.identifier;

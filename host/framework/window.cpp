@@ -56,7 +56,7 @@ void Window::minimize() {
   if (!impl_->destroyed) gtk_window_iconify(GTK_WINDOW(impl_->window));
 }
 
-void Window::close() {
+void Window::request_close() {
   if (!impl_->destroyed) gtk_window_close(GTK_WINDOW(impl_->window));
 }
 

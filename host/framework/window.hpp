@@ -102,9 +102,9 @@ class Window {
   void unminimize();
   void hide();
   void minimize();
-  /// Asks the window to close, as its close button would (the close
-  /// request handlers may keep it).
-  void close();
+  /// Asks to close the window as the window manager would: the close request
+  /// goes through the same handling as the frame's close.
+  void request_close();
   /// Closes the window for good, without a close request.
   void destroy();
   /// Maximises a normal window and restores a maximised one.

@@ -68,14 +68,15 @@ void call_window(framework::App& app, const std::string& command, framework::Inv
     ask(app, command, call, [](const Window& w) { return w.is_visible(); });
   } else if (command == "is_minimized") {
     ask(app, command, call, [](const Window& w) { return w.is_minimized(); });
+  } else if (command == "close") {
+    // The title bar's close: the same close request as the frame's, so main goes through the close handshake.
+    act(app, command, call, [](Window& w) { w.request_close(); });
   } else if (command == "minimize") {
     act(app, command, call, [](Window& w) { w.minimize(); });
   } else if (command == "toggle_maximize" || command == "internal_toggle_maximize") {
     act(app, command, call, [](Window& w) { w.toggle_maximize(); });
   } else if (command == "is_maximized") {
     ask(app, command, call, [](const Window& w) { return w.is_maximized(); });
-  } else if (command == "close") {
-    act(app, command, call, [](Window& w) { w.close(); });
   } else if (command == "set_always_on_top") {
     set_keep_above(app, command, call);
   } else if (command == "start_dragging") {

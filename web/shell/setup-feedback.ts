@@ -33,12 +33,19 @@ export function toastActionRun(app: Pick<AppContainer, 'router'>, act: unknown, 
   return () => {};
 }
 
-export function setupBannerOf(app: SetupApp, value: unknown) {
+/** An entry with a string key, its action record and the action's label; null without a key. */
+function keyedEntry(value: unknown) {
   const entry = record(value);
   const key = str(entry?.key);
   if (!entry || !key) return null;
   const action = record(entry.action);
-  const labelKey = str(action?.labelKey);
+  return { entry, key, action, labelKey: str(action?.labelKey) };
+}
+
+export function setupBannerOf(app: SetupApp, value: unknown) {
+  const keyed = keyedEntry(value);
+  if (!keyed) return null;
+  const { entry, key, labelKey } = keyed;
   return {
     key,
     params: paramsOf(entry.params),
@@ -47,11 +54,9 @@ export function setupBannerOf(app: SetupApp, value: unknown) {
 }
 
 export function setupToastOf(app: SetupApp, value: unknown) {
-  const entry = record(value);
-  const key = str(entry?.key);
-  if (!entry || !key) return null;
-  const action = record(entry.action);
-  const labelKey = str(action?.labelKey);
+  const keyed = keyedEntry(value);
+  if (!keyed) return null;
+  const { entry, key, action, labelKey } = keyed;
   const tone = str(entry.tone);
   const icon = knownIcon(entry.icon);
   return {

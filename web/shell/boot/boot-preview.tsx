@@ -1,12 +1,14 @@
 // End-to-end runs show the boot screens whose drivers (sync, import runner)
-// do not exist yet: each over a still fake, in place of the window's body.
-// Only the "e2e" build reaches this module (see the page entry).
+// do not exist yet: each over a still fake, in place of the window's body;
+// and they can make a view fail to render by putting a failing member into
+// the registry. Only the "e2e" build reaches this module (see the page entry).
 import { createRoot, type Root } from 'react-dom/client';
 import type { AppContainer } from '../../app/app';
 import { AppRoot } from '../../app/AppRoot';
 import { emptyFirstSyncView, type FirstSyncView } from '../../app/first-sync';
 import { FirstSyncScreen, type FirstSyncGate } from './FirstSyncScreen';
 import { ImportBootScreen, type ImportRunView } from './ImportBootScreen';
+import { componentRegistry, type Member } from '../registry/component-registry';
 
 export const BOOT_PREVIEW_GLOBAL = '__NIVORA_BOOT_PREVIEW__';
 
@@ -34,6 +36,17 @@ function screenOf(kind: string) {
   return <ImportBootScreen controller={controller} onCanceled={() => {}} onCompleted={() => {}} />;
 }
 
+function FailingView(): never {
+  throw new Error('a view made to fail by the end-to-end hook');
+}
+
+/** Makes a registry view fail to render (or stand in again with null). */
+function breakView(name: string, broken: boolean) {
+  const views = componentRegistry.views as unknown as Record<string, Member | null>;
+  if (!(name in views)) throw new Error(`no registry view "${name}"`);
+  views[name] = broken ? FailingView : null;
+}
+
 export function exposeBootPreview(target: object, app: AppContainer, doc: Document = document): void {
   let root: Root | null = null;
   let host: HTMLElement | null = null;
@@ -54,5 +67,5 @@ export function exposeBootPreview(target: object, app: AppContainer, doc: Docume
     root = createRoot(host);
     root.render(<AppRoot container={app}>{screenOf(kind)}</AppRoot>);
   };
-  Object.defineProperty(target, BOOT_PREVIEW_GLOBAL, { value: Object.freeze({ show, hide }), enumerable: false });
+  Object.defineProperty(target, BOOT_PREVIEW_GLOBAL, { value: Object.freeze({ show, hide, breakView }), enumerable: false });
 }

@@ -1,0 +1,70 @@
+// The rest of the way in and out: the title bar's close without a tray host,
+// changes waiting for sync at quit, and a second start with a window flag.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { drive, ended, eventually, hostsOn, invoke, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+async function withHost(body) {
+  const sandbox = makeSandbox(display.display);
+  const s = await startSession(sandbox);
+  try {
+    await eventually(() => drive(s, 'return automation.label === "main" && document.querySelector("nav.sidenav") !== null;').catch(() => false), 'main to boot');
+    await body({ s, pid: s.hostPid(), sandbox, db: join(sandbox.data, 'nivora.db') });
+  } finally {
+    await s.stop();
+    for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
+    sandbox.remove();
+  }
+}
+
+const minimized = async (s) => (await invoke(s, 'plugin:window|is_minimized', { label: 'main' })).value === true;
+
+describe('the lifecycle of the main window', () => {
+  it('the title bar\'s close keeps the program running, iconified while no status item shows', async () => {
+    await withHost(async ({ s, pid }) => {
+      assert.equal(await minimized(s), false);
+      await eventually(() => s.exec('return document.querySelector("[data-splash-role]") === null'), 'the splash handed over');
+      await s.click('.win-controls button[aria-label="Close"]');
+      await eventually(() => minimized(s), 'main iconified');
+      await sleep(2500); // past the host's own fallback
+      assert.equal(ended(pid), false);
+    });
+  });
+
+  it('a change waiting for sync brings the quit dialog; quit anyway leaves it on disk', async () => {
+    await withHost(async ({ s, pid, db }) => {
+      await drive(s, `const now = new Date().toISOString();
+        await automation.app.repos.apply([{ kind: 'pendingCommit.insert', row: { id: 'pc1', kind: 'revokeInviteCode', payload: {}, commitAt: now, createdAt: now } }], { now, origin: 'command' });`);
+      pressOnWindow(display.display, pid, 'ctrl+q');
+      await eventually(() => s.exec('return document.querySelector("[role=alertdialog].dialog .quit-dialog__notices") !== null'), 'the quit dialog with its notices');
+      const text = await s.exec('return document.querySelector("[role=alertdialog].dialog").textContent');
+      assert.match(text, /1 change to sync/);
+      assert.match(text, /Sync now/);
+      assert.equal(ended(pid), false);
+      await s.screenshot('quit-dialog-pending-light-en.png');
+      await s.click('[role=alertdialog].dialog .btn--primary');
+      await eventually(() => ended(pid), 'the host to end', 8000);
+      assert.deepEqual(sqlRows(db, 'SELECT id FROM pending_commits').map((r) => r.id), ['pc1']);
+    });
+  });
+
+  it('a second start with --compact hands over, ends, and the running main tells why nothing opened', async () => {
+    await withHost(async ({ s, pid, sandbox }) => {
+      const second = await runHost(sandbox.env, ['--compact']);
+      assert.equal(second.code, 0, second.stderr);
+      await eventually(() => s.exec('return document.querySelector(".toast")?.textContent.includes("Couldn’t complete that") === true'), 'the launch toast');
+      assert.equal(ended(pid), false);
+      assert.equal(hostsOn(sandbox.data).length, 1);
+    });
+  });
+});
