@@ -122,9 +122,11 @@ gboolean on_zoom_key(const Impl& impl, const GdkEventKey& key, guint mods) {
   const char* name = gdk_keyval_name(key.keyval);
   if (name == nullptr) return FALSE;
   const guint other = mods & ~static_cast<guint>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
-  const auto zoom = zoom_key_of(name, (mods & GDK_CONTROL_MASK) != 0, (mods & GDK_SHIFT_MASK) != 0, other != 0);
+  const auto zoom =
+      zoom_key_of(name, (mods & GDK_CONTROL_MASK) != 0, (mods & GDK_SHIFT_MASK) != 0, other != 0);
   if (!zoom) return FALSE;
-  webkit_web_view_set_zoom_level(impl.view, next_zoom(webkit_web_view_get_zoom_level(impl.view), *zoom));
+  webkit_web_view_set_zoom_level(impl.view,
+                                 next_zoom(webkit_web_view_get_zoom_level(impl.view), *zoom));
   return TRUE;
 }
 
