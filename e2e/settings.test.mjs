@@ -75,6 +75,7 @@ describe('the settings page', () => {
     await press(s, [CTRL, ',']);
     await eventually(async () => (await pageTitle(s)) === 'Appearance', 'the appearance page');
     await eventually(() => s.exec('return document.querySelectorAll(".theme-card").length === 11'), 'the theme grid');
+    assert.equal(await s.exec('return document.querySelector(".sidenav .nav-item[aria-current=\\"page\\"]")?.dataset.arg ?? null'), 'settings');
     await s.screenshot('settings-appearance-light.png');
   });
 
@@ -96,6 +97,8 @@ describe('the settings page', () => {
     const disabled = await s.exec('return [...document.querySelectorAll("[data-row=\\"mode\\"] [role=\\"radio\\"]")].map((o) => o.getAttribute("aria-disabled"))');
     assert.deepEqual(disabled, ['true', 'true', 'true']);
     await s.screenshot('settings-appearance-dark.png');
+    await s.exec('document.querySelector("[data-row=\\"mode\\"]").scrollIntoView({ block: "center" })');
+    await s.screenshot('settings-appearance-dark-modes.png');
   });
 
   it('turns both windows right to left in Arabic, with Eastern digits in the preview and the menu', async () => {
