@@ -4,6 +4,8 @@
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { mountSettings, settingsApp } from '../testing/settings-app';
+// Loaded with the file, so the page's lazy import finds it ready.
+import './LanguageSection';
 
 afterEach(cleanup);
 
