@@ -95,7 +95,7 @@ describe('quitting keeps the pending edit', () => {
     await withHost(async ({ s, db, pid }) => {
       await drive(s, PENDING_EDIT, ['Written after the dialog', true]);
       pressOnWindow(display.display, pid, 'ctrl+q');
-      await eventually(() => drive(s, 'return document.querySelector(".quit-dialog") !== null;'), 'the quit dialog');
+      await eventually(() => drive(s, 'return document.querySelector("[role=alertdialog].dialog") !== null;'), 'the quit dialog');
       assert.equal(ended(pid), false);
       assert.deepEqual(titles(db), []);
       for (const [mode, lang] of [['light', 'en'], ['dark', 'en'], ['light', 'ar']]) {
@@ -104,7 +104,7 @@ describe('quitting keeps the pending edit', () => {
         await s.screenshot(`quit-dialog-${mode}-${lang}.png`);
       }
       await drive(s, 'globalThis.__flushFails = false;');
-      await s.click('.quit-dialog .btn--primary');
+      await s.click('[role=alertdialog].dialog .btn--primary');
       await eventually(() => ended(pid), 'the host to end', 8000);
       assert.deepEqual(titles(db), ['Written after the dialog']);
     });

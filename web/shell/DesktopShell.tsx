@@ -1,22 +1,25 @@
 // The main window's application: title bar, navigation, the current page,
 // the side panel and every overlay, with the window-wide keyboard.
-import { useCallback, useEffect, useMemo } from 'react';
+import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import { useApp } from '../app/AppRoot';
 import { readViewPrefs, writeViewPrefs } from '../store/view-prefs';
 import { useDelayedBusy } from '../ui/kit/delayed-busy';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { OpeningScreen } from './crash/BootFrame';
+import { emptyFirstSyncView, type FirstSyncProgress } from '../app/first-sync';
+import { FirstSyncScreen, type FirstSyncGate } from './boot/FirstSyncScreen';
 import { layoutFor } from '../ui/shell/layout-rules';
 import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
 import { openPalette } from '../views/palette/palette-overlay';
 import { PaletteHost } from '../views/palette/CommandPalette';
-import { ShortcutsReference } from '../views/shortcuts/ShortcutsReference';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
+import { RegistryOverlays } from './registry/RegistryOverlays';
 import { useShellKeyboard } from './use-shell-keyboard';
+import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 
 const RAIL_KEY = 'main';
 
@@ -30,13 +33,22 @@ function useWindowMetrics() {
   }, [app]);
 }
 
-export function DesktopShell() {
+/** The first sync of an online source: its progress model and what the screen asks of the sync service. */
+export type FirstSyncDriver = { readonly progress: FirstSyncProgress; readonly gate: FirstSyncGate };
+
+const noFirstSync = { subscribe: () => () => {}, getView: () => emptyFirstSyncView };
+
+export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriver } = {}) {
   const app = useApp();
   const ui = useUiState(app);
+  const progress = firstSync?.progress ?? noFirstSync;
+  const syncView = useSyncExternalStore(progress.subscribe, progress.getView);
   useWindowMetrics();
   useEffect(() => {
     if (!app.readModel.store.getState().loaded) void app.readModel.load();
   }, [app]);
+  useEffect(() => mountSetupBanner(app), [app]);
+  useEffect(() => mountSetupToasts(app), [app]);
   const stored = useMemo(() => readViewPrefs(app.platform.storage, 'main', RAIL_KEY, 'main').railCollapsed === true, [app]);
   const rail = ui.rail ?? stored;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
@@ -48,6 +60,9 @@ export function DesktopShell() {
   const loaded = useReadModelState(app).loaded;
   const opening = useDelayedBusy(!loaded && app.repos !== null, 'view');
   if (opening && !loaded) return <OpeningScreen />;
+  if (firstSync && syncView.panel !== null && !String(ui.route.view).startsWith('settings')) {
+    return <FirstSyncScreen view={syncView} gate={firstSync.gate} />;
+  }
 
   const toggleRail = () => {
     if (layout.narrow) return app.ui.patch({ navDrawer: !ui.navDrawer });
@@ -70,7 +85,7 @@ export function DesktopShell() {
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><RegistryOverlays /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
   );

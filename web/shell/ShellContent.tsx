@@ -1,13 +1,16 @@
-// The main area by route: the not-found page, the settings, the views'
-// frames, and a plain page for the places whose screens are still to come.
+// The main area by route: the not-found page, the registry's pages and views,
+// the views' empty frames, and a plain page for places whose screens are still to come.
 import { useApp, useI18n } from '../app/AppRoot';
+import type { Route } from '../app/route';
 import { destinationOfView } from '../app/route-table';
-import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
-import { isTemplateView, ViewFrame } from '../views/frame/ViewFrame';
-import { ViewBoundary } from './crash/boundaries';
-import { NotFoundPage } from './NotFoundPage';
 import { PageHeader } from '../ui/kit/heads';
-import { SettingsShell } from '../views/settings/SettingsShell';
+import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
+import { ViewFrame } from '../views/frame/ViewFrame';
+import { ViewBoundary } from './crash/boundaries';
+import { SectionCrash } from './crash/SectionCrash';
+import { NotFoundPage } from './NotFoundPage';
+import { componentRegistry, RegistrySlot, ViewSkeleton, type ComponentRegistry, type Member } from './registry/component-registry';
+import { contentOf, type ContentChoice } from './registry/content-route';
 
 function PlainPage({ titleKey }: { readonly titleKey: string }) {
   const { tt } = useI18n();
@@ -18,16 +21,53 @@ function PlainPage({ titleKey }: { readonly titleKey: string }) {
   );
 }
 
-export function ShellContent() {
+const nameKeyOf = (view: string) => destinationOfView(view as never)?.nameKey ?? 'app.name';
+
+/** A page member in its suspense boundary, or the stand-in while it is not built. */
+function page(member: Member | null, standIn: React.ReactNode, props?: Readonly<Record<string, unknown>>) {
+  return member ? <RegistrySlot member={member} props={props} fallback={<ViewSkeleton />} /> : standIn;
+}
+
+function bodyOf(choice: ContentChoice, registry: ComponentRegistry, parts: { readonly loading: boolean; readonly goUpcoming: () => void; readonly retry: () => void }) {
+  switch (choice.kind) {
+    case 'notFound':
+      return <NotFoundPage onGoUpcoming={parts.goUpcoming} />;
+    case 'templates':
+      return page(registry.templates.TemplatesPage, <PlainPage titleKey={nameKeyOf('templates')} />);
+    case 'sharing':
+      return page(registry.settings.SharingPage, <PlainPage titleKey={nameKeyOf('sharing')} />);
+    case 'sectionCrash':
+      return <SectionCrash error={new Error('section')} info={null} panel={false} onRetry={parts.retry} />;
+    case 'settings':
+      return page(registry.settings.SettingsShell, <PlainPage titleKey="nav.settings" />, { section: choice.section });
+    case 'list':
+      return page(registry.workspace.ListPage, <PlainPage titleKey={nameKeyOf('workspace')} />, { listId: choice.listId });
+    case 'results':
+      return page(registry.workspace.ResultsPage, <PlainPage titleKey={nameKeyOf('workspace')} />, choice.smart === undefined ? {} : { smart: choice.smart });
+    case 'view':
+      return page(registry.views[choice.member], <ViewFrame view={choice.view} loading={parts.loading} />);
+    case 'frame':
+      return <ViewFrame view={choice.view} loading={parts.loading} />;
+    case 'page':
+      return <PlainPage titleKey={nameKeyOf(choice.view)} />;
+  }
+}
+
+export function ShellContent({ registry = componentRegistry }: { readonly registry?: ComponentRegistry }) {
   const app = useApp();
   const ui = useUiState(app);
   const rm = useReadModelState(app);
-  const view = String(ui.route.view ?? 'upcoming');
+  const route: Route = app.router.current;
+  const lists = rm.model.lists;
+  const choice = contentOf(route, {
+    crash: ui.crash,
+    listExists: (id) => !rm.loaded || lists.some((entry) => entry.list.id === id),
+  });
   const list = typeof ui.route.list === 'string' ? ui.route.list : '';
-  let body;
-  if (view === 'notFound') body = <NotFoundPage onGoUpcoming={() => app.router.navigate({ view: 'upcoming' })} />;
-  else if (view === 'settings' || view.startsWith('settings:')) body = <SettingsShell />;
-  else if (isTemplateView(view)) body = <ViewFrame view={view} loading={!rm.loaded} />;
-  else body = <PlainPage titleKey={destinationOfView(view as never)?.nameKey ?? 'app.name'} />;
-  return <ViewBoundary viewKey={`${view}:${list}`}>{body}</ViewBoundary>;
+  const body = bodyOf(choice, registry, {
+    loading: !rm.loaded,
+    goUpcoming: () => app.router.navigate({ view: 'upcoming' }),
+    retry: () => app.ui.patch({ crash: undefined }),
+  });
+  return <ViewBoundary viewKey={`${String(ui.route.view)}:${list}`}>{body}</ViewBoundary>;
 }

@@ -74,7 +74,7 @@ describe('the desktop shell', () => {
   it('shows the shortcuts reference on "?", filters it, and closes it from the filter with Escape', async () => {
     await shell();
     key({ code: 'Slash', key: '?', shiftKey: true });
-    const dialog = screen.getByRole('dialog', { name: 'Keyboard shortcuts' });
+    const dialog = await screen.findByRole('dialog', { name: 'Keyboard shortcuts' });
     const filter = dialog.querySelector('input') as HTMLInputElement;
     fireEvent.change(filter, { target: { value: 'rename' } });
     expect([...dialog.querySelectorAll('.keys-row dt')].map((d) => d.textContent)).toEqual(['Rename', 'Rename a list or project']);

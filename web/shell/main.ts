@@ -9,6 +9,7 @@ import { readDesktopDescriptor, windowLabelOf } from '../app/platform-capabiliti
 import { openWindowStore } from '../app/store-open';
 import { createWindowApp } from '../app/window-mount';
 import { mountWindow } from './mount-window';
+import { exposeBootPreview } from './boot/boot-preview';
 
 document.title = `Nivora${K.titleSeparator}`.trimEnd();
 
@@ -17,7 +18,10 @@ const identity = __NIVORA_BUILD_IDENTITY__;
 bootWindow({ openStore: openWindowStore, createApp: createWindowApp, mount: mountWindow }, { doc: document, location, identity }).then(
   (booted) => {
     // Compared with the build's own constant, so that other builds drop the hook.
-    if (__NIVORA_BUILD_IDENTITY__ === 'e2e') exposeForAutomation(globalThis, booted);
+    if (__NIVORA_BUILD_IDENTITY__ === 'e2e') {
+      exposeForAutomation(globalThis, booted);
+      exposeBootPreview(globalThis, booted.app);
+    }
   },
   (error: unknown) =>
     showBootFailure(error, {

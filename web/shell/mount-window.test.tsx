@@ -7,6 +7,7 @@ import { bareApp } from '../app/testing/bare-app';
 import type { QuitStoreState } from '../app/quit-coordinator';
 import { K } from '../core/k';
 import { createStateStore } from '../store/state-store';
+import { takeSplash } from '../ui/overlay/splash';
 import { WindowTree } from './mount-window';
 
 afterEach(cleanup);
@@ -66,11 +67,27 @@ it('draws the quit dialog from the coordinator\'s store: counts, the first actio
   const base = mainApp();
   mountWith({ ...base, services: { ...base.services, quit } } as unknown as AppContainer);
   expect(screen.getByRole('alertdialog', { name: 'Quit Nivora' })).not.toBeNull();
-  expect(document.querySelectorAll('.quit-dialog .callout')).toHaveLength(2);
+  expect(document.querySelectorAll('.quit-dialog__notices .callout')).toHaveLength(2);
   fireEvent.click(screen.getByRole('button', { name: 'Sync now' }));
   fireEvent.click(screen.getByRole('button', { name: 'Quit anyway' }));
   fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
   expect([quit.resolve, quit.confirmQuit, quit.cancel].map((f) => f.mock.calls.length)).toEqual([1, 1, 1]);
   act(() => store.setState({ dialog: null, busy: false, error: false }));
   expect(screen.queryByRole('alertdialog')).toBeNull();
+});
+
+it('hands the page\'s splash over to the first render: removed at once with reduced motion', () => {
+  const root = document.createElement('div');
+  root.innerHTML = '<div data-splash-role="main" hidden></div><div data-splash-role="main" class="boot"></div>';
+  document.body.append(root);
+  const splash = takeSplash(root);
+  expect(splash?.parentElement).toBe(document.body);
+  document.documentElement.dataset.reduceMotion = 'reduce';
+  try {
+    render(<AppRoot container={mainApp()}><WindowTree role="main" splash={{ root, splash }} /></AppRoot>);
+    expect(splash?.isConnected).toBe(false);
+  } finally {
+    delete document.documentElement.dataset.reduceMotion;
+    root.remove();
+  }
 });

@@ -1,20 +1,23 @@
 // What the page entry hands boot to mount: the window tree rendered into the
 // page's root, with the window's one tooltip host and one feedback host.
-import { useEffect, useMemo } from 'react';
+import { useEffect, useLayoutEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
-import { AppRoot, useApp, useI18n } from '../app/AppRoot';
-import { QuitScreen } from '../app/QuitScreen';
+import { AppRoot, useApp } from '../app/AppRoot';
 import { logUncaught } from '../app/uncaught';
 import { bindWindowTitle } from '../app/window-title';
+import { parseWindowUrl } from '../app/window-boot';
 import type { WindowApp } from '../app/window-mount';
 import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
 import { FeedbackHost } from '../ui/feedback/FeedbackHost';
 import { attachFeedbackStore } from '../ui/feedback/store-bridge';
 import { TooltipHost } from '../ui/interaction/TooltipHost';
+import { fadeOutSplash, takeSplash } from '../ui/overlay/splash';
 import { TopBoundary } from './crash/boundaries';
-import { DesktopShell } from './DesktopShell';
+import { MainWindowRoot } from './roots/MainWindowRoot';
+import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { desktopFeedbackOptions } from './shell-feedback';
+import { QuitDialog } from './QuitDialog';
 
 /** The window's feedback host, fed by the app object's feedback service. */
 function WindowFeedback({ role }: { readonly role: WindowRole }) {
@@ -24,33 +27,36 @@ function WindowFeedback({ role }: { readonly role: WindowRole }) {
   return <FeedbackHost host={host} captureToastEscape />;
 }
 
-// Secondary windows get their own screens later; until then they show the app's name.
-function SecondaryPlaceholder() {
-  const { t } = useI18n();
-  return <main className="app">{t('app.name')}</main>;
-}
-
-/** The quit dialog, in the main window only, until the shell draws its own. */
-function WindowQuit() {
-  const quit = useApp().services.quit;
-  return quit ? <QuitScreen quit={quit} /> : null;
-}
-
 function WindowShell({ role }: { readonly role: WindowRole }) {
   const app = useApp();
-  if (role !== 'main') return <SecondaryPlaceholder />;
+  if (role !== 'main') {
+    const { instance } = parseWindowUrl(globalThis.location?.href ?? '');
+    return <SecondaryWindowHost role={role} instance={instance} />;
+  }
   return (
     <TopBoundary diagnostics={app.options.devDiagnostics === true}>
-      <DesktopShell />
+      <MainWindowRoot />
     </TopBoundary>
   );
 }
 
-export function WindowTree({ role }: { readonly role: WindowRole }) {
+type SplashHandOff = { readonly root: HTMLElement; readonly splash: HTMLElement | null };
+
+/** Cross-fades from the page's splash to the first render, once. */
+function useSplashHandOff(handOff: SplashHandOff | undefined) {
+  useLayoutEffect(() => {
+    if (!handOff) return;
+    const reduced = handOff.root.ownerDocument.documentElement.dataset.reduceMotion === 'reduce';
+    fadeOutSplash(handOff.root, handOff.splash, { reduced });
+  }, [handOff]);
+}
+
+export function WindowTree({ role, splash }: { readonly role: WindowRole; readonly splash?: SplashHandOff }) {
+  useSplashHandOff(splash);
   return (
     <>
       <WindowShell role={role} />
-      <WindowQuit />
+      <QuitDialog />
       <WindowFeedback role={role} />
       <TooltipHost />
     </>
@@ -58,11 +64,15 @@ export function WindowTree({ role }: { readonly role: WindowRole }) {
 }
 
 export function mountWindow(root: HTMLElement, app: WindowApp, role: WindowRole): void {
+  // Every start of the main window may begin with onboarding; the root decides.
+  if (role === 'main') app.ui.patch({ onb: { ...app.ui.get().onb, start: 'auto' } });
   bindWindowTitle(app, new URLSearchParams(globalThis.location?.search ?? ''), (title) => (document.title = title));
   const onError = (caught: unknown) => logUncaught('window', caught, null);
+  // The splash the page painted is lifted out before React replaces the root's children.
+  const splash = takeSplash(root);
   createRoot(root, { onCaughtError: onError, onUncaughtError: onError }).render(
     <AppRoot container={app}>
-      <WindowTree role={role} />
+      <WindowTree role={role} splash={{ root, splash }} />
     </AppRoot>,
   );
 }

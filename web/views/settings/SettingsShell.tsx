@@ -18,9 +18,12 @@ import { SettingsTargetContext, useRevealTarget } from './settings-target';
 
 const searchSettings = createSettingsSearch(catalogue);
 
-/** The route's section; anything else shows appearance. */
-function sectionOf(route: Route): SettingsSection {
-  return route.view === 'settings' && (settingsSections as readonly string[]).includes(route.section) ? route.section : 'appearance';
+const isSection = (s: unknown): s is SettingsSection => (settingsSections as readonly unknown[]).includes(s);
+
+/** The given section, else the route's; anything else shows appearance. */
+function sectionOf(given: unknown, route: Route): SettingsSection {
+  if (isSection(given)) return given;
+  return route.view === 'settings' && isSection(route.section) ? route.section : 'appearance';
 }
 
 function focusSearch(box: RefObject<HTMLDivElement | null>): void {
@@ -35,14 +38,14 @@ function useTarget(app: AppContainer, searching: boolean, body: RefObject<HTMLDi
   return active;
 }
 
-export function SettingsShell() {
+export function SettingsShell({ section: given }: { readonly section?: string }) {
   const app = useApp();
   const ui = useUiState(app);
   const root = useRef<HTMLDivElement>(null);
   const body = useRef<HTMLDivElement>(null);
   const searchBox = useRef<HTMLDivElement>(null);
   // The UI store mirrors the route; the router holds the section itself.
-  const section = sectionOf(app.router.current);
+  const section = sectionOf(given, app.router.current);
   const typed = ui.setQuery ?? '';
   const result = useMemo(() => searchSettings(typed), [typed]);
   const searching = result !== null;

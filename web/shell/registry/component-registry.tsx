@@ -1,0 +1,83 @@
+// The components the shell composes from other folders, by group. A member is
+// null until it is built; the shell then shows its stand-in (a view's empty
+// frame, a plain page, or nothing for menus and overlays).
+//
+// To join: replace the null with `lazyMember(() => import('<path>'), (m) => m.<Name>)`
+// (or a plain component), keeping the props contract written beside the group.
+import { lazy, Suspense, type ComponentType, type ReactNode } from 'react';
+import { SkeletonRows } from '../../ui/kit/Skeleton';
+import { SettingsShell } from '../../views/settings/SettingsShell';
+
+// Members take their own props; the contract of each group is below.
+// eslint-disable-next-line @typescript-eslint/no-explicit-any
+export type Member = ComponentType<any>;
+
+/** A member loaded on first render, in its own chunk. */
+export function lazyMember<M>(load: () => Promise<M>, pick: (module: M) => Member): Member {
+  return lazy(() => load().then((module) => ({ default: pick(module) })));
+}
+
+type Group<K extends string> = Readonly<Record<K, Member | null>>;
+
+export type ViewMember =
+  | 'Upcoming' | 'UpcomingMenus' | 'Board' | 'BoardMenus' | 'Activity' | 'PriorityMatrix' | 'PriorityMatrixMenus'
+  | 'Timeline' | 'TimelineMenus' | 'Calendar' | 'CalendarMenus' | 'DayAdd' | 'Dashboard' | 'DashboardOverlays';
+export type OverlayMember =
+  | 'WorkspaceDialogs' | 'DataSourcesOverlay' | 'RestoreConfirmOverlay' | 'ShortcutsReference' | 'LicencesOverlay'
+  | 'WhatsNewOverlay' | 'AccountMenu' | 'AccountOverlays' | 'SecurityOverlays' | 'SmartListBuilder'
+  | 'ShareOverlayBody' | 'SignOutOverlayBody' | 'SignInOverlay' | 'WebSignInGate';
+
+export type ComponentRegistry = {
+  /** No props: a view reads its route and data from the app object. */
+  readonly views: Group<ViewMember>;
+  readonly phone: Group<'PhoneRoot'>;
+  /** SettingsShell: {section}; SharingPage: no props. */
+  readonly settings: Group<'SettingsShell' | 'SharingPage'>;
+  readonly templates: Group<'TemplatesPage'>;
+  readonly editor: Group<'TaskEditorHost' | 'EditorMoreMenu' | 'FieldOverlay' | 'D047Menus' | 'SummaryPanel'>;
+  /** No props: each overlay opens itself from the UI store's overlay. */
+  readonly overlays: Group<OverlayMember>;
+  /** ListPage: {listId}; ResultsPage: {smart?} (no smart id: every list). */
+  readonly workspace: Group<'ListPage' | 'ResultsPage'>;
+};
+
+const none = <K extends string>(...names: readonly K[]): Group<K> =>
+  Object.fromEntries(names.map((name) => [name, null])) as Group<K>;
+
+export const componentRegistry: ComponentRegistry = {
+  views: none<ViewMember>(
+    'Upcoming', 'UpcomingMenus', 'Board', 'BoardMenus', 'Activity', 'PriorityMatrix', 'PriorityMatrixMenus',
+    'Timeline', 'TimelineMenus', 'Calendar', 'CalendarMenus', 'DayAdd', 'Dashboard', 'DashboardOverlays',
+  ),
+  phone: none('PhoneRoot'),
+  settings: { ...none('SharingPage'), SettingsShell },
+  templates: none('TemplatesPage'),
+  editor: none('TaskEditorHost', 'EditorMoreMenu', 'FieldOverlay', 'D047Menus', 'SummaryPanel'),
+  overlays: {
+    ...none<OverlayMember>(
+      'WorkspaceDialogs', 'DataSourcesOverlay', 'RestoreConfirmOverlay', 'LicencesOverlay', 'WhatsNewOverlay',
+      'AccountMenu', 'AccountOverlays', 'SecurityOverlays', 'SmartListBuilder', 'ShareOverlayBody',
+      'SignOutOverlayBody', 'SignInOverlay', 'WebSignInGate',
+    ),
+    ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),
+  },
+  workspace: none('ListPage', 'ResultsPage'),
+};
+
+/** A view body of eight skeleton rows: what a page shows while its code loads. */
+export function ViewSkeleton() {
+  return (
+    <section className="view" aria-busy="true">
+      <div className="view-body view-body--pad"><SkeletonRows count={8} /></div>
+    </section>
+  );
+}
+
+/** A member in its own suspense boundary; `fallback` is the light stand-in while it loads. */
+export function RegistrySlot({ member: Component, props, fallback = null }: {
+  readonly member: Member;
+  readonly props?: Readonly<Record<string, unknown>>;
+  readonly fallback?: ReactNode;
+}) {
+  return <Suspense fallback={fallback}><Component {...props} /></Suspense>;
+}
