@@ -73,6 +73,11 @@ export type UiState = {
   navDrawer?: boolean;
   maximized?: boolean;
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
+  /** The settings page: search text, row to highlight ("" none), view it was opened from, theme under keyboard preview. */
+  setQuery?: string;
+  setTarget?: string;
+  setFrom?: string;
+  setThemeFocus?: string;
   /** A view's crash raised outside rendering; the main area shows the section error. */
   crash?: 'section' | 'section-copied' | undefined;
   /** Onboarding's state in this window; boot marks the main window's start "auto". */

@@ -6,6 +6,7 @@
 // (or a plain component), keeping the props contract written beside the group.
 import { lazy, Suspense, type ComponentType, type ReactNode } from 'react';
 import { SkeletonRows } from '../../ui/kit/Skeleton';
+import { SettingsShell } from '../../views/settings/SettingsShell';
 
 // Members take their own props; the contract of each group is below.
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
@@ -49,7 +50,7 @@ export const componentRegistry: ComponentRegistry = {
     'Timeline', 'TimelineMenus', 'Calendar', 'CalendarMenus', 'DayAdd', 'Dashboard', 'DashboardOverlays',
   ),
   phone: none('PhoneRoot'),
-  settings: none('SettingsShell', 'SharingPage'),
+  settings: { ...none('SharingPage'), SettingsShell },
   templates: none('TemplatesPage'),
   editor: none('TaskEditorHost', 'EditorMoreMenu', 'FieldOverlay', 'D047Menus', 'SummaryPanel'),
   overlays: {
