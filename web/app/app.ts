@@ -73,6 +73,11 @@ export type UiState = {
   navDrawer?: boolean;
   maximized?: boolean;
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
+  /** The settings page: search text, row to highlight ("" none), view it was opened from, theme under keyboard preview. */
+  setQuery?: string;
+  setTarget?: string;
+  setFrom?: string;
+  setThemeFocus?: string;
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */

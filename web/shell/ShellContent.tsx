@@ -1,5 +1,5 @@
-// The main area by route: the not-found page, the views' frames, and a plain
-// page for the places whose screens are still to come.
+// The main area by route: the not-found page, the settings, the views'
+// frames, and a plain page for the places whose screens are still to come.
 import { useApp, useI18n } from '../app/AppRoot';
 import { destinationOfView } from '../app/route-table';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
@@ -7,6 +7,7 @@ import { isTemplateView, ViewFrame } from '../views/frame/ViewFrame';
 import { ViewBoundary } from './crash/boundaries';
 import { NotFoundPage } from './NotFoundPage';
 import { PageHeader } from '../ui/kit/heads';
+import { SettingsShell } from '../views/settings/SettingsShell';
 
 function PlainPage({ titleKey }: { readonly titleKey: string }) {
   const { tt } = useI18n();
@@ -25,7 +26,7 @@ export function ShellContent() {
   const list = typeof ui.route.list === 'string' ? ui.route.list : '';
   let body;
   if (view === 'notFound') body = <NotFoundPage onGoUpcoming={() => app.router.navigate({ view: 'upcoming' })} />;
-  else if (view === 'settings') body = <PlainPage titleKey="nav.settings" />;
+  else if (view === 'settings' || view.startsWith('settings:')) body = <SettingsShell />;
   else if (isTemplateView(view)) body = <ViewFrame view={view} loading={!rm.loaded} />;
   else body = <PlainPage titleKey={destinationOfView(view as never)?.nameKey ?? 'app.name'} />;
   return <ViewBoundary viewKey={`${view}:${list}`}>{body}</ViewBoundary>;

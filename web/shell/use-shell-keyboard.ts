@@ -4,6 +4,7 @@ import { useEffect } from 'react';
 import type { AppContainer } from '../app/app';
 import type { GoView } from '../commands/keyboard/shortcut-table';
 import { overlayStack } from '../ui/overlay/overlay-stack';
+import { openAppearanceSettings } from '../views/settings/settings-actions';
 
 export type ShellKeyActions = { readonly openPalette: () => void };
 
@@ -18,7 +19,7 @@ export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): v
     const regions = keyboard.createRegions(document.body);
     const unbind = keyboard.bindGlobals(dispatcher, {
       openSearch: actions.openPalette,
-      openSettings: () => router.openSettings('appearance'),
+      openSettings: () => openAppearanceSettings(app),
       toggleMode: () => settings.appearance.toggleMode(),
       openShortcuts: () => ui.patch({ overlay: { type: 'shortcuts' } }),
       back: () => router.back(),

@@ -1,0 +1,6 @@
+// placeholder
+import type { SectionProps } from '../settings-sections';
+
+export function Section(_props: SectionProps) {
+  return null;
+}
