@@ -1,6 +1,6 @@
 // A minutes field of the focus settings: what is typed is checked against
 // its range on commit; a refused value shows the range and writes nothing.
-import { useRef, useState, type ReactNode } from 'react';
+import { useRef, useState } from 'react';
 import { useI18n } from '../../../app/AppRoot';
 import { settingInRange, type SettingRange } from '../../../core/timer/focus-settings';
 import { InlineMessage } from '../../../ui/kit/InlineMessage';
@@ -11,7 +11,7 @@ import { clearSavedFlashes } from '../saved-flash';
 
 type Props = {
   readonly rowId: string;
-  readonly label: ReactNode;
+  readonly label: string;
   readonly desc: ReactNode;
   readonly range: SettingRange;
   readonly value: number;
@@ -52,7 +52,7 @@ export function RangeNumberRow(p: Props) {
   return (
     <>
       <SettingsRow rowId={p.rowId} label={p.label} desc={p.desc} sub={p.sub} target={p.target} unavailable={p.unavailable}>
-        <NumberField value={shown} unit={tt('unit.min')} width={136} min={p.range.min} max={p.range.max}
+        <NumberField aria={p.label} value={shown} unit={tt('unit.min')} width={136} min={p.range.min} max={p.range.max}
           error={draft?.invalid} disabled={p.disabled} describedBy={draft?.invalid ? messageId : undefined}
           onValueChange={onValueChange} onCommit={commit} />
       </SettingsRow>
