@@ -25,6 +25,7 @@ export async function applyCaptureHotkey(
   app: HotkeyApp,
   chord: string,
   save: (chord: string) => PreferenceWriteResult | null,
+  client: HotkeyClient | null = hotkeyClientOf(app),
 ): Promise<ApplyOutcome> {
   const service = hotkeyServiceOf(app);
   if (service) {
@@ -36,7 +37,7 @@ export async function applyCaptureHotkey(
     }
     return { failedChord: null };
   }
-  const answer = await tryRegisterHotkey(hotkeyClientOf(app), chord);
+  const answer = await tryRegisterHotkey(client, chord);
   if (answer.status !== 'ok') return { failedChord: chord };
   save(chord);
   return { failedChord: null };

@@ -12,7 +12,7 @@ import { clearSavedFlashes } from '../saved-flash';
 type Props = {
   readonly rowId: string;
   readonly label: string;
-  readonly desc: ReactNode;
+  readonly desc: string;
   readonly range: SettingRange;
   readonly value: number;
   readonly disabled?: boolean;
