@@ -47,6 +47,11 @@ export function HotkeyRow({ stored, target }: { readonly stored: string; readonl
   };
   const cancel = () => setRecording(false);
   useRecording(recording, cancel, apply);
+  // The pressed button goes away with each state: focus follows to the one that replaces it.
+  useEffect(() => {
+    const next = document.getElementById(recording ? 'hotkey-cancel' : 'hotkey-change');
+    if (next && document.activeElement === document.body) next.focus({ preventScroll: true });
+  }, [recording]);
   const conflict = failed ?? (state?.status === 'conflict' ? state.binding : null);
   const label = (
     <span className="row row--8">
@@ -60,12 +65,12 @@ export function HotkeyRow({ stored, target }: { readonly stored: string; readonl
         {recording ? (
           <>
             <span className="t-secondary" aria-live="polite">{tt('set.keys.recording')}</span>
-            <Button size="sm" label={tt('common.cancel')} onClick={cancel} />
+            <Button id="hotkey-cancel" size="sm" label={tt('common.cancel')} onClick={cancel} />
           </>
         ) : (
           <>
             <span data-hotkey={stored}><Keycaps combo={stored} /></span>
-            <Button size="sm" variant={conflict ? 'primary' : 'secondary'} label={tt('set.keys.change')} onClick={() => setRecording(true)} />
+            <Button id="hotkey-change" size="sm" variant={conflict ? 'primary' : 'secondary'} label={tt('set.keys.change')} onClick={() => setRecording(true)} />
             <Button size="sm" variant="tertiary" label={tt('set.keys.reset')} disabled={isDefaultCaptureHotkey(stored)}
               onClick={() => apply(captureHotkeyDefault())} />
           </>
