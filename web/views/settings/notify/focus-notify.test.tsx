@@ -87,6 +87,12 @@ describe('the notifications page', () => {
     expect(field.value).toBe('7:00 PM');
   });
 
+  it('reads a time typed in Eastern Arabic digits', () => {
+    const app = mount('notifications', { language: 'ar', digits: 'arab' });
+    type(screen.getByRole('textbox'), '٧:٣٠');
+    expect(app.settings.get().allDayReminderTime).toBe('07:30');
+  });
+
   it('keeps the stored time and the typed text when the text is no time', async () => {
     const app = mount('notifications', { allDayReminderTime: '08:15' });
     const field = screen.getByRole('textbox') as HTMLInputElement;
