@@ -6,6 +6,7 @@ import type { AppContainer } from '../../app/app';
 import { useApp } from '../../app/AppRoot';
 import { settingsSections, type Route, type SettingsSection } from '../../app/route';
 import { useUiState } from '../../ui/shell/app-hooks';
+import { DateFormatMenu } from './language/DateFormatMenu';
 import { SectionPage } from './SectionPage';
 import { closeSettings, openSettingsSection } from './settings-actions';
 import { useSettingsFocus, useSettingsKeys } from './settings-keys';
@@ -73,6 +74,7 @@ export function SettingsShell() {
           </SettingsTargetContext.Provider>
         )}
       </div>
+      <DateFormatMenu />
     </div>
   );
 }

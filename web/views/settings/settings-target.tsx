@@ -34,7 +34,7 @@ export function useRevealTarget(body: RefObject<HTMLElement | null>, target: str
     const el = body.current;
     if (!target || !el) return;
     let revealed = false;
-    const find = () => el.querySelector<HTMLElement>(`[data-row="${CSS.escape(target)}"]`);
+    const find = () => [...el.querySelectorAll<HTMLElement>('[data-row]')].find((row) => row.dataset.row === target);
     const tryReveal = () => {
       const row = find();
       if (!row || revealed) return;
