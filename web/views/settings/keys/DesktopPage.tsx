@@ -23,7 +23,7 @@ export function DesktopPage() {
     <>
       <SettingsBlock title={tt('set.desk.windowTitle')}>
         <SettingsRow rowId="closeToTray" target={target === 'closeToTray'} label={tt('set.desk.close')} desc={closeDesc} stack>
-          <Segmented label={tt('set.desk.close')} value={close} act="cfgSet" onValueChange={(v) => save('closeToTray', v)}
+          <Segmented label={tt('set.desk.close')} value={close} onValueChange={(v) => save('closeToTray', v)}
             options={[{ value: 'tray', label: tt('set.desk.tray') }, { value: 'quit', label: tt('set.desk.quit') }]} />
         </SettingsRow>
         <SettingsToggleRow rowId="autostart" target={target === 'autostart'} label={tt('set.desk.autostart')} desc={tt('set.desk.autostartDesc')}
