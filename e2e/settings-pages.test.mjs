@@ -25,9 +25,13 @@ after(async () => {
   await display?.stop();
 });
 
+// A row of each page: while a section's chunk loads, the previous page's rows stay in the document, hidden.
+const FIRST_ROWS = { notifications: 'due', focus: 'focusLen', keyboard: 'singleKey', desktop: 'closeToTray', ai: 'provider', about: 'version' };
+
 const openSection = async (section) => {
   await drive(s, `automation.app.router.navigate({ view: 'settings', section: args[0] });`, [section]);
-  await eventually(() => s.exec(`return document.querySelector('.settings-page[data-section="${section}"] .settings-section') !== null`), `the ${section} page`);
+  await eventually(() => s.exec(`const row = document.querySelector('.settings-page [data-row="${FIRST_ROWS[section]}"]');
+    return row !== null && row.getClientRects().length > 0;`), `the ${section} page`);
 };
 
 const setPrefs = (prefs) => drive(s, `for (const [k, v] of Object.entries(args[0])) automation.app.settings.set(k, v);`, [prefs]);

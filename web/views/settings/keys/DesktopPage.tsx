@@ -4,21 +4,24 @@
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { Badge } from '../../../ui/kit/badges';
 import { Segmented } from '../../../ui/kit/ChoiceGroup';
-import { Keycaps } from '../../../ui/kit/Keycaps';
+import { useKeycapEnv } from '../../../ui/kit/env';
 import { SettingsRow, SettingsToggleRow } from '../../../ui/kit/SettingsRow';
 import { usePrefs } from '../../../ui/shell/app-hooks';
 import { saveSettingWithRetry } from '../save-setting';
+import { keycapParts } from '../keycap-parts';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
 
 export function DesktopPage() {
   const app = useApp();
-  const { tt, t } = useI18n();
+  const i18n = useI18n();
+  const { tt, t } = i18n;
+  const { os } = useKeycapEnv();
   const prefs = usePrefs(app);
   const target = useSettingsTarget();
   const close = prefs.closeToTray === 'quit' ? 'quit' : 'tray';
   const save = (key: string, value: unknown) => void saveSettingWithRetry(app, key, value);
-  const closeDesc = close === 'tray' ? t('set.desk.trayDesc', { hotkey: <Keycaps combo={String(prefs.hotkey)} /> }) : tt('set.desk.quitDesc');
+  const closeDesc = close === 'tray' ? t('set.desk.trayDesc', { hotkey: keycapParts(i18n, String(prefs.hotkey), os) }) : tt('set.desk.quitDesc');
   return (
     <>
       <SettingsBlock title={tt('set.desk.windowTitle')}>

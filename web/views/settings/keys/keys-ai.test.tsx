@@ -22,6 +22,15 @@ const press = (key: string, code: string, mods: Partial<KeyboardEventInit> = {})
 
 const recording = () => screen.queryByText('Press the new shortcut… (Esc cancels)');
 
+describe('the keyboard page', () => {
+  it('shows the single keys as key caps inside the description', () => {
+    mount('keyboard');
+    const desc = screen.getByText(/Use keys like/);
+    expect([...desc.querySelectorAll('kbd')].map((k) => k.textContent)).toEqual(['C', '?']);
+    expect(desc.textContent).not.toContain('object');
+  });
+});
+
 describe('recording the capture hotkey', () => {
   it('ignores bare modifiers and keys without a modifier, then takes Ctrl+Alt+K', async () => {
     const app = mount('keyboard');
