@@ -10,6 +10,7 @@
 #include "host/common/memory.hpp"
 #include "host/framework/detail/signals.hpp"
 #include "host/framework/ipc_message.hpp"
+#include "host/framework/zoom.hpp"
 
 namespace framework::detail {
 namespace {
@@ -116,10 +117,24 @@ void on_view_close(WebKitWebView*, gpointer data) {
   if (!event.prevent_close && !impl->destroyed) gtk_widget_destroy(impl->window);
 }
 
-// Ctrl+Q belongs to the host on every window, before the page sees it.
+// Ctrl+=, Ctrl+- and Ctrl+0 set the window's text size; WebKitGTK binds none.
+gboolean on_zoom_key(const Impl& impl, const GdkEventKey& key, guint mods) {
+  const char* name = gdk_keyval_name(key.keyval);
+  if (name == nullptr) return FALSE;
+  const guint other = mods & ~static_cast<guint>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  const auto zoom =
+      zoom_key_of(name, (mods & GDK_CONTROL_MASK) != 0, (mods & GDK_SHIFT_MASK) != 0, other != 0);
+  if (!zoom) return FALSE;
+  webkit_web_view_set_zoom_level(impl.view,
+                                 next_zoom(webkit_web_view_get_zoom_level(impl.view), *zoom));
+  return TRUE;
+}
+
+// Ctrl+Q and the zoom keys belong to the host on every window, before the page sees them.
 gboolean on_key(GtkWidget*, GdkEventKey* key, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
   const auto mods = key->state & gtk_accelerator_get_default_mod_mask();
+  if (on_zoom_key(*impl, *key, mods)) return TRUE;
   if (mods != GDK_CONTROL_MASK || gdk_keyval_to_lower(key->keyval) != GDK_KEY_q) return FALSE;
   const auto& on_quit = impl->app->options().quit_key;
   if (!on_quit) return FALSE;

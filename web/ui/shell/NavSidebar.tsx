@@ -23,7 +23,8 @@ export function NavSidebar(p: NavSidebarProps) {
   const ui = useUiState(app);
   const overdue = useOverdueCount(app, ui.scope);
   const { groups, footer } = navGroupsOf(routesFor(ui.platform === 'desktop'), ui.platform === 'desktop');
-  const current = String(ui.route.view ?? '');
+  // The settings' place reads "settings:" and the section; the item is "settings".
+  const current = String(ui.route.view ?? '').split(':')[0] ?? '';
   const stop = navTabStop([...groups.flatMap((g) => g.entries), ...footer], current);
   const ref = useRef<HTMLElement>(null);
   const roving = useDomRoving(ref, {

@@ -9,6 +9,7 @@ import { Keycaps } from '../../../ui/kit/Keycaps';
 import { SettingsRow, SettingsToggleRow } from '../../../ui/kit/SettingsRow';
 import { usePrefs, useUiState } from '../../../ui/shell/app-hooks';
 import { saveWithRetry } from '../save-setting';
+import { SettingsBlock } from '../SettingsBlock';
 import type { SectionProps } from '../settings-sections';
 import { useSettingsTarget } from '../settings-target';
 import { effectiveMode, shownAccent, themeDetail, type Scheme } from './appearance-model';
@@ -68,7 +69,6 @@ export function Section(_props: SectionProps) {
   const { tt } = useI18n();
   const prefs = usePrefs(app);
   const focused = useUiState(app).setThemeFocus ?? '';
-  const target = useSettingsTarget();
   const scheme = effectiveMode(prefs.mode, useOsScheme());
   const themes = themeCatalogue;
   const current = themes.find((t) => t.id === prefs.theme) ?? themes.find((t) => t.default) ?? (themes[0] as ThemeSpec);
@@ -80,25 +80,19 @@ export function Section(_props: SectionProps) {
   };
   return (
     <>
-      <section className={target === 'theme' ? 'settings-section is-target' : 'settings-section'} data-row="theme" aria-labelledby="set-theme-h">
-        <div className="set-head">
-          <h2 id="set-theme-h" className="t-heading">{tt('set.theme.title')}</h2>
-          <span className="t-caption t-secondary">{tt('set.theme.caption')}</span>
-        </div>
+      <SettingsBlock id="theme" rowId="theme" title={tt('set.theme.title')} caption={tt('set.theme.caption')}>
         <ThemeGrid
           themes={themes} current={current.id} focused={focused} mode={scheme} accent={shownAccent(current, prefs.accentByTheme)}
           reduceTransparency={reduceTransparency} onPreview={(id) => app.ui.patch({ setThemeFocus: id })} onChoose={choose}
         />
         <ThemeDetailCallout shown={shown} current={current.id} reduceTransparency={reduceTransparency} />
-      </section>
-      <section className="settings-section" aria-labelledby="set-modeacc-h">
-        <h2 id="set-modeacc-h" className="set-head t-heading">{tt('set.modeAccent.title')}</h2>
+      </SettingsBlock>
+      <SettingsBlock id="modeacc" title={tt('set.modeAccent.title')}>
         <ModeAccentPicker theme={current} mode={String(prefs.mode)} scheme={scheme} accentByTheme={prefs.accentByTheme} />
-      </section>
-      <section className="settings-section" aria-labelledby="set-display-h">
-        <h2 id="set-display-h" className="set-head t-heading">{tt('set.display.title')}</h2>
+      </SettingsBlock>
+      <SettingsBlock id="display" title={tt('set.display.title')}>
         <DisplayRows />
-      </section>
+      </SettingsBlock>
     </>
   );
 }

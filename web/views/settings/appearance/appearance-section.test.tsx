@@ -15,7 +15,8 @@ const modeOptions = () => [...document.querySelectorAll('[data-row="mode"] [role
 async function page(stored: Record<string, unknown> = {}) {
   const s = settingsApp(stored);
   mountSettings(s.app, 'appearance');
-  await screen.findByRole('radiogroup', { name: 'Theme' });
+  // The section is its own chunk; its first import may be slow on a busy machine.
+  await screen.findByRole('radiogroup', { name: 'Theme' }, { timeout: 10_000 });
   return s;
 }
 

@@ -7,6 +7,7 @@ import { Segmented } from '../../../ui/kit/ChoiceGroup';
 import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { usePrefs, useUiState } from '../../../ui/shell/app-hooks';
 import { saveSettingWithRetry } from '../save-setting';
+import { SettingsBlock } from '../SettingsBlock';
 import type { SectionProps } from '../settings-sections';
 import { useSettingsTarget } from '../settings-target';
 import { DATE_ANCHOR, openDateMenu } from './DateFormatMenu';
@@ -70,8 +71,7 @@ export function Section(_props: SectionProps) {
   const target = useSettingsTarget();
   return (
     <>
-      <section className="settings-section" aria-labelledby="set-lang-h">
-        <h2 id="set-lang-h" className="set-head t-heading">{tt('set.lang.title')}</h2>
+      <SettingsBlock id="lang" title={tt('set.lang.title')}>
         <div className="settings-group">
           <SettingsRow rowId="language" target={target === 'language'} label={tt('set.lang.label')} desc={tt('set.lang.desc')}>
             <Segmented label={tt('set.lang.label')} act="cfgSet" value={prefs.language === 'ar' ? 'ar' : 'en'}
@@ -79,15 +79,13 @@ export function Section(_props: SectionProps) {
               options={[{ value: 'en', label: <span lang="en" dir="ltr">{ownName('en')}</span> }, { value: 'ar', label: <span lang="ar" dir="rtl">{ownName('ar')}</span> }]} />
           </SettingsRow>
         </div>
-      </section>
-      <section className="settings-section" aria-labelledby="set-region-h">
-        <h2 id="set-region-h" className="set-head t-heading">{tt('set.region.title')}</h2>
+      </SettingsBlock>
+      <SettingsBlock id="region" title={tt('set.region.title')}>
         <RegionRows />
-      </section>
-      <section className="settings-section" aria-labelledby="set-preview-h">
-        <h2 id="set-preview-h" className="set-head t-heading">{tt('set.preview.title')}</h2>
+      </SettingsBlock>
+      <SettingsBlock id="preview" title={tt('set.preview.title')}>
         <FormatPreview />
-      </section>
+      </SettingsBlock>
     </>
   );
 }

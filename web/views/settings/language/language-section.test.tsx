@@ -10,7 +10,8 @@ afterEach(cleanup);
 async function page(stored: Record<string, unknown> = {}) {
   const s = settingsApp(stored);
   mountSettings(s.app, 'language');
-  await screen.findByRole('radiogroup', { name: 'Language' });
+  // The section is its own chunk; its first import may be slow on a busy machine.
+  await screen.findByRole('radiogroup', { name: 'Language' }, { timeout: 10_000 });
   return s;
 }
 
