@@ -7,7 +7,7 @@ DEBIAN_PACKAGES=(
   libbrotli-dev libssl-dev libcurl4-openssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox webkit2gtk-driver
-  dbus-daemon libglib2.0-bin gnome-keyring sqlite3 xdotool
+  dbus-daemon libglib2.0-bin gnome-keyring sqlite3 xdotool xclip
 )
 
 as_root() {

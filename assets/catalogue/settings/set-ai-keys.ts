@@ -4,6 +4,7 @@ export const familyMessages: FamilyMessages = {
   'set.ai.pageDesc': ['Optional help with sub-tasks, priorities and weekly summaries.', 'مساعدة اختيارية في المهام الفرعية والأولويات والملخصات الأسبوعية.'],
   'set.ai.provider': ['Provider', 'المزوّد'],
   'set.ai.providerDesc': ['Where suggestions come from. Off keeps every AI feature hidden.', 'مصدر الاقتراحات. خيار «متوقف» يُخفي كل ميزات الذكاء الاصطناعي.'],
+  'set.ai.p.off': ['Off', 'إيقاف'],
   'set.ai.p.offDesc': ['No AI features. Nothing leaves this device.', 'لا ميزات ذكاء اصطناعي، ولا يغادر شيء هذا الجهاز.'],
   'set.ai.p.demo': ['Demo (offline)', 'تجريبي (دون اتصال)'],
   'set.ai.p.demoDesc': ['Sample suggestions made on this device. Nothing is sent anywhere.', 'اقتراحات نموذجية تُعدّ على هذا الجهاز، ولا يُرسل شيء إلى أي مكان.'],

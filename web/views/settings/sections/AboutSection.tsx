@@ -1,6 +1,7 @@
-// The about section's body; until it is built the shell shows its header only.
+// The about section's body.
+import { AboutPage } from '../about/AboutPage';
 import type { SectionProps } from '../settings-sections';
 
 export function Section(_props: SectionProps) {
-  return null;
+  return <AboutPage />;
 }

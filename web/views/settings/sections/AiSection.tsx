@@ -1,6 +1,7 @@
-// The ai section's body; until it is built the shell shows its header only.
+// The AI assistant section's body.
+import { AiPage } from '../keys/AiPage';
 import type { SectionProps } from '../settings-sections';
 
 export function Section(_props: SectionProps) {
-  return null;
+  return <AiPage />;
 }

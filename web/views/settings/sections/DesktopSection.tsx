@@ -1,6 +1,7 @@
-// The desktop section's body; until it is built the shell shows its header only.
+// The desktop app section's body.
+import { DesktopPage } from '../keys/DesktopPage';
 import type { SectionProps } from '../settings-sections';
 
 export function Section(_props: SectionProps) {
-  return null;
+  return <DesktopPage />;
 }

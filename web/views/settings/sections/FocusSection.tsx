@@ -1,6 +1,7 @@
-// The focus section's body; until it is built the shell shows its header only.
+// The focus and time section's body.
+import { FocusPage } from '../notify/FocusPage';
 import type { SectionProps } from '../settings-sections';
 
 export function Section(_props: SectionProps) {
-  return null;
+  return <FocusPage />;
 }

@@ -1,6 +1,7 @@
-// The keyboard section's body; until it is built the shell shows its header only.
+// The keyboard section's body.
+import { KeyboardPage } from '../keys/KeyboardPage';
 import type { SectionProps } from '../settings-sections';
 
 export function Section(_props: SectionProps) {
-  return null;
+  return <KeyboardPage />;
 }

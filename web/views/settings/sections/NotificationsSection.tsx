@@ -1,6 +1,7 @@
-// The notifications section's body; until it is built the shell shows its header only.
+// The notifications section's body.
+import { NotificationsPage } from '../notify/NotificationsPage';
 import type { SectionProps } from '../settings-sections';
 
 export function Section(_props: SectionProps) {
-  return null;
+  return <NotificationsPage />;
 }

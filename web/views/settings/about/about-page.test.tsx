@@ -1,0 +1,72 @@
+// @vitest-environment jsdom
+// The about page in a bare Linux window: licences, what's new and the
+// support details it copies.
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { AppRoot } from '../../../app/AppRoot';
+import { bareApp } from '../../../app/testing/bare-app';
+import { AboutPage } from './AboutPage';
+
+afterEach(cleanup);
+
+function mount(writeText: (text: string) => Promise<{ ok: boolean }> = async () => ({ ok: true })) {
+  const app = bareApp();
+  const clipboard = vi.fn(writeText);
+  Object.assign(app.platform, { clipboard: { writeText: clipboard } });
+  render(<AppRoot container={app}><AboutPage /></AppRoot>);
+  return { app, clipboard };
+}
+
+const bodyRows = (table: HTMLElement) => within(table).getAllByRole('row').slice(1).map((r) => r.textContent);
+
+describe('the about page', () => {
+  it('names the Linux desktop app and lists the six licences this page shows', () => {
+    mount();
+    expect(screen.getByText('Desktop app for Linux')).toBeTruthy();
+    const rows = bodyRows(screen.getByRole('table'));
+    expect(rows).toHaveLength(6);
+    expect(rows).toContain('GTK 3LGPL 2.1 or later');
+    expect(rows).toContain('SQLitePublic domain');
+  });
+
+  it('lists every shipped library in the licences dialog', () => {
+    const { app } = mount();
+    fireEvent.click(screen.getByRole('button', { name: 'View all licenses' }));
+    expect(app.ui.get().overlay).toEqual({ type: 'licences' });
+    const dialog = screen.getByRole('dialog', { name: 'Open-source licenses' });
+    const rows = bodyRows(within(dialog).getByRole('table'));
+    expect(rows).toHaveLength(16);
+    for (const name of ['WebKitGTK', 'GLib', 'libsecret', 'nlohmann/json', 'Brotli', 'OpenSSL', 'React', 'Zod', 'zustand', '@noble/hashes', 'Vite']) {
+      expect(rows.some((r) => r?.startsWith(name))).toBe(true);
+    }
+    expect(rows.some((r) => r?.startsWith('WebKitWebDriver'))).toBe(false);
+  });
+
+  it('shows the shared and desktop notes as the upcoming release', () => {
+    mount();
+    fireEvent.click(screen.getAllByRole('button', { name: 'Show' })[0] as HTMLElement);
+    const dialog = screen.getByRole('dialog', { name: 'What’s new' });
+    expect(within(dialog).getByText('Upcoming release')).toBeTruthy();
+    expect(within(dialog).getByText('Sticky notes, a compact window, a focus timer and quick add from anywhere.')).toBeTruthy();
+    expect(within(dialog).queryByText('Swipe a task to complete or reschedule it.')).toBeNull();
+  });
+
+  it('copies the support details naming Linux and the data source', async () => {
+    const { app, clipboard } = mount();
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Copy details' })));
+    const text = clipboard.mock.calls[0]?.[0] ?? '';
+    expect(text.split('\n')).toEqual(['Version 2.0.0', 'Desktop app for Linux', 'Linux', 'Data source: This device']);
+    const toasts = app.feedback.store.getState().toasts;
+    expect(toasts.map((t) => t.key)).toContain('set.copied.details');
+    expect(toasts.some((t) => t.group === 'about.action')).toBe(false);
+  });
+
+  it('offers a retry when the clipboard refuses', async () => {
+    const { app, clipboard } = mount(async () => ({ ok: false }));
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Copy details' })));
+    const toast = app.feedback.store.getState().toasts.find((t) => t.group === 'about.action');
+    expect(toast?.key).toBe('admin.err.generic');
+    await act(async () => toast?.action?.run());
+    expect(clipboard).toHaveBeenCalledTimes(2);
+  });
+});
