@@ -51,6 +51,7 @@ export async function confirmListDelete(app: WorkspaceApp, sharing: WorkspaceSha
   const failed: DeleteOutcome = { ok: false, error: 'del.listFailed' };
   const { listId, name } = answer.facts;
   if (answer.confirmation === null) return failed;
+  await prepareWorkspace(app);
   let timer;
   try {
     timer = await readD031DeleteTimer(app, answer.confirmation);
@@ -74,6 +75,7 @@ export async function confirmProjectDelete(
 ): Promise<DeleteOutcome> {
   const { projectId, exclusiveListIds } = answer.facts;
   if (answer.confirmation === null) return { ok: false, error: 'admin.err.generic' };
+  await prepareWorkspace(app);
   let timer;
   try {
     timer = await readD031DeleteTimer(app, answer.confirmation);
