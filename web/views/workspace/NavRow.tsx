@@ -6,6 +6,12 @@ import { Icon } from '../../ui/icon';
 import { IconButton } from '../../ui/kit/IconButton';
 import { classNames } from '../../ui/kit/class-names';
 
+/** The row of an entry id under `root`; ids are the user's data, so they never enter a selector. */
+export function navRowIn(root: ParentNode | null | undefined, id: string): HTMLElement | null {
+  for (const el of root?.querySelectorAll<HTMLElement>('[data-nav-id]') ?? []) if (el.dataset.navId === id) return el;
+  return null;
+}
+
 export type NavRowProps = {
   readonly id: string;
   readonly name: string;

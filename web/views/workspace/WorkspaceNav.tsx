@@ -10,6 +10,7 @@ import { openPalette } from '../palette/palette-overlay';
 import { listsModel, projectsModel } from '../models/workspace-lookups';
 import { ListsSection, ProjectsSection } from './NavSections';
 import type { WorkspaceApp } from './workspace-app';
+import { navRowIn } from './NavRow';
 
 function NavSkeleton({ rows }: { readonly rows: number }) {
   return (
@@ -33,7 +34,7 @@ function useRowFocus(app: WorkspaceApp, root: RefObject<HTMLElement | null>, nav
   // The row named by navFocus takes the focus after each render.
   useEffect(() => {
     if (!navFocus) return;
-    const row = root.current?.querySelector<HTMLElement>(`[data-nav-id="${CSS.escape(navFocus)}"]`);
+    const row = navRowIn(root.current, navFocus);
     if (row && document.activeElement !== row && !row.contains(document.activeElement)) row.focus();
   });
   return (e: FocusEvent<HTMLElement>) => {

@@ -8,6 +8,7 @@ import { useDragReorder } from '../../ui/dnd/use-drag-reorder';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import { moveNavEntry } from '../models/nav-move';
 import { focusTarget, navTreeKey } from './nav-tree-keys';
+import { navRowIn } from './NavRow';
 import { navMover, runNavAction, type NavKind } from './sidebar-actions';
 import { prepareWorkspace, type WorkspaceApp } from './workspace-app';
 
@@ -45,7 +46,7 @@ export function useNavSection(app: WorkspaceApp, kind: NavKind, rows: readonly S
   });
 
   const focusRow = (id: string) => {
-    root.current?.querySelector<HTMLElement>(`[data-nav-id="${CSS.escape(id)}"]`)?.focus();
+    navRowIn(root.current, id)?.focus();
     app.ui.patch({ navFocus: id });
   };
 

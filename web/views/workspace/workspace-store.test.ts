@@ -1,5 +1,6 @@
 // The sidebar's and dialogs' commands on a real store through the plugin harness.
 import { describe, expect, it, vi } from 'vitest';
+import type { SqlExecutor } from '../../store/executor';
 import type { WriteOp } from '../../commands/store-shapes';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import { confirmListDelete, confirmProjectDelete, deleteFacts, readDeleteCounts, type WorkspaceSharing } from './delete-flow';
@@ -16,7 +17,7 @@ const seed: WriteOp[] = [
   { kind: 'task.setLists', taskId: 'r', listIds: ['A'] },
 ];
 
-type Sql = { select(sql: string, params?: unknown[]): Promise<Record<string, unknown>[]> };
+type Sql = Pick<SqlExecutor, 'select'>;
 const live = (executor: Sql, table: 'lists' | 'projects', column: string) =>
   executor.select(`SELECT id, ${column} AS v FROM ${table} WHERE deleted_at IS NULL ORDER BY "order", id`);
 
@@ -30,6 +31,11 @@ function fakeSharing(shared: string[], end: (id: string) => Promise<boolean>) {
     },
   };
   return { sharing, calls };
+}
+
+function must<T>(value: T | null | undefined): T {
+  if (value === null || value === undefined) throw new Error('the record is live, so its facts exist');
+  return value;
 }
 
 describe('the workspace sidebar on the store', () => {
@@ -64,7 +70,7 @@ describe('the workspace sidebar on the store', () => {
     expect(await commitName(app, { kind: 'list', mode: 'rename', id: 'B', text: 'House' })).toBe(true);
     const { list } = deleteFacts(app, 'deleteList', 'A', await readDeleteCounts(app));
     expect(list?.facts).toMatchObject({ name: 'Errands', deletedCount: 1, keptProjects: true });
-    expect(await confirmListDelete(app, sharing, list!)).toEqual({ ok: true });
+    expect(await confirmListDelete(app, sharing, must(list))).toEqual({ ok: true });
     expect(calls).toEqual([]);
     expect(await live(executor, 'lists', 'title')).toEqual([{ id: 'B', v: 'House' }]);
     expect(await app.undo.run()).toEqual({ ok: false, reason: 'empty' });
@@ -87,7 +93,7 @@ describe('the workspace sidebar on the store', () => {
       return ends;
     });
     const { list } = deleteFacts(app, 'deleteList', 'A', await readDeleteCounts(app));
-    const outcome = await confirmListDelete(app, sharing, list!);
+    const outcome = await confirmListDelete(app, sharing, must(list));
     expect(outcome).toEqual(error === null ? { ok: true } : { ok: false, error });
     expect(calls).toEqual(['end:A']);
     expect((await live(executor, 'lists', 'title')).map((r) => r.id)).toEqual(left);
@@ -100,7 +106,7 @@ describe('the workspace sidebar on the store', () => {
     const { sharing, calls } = fakeSharing(['A'], async () => true);
     const { list } = deleteFacts(app, 'deleteList', 'A', await readDeleteCounts(app));
     await repos.comments.add({ taskId: 'r', body: 'late' });
-    expect(await confirmListDelete(app, sharing, list!)).toEqual({ ok: false, error: 'del.listFailed' });
+    expect(await confirmListDelete(app, sharing, must(list))).toEqual({ ok: false, error: 'del.listFailed' });
     expect(calls).toEqual([]);
     expect((await live(executor, 'lists', 'title')).map((r) => r.id)).toEqual(['A', 'B']);
   });
@@ -109,7 +115,7 @@ describe('the workspace sidebar on the store', () => {
     const { app, executor } = await store.open(seed);
     const { sharing, calls } = fakeSharing(['A'], async () => true);
     const { project } = deleteFacts(app, 'deleteProject', 'P', null);
-    expect(await confirmProjectDelete(app, sharing, project!, 'all')).toEqual({ ok: true });
+    expect(await confirmProjectDelete(app, sharing, must(project), 'all')).toEqual({ ok: true });
     expect(calls).toEqual(['end:A']);
     expect(await live(executor, 'projects', 'name')).toEqual([]);
     expect((await live(executor, 'lists', 'title')).map((r) => r.id)).toEqual(['B']);
