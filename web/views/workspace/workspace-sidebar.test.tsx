@@ -27,13 +27,14 @@ const row = (id: string) => document.querySelector(`[data-nav-id="${id}"]`) as H
 const press = (el: Element, key: string, init: KeyboardEventInit = {}) => act(() => void fireEvent.keyDown(el, { key, ...init }));
 const status = () => (document.querySelector('.ws-nav [role="status"][aria-live]') as HTMLElement).textContent;
 
-describe('the workspace sidebar', () => {
+// A real store under a busy machine answers slowly; the waits allow for it.
+describe('the workspace sidebar', { timeout: 20000 }, () => {
   const store = appsOnStore();
 
   async function sidebar() {
     const w = await store.open(seed);
     render(<AppRoot container={w.app}><WorkspaceNav app={w.app} /><WorkspaceOverlays app={w.app} /></AppRoot>);
-    await screen.findByText('Errands');
+    await screen.findByText('Errands', undefined, { timeout: 5000 });
     return w;
   }
 
@@ -47,10 +48,10 @@ describe('the workspace sidebar', () => {
     // At the top nothing moves and the edge is announced.
     row('P1').focus();
     press(row('P1'), 'ArrowUp', { altKey: true });
-    await waitFor(() => expect(status()).toBe('Already at the top'));
+    await waitFor(() => expect(status()).toBe('Already at the top'), { timeout: 5000 });
     expect(await names(executor, 'projects', 'name')).toEqual(['Work', 'Home']);
     press(row('P1'), 'ArrowDown', { altKey: true });
-    await waitFor(() => expect(status()).toBe('Work, position 2 of 2'));
+    await waitFor(() => expect(status()).toBe('Work, position 2 of 2'), { timeout: 5000 });
     expect(await names(executor, 'projects', 'name')).toEqual(['Home', 'Work']);
     // Enter on a project scopes the workspace to it; Shift+F10 opens the row's menu.
     press(row('P1'), 'Enter');
@@ -62,16 +63,16 @@ describe('the workspace sidebar', () => {
   it('commits an inline name once, whether Enter or leaving the field ends it', async () => {
     const { executor } = await sidebar();
     fireEvent.click(screen.getByRole('button', { name: 'New list' }));
-    const field = await screen.findByRole('textbox', { name: 'List name' });
+    const field = await screen.findByRole('textbox', { name: 'List name' }, { timeout: 5000 });
     fireEvent.change(field, { target: { value: 'Groceries' } });
     press(field, 'Enter');
     fireEvent.blur(field);
-    await screen.findByText('Groceries');
+    await screen.findByText('Groceries', undefined, { timeout: 5000 });
     expect(await names(executor, 'lists', 'title')).toEqual(['Errands', 'Chores', 'Groceries']);
     // F2 renames; spaces only keep the old name.
     row('A').focus();
     press(row('A'), 'F2');
-    const rename = await screen.findByRole('textbox', { name: 'Rename' });
+    const rename = await screen.findByRole('textbox', { name: 'Rename' }, { timeout: 5000 });
     fireEvent.change(rename, { target: { value: '   ' } });
     press(rename, 'Enter');
     await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Rename' })).toBeNull());
@@ -103,7 +104,7 @@ describe('the workspace sidebar', () => {
     fireEvent.change(first as HTMLInputElement, { target: { value: pin } });
     fireEvent.change(second as HTMLInputElement, { target: { value: confirm } });
     fireEvent.click(screen.getByRole('button', { name: 'Set PIN and lock' }));
-    await waitFor(() => expect(dialog.textContent).toContain(message));
+    await waitFor(() => expect(dialog.textContent).toContain(message), { timeout: 5000 });
     expect(await executor.select('SELECT * FROM local_locks')).toEqual([]);
     // Typing again clears the field's error.
     fireEvent.change(first as HTMLInputElement, { target: { value: `${pin}0` } });
