@@ -7,6 +7,7 @@ import { isTemplateView, ViewFrame } from '../views/frame/ViewFrame';
 import { ViewBoundary } from './crash/boundaries';
 import { NotFoundPage } from './NotFoundPage';
 import { PageHeader } from '../ui/kit/heads';
+import { ListPage } from '../views/workspace/ListPage';
 
 function PlainPage({ titleKey }: { readonly titleKey: string }) {
   const { tt } = useI18n();
@@ -26,7 +27,9 @@ export function ShellContent() {
   let body;
   if (view === 'notFound') body = <NotFoundPage onGoUpcoming={() => app.router.navigate({ view: 'upcoming' })} />;
   else if (view === 'settings') body = <PlainPage titleKey="nav.settings" />;
-  else if (isTemplateView(view)) body = <ViewFrame view={view} loading={!rm.loaded} />;
+  else if (view === 'workspace' && list !== '' && list !== 'all' && rm.model.lists.some((l) => l.list.id === list)) {
+    body = <ListPage listId={list} scope={ui.scope} />;
+  } else if (isTemplateView(view)) body = <ViewFrame view={view} loading={!rm.loaded} />;
   else body = <PlainPage titleKey={destinationOfView(view as never)?.nameKey ?? 'app.name'} />;
   return <ViewBoundary viewKey={`${view}:${list}`}>{body}</ViewBoundary>;
 }
