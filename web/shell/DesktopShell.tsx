@@ -13,6 +13,8 @@ import { openPalette } from '../views/palette/palette-overlay';
 import { PaletteHost } from '../views/palette/CommandPalette';
 import { ShortcutsReference } from '../views/shortcuts/ShortcutsReference';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
+import { QuickCapture } from '../views/capture/QuickCapture';
+import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
@@ -70,7 +72,7 @@ export function DesktopShell() {
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /><QuickCapture /><QuickAddHelpPopover /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
   );

@@ -82,7 +82,6 @@ export function WorkspaceQuickAdd({ listId, listName }: { readonly listId: strin
     field?.focus({ preventScroll: true });
     field?.setSelectionRange(field.value.length, field.value.length);
     // Focus once on mount; a list switch keeps the caret where the user is.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   const parsed = parseDraft(draft, app.platform.clock.now());
   const chips = parsed.kind === 'parsed' ? parsed.chips : null;
