@@ -7,7 +7,7 @@ import { K } from '../../core/k';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { QuickAddField } from '../../ui/kit/QuickAddField';
 import { noFilter } from '../workspace/list-options';
-import { addFromQuickAdd, rowIsVisible } from './quick-add-submit';
+import { addFromQuickAdd, rowIsVisible, rowOf } from './quick-add-submit';
 import { keepEverything, keepPieces, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from './quick-add-text';
 
 const empty: QuickAddDraft = Object.freeze({ text: '', literal: [] });
@@ -43,8 +43,8 @@ export function useJustAdded(app: AppContainer): void {
   const id = ui.justAdded ?? null;
   useEffect(() => {
     if (id === null) return;
-    const row = document.querySelector(`.ws-list__body .task-row[data-task="${CSS.escape(id)}"]`);
-    row?.scrollIntoView({ block: 'nearest' });
+    const row = rowOf(id);
+    if (row instanceof HTMLElement && typeof row.scrollIntoView === 'function') row.scrollIntoView({ block: 'nearest' });
   }, [id, ui.search, ui.filter]);
   useEffect(() => {
     if (id === null) return undefined;

@@ -38,10 +38,16 @@ export async function addFromQuickAdd(app: Pick<AppContainer, 'commands'>, input
   }
 }
 
+/** The list body's row of a task, if drawn. */
+export function rowOf(taskId: string, doc: Document = document): Element | null {
+  for (const row of doc.querySelectorAll<HTMLElement>('.ws-list__body .task-row')) if (row.dataset.task === taskId) return row;
+  return null;
+}
+
 /** Whether the row of a task lies at least partly inside the visible part of the list body. */
 export function rowIsVisible(taskId: string, doc: Document = document): boolean {
   const body = doc.querySelector('.ws-list__body');
-  const row = doc.querySelector(`.ws-list__body .task-row[data-task="${CSS.escape(taskId)}"]`);
+  const row = rowOf(taskId, doc);
   if (body === null || row === null) return false;
   const b = body.getBoundingClientRect();
   if (b.height === 0) return true;
