@@ -50,7 +50,7 @@ describe('the list page', () => {
     const row = (await stored()) as Record<string, unknown>;
     const tomorrow = localDateOf(new Date(Date.now() + 86_400_000).toISOString());
     expect(row).toMatchObject({ due_date: tomorrow, list_id: 'home' });
-    const tags = await executor.select('SELECT t.name FROM task_tags tt JOIN tags t ON t.id = tt.tag_id WHERE tt.task_id = $1', [row.id]);
+    const tags = await executor.select('SELECT t.name FROM task_tags tt JOIN tags t ON t.id = tt.tag_id WHERE tt.task_id = $1', [String(row.id)]);
     expect(tags).toEqual([{ name: 'home' }]);
   });
 
