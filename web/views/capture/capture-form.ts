@@ -165,8 +165,9 @@ export function useCaptureForm(input: FormInput) {
     });
   };
   const dialogClose = (reason: DismissReason) => {
-    if (input.layer !== null || layerClosedAt.current) return closeLayer();
+    // Another layer taking the stack's top is not a close.
     if (reason === 'replaced') return;
+    if (input.layer !== null || layerClosedAt.current) return closeLayer();
     app.ui.patch({ overlay: null });
   };
   return { draft, error, busy, preview, change, keep, keepAll, submit, closeLayer, dialogClose, openLayer: setLayer };
