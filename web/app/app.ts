@@ -83,6 +83,18 @@ export type UiState = {
   navDrawer?: boolean;
   maximized?: boolean;
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
+  // The workspace sidebar: the inline create or rename field, the roving row and the last move.
+  creating?: 'project' | 'list' | null;
+  renaming?: string | null;
+  nameDraft?: string | null;
+  navFocus?: string | null;
+  navMoved?: { readonly edge: 'first' | 'last' } | { readonly name: string; readonly pos: number; readonly total: number } | null;
+  /** A task dragged from a list row: the task and the list it comes from. */
+  dnd?: { readonly taskId: string; readonly sourceListId: string | null } | null;
+  dndNav?: { readonly target: string; readonly before: boolean; readonly refused?: string | null } | null;
+  noProjects?: boolean;
+  syncStreaming?: boolean;
+  loading?: boolean;
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */

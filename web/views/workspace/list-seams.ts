@@ -1,14 +1,14 @@
-// Openers the list page calls whose owners live beside it: the list's menu
-// and its sticky window. Each is one function so the owner can take it over.
+// Openers the list page shares with the sidebar: the list's menu, its sticky
+// window, and the templates menu beside an anchor.
 import type { AppContainer } from '../../app/app';
+import { openStickyFor } from './workspace-app';
 
 export function openListMenu(app: AppContainer, listId: string): void {
-  app.ui.patch({ overlay: { type: 'menu', menu: 'list', listId, anchor: 'anchor-list-more' } });
+  app.ui.patch({ overlay: { type: 'menu', menu: 'list', arg: listId, anchor: 'anchor-list-more' } });
 }
 
-/** Opens the list as a sticky window; a window that cannot open says so. */
 export function openListSticky(app: AppContainer, listId: string): void {
-  void app.platform.windows.open('sticky', listId, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
+  void openStickyFor(app, listId);
 }
 
 /** Opens the templates menu beside the given anchor. */
