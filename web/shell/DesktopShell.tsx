@@ -16,6 +16,7 @@ import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
+import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 
 const RAIL_KEY = 'main';
@@ -42,7 +43,7 @@ export function DesktopShell() {
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);
   const keyActions = useMemo(() => ({ openPalette: palette }), [palette]);
-  useShellKeyboard(app, keyActions);
+  const dispatcher = useShellKeyboard(app, keyActions);
 
   // A fast start never flashes the opening screen: it shows only once loading lasts.
   const loaded = useReadModelState(app).loaded;
@@ -64,6 +65,7 @@ export function DesktopShell() {
     } else app.router.go(entry.destination.id);
   };
   return (
+    <WindowDispatcherContext value={dispatcher}>
     <ShellFrame
       layout={layout}
       showSkip={false}
@@ -73,5 +75,6 @@ export function DesktopShell() {
       overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
+    </WindowDispatcherContext>
   );
 }
