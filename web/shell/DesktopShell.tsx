@@ -12,7 +12,10 @@ import { NavSidebar } from '../ui/shell/NavSidebar';
 import { openPalette } from '../views/palette/palette-overlay';
 import { PaletteHost } from '../views/palette/CommandPalette';
 import { ShortcutsReference } from '../views/shortcuts/ShortcutsReference';
+import { WorkspaceOverlays } from '../views/workspace/WorkspaceDialogs';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
+import { QuickCapture } from '../views/capture/QuickCapture';
+import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
@@ -72,7 +75,7 @@ export function DesktopShell() {
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
     </WindowDispatcherContext>
