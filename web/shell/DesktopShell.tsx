@@ -19,6 +19,7 @@ import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
+import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 
 const RAIL_KEY = 'main';
@@ -45,7 +46,7 @@ export function DesktopShell() {
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);
   const keyActions = useMemo(() => ({ openPalette: palette }), [palette]);
-  useShellKeyboard(app, keyActions);
+  const dispatcher = useShellKeyboard(app, keyActions);
 
   // A fast start never flashes the opening screen: it shows only once loading lasts.
   const loaded = useReadModelState(app).loaded;
@@ -67,6 +68,7 @@ export function DesktopShell() {
     } else app.router.go(entry.destination.id);
   };
   return (
+    <WindowDispatcherContext value={dispatcher}>
     <ShellFrame
       layout={layout}
       showSkip={false}
@@ -76,5 +78,6 @@ export function DesktopShell() {
       overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
+    </WindowDispatcherContext>
   );
 }
