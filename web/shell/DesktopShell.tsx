@@ -14,9 +14,12 @@ import { PaletteHost } from '../views/palette/CommandPalette';
 import { ShortcutsReference } from '../views/shortcuts/ShortcutsReference';
 import { WorkspaceOverlays } from '../views/workspace/WorkspaceDialogs';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
+import { QuickCapture } from '../views/capture/QuickCapture';
+import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
+import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 
 const RAIL_KEY = 'main';
@@ -43,7 +46,7 @@ export function DesktopShell() {
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);
   const keyActions = useMemo(() => ({ openPalette: palette }), [palette]);
-  useShellKeyboard(app, keyActions);
+  const dispatcher = useShellKeyboard(app, keyActions);
 
   // A fast start never flashes the opening screen: it shows only once loading lasts.
   const loaded = useReadModelState(app).loaded;
@@ -65,14 +68,16 @@ export function DesktopShell() {
     } else app.router.go(entry.destination.id);
   };
   return (
+    <WindowDispatcherContext value={dispatcher}>
     <ShellFrame
       layout={layout}
       showSkip={false}
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /><WorkspaceOverlays app={app} /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><ShortcutsReference /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
+    </WindowDispatcherContext>
   );
 }

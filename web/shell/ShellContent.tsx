@@ -8,6 +8,7 @@ import { ViewBoundary } from './crash/boundaries';
 import { NotFoundPage } from './NotFoundPage';
 import { PageHeader } from '../ui/kit/heads';
 import { WorkspaceBody } from '../views/workspace/WorkspaceBody';
+import { ListPage } from '../views/workspace/ListPage';
 
 function PlainPage({ titleKey }: { readonly titleKey: string }) {
   const { tt } = useI18n();
@@ -40,7 +41,11 @@ export function ShellContent() {
   let body;
   if (view === 'notFound') body = <NotFoundPage onGoUpcoming={() => app.router.navigate({ view: 'upcoming' })} />;
   else if (view === 'settings') body = <PlainPage titleKey="nav.settings" />;
-  else if (view === 'workspace') body = <WorkspaceBody page={<WorkspacePagePlaceholder list={list || 'all'} />} />;
+  else if (view === 'workspace') {
+    // A list that no longer exists shows "all".
+    const known = list !== '' && list !== 'all' && rm.model.lists.some((l) => l.list.id === list);
+    body = <WorkspaceBody page={known ? <ListPage listId={list} scope={ui.scope} /> : <WorkspacePagePlaceholder list="all" />} />;
+  }
   else if (isTemplateView(view)) body = <ViewFrame view={view} loading={!rm.loaded} />;
   else body = <PlainPage titleKey={destinationOfView(view as never)?.nameKey ?? 'app.name'} />;
   return <ViewBoundary viewKey={`${view}:${list}`}>{body}</ViewBoundary>;
