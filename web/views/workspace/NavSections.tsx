@@ -7,6 +7,7 @@ import { ColourDot } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { IconButton } from '../../ui/kit/IconButton';
 import { useUiState } from '../../ui/shell/app-hooks';
+import { readTaskDrag } from '../../ui/dnd/task-drag';
 import { dropTaskArgs, listDropVerdict } from './list-drop';
 import { InlineNameField } from './NameRow';
 import { ListRowMeta, ProjectRowMeta } from './NavMarks';
@@ -89,8 +90,7 @@ type Lists = ReturnType<typeof listsModel>;
 function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
   const verdictOf = (id: string, e: DragEvent<HTMLElement>) => {
     const l = lists.find((x) => x.id === id);
-    if (!l) return null;
-    return listDropVerdict(l, { types: [...e.dataTransfer.types], task: app.ui.get().dnd ?? null, ctrl: e.ctrlKey });
+    return l ? listDropVerdict(l, { types: [...e.dataTransfer.types], ctrl: e.ctrlKey }) : null;
   };
   return {
     onDragOver: (id: string) => (e: DragEvent<HTMLElement>) => {
@@ -109,11 +109,11 @@ function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
     },
     onDrop: (id: string) => (e: DragEvent<HTMLElement>) => {
       const verdict = verdictOf(id, e);
-      const drag = app.ui.get().dnd;
-      if (!verdict || !drag) return;
+      if (!verdict || (!verdict.take && verdict.tip === null)) return;
       e.preventDefault();
-      app.ui.patch({ dndNav: null, dnd: null });
-      if (!verdict.take) return;
+      app.ui.patch({ dndNav: null });
+      const drag = verdict.take ? readTaskDrag(e.dataTransfer) : null;
+      if (!drag) return;
       const model = app.readModel.get();
       const args = dropTaskArgs(drag, id, e.ctrlKey, {
         taskExists: (t) => model.tasks.some((r) => r.task.id === t),
@@ -139,8 +139,8 @@ export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; reado
   const stop = tabStopOf(rows, ui.navFocus, current);
   const add = () => app.ui.patch({ creating: 'list', nameDraft: null });
   const title = lists.projectName === null ? tt('ws.lists') : tt('ws.listsIn', { project: lists.projectName });
-  const dragging = ui.dnd ?? null;
-  const source = dragging?.sourceListId ? lists.lists.find((l) => l.id === dragging.sourceListId)?.name : undefined;
+  // While a task drag is over a list, the note names the list the drag came from: the one open.
+  const source = ui.dndNav && !ui.dndNav.refused ? lists.lists.find((l) => l.id === current)?.name : undefined;
   return (
     <div className="ws-nav__section" ref={root}>
       <SectionHead id="ws-lists" title={title} addLabel={tt('ws.newList')} onAdd={add} />
@@ -171,7 +171,7 @@ export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; reado
           <InlineNameField app={app} kind="list" id={null} text={ui.nameDraft ?? ''} onCancelled={() => focusAdd('ws-lists')} />
         </div>
       ) : null}
-      {dragging && source ? <p className="ws-nav__note">{tt('dnd.ctrlAlsoKeep', { list: source })}</p> : null}
+      {source ? <p className="ws-nav__note">{tt('dnd.ctrlAlsoKeep', { list: source })}</p> : null}
       {lists.hiddenLists > 0 ? <p className="ws-nav__note">{tt('lock.hiddenLists', { n: lists.hiddenLists })}</p> : null}
       {lists.empty && ui.creating !== 'list' ? (
         <div className="ws-nav__empty" role="status">

@@ -44,8 +44,24 @@ function useRowFocus(app: WorkspaceApp, root: RefObject<HTMLElement | null>, nav
   };
 }
 
+/** A drag that ends anywhere (or leaves the window) takes the sidebar's drop marks with it. */
+function useDragEndClears(app: WorkspaceApp) {
+  useEffect(() => {
+    const clear = () => {
+      if (app.ui.get().dndNav) app.ui.patch({ dndNav: null });
+    };
+    document.addEventListener('dragend', clear);
+    document.addEventListener('drop', clear);
+    return () => {
+      document.removeEventListener('dragend', clear);
+      document.removeEventListener('drop', clear);
+    };
+  }, [app]);
+}
+
 export function WorkspaceNav({ app }: { readonly app: WorkspaceApp }) {
   const { tt } = useI18n();
+  useDragEndClears(app);
   const ui = useUiState(app);
   const rm = useReadModelState(app);
   const root = useRef<HTMLElement>(null);

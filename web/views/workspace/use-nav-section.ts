@@ -2,8 +2,7 @@
 // and reordering rows by drag.
 import { useMemo, type KeyboardEvent, type RefObject } from 'react';
 import { useI18n } from '../../app/AppRoot';
-import type { ParamValue, Params } from '../../i18n/types';
-import type { DndMessage } from '../../ui/dnd/dnd-core';
+import { dndText } from '../../ui/dnd/dnd-text';
 import { useDragReorder } from '../../ui/dnd/use-drag-reorder';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import { moveNavEntry } from '../models/nav-move';
@@ -11,18 +10,6 @@ import { focusTarget, navTreeKey } from './nav-tree-keys';
 import { navRowIn } from './NavRow';
 import { navMover, runNavAction, type NavKind } from './sidebar-actions';
 import { prepareWorkspace, type WorkspaceApp } from './workspace-app';
-
-type Tt = (key: string, params?: Params) => string;
-
-/** A drag message in the interface language; user text travels as {u}. */
-export function dndText(tt: Tt, message: DndMessage): string {
-  const params: Record<string, ParamValue> = {};
-  for (const [name, value] of Object.entries(message.params ?? {})) {
-    const v = value as unknown;
-    params[name] = typeof v === 'object' && v !== null && 'key' in v ? dndText(tt, v as DndMessage) : typeof v === 'object' && v !== null && 'u' in v ? String((v as { u: unknown }).u) : (v as ParamValue);
-  }
-  return tt(message.key, params);
-}
 
 export type SectionRow = { readonly id: string; readonly name: string; readonly movable: boolean; readonly onActivate: () => void };
 
