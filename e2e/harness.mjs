@@ -446,3 +446,22 @@ export function pressOnWindow(display, pid, keys) {
   execFileSync('xdotool', ['windowactivate', '--sync', ids[0]], { env });
   execFileSync('xdotool', ['key', '--clearmodifiers', keys], { env });
 }
+
+/** Types keys in the session's current window as a person: each entry a key, or a list pressed together. */
+export async function pressKeys(s, ...strokes) {
+  const actions = [];
+  for (const stroke of strokes) {
+    const keys = Array.isArray(stroke) ? stroke : [stroke];
+    for (const value of keys) actions.push({ type: 'keyDown', value });
+    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
+  }
+  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await s.call('DELETE', `/session/${s.id}/actions`);
+}
+
+/** Stores preferences in the page, reloads it and waits until `ready` (a script body) answers true. */
+export async function reloadWithPrefs(s, prefs, ready, what = 'the page after reload') {
+  await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
+    location.reload();`, [prefs]);
+  await eventually(() => s.exec(`return ${ready};`).catch(() => false), what);
+}

@@ -3,7 +3,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { bootOutcome, eventually, makeSandbox, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, eventually, makeSandbox, pressKeys, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -16,25 +16,11 @@ after(async () => {
 const CTRL = '\uE009';
 const ESCAPE = '\uE00C';
 
-/** Types keys as a person: each entry a key, or a list pressed together. */
-async function press(s, ...strokes) {
-  const actions = [];
-  for (const stroke of strokes) {
-    const keys = Array.isArray(stroke) ? stroke : [stroke];
-    for (const value of keys) actions.push({ type: 'keyDown', value });
-    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
-  }
-  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await s.call('DELETE', `/session/${s.id}/actions`);
-}
+const press = pressKeys;
 
 const heading = (s) => s.exec('return document.querySelector("main#main h1")?.textContent ?? null');
 
-async function reloadWith(s, prefs) {
-  await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
-    location.reload();`, [prefs]);
-  await eventually(() => s.exec('return document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload');
-}
+const reloadWith = (s, prefs) => reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload');
 
 describe('the main window shell', () => {
   let sandbox;

@@ -4,7 +4,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { bootOutcome, eventually, makeSandbox, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, eventually, makeSandbox, pressKeys, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -19,26 +19,11 @@ const ENTER = '\uE007';
 const F2 = '\uE032';
 const DELETE = '\uE017';
 
-/** Types keys as a person: each entry a key, or a list pressed together. */
-async function press(s, ...strokes) {
-  const actions = [];
-  for (const stroke of strokes) {
-    const keys = Array.isArray(stroke) ? stroke : [stroke];
-    for (const value of keys) actions.push({ type: 'keyDown', value });
-    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
-  }
-  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await s.call('DELETE', `/session/${s.id}/actions`);
-}
-
+const press = pressKeys;
 const typeText = (s, text) => press(s, ...[...text]);
 const focused = (s) => s.exec('return document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.dataset.navId ?? null');
 
-async function reloadWith(s, prefs) {
-  await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
-    location.reload();`, [prefs]);
-  await eventually(() => s.exec('return document.querySelector(".ws-nav [data-nav-id]") !== null').catch(() => false), 'the sidebar after reload');
-}
+const reloadWith = (s, prefs) => reloadWithPrefs(s, prefs, 'document.querySelector(".ws-nav [data-nav-id]") !== null', 'the sidebar after reload');
 
 describe('the workspace sidebar', () => {
   let sandbox;
