@@ -462,6 +462,8 @@ export async function pressKeys(s, ...strokes) {
 /** Stores preferences in the page, reloads it and waits until `ready` (a script body) answers true. */
 export async function reloadWithPrefs(s, prefs, ready, what = 'the page after reload') {
   await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
+    globalThis.__beforeReload = true;
     location.reload();`, [prefs]);
-  await eventually(() => s.exec(`return ${ready};`).catch(() => false), what);
+  // The old page may still answer for a moment: wait for the new one.
+  await eventually(() => s.exec(`return !globalThis.__beforeReload && (${ready});`).catch(() => false), what);
 }

@@ -23,7 +23,13 @@ const press = pressKeys;
 const typeText = (s, text) => press(s, ...[...text]);
 const focused = (s) => s.exec('return document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.dataset.navId ?? null');
 
-const reloadWith = (s, prefs) => reloadWithPrefs(s, prefs, 'document.querySelector(".ws-nav [data-nav-id]") !== null', 'the sidebar after reload');
+/** Reloads with the preferences and goes back to the workspace, which a fresh start does not open. */
+async function reloadWith(s, prefs, listId = null) {
+  await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload');
+  await s.click('.nav-item[data-arg="workspace"]');
+  await eventually(() => s.exec('return document.querySelector(".ws-nav [data-nav-id]") !== null'), 'the sidebar after reload');
+  if (listId) await s.click(`[data-nav-id="${listId}"] .nav-row__name`);
+}
 
 describe('the workspace sidebar', () => {
   let sandbox;
@@ -82,14 +88,15 @@ describe('the workspace sidebar', () => {
   });
 
   it('shows the sidebar with its tree in light, dark and Arabic', async () => {
+    const [list] = sqlRows(db, "SELECT id FROM lists WHERE title = 'Groceries'");
     await s.screenshot('ws-sidebar-light.png');
-    await reloadWith(s, { mode: 'dark' });
+    await reloadWith(s, { mode: 'dark' }, list.id);
     await s.screenshot('ws-sidebar-dark.png');
-    await reloadWith(s, { mode: 'light', language: 'ar' });
+    await reloadWith(s, { mode: 'light', language: 'ar' }, list.id);
     assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
     assert.equal(await s.exec('return document.querySelector(".ws-nav #ws-projects").textContent'), 'المشاريع');
     await s.screenshot('ws-sidebar-ar.png');
-    await reloadWith(s, { language: 'en' });
+    await reloadWith(s, { language: 'en' }, list.id);
   });
 
   it('deletes a list after its dialog; the delete is for good and Ctrl+Z leaves it deleted', async () => {

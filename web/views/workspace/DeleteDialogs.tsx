@@ -34,7 +34,7 @@ function focusAfterDelete(app: WorkspaceApp, listId: string): string {
 type Counts = 'pending' | 'failed' | { comments: TaskCounts; attachments: TaskCounts };
 
 export function DeleteListDialog({ app, overlay, sharing }: Props) {
-  const { tt, lang } = useI18n();
+  const { t, lang } = useI18n();
   const rm = useReadModelState(app);
   const [counts, setCounts] = useState<Counts>('pending');
   useEffect(() => {
@@ -70,14 +70,14 @@ export function DeleteListDialog({ app, overlay, sharing }: Props) {
   };
   const error = typeof overlay.error === 'string' ? overlay.error : undefined;
   return (
-    <ConfirmDialog title={tt('del.listTitle', { name })} confirmLabel="del.deleteList" busyLabel="del.deleting" busy={overlay.busy === true}
+    <ConfirmDialog title={t('del.listTitle', { name })} confirmLabel="del.deleteList" busyLabel="del.deleting" busy={overlay.busy === true}
       confirmDisabled={!ready || !m || m.confirmation === null} error={error} consequences={consequences}
       onConfirm={() => void confirm()} onCancel={() => closeOverlayOf(app, 'deleteList')} />
   );
 }
 
 export function DeleteProjectDialog({ app, overlay, sharing }: Props) {
-  const { tt, lang } = useI18n();
+  const { t, tt, lang } = useI18n();
   const rm = useReadModelState(app);
   const [choice, setChoice] = useState<'keep' | 'all'>('keep');
   const m = useMemo(() => workspaceDialogModel({
@@ -93,7 +93,8 @@ export function DeleteProjectDialog({ app, overlay, sharing }: Props) {
       return members && members.length > 0 ? [{ text: 'del.projectSharedWith', params: { list: titleOf(id), names: joinNames(lang, members) } }] : [];
     }) : []),
     ...(offer ? facts.sharedListNames.map((list) => ({ text: 'del.projectKeptShared', params: { list }, kept: true })) : []),
-    ...(offer ? [] : [{ text: 'del.projectNoExclusive', kept: true }]),
+    // A project without lists keeps nothing, so it says nothing about kept lists.
+    ...(offer || facts.sharedListNames.length === 0 ? [] : [{ text: 'del.projectNoExclusive', kept: true }]),
   ];
   const confirm = async () => {
     if (overlay.busy) return;
@@ -113,7 +114,7 @@ export function DeleteProjectDialog({ app, overlay, sharing }: Props) {
   ) : null;
   const error = typeof overlay.error === 'string' && overlay.error !== 'all' ? overlay.error : undefined;
   return (
-    <ConfirmDialog title={tt('del.projectTitle', { name: facts.name })} desc={offer ? 'del.projectDesc' : 'del.permanent'} size="md"
+    <ConfirmDialog title={t('del.projectTitle', { name: facts.name })} desc={offer ? 'del.projectDesc' : 'del.permanent'} size="md"
       confirmLabel="del.deleteProject" busyLabel="del.deleting" busy={overlay.busy === true} confirmDisabled={m.confirmation === null}
       error={error} choice={choiceGroup} consequences={consequences}
       onConfirm={() => void confirm()} onCancel={() => closeOverlayOf(app, 'deleteProject')} />

@@ -89,7 +89,7 @@ async function setPinAndLock(app: WorkspaceApp, id: string, pin: string): Promis
 }
 
 export function SetPinDialog({ app, model, overlay }: SetPinProps) {
-  const { tt } = useI18n();
+  const { t, tt } = useI18n();
   const pin = useRef<HTMLInputElement>(null);
   const confirm = useRef<HTMLInputElement>(null);
   const [problem, setProblem] = useState(model.error);
@@ -114,7 +114,7 @@ export function SetPinDialog({ app, model, overlay }: SetPinProps) {
     setFailed(false);
   };
   return (
-    <Dialog title="lock.needPinTitle" desc={tt('lock.needPinDesc', { name: model.subjectName })} icon="sec.lock" size="sm" busy={overlay.busy === true}
+    <Dialog title="lock.needPinTitle" desc={t('lock.needPinDesc', { name: model.subjectName })} icon="sec.lock" size="sm" busy={overlay.busy === true}
       onSubmit={() => void submit()} onClose={() => closeOverlayOf(app, 'setPinFirst')}
       footer={<FormActions secondary={<Button label={tt('common.cancel')} disabled={overlay.busy === true} onClick={() => closeOverlayOf(app, 'setPinFirst')} />}
         primary={<Button label={tt('lock.setAndLock')} variant="primary" busy={overlay.busy === true} onClick={() => void submit()} />} />}>

@@ -23,7 +23,7 @@ const matches = (name: string, query: string) => foldText(name).includes(foldTex
 type AssignProps = { readonly app: WorkspaceApp; readonly model: AssignModel | ChooseListsModel; readonly overlay: WorkspaceDialogOverlay };
 
 export function AssignDialog({ app, model, overlay }: AssignProps) {
-  const { tt } = useI18n();
+  const { t, tt } = useI18n();
   const [checked, setChecked] = useState(() => new Set(model.rows.filter((r) => r.checked).map((r) => r.id)));
   const [query, setQuery] = useState('');
   const type = overlay.type;
@@ -39,7 +39,7 @@ export function AssignDialog({ app, model, overlay }: AssignProps) {
     closeOverlayOf(app, type);
   };
   const rows = model.rows.filter((r) => !model.search || matches(r.name, query));
-  const title = model.kind === 'assign' ? tt('assign.title', { name: model.subjectName }) : tt('ws.listsIn', { project: model.subjectName });
+  const title = model.kind === 'assign' ? t('assign.title', { name: model.subjectName }) : t('ws.listsIn', { project: model.subjectName });
   return (
     <Dialog title={title} desc="assign.desc" size="sm" busy={overlay.busy === true} onSubmit={() => void save()} onClose={() => closeOverlayOf(app, type)}
       footer={<FormActions secondary={<Button label={tt('common.cancel')} disabled={overlay.busy === true} onClick={() => closeOverlayOf(app, type)} />}
@@ -66,7 +66,7 @@ export function AssignDialog({ app, model, overlay }: AssignProps) {
 type MoveProps = { readonly app: WorkspaceApp; readonly model: MoveModel; readonly overlay: WorkspaceDialogOverlay; readonly afterMove?: () => void };
 
 export function MoveDialog({ app, model, overlay, afterMove }: MoveProps) {
-  const { tt, lang } = useI18n();
+  const { t, tt, lang } = useI18n();
   const [query, setQuery] = useState('');
   const [active, setActive] = useState<string | null>(model.targetId);
   const [keep, setKeep] = useState(false);
@@ -96,7 +96,7 @@ export function MoveDialog({ app, model, overlay, afterMove }: MoveProps) {
   const n = model.taskIds.length;
   const sep = lang === 'ar' ? '، ' : ', ';
   return (
-    <Dialog title={n > 1 ? tt('move.titleN', { n }) : tt('move.title', { title: model.taskTitle })} desc={n > 1 ? 'move.descMany' : 'move.desc'} size="sm"
+    <Dialog title={n > 1 ? t('move.titleN', { n }) : t('move.title', { title: model.taskTitle })} desc={n > 1 ? 'move.descMany' : 'move.desc'} size="sm"
       busy={overlay.busy === true} onClose={() => closeOverlayOf(app, 'move')}
       footer={<FormActions secondary={<Button label={tt('common.cancel')} disabled={overlay.busy === true} onClick={() => closeOverlayOf(app, 'move')} />}
         primary={<Button label={tt('move.confirm', { list: chosen?.name ?? '' })} variant="primary" disabled={chosen === null} busy={overlay.busy === true}
