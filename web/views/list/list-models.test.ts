@@ -15,7 +15,7 @@ function model(session = unlocked, extra: Partial<Parameters<typeof makeRaw>[0]>
   return buildWorkspaceModel(makeRaw({
     lists: [makeList({ id: 'a', title: 'A' }), makeList({ id: 'b' }), makeList({ id: 'z' })],
     projects: [makeProject({ id: 'pr' })],
-    listProjects: [{ listId: 'b', projectId: 'pr', order: 0 }],
+    listProjects: [{ listId: 'b', projectId: 'pr' }],
     locks: [lock('list', 'z')],
     tasks: [
       makeTask({ id: 'p', listId: 'a', title: 'parent' }),
