@@ -1,10 +1,9 @@
 // Drag and drop of a list body's open rows: before, after or into a row, or
-// onto the top level; the row also carries the app's task drag for list targets.
+// onto the top level; the sidebar's lists learn the dragged task from the ui store.
 import { useMemo, type ReactNode } from 'react';
-import { useI18n } from '../../app/AppRoot';
+import { useApp, useI18n } from '../../app/AppRoot';
 import { TOP_LEVEL, type DndMessage } from '../../ui/dnd/dnd-core';
 import { dndText } from '../../ui/dnd/dnd-text';
-import { writeTaskDrag } from '../../ui/dnd/task-drag';
 import { useDragReorder } from '../../ui/dnd/use-drag-reorder';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import type { RowDrag, TaskRowState } from '../tasks/TaskRow';
@@ -19,6 +18,7 @@ export type ListDragOptions = {
 };
 
 export function useListDrag(o: ListDragOptions) {
+  const app = useApp();
   const { tt } = useI18n();
   const announcer = useAnnouncer();
   const layoutRows = useMemo(() => o.rows.map((r) => ({ id: r.task.id, depth: r.depth })), [o.rows]);
@@ -47,11 +47,18 @@ export function useListDrag(o: ListDragOptions) {
     if (row.task.readonly) return null;
     const grip = engine.gripProps(row.task.id);
     return {
-      grip,
+      grip: {
+        ...grip,
+        onDragEnd: () => {
+          grip.onDragEnd();
+          if (app.ui.get().dnd) app.ui.patch({ dnd: null });
+        },
+      },
       target: engine.targetProps(row.task.id),
       onDragStart: (e) => {
         grip.onDragStart(e);
-        if (!e.defaultPrevented) writeTaskDrag(e.dataTransfer, { taskId: row.task.id, fromListId: o.listId });
+        // The sidebar's lists read the dragged task from here; the data itself is not readable while dragging over.
+        if (!e.defaultPrevented) app.ui.patch({ dnd: { taskId: row.task.id, sourceListId: o.listId } });
       },
     };
   };
