@@ -33,6 +33,6 @@ export function ListBodySlot({ listId, scope, state, readOnly }: ListBodySlotPro
       selectedId={ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null} selectMode={ui.selectMode} doneCollapsed={collapsedDone}
       onDoneToggle={() => toggleDoneGroup(app, listId, !collapsedDone)}
       onToggleExpanded={(id) => app.ui.patch({ collapsed: { ...app.ui.get().collapsed, [id]: !app.ui.get().collapsed[id] } })}
-      onOpen={(id) => app.router.openTask(id)} />
+      onOpen={(id) => app.router.openTask(id)} onDragTask={(dnd) => app.ui.patch({ dnd })} />
   );
 }
