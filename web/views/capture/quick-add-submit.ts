@@ -40,7 +40,7 @@ export async function addFromQuickAdd(app: Pick<AppContainer, 'commands'>, input
 
 /** The list body's row of a task, if drawn. */
 export function rowOf(taskId: string, doc: Document = document): Element | null {
-  for (const row of doc.querySelectorAll<HTMLElement>('.ws-list__body .task-row')) if (row.dataset.task === taskId) return row;
+  for (const row of doc.querySelectorAll<HTMLElement>('.ws-list__body .task-row')) if ((row.dataset.task ?? row.dataset.taskId) === taskId) return row;
   return null;
 }
 

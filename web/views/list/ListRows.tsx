@@ -89,6 +89,7 @@ export function ListRows(p: ListRowsProps) {
       onMenuAction={onMenuAction}
       quickAddId={p.quickAddId}
       windows={app.platform.capabilities.windows}
+      onDragTask={(dnd) => app.ui.patch({ dnd })}
     />
   );
 }

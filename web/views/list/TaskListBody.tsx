@@ -45,6 +45,8 @@ export type TaskListBodyProps = {
   readonly quickAddId?: string;
   readonly windows?: boolean;
   readonly anchorId?: string;
+  /** The task a row drag carries (null when it ends), for the sidebar's list targets. */
+  readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
 };
 
 function focusLater(id: string | null, quickAddId: string | undefined): void {
@@ -65,7 +67,7 @@ export function TaskListBody(p: TaskListBodyProps) {
   const rows = useMemo(() => [...p.model.open, ...(p.doneCollapsed ? [] : p.model.done)], [p.model, p.doneCollapsed]);
   const rowOf = (id: string): ListTreeRow | undefined => rows.find((r) => r.task.id === id);
   const anchorId = p.anchorId ?? 'anchor-rowmenu';
-  const drag = useListDrag({ rows: p.model.open, listId: p.listId, actions: p.actions, disabled: p.noDrag || p.selectMode === true });
+  const drag = useListDrag({ rows: p.model.open, listId: p.listId, actions: p.actions, disabled: p.noDrag || p.selectMode === true, onDragTask: p.onDragTask });
   const moved = useMoveAnnouncer(rows);
 
   useEffect(() => {

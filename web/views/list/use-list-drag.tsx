@@ -1,10 +1,9 @@
 // Drag and drop of a list body's open rows: before, after or into a row, or
-// onto the top level; the row also carries the app's task drag for list targets.
+// onto the top level; targets outside the body are told which task is dragged.
 import { useMemo, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { TOP_LEVEL, type DndMessage } from '../../ui/dnd/dnd-core';
 import { dndText } from '../../ui/dnd/dnd-text';
-import { writeTaskDrag } from '../../ui/dnd/task-drag';
 import { useDragReorder } from '../../ui/dnd/use-drag-reorder';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import type { RowDrag, TaskRowState } from '../tasks/TaskRow';
@@ -16,6 +15,8 @@ export type ListDragOptions = {
   readonly listId: string | null;
   readonly actions: RowActions;
   readonly disabled: boolean;
+  /** Told the task a row drag carries, and null when it ends, for drop targets outside the body. */
+  readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
 };
 
 export function useListDrag(o: ListDragOptions) {
@@ -47,11 +48,18 @@ export function useListDrag(o: ListDragOptions) {
     if (row.task.readonly) return null;
     const grip = engine.gripProps(row.task.id);
     return {
-      grip,
+      grip: {
+        ...grip,
+        onDragEnd: () => {
+          grip.onDragEnd();
+          o.onDragTask?.(null);
+        },
+      },
       target: engine.targetProps(row.task.id),
       onDragStart: (e) => {
         grip.onDragStart(e);
-        if (!e.defaultPrevented) writeTaskDrag(e.dataTransfer, { taskId: row.task.id, fromListId: o.listId });
+        // Targets outside learn the task here: a drag's data cannot be read while it is over them.
+        if (!e.defaultPrevented) o.onDragTask?.({ taskId: row.task.id, sourceListId: o.listId });
       },
     };
   };

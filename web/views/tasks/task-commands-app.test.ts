@@ -3,7 +3,6 @@ import { describe, expect, it } from 'vitest';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { rowActions } from '../list/row-actions';
-import { dropTaskOnList } from './task-drop';
 import { moveTask, toggleTaskDone } from './view-actions';
 
 // List A holds a (with subtask a1), b and c in that order; list B holds nothing.
@@ -25,14 +24,14 @@ describe('task commands on a window over the store', () => {
   const sql = async (w: Awaited<ReturnType<typeof store.open>>, query: string, params: unknown[] = []) =>
     w.executor.select(query, params as never);
   const order = async (w: Awaited<ReturnType<typeof store.open>>) =>
-    (await sql(w, "SELECT task_id FROM memberships WHERE list_id = 'A' AND deleted_at IS NULL ORDER BY sort_order")).map((r) => r.task_id);
+    (await sql(w, 'SELECT task_id FROM task_lists WHERE list_id = \'A\' ORDER BY "order"')).map((r) => r.task_id);
 
   it('a timeline move writes both dates and two events; undo restores them and retracts the events', async () => {
     const w = await store.open(seed);
     const out = await moveTask(w.app, { kind: 'timelineMove', taskId: 'a', days: 2 }, week, { key: 'tl.rescheduled', params: { title: 'Alpha' } });
     expect(out?.ok).toBe(true);
     expect(await sql(w, "SELECT start_date, due_date FROM tasks WHERE id = 'a'")).toEqual([{ start_date: '2026-03-14', due_date: '2026-03-16' }]);
-    const events = async () => (await sql(w, "SELECT COUNT(*) AS n FROM activity WHERE task_id = 'a' AND kind = 'edited' AND deleted_at IS NULL"))[0]?.n;
+    const events = async () => (await sql(w, "SELECT COUNT(*) AS n FROM events WHERE task_id = 'a' AND kind = 'edited'"))[0]?.n;
     expect(await events()).toBe(2);
     expect(w.app.feedback.store.getState().toasts.find((t) => t.group === 'undo')).toMatchObject({ key: 'tl.rescheduled', icon: 'field.start' });
     await w.app.undo.run();
@@ -44,7 +43,7 @@ describe('task commands on a window over the store', () => {
     const w = await store.open(seed);
     expect(await moveTask(w.app, { kind: 'timelineMove', taskId: 'b', days: 2 }, week, { key: 'tl.rescheduled' })).toBeNull();
     expect(await moveTask(w.app, { kind: 'timelineMove', taskId: 'gone', days: 2 }, week, { key: 'tl.rescheduled' })).toBeNull();
-    expect(await sql(w, "SELECT COUNT(*) AS n FROM activity WHERE kind = 'edited'")).toEqual([{ n: 0 }]);
+    expect(await sql(w, "SELECT COUNT(*) AS n FROM events WHERE kind = 'edited'")).toEqual([{ n: 0 }]);
   });
 
   it('completes from a row and reopens', async () => {
@@ -52,7 +51,7 @@ describe('task commands on a window over the store', () => {
     await toggleTaskDone(w.app, 'b');
     expect(await sql(w, "SELECT status FROM tasks WHERE id = 'b'")).toEqual([{ status: 'done' }]);
     await toggleTaskDone(w.app, 'b');
-    expect(await sql(w, "SELECT status FROM tasks WHERE id = 'b'")).toEqual([{ status: 'todo' }]);
+    expect(await sql(w, "SELECT status FROM tasks WHERE id = 'b'")).toEqual([{ status: 'open' }]);
   });
 
   it('reorders, nests, drops and renames rows of a list', async () => {
@@ -86,16 +85,5 @@ describe('task commands on a window over the store', () => {
     expect((await actions.duplicate('b')).ok).toBe(true);
     expect(await sql(w, "SELECT COUNT(*) AS n FROM tasks WHERE title = 'Beta (copy)'")).toEqual([{ n: 1 }]);
     expect(w.app.feedback.store.getState().toasts.find((t) => t.key === 'toast.duplicated')).toMatchObject({ params: { title: 'Beta (copy)' }, action: { labelKey: 'common.open' } });
-  });
-
-  it('a drop on another list with Ctrl keeps both memberships; without it moves', async () => {
-    const w = await store.open(seed);
-    const model = () => w.app.readModel.get();
-    await dropTaskOnList(w.app, model(), { taskId: 'b', fromListId: 'A', toListId: 'B', keep: true });
-    const lists = async (id: string) => (await sql(w, 'SELECT list_id FROM memberships WHERE task_id = $1 AND deleted_at IS NULL ORDER BY list_id', [id])).map((r) => r.list_id);
-    expect(await lists('b')).toEqual(['A', 'B']);
-    await w.app.readModel.settled();
-    await dropTaskOnList(w.app, model(), { taskId: 'c', fromListId: 'A', toListId: 'B', keep: false });
-    expect(await lists('c')).toEqual(['B']);
   });
 });

@@ -1,39 +1,38 @@
-// The task tree of a list page. The list body with its rows, keys and drags
-// plugs in here; until then the rows show as a plain tree.
+// The task tree of a list page: the list body with its rows, keys, drags
+// and done group, fed from the same options as the page's header.
+import { useMemo } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { TASK_COMMANDS } from '../../commands/families/task-family';
-import { ensureFamily } from '../../commands/runtime-of';
-import { UserText } from '../../ui/kit/badges';
-import { TaskCheck } from '../../ui/kit/TaskCheck';
-import type { OutlineRow } from '../models/list-queries';
+import { useUiState } from '../../ui/shell/app-hooks';
+import { listTreeModel } from '../list/list-tree';
+import { rowActions } from '../list/row-actions';
+import { TaskListBody } from '../list/TaskListBody';
+import type { useListPage } from './use-list-page';
+import { toggleDoneGroup } from './use-list-page';
 
-export type ListBodyProps = {
+type PageState = ReturnType<typeof useListPage>;
+
+export type ListBodySlotProps = {
   readonly listId: string;
-  readonly rows: readonly OutlineRow[];
+  readonly scope: string | null;
+  readonly state: PageState;
   readonly readOnly: boolean;
-  readonly reorderable: boolean;
 };
 
-export function ListBodySlot(p: ListBodyProps) {
+export function ListBodySlot({ listId, scope, state, readOnly }: ListBodySlotProps) {
   const app = useApp();
-  const { tt } = useI18n();
-  const justAdded = app.ui.get().justAdded ?? null;
-  const toggle = (id: string, done: boolean) => {
-    ensureFamily(app.commands, TASK_COMMANDS);
-    void app.commands.run('field.status', { taskId: id, status: done ? 'todo' : 'done' });
-  };
+  const i18n = useI18n();
+  const ui = useUiState(app);
+  const model = useMemo(() => listTreeModel({ ...state.input, listId, scope }), [state.input, listId, scope]);
+  const manual = model.reorderable && !model.sorted;
+  const actions = useMemo(() => rowActions(app, {
+    listId, manual, canWrite: () => !readOnly, copyTitle: (title) => i18n.tt('task.copySuffix', { title }),
+  }), [app, listId, manual, readOnly, i18n]);
+  const collapsedDone = model.done.length > 0 && state.page.kind === 'list' && state.page.doneState === 'collapsed';
   return (
-    <div role="tree" aria-label={tt('ws.tasksTree')} className="ws-tree">
-      {p.rows.map((r) => (
-        <div key={r.row.id} role="treeitem" aria-level={r.depth + 1} aria-expanded={r.hasChildren ? r.expanded : undefined}
-          className={`task-row${r.row.status === 'done' ? ' is-done' : ''}${justAdded === r.row.id ? ' is-focus' : ''}`} data-task={r.row.id}
-          data-depth={r.depth}>
-          <span className="task-row__check">
-            <TaskCheck task={r.row} progress={r.progress} disabled={p.readOnly} onToggleDone={() => toggle(r.row.id, r.row.status === 'done')} />
-          </span>
-          <span className="task-row__main"><span className="task-row__title"><UserText>{r.row.title}</UserText></span></span>
-        </div>
-      ))}
-    </div>
+    <TaskListBody model={model} actions={actions} listId={listId} justAddedId={ui.justAdded ?? null} noDrag={model.sorted}
+      selectedId={ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null} selectMode={ui.selectMode} doneCollapsed={collapsedDone}
+      onDoneToggle={() => toggleDoneGroup(app, listId, !collapsedDone)}
+      onToggleExpanded={(id) => app.ui.patch({ collapsed: { ...app.ui.get().collapsed, [id]: !app.ui.get().collapsed[id] } })}
+      onOpen={(id) => app.router.openTask(id)} onDragTask={(dnd) => app.ui.patch({ dnd })} />
   );
 }

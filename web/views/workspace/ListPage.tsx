@@ -13,7 +13,7 @@ import { ListCrumbs, ListHeader } from './ListHeader';
 import { ListPageMenus } from './ListPageMenus';
 import { openListMenu, openTemplatesMenu } from './list-seams';
 import { clearListFilters, ListNotes, ListTools, type ToolLayout } from './ListTools';
-import { storeListOptions, toggleDoneGroup, useListPage, type ListPageModel } from './use-list-page';
+import { storeListOptions, useListPage, type ListPageModel } from './use-list-page';
 
 export type ListPageProps = {
   readonly listId: string;
@@ -69,33 +69,23 @@ function ListEmpty({ page, onClear, keyboardHint }: { readonly page: ListKind; r
       onClick={() => openTemplatesMenu(app, page.listId, 'anchor-empty-tpl')} />} />;
 }
 
-function DoneGroup({ page }: { readonly page: ListKind }) {
+/** Hidden done tasks as one line; a shown done group belongs to the list body. */
+function DoneHidden({ page }: { readonly page: ListKind }) {
   const app = useApp();
   const { tt } = useI18n();
-  if (page.doneState === 'hidden' && page.open.length > 0) {
-    return (
-      <div className="ws-done-hidden">
-        {tt('ws.doneHiddenN', { n: page.doneCount })}{' '}
-        <Button variant="link" size="sm" label={tt('common.show')} act="toggleHideDone"
-          onClick={() => storeListOptions(app, page.listId, { sort: page.sort, hideDone: false })} />
-      </div>
-    );
-  }
-  if (page.doneState !== 'collapsed' && page.doneState !== 'expanded') return null;
-  const expanded = page.doneState === 'expanded';
+  if (page.doneState !== 'hidden' || page.open.length === 0) return null;
   return (
-    <div className="ws-done">
-      <button type="button" className="ws-done__toggle" aria-expanded={expanded} data-act="toggleDoneGroup"
-        onClick={() => toggleDoneGroup(app, page.listId, expanded)}>
-        {`${tt('status.done')} (${page.doneCount})`}
-      </button>
-      {expanded ? <ListBodySlot listId={page.listId} rows={page.done} readOnly={page.role === 'viewer'} reorderable={false} /> : null}
+    <div className="ws-done-hidden">
+      {tt('ws.doneHiddenN', { n: page.doneCount })}{' '}
+      <Button variant="link" size="sm" label={tt('common.show')} act="toggleHideDone"
+        onClick={() => storeListOptions(app, page.listId, { sort: page.sort, hideDone: false })} />
     </div>
   );
 }
 
 export function ListPage(p: ListPageProps) {
-  const { app, page, options, query, filter } = useListPage(p.listId, p.scope);
+  const state = useListPage(p.listId, p.scope);
+  const { app, page, options, query, filter } = state;
   const [text, setText] = useState('');
   const [shownFor, setShownFor] = useState(p.listId);
   if (shownFor !== p.listId) {
@@ -120,8 +110,8 @@ export function ListPage(p: ListPageProps) {
       <div className="ws-list__body">
         {page.open.length === 0
           ? <ListEmpty page={page} onClear={clear} keyboardHint={p.keyboardHint === true} />
-          : <ListBodySlot listId={page.listId} rows={page.open} readOnly={viewer} reorderable={page.reorderable} />}
-        <DoneGroup page={page} />
+          : <ListBodySlot listId={page.listId} scope={p.scope} state={state} readOnly={viewer} />}
+        <DoneHidden page={page} />
       </div>
       <ListPageMenus listId={page.listId} desktop={layout.desktop} />
     </section>

@@ -55,12 +55,11 @@ export function useListPage(listId: string, scope: string | null) {
   const query = ui.listView?.listId === listId ? (ui.search ?? '') : '';
   const filter = ui.listView?.listId === listId ? (ui.filter ?? noFilter) : noFilter;
   const collapsed = ui.collapsed;
-  const page = useMemo(() => {
-    const collapsedIds = new Set(Object.keys(collapsed).filter((id) => collapsed[id]));
-    return listSummaryModel({
-      model, listId, scope, now, collapsed: collapsedIds, compareTitles: i18n.compare,
-      view: { query, filter, sort: options.sort, hideDone: options.hideDone, ...(doneExpanded === undefined ? {} : { doneExpanded }) },
-    });
-  }, [model, listId, scope, now, collapsed, i18n, query, filter, options.sort, options.hideDone, doneExpanded]);
-  return { app, page, options, query, filter, doneExpanded: doneExpanded === true };
+  const input = useMemo(() => ({
+    model, now, compareTitles: i18n.compare,
+    collapsed: new Set(Object.keys(collapsed).filter((id) => collapsed[id])),
+    view: { query, filter, sort: options.sort, hideDone: options.hideDone, ...(doneExpanded === undefined ? {} : { doneExpanded }) },
+  }), [model, now, collapsed, i18n, query, filter, options.sort, options.hideDone, doneExpanded]);
+  const page = useMemo(() => listSummaryModel({ ...input, listId, scope }), [input, listId, scope]);
+  return { app, page, input, options, query, filter };
 }
