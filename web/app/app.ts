@@ -89,6 +89,8 @@ export type UiState = {
   nameDraft?: string | null;
   navFocus?: string | null;
   navMoved?: { readonly edge: 'first' | 'last' } | { readonly name: string; readonly pos: number; readonly total: number } | null;
+  /** A task dragged from a list row: the task and the list it comes from. */
+  dnd?: { readonly taskId: string; readonly sourceListId: string | null } | null;
   /** The sidebar list a task drag is over, and the tip when it refuses the task. */
   dndNav?: { readonly target: string; readonly before: boolean; readonly refused?: string | null } | null;
   noProjects?: boolean;

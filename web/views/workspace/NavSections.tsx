@@ -7,7 +7,6 @@ import { ColourDot } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { IconButton } from '../../ui/kit/IconButton';
 import { useUiState } from '../../ui/shell/app-hooks';
-import { readTaskDrag } from '../../ui/dnd/task-drag';
 import { dropTaskArgs, listDropVerdict } from './list-drop';
 import { InlineNameField } from './NameRow';
 import { ListRowMeta, ProjectRowMeta } from './NavMarks';
@@ -90,7 +89,7 @@ type Lists = ReturnType<typeof listsModel>;
 function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
   const verdictOf = (id: string, e: DragEvent<HTMLElement>) => {
     const l = lists.find((x) => x.id === id);
-    return l ? listDropVerdict(l, { types: [...e.dataTransfer.types], ctrl: e.ctrlKey }) : null;
+    return l ? listDropVerdict(l, { types: [...e.dataTransfer.types], task: app.ui.get().dnd ?? null, ctrl: e.ctrlKey }) : null;
   };
   return {
     onDragOver: (id: string) => (e: DragEvent<HTMLElement>) => {
@@ -109,11 +108,11 @@ function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
     },
     onDrop: (id: string) => (e: DragEvent<HTMLElement>) => {
       const verdict = verdictOf(id, e);
-      if (!verdict || (!verdict.take && verdict.tip === null)) return;
+      const drag = app.ui.get().dnd;
+      if (!verdict || !drag || (!verdict.take && verdict.tip === null)) return;
       e.preventDefault();
-      app.ui.patch({ dndNav: null });
-      const drag = verdict.take ? readTaskDrag(e.dataTransfer) : null;
-      if (!drag) return;
+      app.ui.patch({ dndNav: null, dnd: null });
+      if (!verdict.take) return;
       const model = app.readModel.get();
       const args = dropTaskArgs(drag, id, e.ctrlKey, {
         taskExists: (t) => model.tasks.some((r) => r.task.id === t),
@@ -139,8 +138,9 @@ export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; reado
   const stop = tabStopOf(rows, ui.navFocus, current);
   const add = () => app.ui.patch({ creating: 'list', nameDraft: null });
   const title = lists.projectName === null ? tt('ws.lists') : tt('ws.listsIn', { project: lists.projectName });
-  // While a task drag is over a list, the note names the list the drag came from: the one open.
-  const source = ui.dndNav && !ui.dndNav.refused ? lists.lists.find((l) => l.id === current)?.name : undefined;
+  // While a task is dragged, the note names the list it comes from.
+  const dragging = ui.dnd ?? null;
+  const source = dragging?.sourceListId ? lists.lists.find((l) => l.id === dragging.sourceListId)?.name : undefined;
   return (
     <div className="ws-nav__section" ref={root}>
       <SectionHead id="ws-lists" title={title} addLabel={tt('ws.newList')} onAdd={add} />

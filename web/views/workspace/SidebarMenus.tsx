@@ -10,7 +10,7 @@ import { colourSlot } from '../models/colour-slot';
 import { projectsModel } from '../models/workspace-lookups';
 import { runNavAction, type NavKind } from './sidebar-actions';
 import { listMenuItems, projectMenuItems } from './sidebar-menus';
-import { closeOverlayOf, openStickyFor, prepareWorkspace, type WorkspaceApp } from './workspace-app';
+import { closeOverlayOf, prepareWorkspace, type WorkspaceApp } from './workspace-app';
 
 type MenuOverlay = { readonly type: 'menu'; readonly menu: string; readonly arg?: string; readonly anchor?: string; readonly anchorPoint?: { x: number; y: number } };
 
@@ -44,14 +44,8 @@ function entryMenu(app: WorkspaceApp, menu: MenuOverlay, desktop: boolean) {
 export function SidebarMenu({ app }: { readonly app: WorkspaceApp }) {
   const ui = useUiState(app);
   const menu = menuOf(ui.overlay);
-  if (!menu || (menu.menu !== 'project' && menu.menu !== 'list' && menu.menu !== 'workspace')) return null;
+  if (!menu || (menu.menu !== 'project' && menu.menu !== 'list')) return null;
   const desktop = ui.platform === 'desktop';
-  if (menu.menu === 'workspace') {
-    return (
-      <MenuPopover anchor={menu.anchor ?? 'anchor-ws-more'} items={[{ label: 'win.sticky.showNext', act: 'showNext' }]} label="nav.workspace"
-        onClose={() => closeMenu(app, menu)} onSelect={() => void openStickyFor(app, null)} />
-    );
-  }
   const items = entryMenu(app, menu, desktop);
   // A menu for an entry that is gone closes.
   if (!items) return null;

@@ -6,6 +6,7 @@ import { IconButton } from '../../ui/kit/IconButton';
 import { Skeleton } from '../../ui/kit/Skeleton';
 import { useDelayedBusy } from '../../ui/kit/delayed-busy';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
+import { DesktopMoreMenu } from '../nav/DesktopMoreMenu';
 import { openPalette } from '../palette/palette-overlay';
 import { listsModel, projectsModel } from '../models/workspace-lookups';
 import { ListsSection, ProjectsSection } from './NavSections';
@@ -48,7 +49,8 @@ function useRowFocus(app: WorkspaceApp, root: RefObject<HTMLElement | null>, nav
 function useDragEndClears(app: WorkspaceApp) {
   useEffect(() => {
     const clear = () => {
-      if (app.ui.get().dndNav) app.ui.patch({ dndNav: null });
+      const { dndNav, dnd } = app.ui.get();
+      if (dndNav || dnd) app.ui.patch({ dndNav: null, dnd: null });
     };
     document.addEventListener('dragend', clear);
     document.addEventListener('drop', clear);
@@ -85,10 +87,7 @@ export function WorkspaceNav({ app }: { readonly app: WorkspaceApp }) {
       <div className="ws-nav__head">
         <h2 className="ws-nav__title">{tt('nav.workspace')}</h2>
         <span className="ws-nav__tools">
-          {desktop ? (
-            <IconButton id="anchor-ws-more" icon="act.more" size="sm" label={tt('nav.workspace')} popup="menu"
-              onClick={() => app.ui.patch({ overlay: { type: 'menu', menu: 'workspace', anchor: 'anchor-ws-more' } })} />
-          ) : null}
+          {desktop ? <DesktopMoreMenu /> : null}
           <IconButton icon="tool.search" size="sm" label={tt('ws.findList')} onClick={() => openPalette(app)} />
         </span>
       </div>

@@ -1,8 +1,10 @@
 // Dropping a task on a sidebar list: which drags a list row takes, and the
-// command a drop runs. Only the app's own task drag type counts, so a drop
-// from another program, or a sidebar row being reordered, finds no target.
+// command a drop runs. Only the app's own drag type counts, so a drop from
+// another program finds no target.
 import type { ShareRole } from '../../core/access/share-index';
-import { hasTaskDrag, type TaskDragData } from '../../ui/dnd/task-drag';
+import { dragItemType } from '../../ui/dnd/use-drag-reorder';
+
+export type TaskDrag = { readonly taskId: string; readonly sourceListId: string | null };
 
 export type DropVerdict =
   | { readonly take: false; readonly tip: 'lock.lockedHint' | 'dnd.invalidViewOnly' | null }
@@ -10,9 +12,9 @@ export type DropVerdict =
 
 export function listDropVerdict(
   list: { readonly hidden: boolean; readonly shared: ShareRole | null },
-  drag: { readonly types: readonly string[]; readonly ctrl: boolean },
+  drag: { readonly types: readonly string[]; readonly task: TaskDrag | null; readonly ctrl: boolean },
 ): DropVerdict {
-  if (!hasTaskDrag({ types: drag.types })) return { take: false, tip: null };
+  if (drag.task === null || !drag.types.includes(dragItemType)) return { take: false, tip: null };
   if (list.hidden) return { take: false, tip: 'lock.lockedHint' };
   if (list.shared === 'viewer') return { take: false, tip: 'dnd.invalidViewOnly' };
   return { take: true, effect: drag.ctrl ? 'copy' : 'move' };
@@ -20,10 +22,10 @@ export function listDropVerdict(
 
 /** The "list.dropTask" arguments, or null for a task the window does not know or a drop on its own list without Ctrl. */
 export function dropTaskArgs(
-  drag: TaskDragData, toListId: string, keep: boolean, known: { taskExists(id: string): boolean; homeListOf(id: string): string | null },
+  drag: TaskDrag, toListId: string, keep: boolean, known: { taskExists(id: string): boolean; homeListOf(id: string): string | null },
 ): { taskId: string; fromListId: string | null; toListId: string; keep: boolean } | null {
   if (!known.taskExists(drag.taskId)) return null;
-  const fromListId = drag.fromListId ?? known.homeListOf(drag.taskId);
-  if (fromListId === toListId && !keep) return null;
+  const fromListId = drag.sourceListId ?? known.homeListOf(drag.taskId);
+  if (fromListId === toListId) return null;
   return { taskId: drag.taskId, fromListId, toListId, keep };
 }
