@@ -26,9 +26,14 @@ const focused = (s) => s.exec('return document.activeElement?.getAttribute("aria
 /** Reloads with the preferences and goes back to the workspace, which a fresh start does not open. */
 async function reloadWith(s, prefs, listId = null) {
   await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload');
-  await s.click('.nav-item[data-arg="workspace"]');
+  // The fresh page may still re-render under a click: try again until the click lands.
+  const clicked = (css) => s.click(css).then(() => true, () => false);
+  await eventually(() => clicked('.nav-item[data-arg="workspace"]'), 'the workspace entry');
   await eventually(() => s.exec('return document.querySelector(".ws-nav [data-nav-id]") !== null'), 'the sidebar after reload');
-  if (listId) await s.click(`[data-nav-id="${listId}"] .nav-row__name`);
+  if (listId) {
+    await eventually(() => clicked(`[data-nav-id="${listId}"] .nav-row__name`), 'the list row');
+    await eventually(() => s.exec('return document.querySelector(".ws-list h1") !== null'), 'the list page');
+  }
 }
 
 describe('the workspace sidebar', () => {
