@@ -11,14 +11,9 @@ import { listsModel } from '../models/workspace-lookups';
 import { confirmListDelete, confirmProjectDelete, deleteFacts, readDeleteCounts, type WorkspaceSharing } from './delete-flow';
 import type { WorkspaceDialogOverlay } from './dialog-overlay';
 import { workspaceDialogModel, type DeleteListModel, type DeleteProjectModel } from './workspace-dialog-model';
-import { closeOverlayOf, type WorkspaceApp } from './workspace-app';
+import { closeOverlayOf, patchOverlay, type WorkspaceApp } from './workspace-app';
 
 type Props = { readonly app: WorkspaceApp; readonly overlay: WorkspaceDialogOverlay; readonly sharing: WorkspaceSharing };
-
-const patchOverlay = (app: WorkspaceApp, type: string, patch: Record<string, unknown>) => {
-  const now = app.ui.get().overlay;
-  if (now?.type === type) app.ui.patch({ overlay: { ...now, ...patch } });
-};
 
 function joinNames(lang: string, names: readonly string[]): string {
   return new Intl.ListFormat(lang, { type: 'conjunction' }).format(names);

@@ -14,12 +14,7 @@ import { TextField } from '../../ui/kit/TextField';
 import type { NewListModel, SetPinModel } from './workspace-dialog-model';
 import { pinCheck } from './pin-check';
 import type { WorkspaceDialogOverlay } from './dialog-overlay';
-import { closeOverlayOf, openList, prepareWorkspace, type WorkspaceApp } from './workspace-app';
-
-const patchOverlay = (app: WorkspaceApp, type: string, patch: Record<string, unknown>) => {
-  const now = app.ui.get().overlay;
-  if (now?.type === type) app.ui.patch({ overlay: { ...now, ...patch } });
-};
+import { closeOverlayOf, patchOverlay, openList, prepareWorkspace, type WorkspaceApp } from './workspace-app';
 
 type NewListProps = { readonly app: WorkspaceApp; readonly model: NewListModel; readonly overlay: WorkspaceDialogOverlay };
 

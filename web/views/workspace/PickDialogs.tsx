@@ -11,12 +11,7 @@ import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { TextField } from '../../ui/kit/TextField';
 import type { WorkspaceDialogOverlay } from './dialog-overlay';
 import type { AssignModel, ChooseListsModel, MoveModel } from './workspace-dialog-model';
-import { closeOverlayOf, prepareWorkspace, type WorkspaceApp } from './workspace-app';
-
-const patchOverlay = (app: WorkspaceApp, type: string, patch: Record<string, unknown>) => {
-  const now = app.ui.get().overlay;
-  if (now?.type === type) app.ui.patch({ overlay: { ...now, ...patch } });
-};
+import { closeOverlayOf, patchOverlay, prepareWorkspace, type WorkspaceApp } from './workspace-app';
 
 const matches = (name: string, query: string) => foldText(name).includes(foldText(query.trim()));
 

@@ -17,6 +17,12 @@ export function closeOverlayOf(app: WorkspaceApp, type: string): void {
   if (overlay?.type === type) app.ui.patch({ overlay: null });
 }
 
+/** Merges `patch` into the overlay while it is still of `type` (busy, error). */
+export function patchOverlay(app: WorkspaceApp, type: string, patch: Record<string, unknown>): void {
+  const now = app.ui.get().overlay;
+  if (now?.type === type) app.ui.patch({ overlay: { ...now, ...patch } });
+}
+
 /** The workspace's scope: the route keeps it, and a list outside the new project gives way to "all". */
 export function setWorkspaceScope(app: WorkspaceApp, projectId: string | null): void {
   const route = app.router.current;
