@@ -37,7 +37,7 @@ export function projectMenuItems(p: ProjectMenuSubject, env: MenuEnv): MenuEntry
   return [
     ...(p.hidden ? [{ label: 'lock.unlockMore', act: 'unlockDialog' }] : []),
     { label: 'common.rename', act: 'renameProject', ...hint(env, 'F2') },
-    { label: 'ws.colour', act: 'colourPicker', sub: true },
+    { label: 'ws.colour', act: 'colourPicker' },
     { label: 'ws.manageLists', act: 'assignDialog' },
     '-',
     { label: 'share.share', act: 'shareDialog' },
@@ -55,7 +55,7 @@ export function listMenuItems(l: ListMenuSubject, env: MenuEnv): MenuEntry[] {
   const entries: (MenuEntry | false)[] = [
     l.hidden && { label: 'lock.unlockMore', act: 'unlockDialog' },
     !viewer && { label: 'common.rename', act: 'renameList', ...hint(env, 'F2') },
-    !viewer && { label: 'ws.colour', act: 'colourPicker', sub: true },
+    !viewer && { label: 'ws.colour', act: 'colourPicker' },
     !viewer && !l.hidden && { label: 'ws.addToProjects', act: 'assignDialog' },
     !viewer && !l.hidden && '-',
     !viewer && !l.hidden && { label: 'share.share', act: 'shareDialog' },
