@@ -3,7 +3,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { bootOutcome, eventually, makeSandbox, press, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, eventually, makeSandbox, press, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -18,11 +18,7 @@ const ESCAPE = '\uE00C';
 
 const heading = (s) => s.exec('return document.querySelector("main#main h1")?.textContent ?? null');
 
-async function reloadWith(s, prefs) {
-  await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
-    location.reload();`, [prefs]);
-  await eventually(() => s.exec('return document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload');
-}
+const reloadWith = (s, prefs) => reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload');
 
 describe('the main window shell', () => {
   let sandbox;

@@ -10,6 +10,7 @@ import { createReadModel } from '../commands/read-model/read-model';
 import { createCommandRuntime } from '../commands/runtime';
 import type { Repos } from '../commands/store-shapes';
 import { isUndoKey, type UndoKeyEvent } from '../commands/undo-key';
+import type { QuickFilter, SortMode } from '../core/task-list';
 import type { UndoSlot } from '../commands/undo-slot';
 import type { Catalogue } from '../i18n/types';
 import type { ThemeInput } from '../store/preference-rules';
@@ -67,6 +68,15 @@ export type UiState = {
   boardBy: string;
   /** The task a list view highlights as just added, for a moment. */
   justAdded?: string | null;
+  /** The shown list's search text and quick filter; reset when another list opens. */
+  search?: string;
+  filter?: QuickFilter;
+  /** The shown list's sort and hide-done, loaded from its view preference. */
+  listView?: { readonly listId: string; readonly sort: SortMode; readonly hideDone: boolean };
+  /** Quick-add text handed from another surface, with its kept pieces and error. */
+  qa?: string;
+  qaLiteral?: readonly string[];
+  qaError?: string;
   safeMode?: true;
   /** The rail state chosen in this window; wins over the stored preference. */
   rail?: boolean;
@@ -86,6 +96,19 @@ export type UiState = {
   custom?: { readonly kind: string; readonly model?: unknown } | null;
   /** The setup banner of onboarding (skipped setup, sample data), shown by the shell. */
   banner?: Readonly<Record<string, unknown>> | null;
+  // The workspace sidebar: the inline create or rename field, the roving row and the last move.
+  creating?: 'project' | 'list' | null;
+  renaming?: string | null;
+  nameDraft?: string | null;
+  navFocus?: string | null;
+  navMoved?: { readonly edge: 'first' | 'last' } | { readonly name: string; readonly pos: number; readonly total: number } | null;
+  /** A task dragged from a list row: the task and the list it comes from. */
+  dnd?: { readonly taskId: string; readonly sourceListId: string | null } | null;
+  /** The sidebar list a task drag is over, and the tip when it refuses the task. */
+  dndNav?: { readonly target: string; readonly before: boolean; readonly refused?: string | null } | null;
+  noProjects?: boolean;
+  syncStreaming?: boolean;
+  loading?: boolean;
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */

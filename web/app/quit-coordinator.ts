@@ -4,6 +4,7 @@
 import { z } from 'zod';
 import type { FlushBroker } from '../commands/flush';
 import type { CommandFamily } from '../commands/definitions';
+import { ensureFamily } from '../commands/runtime-of';
 import type { SaveJournalEntry } from '../commands/save-journal';
 import { TASK_EDIT_COMMANDS } from '../commands/task-edit';
 import { TASK_COMMANDS } from '../commands/families/task-family';
@@ -46,10 +47,6 @@ export type QuitStoreState = { readonly dialog: QuitDialogRecord | null; readonl
 
 const TASK_ID = /^[A-Za-z0-9_-]{1,64}$/;
 const isTaskLabel = (label: string) => label.startsWith('task-');
-
-function ensureFamily(commands: QuitApp['commands'], family: CommandFamily): void {
-  if (!Object.keys(family).every((id) => commands.has(id))) commands.register(family);
-}
 
 /** Runs every failed task write again, silently; true once the host journal is empty. */
 export async function replayFailedWrites(app: QuitApp): Promise<boolean> {

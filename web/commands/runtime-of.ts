@@ -1,4 +1,5 @@
 // The one command runtime of each app object, made on first use.
+import type { CommandFamily } from './definitions';
 import type { CommandRuntime } from './runtime';
 
 const runtimes = new WeakMap<object, CommandRuntime>();
@@ -10,4 +11,11 @@ export function commandRuntimeOf(app: object, create: () => CommandRuntime): Com
     runtimes.set(app, runtime);
   }
   return runtime;
+}
+
+type Registering = { has(id: string): boolean; register(family: CommandFamily): void };
+
+/** Registers a command family unless every one of its commands is known already. */
+export function ensureFamily(commands: Registering, family: CommandFamily): void {
+  if (!Object.keys(family).every((id) => commands.has(id))) commands.register(family);
 }

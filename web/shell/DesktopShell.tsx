@@ -13,11 +13,15 @@ import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
 import { openPalette } from '../views/palette/palette-overlay';
 import { PaletteHost } from '../views/palette/CommandPalette';
+import { WorkspaceOverlays } from '../views/workspace/WorkspaceDialogs';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
+import { QuickCapture } from '../views/capture/QuickCapture';
+import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
 import { RegistryOverlays } from './registry/RegistryOverlays';
+import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 
@@ -54,7 +58,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);
   const keyActions = useMemo(() => ({ openPalette: palette }), [palette]);
-  useShellKeyboard(app, keyActions);
+  const dispatcher = useShellKeyboard(app, keyActions);
 
   // A fast start never flashes the opening screen: it shows only once loading lasts.
   const loaded = useReadModelState(app).loaded;
@@ -79,14 +83,16 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
     } else app.router.go(entry.destination.id);
   };
   return (
+    <WindowDispatcherContext value={dispatcher}>
     <ShellFrame
       layout={layout}
       showSkip={false}
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><RegistryOverlays /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
+    </WindowDispatcherContext>
   );
 }

@@ -11,12 +11,26 @@ import { SectionCrash } from './crash/SectionCrash';
 import { NotFoundPage } from './NotFoundPage';
 import { componentRegistry, RegistrySlot, ViewSkeleton, type ComponentRegistry, type Member } from './registry/component-registry';
 import { contentOf, type ContentChoice } from './registry/content-route';
+import { WorkspaceBody } from '../views/workspace/WorkspaceBody';
 
 function PlainPage({ titleKey }: { readonly titleKey: string }) {
   const { tt } = useI18n();
   return (
     <section className="view">
       <PageHeader title={tt(titleKey)} scope={false} />
+    </section>
+  );
+}
+
+/** The list page's place while its page is not built: the list's name as its header. */
+function WorkspacePagePlaceholder({ list }: { readonly list: string }) {
+  const app = useApp();
+  const { tt } = useI18n();
+  const rm = useReadModelState(app);
+  const title = rm.model.lists.find((l) => l.list.id === list)?.list.title ?? tt('ws.allLists');
+  return (
+    <section className="ws-list view">
+      <div className="ws-list__head"><PageHeader title={title} scope={false} /></div>
     </section>
   );
 }
@@ -28,7 +42,7 @@ function page(member: Member | null, standIn: React.ReactNode, props?: Readonly<
   return member ? <RegistrySlot member={member} props={props} fallback={<ViewSkeleton />} /> : standIn;
 }
 
-function bodyOf(choice: ContentChoice, registry: ComponentRegistry, parts: { readonly loading: boolean; readonly goUpcoming: () => void; readonly retry: () => void }) {
+function bodyOf(choice: ContentChoice, registry: ComponentRegistry, parts: { readonly loading: boolean; readonly scope: string | null; readonly goUpcoming: () => void; readonly retry: () => void }) {
   switch (choice.kind) {
     case 'notFound':
       return <NotFoundPage onGoUpcoming={parts.goUpcoming} />;
@@ -41,9 +55,9 @@ function bodyOf(choice: ContentChoice, registry: ComponentRegistry, parts: { rea
     case 'settings':
       return page(registry.settings.SettingsShell, <PlainPage titleKey="nav.settings" />, { section: choice.section });
     case 'list':
-      return page(registry.workspace.ListPage, <PlainPage titleKey={nameKeyOf('workspace')} />, { listId: choice.listId });
+      return <WorkspaceBody page={page(registry.workspace.ListPage, <WorkspacePagePlaceholder list={choice.listId} />, { listId: choice.listId, scope: parts.scope })} />;
     case 'results':
-      return page(registry.workspace.ResultsPage, <PlainPage titleKey={nameKeyOf('workspace')} />, choice.smart === undefined ? {} : { smart: choice.smart });
+      return <WorkspaceBody page={page(registry.workspace.ResultsPage, <WorkspacePagePlaceholder list="all" />, choice.smart === undefined ? {} : { smart: choice.smart })} />;
     case 'view':
       return page(registry.views[choice.member], <ViewFrame view={choice.view} loading={parts.loading} />);
     case 'frame':
@@ -66,6 +80,7 @@ export function ShellContent({ registry = componentRegistry }: { readonly regist
   const list = typeof ui.route.list === 'string' ? ui.route.list : '';
   const body = bodyOf(choice, registry, {
     loading: !rm.loaded,
+    scope: ui.scope ?? null,
     goUpcoming: () => app.router.navigate({ view: 'upcoming' }),
     retry: () => app.ui.patch({ crash: undefined }),
   });

@@ -1,6 +1,7 @@
 // The main window's keyboard: the shortcut table and dispatcher over the
 // overlay stack, F6 regions and the global bindings, for as long as the shell lives.
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
+import type { Dispatcher } from '../commands/keyboard/dispatcher';
 import type { AppContainer } from '../app/app';
 import type { GoView } from '../commands/keyboard/shortcut-table';
 import { overlayStack } from '../ui/overlay/overlay-stack';
@@ -8,14 +9,15 @@ import { openAppearanceSettings } from '../views/settings/settings-actions';
 
 export type ShellKeyActions = { readonly openPalette: () => void };
 
-export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): void {
+/** Binds the window's keys for as long as the shell lives; returns the dispatcher the views bind rows on. */
+export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): Dispatcher {
+  const [dispatcher] = useState(() => app.keyboard.createDispatcher({
+    table: app.keyboard.createTable(),
+    layers: overlayStack,
+    singleKeys: () => app.settings.get().singleKey !== false,
+  }));
   useEffect(() => {
     const { keyboard, router, ui, settings } = app;
-    const dispatcher = keyboard.createDispatcher({
-      table: keyboard.createTable(),
-      layers: overlayStack,
-      singleKeys: () => settings.get().singleKey !== false,
-    });
     const regions = keyboard.createRegions(document.body);
     const unbind = keyboard.bindGlobals(dispatcher, {
       openSearch: actions.openPalette,
@@ -47,5 +49,6 @@ export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): v
       unbind();
       regions.dispose();
     };
-  }, [app, actions]);
+  }, [app, actions, dispatcher]);
+  return dispatcher;
 }

@@ -101,6 +101,11 @@ export const SUBTASK_COMMANDS: CommandFamily = Object.freeze({
     run: (s, a, now, ids) => unlabelled(dropTaskInOutline(s, a, now, ids)),
     error: () => ({ key: 'dnd.invalidDescendant' }),
   }),
+  // A drop from a list body: before, after or into a row, or onto the top level.
+  'sticky.drop': define('sticky.drop', outlineArgs.extend({ targetId: id.nullable(), zone: z.enum(['root', 'before', 'after', 'into']) }), {
+    run: (s, a, now, ids) => unlabelled(dropTaskInOutline(s, a, now, ids)),
+    error: () => ({ key: 'dnd.invalidDescendant' }),
+  }),
 });
 
 function unlabelled<R extends { undo?: { labelKey: string | null } }>(result: R): R {

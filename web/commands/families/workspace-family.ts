@@ -173,7 +173,8 @@ export const NAV_COMMANDS: CommandFamily = Object.freeze({
     run: (s, a) => unlabelled(renameNavEntry(s.lists, { kind: 'list', ...a })),
     error: { saved: (a, s) => listTitle(s, a.id) },
   }),
-  'project.colour': define('project.colour', z.object({ id, slot: z.string() }), {
+  // A null slot is "No color".
+  'project.colour': define('project.colour', z.object({ id, slot: z.string().nullable() }), {
     run(s, a) {
       const project = liveProject(s, a.id);
       if (!project) throw new CommandRefusedError('nav.notFound');
@@ -183,7 +184,7 @@ export const NAV_COMMANDS: CommandFamily = Object.freeze({
     },
     error: { saved: (a, s) => projectName(s, a.id) },
   }),
-  'list.colour': define('list.colour', z.object({ id, slot: z.string() }), {
+  'list.colour': define('list.colour', z.object({ id, slot: z.string().nullable() }), {
     run(s, a) {
       const list = liveListOf(s.lists, a.id);
       if (!list) throw new CommandRefusedError('list.notFound');

@@ -37,7 +37,7 @@ export type ComponentRegistry = {
   readonly editor: Group<'TaskEditorHost' | 'EditorMoreMenu' | 'FieldOverlay' | 'D047Menus' | 'SummaryPanel'>;
   /** No props: each overlay opens itself from the UI store's overlay. */
   readonly overlays: Group<OverlayMember>;
-  /** ListPage: {listId}; ResultsPage: {smart?} (no smart id: every list). */
+  /** ListPage: {listId, scope}; ResultsPage: {smart?} (no smart id: every list). */
   readonly workspace: Group<'ListPage' | 'ResultsPage'>;
 };
 
@@ -61,7 +61,10 @@ export const componentRegistry: ComponentRegistry = {
     ),
     ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),
   },
-  workspace: none('ListPage', 'ResultsPage'),
+  workspace: {
+    ...none('ResultsPage'),
+    ListPage: lazyMember(() => import('../../views/workspace/ListPage'), (m) => m.ListPage),
+  },
 };
 
 /** A view body of eight skeleton rows: what a page shows while its code loads. */

@@ -45,7 +45,8 @@ export function FormActions({ start, secondary, primary }: FormActionsProps) {
 /** The id an alert dialog gives its consequence list, for its description. */
 export const ConsequenceIdContext = createContext<string | undefined>(undefined);
 
-export type Consequence = { readonly text: string; readonly kept?: boolean };
+/** `text` is a message key, looked up with `params`. */
+export type Consequence = { readonly text: string; readonly params?: Readonly<Record<string, unknown>>; readonly kept?: boolean };
 
 export function ConsequenceList({ items }: { readonly items: readonly Consequence[] }) {
   const { t } = useI18n();
@@ -53,9 +54,9 @@ export function ConsequenceList({ items }: { readonly items: readonly Consequenc
   return (
     <ul className="consequences" id={id}>
       {items.map((c) => (
-        <li key={c.text} className={c.kept ? 'is-kept consequences__kept' : 'is-lost consequences__lost'}>
+        <li key={`${c.text}:${JSON.stringify(c.params ?? {})}`} className={c.kept ? 'is-kept consequences__kept' : 'is-lost consequences__lost'}>
           <Icon name={c.kept ? 'fb.success' : 'act.delete'} size="sm" />
-          <span>{t(c.text)}</span>
+          <span>{t(c.text, c.params)}</span>
         </li>
       ))}
     </ul>

@@ -20,6 +20,8 @@ export type MenuProps = {
   readonly items: readonly MenuEntry[];
   /** A message key. */
   readonly label?: string;
+  /** An accessible name already translated (one with the user's text in it); wins over label. */
+  readonly labelText?: string;
   readonly onSelect?: MenuPick;
   readonly onSubmenu?: MenuPick;
   readonly onBack?: () => void;
@@ -93,7 +95,7 @@ function useSubmenuHover(open: (entry: IndexedItem) => void) {
   }, [open]);
 }
 
-export function Menu({ items, label, onSelect, onSubmenu, onBack, ref }: MenuProps) {
+export function Menu({ items, label, labelText, onSelect, onSubmenu, onBack, ref }: MenuProps) {
   const i18n = useI18n();
   const dir = useDirection();
   const headerId = useId().replace(/\W/g, '');
@@ -158,7 +160,7 @@ export function Menu({ items, label, onSelect, onSubmenu, onBack, ref }: MenuPro
       register={(i, el) => (el ? elements.current.set(i, el) : elements.current.delete(i))} />
   );
   return (
-    <div ref={ref} className="menu overlay" role="menu" aria-label={label ? i18n.tt(label) : undefined}
+    <div ref={ref} className="menu overlay" role="menu" aria-label={labelText ?? (label ? i18n.tt(label) : undefined)}
       onKeyDown={onKeyDown} onFocus={(e) => {
         const found = [...elements.current].find(([, el]) => el === (e.target as Element));
         if (found) setActive(found[0]);

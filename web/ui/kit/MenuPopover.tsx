@@ -11,6 +11,7 @@ export type MenuPopoverProps = {
   readonly anchor: string;
   readonly items: readonly MenuEntry[];
   readonly label?: string;
+  readonly labelText?: string;
   readonly open?: boolean;
   readonly align?: 'start' | 'end';
   readonly id?: string;
@@ -25,7 +26,7 @@ export function MenuPopover(props: MenuPopoverProps) {
   return (
     <Popover anchor={props.anchor} open={props.open} align={props.align} id={props.id} kind="menu" variant="bare"
       initialFocus="first-menuitem" anchorPoint={props.anchorPoint} stack={props.stack} onClose={props.onClose}>
-      <Menu items={props.items} label={props.label} onSubmenu={props.onSubmenu} onSelect={(item, index, driver) => {
+      <Menu items={props.items} label={props.label} labelText={props.labelText} onSubmenu={props.onSubmenu} onSelect={(item, index, driver) => {
         props.onSelect?.(item, index, driver);
         props.onClose?.('select');
       }} />

@@ -39,6 +39,8 @@ export type QuickAddFieldProps = {
   readonly compact?: boolean;
   /** The target list's name, as the user wrote it, for the list button. */
   readonly targetLabel?: string;
+  /** Shows the list button expanded while its picker is open. */
+  readonly listMenuOpen?: boolean;
   readonly actions?: ReactNode;
   readonly previewBusy?: boolean;
   readonly onTextChange?: (text: string) => void;
@@ -114,8 +116,8 @@ export function QuickAddField(p: QuickAddFieldProps) {
           onChange={(e) => p.onTextChange?.(e.target.value)} onKeyDown={onKeyDown} />
         <span id={`${k}-help`} hidden>{i18n.tt('qa.srHint')}</span>
         {p.targetLabel !== undefined ? (
-          <Button id="anchor-qalist" variant="tertiary" size="sm" icon="obj.list" iconEnd="act.select" popup="menu"
-            aria={i18n.tt('qa.addTo')} act="qaListMenu" label={<bdi className="u" dir="auto">{p.targetLabel}</bdi>} onClick={p.onListMenu} />
+          <Button id="anchor-qalist" variant="tertiary" size="sm" icon="obj.list" iconEnd="act.select" popup="menu" expanded={p.listMenuOpen}
+            aria={p.targetLabel ? `${i18n.tt('qa.addTo')}: ${p.targetLabel}` : i18n.tt('qa.addTo')} act="qaListMenu" label={<bdi className="u" dir="auto">{p.targetLabel}</bdi>} onClick={p.onListMenu} />
         ) : null}
         <IconButton id={`anchor-${k}help`} icon="nav.help" label={i18n.tt('qa.help')} act={`${k}Help`} popup="dialog" onClick={p.onHelp} />
         {p.actions}

@@ -52,7 +52,7 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
       router.setScope(arg);
       return focusHeading();
     case 'palCreate':
-      return ui.patch({ overlay: { type: 'quickCapture', preset: null, text: arg } });
+      return ui.patch({ qa: arg, qaLiteral: undefined, overlay: { type: 'quickCapture', preset: null } });
     case 'quickCapture':
       return ui.patch({ overlay: { type: 'quickCapture', preset: null } });
     case 'openShortcuts':

@@ -1,0 +1,62 @@
+// What a list body's rows ask for, turned into commands: complete, delete,
+// duplicate, reorder, nest, drop, move, rename, or a refusal toast.
+import type { RunOutcome } from '../../commands/run-types';
+import { runViewCommand, toggleTaskDone, type ViewApp } from '../tasks/view-actions';
+
+export type RowDropRequest = {
+  readonly source: string;
+  /** A row id, or null for the top level. */
+  readonly target: string | null;
+  readonly position: 'before' | 'after' | 'into' | 'on' | 'topLevel';
+};
+
+export type RowActionsOptions = {
+  /** The list the rows belong to, or null outside a list. */
+  readonly listId: string | null;
+  /** Rows are in manual order (no sort, search or filter). */
+  readonly manual: boolean;
+  readonly canWrite: (taskId: string) => boolean;
+  /** The title of a duplicate, from the original's. */
+  readonly copyTitle: (title: string) => string;
+};
+
+export type RowActions = ReturnType<typeof rowActions>;
+
+const done = Promise.resolve(null);
+
+export function rowActions(app: ViewApp, o: RowActionsOptions) {
+  const titleOf = (id: string) => app.data.snapshot().tasks.find((t) => t.id === id)?.title ?? '';
+  const outline = (id: string) => o.listId !== null && o.manual && o.canWrite(id);
+  const run = (id: string, args: unknown): Promise<RunOutcome> => runViewCommand(app, id, args);
+  return {
+    toggleDone: (id: string) => (o.canWrite(id) ? toggleTaskDone(app, id) : Promise.resolve()),
+    delete: (id: string) => run('task.delete', { taskIds: [id] }),
+    async duplicate(id: string) {
+      const outcome = await run('task.duplicate', { taskId: id, title: o.copyTitle(titleOf(id)) });
+      if (!outcome.ok) return outcome;
+      const copyId = outcome.result.consequences?.taskId;
+      const title = o.copyTitle(titleOf(id));
+      app.feedback.toast({
+        tone: 'success', key: 'toast.duplicated', params: { title },
+        action: typeof copyId === 'string' ? { labelKey: 'common.open', run: () => app.router.openTask(copyId) } : null,
+      });
+      return outcome;
+    },
+    reorder: (id: string, direction: 'up' | 'down') =>
+      (outline(id) ? run('sub.reorder', { taskId: id, listId: o.listId, direction }) : done),
+    nest: (id: string, out: boolean) =>
+      (outline(id) ? run(out ? 'sub.outdent' : 'sub.indent', { taskId: id, listId: o.listId }) : done),
+    drop(drop: RowDropRequest) {
+      if (drop.position === 'on' || o.listId === null || !o.manual || !o.canWrite(drop.source)) return done;
+      const top = drop.position === 'topLevel' || drop.target === null;
+      if (!top && drop.target !== null && !o.canWrite(drop.target)) return done;
+      const zone = top ? 'root' : drop.position;
+      return run('sticky.drop', { taskId: drop.source, listId: o.listId, targetId: top ? null : drop.target, zone });
+    },
+    moveTo(id: string) {
+      if (o.canWrite(id)) app.ui.patch({ overlay: { type: 'move', arg: id } });
+    },
+    rename: (id: string, title: string) => run('task.edit', { taskId: id, field: 'title', value: title }),
+    refuse: (key: string) => void app.feedback.toast({ key }),
+  };
+}

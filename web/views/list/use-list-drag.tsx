@@ -1,0 +1,78 @@
+// Drag and drop of a list body's open rows: before, after or into a row, or
+// onto the top level; targets outside the body are told which task is dragged.
+import { useMemo, type ReactNode } from 'react';
+import { useI18n } from '../../app/AppRoot';
+import { TOP_LEVEL, type DndMessage } from '../../ui/dnd/dnd-core';
+import { dndText } from '../../ui/dnd/dnd-text';
+import { useDragReorder } from '../../ui/dnd/use-drag-reorder';
+import { useAnnouncer } from '../../ui/interaction/announcer';
+import type { RowDrag, TaskRowState } from '../tasks/TaskRow';
+import type { ListTreeRow } from './list-tree';
+import type { RowActions } from './row-actions';
+
+export type ListDragOptions = {
+  readonly rows: readonly ListTreeRow[];
+  readonly listId: string | null;
+  readonly actions: RowActions;
+  readonly disabled: boolean;
+  /** Told the task a row drag carries, and null when it ends, for drop targets outside the body. */
+  readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
+};
+
+export function useListDrag(o: ListDragOptions) {
+  const { tt } = useI18n();
+  const announcer = useAnnouncer();
+  const layoutRows = useMemo(() => o.rows.map((r) => ({ id: r.task.id, depth: r.depth })), [o.rows]);
+  const byId = useMemo(() => new Map(o.rows.map((r) => [r.task.id, r])), [o.rows]);
+  const readonlyOf = (id: string) => byId.get(id)?.task.readonly ?? true;
+  const engine = useDragReorder({
+    layout: { kind: 'tree', rows: layoutRows, nest: true },
+    disabled: o.disabled,
+    titleOf: (id) => byId.get(id)?.task.title ?? '',
+    canDrag: (id): DndMessage | null => (readonlyOf(id) ? { key: 'dnd.invalidInto' } : null),
+    canDrop: (_source, c): DndMessage | null => (c.target !== TOP_LEVEL && readonlyOf(c.target) ? { key: 'dnd.invalidInto' } : null),
+    announce: (m) => announcer.announce(dndText(tt, m)),
+    onDrop: (d) => void o.actions.drop({ source: d.source, target: d.target === TOP_LEVEL ? null : d.target, position: d.position }),
+  });
+  const over = engine.indicator;
+  const lifted = engine.state.status === 'lifted' ? engine.state.source : null;
+
+  const rowState = (id: string): Partial<TaskRowState> => {
+    if (lifted === id) return { dragging: true };
+    if (!over || over.target !== id) return {};
+    if (over.kind === 'before' || over.kind === 'after' || over.kind === 'into') return { drop: over.kind };
+    return over.kind === 'invalid' ? { drop: 'invalid' } : {};
+  };
+
+  const rowDrag = (row: ListTreeRow): RowDrag | null => {
+    if (row.task.readonly) return null;
+    const grip = engine.gripProps(row.task.id);
+    return {
+      grip: {
+        ...grip,
+        onDragEnd: () => {
+          grip.onDragEnd();
+          o.onDragTask?.(null);
+        },
+      },
+      target: engine.targetProps(row.task.id),
+      onDragStart: (e) => {
+        grip.onDragStart(e);
+        // Targets outside learn the task here: a drag's data cannot be read while it is over them.
+        if (!e.defaultPrevented) o.onDragTask?.({ taskId: row.task.id, sourceListId: o.listId });
+      },
+    };
+  };
+
+  const liftedRow = lifted === null ? undefined : byId.get(lifted);
+  let topLevelZone: ReactNode = null;
+  if (liftedRow !== undefined && liftedRow.depth > 0) {
+    const invalid = over?.kind === 'topLevelInvalid';
+    topLevelZone = (
+      <div {...engine.topLevelProps()} className={invalid ? 'drop-zone is-invalid' : 'drop-zone'}>
+        {tt(invalid ? 'dnd.invalidInto' : 'dnd.topLevel')}
+      </div>
+    );
+  }
+  return { rowState, rowDrag, topLevelZone, cancel: engine.cancel };
+}

@@ -1,0 +1,106 @@
+// A tree of task rows with one tab stop: arrows, Home and End move the
+// active row, the side arrows fold, Enter opens, Space picks, Shift+F10 opens the menu.
+import { useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
+import { useDirection } from '../../ui/overlay/direction';
+import { navKeyOf } from '../../ui/interaction/nav-keys';
+import type { ListTreeRow } from '../list/list-tree';
+import { rowElementId, TaskRow, type RowDrag, type TaskRowHandlers, type TaskRowState } from './TaskRow';
+import { setPositions, survivorOf, treeStep, type NavRow } from './tree-nav';
+
+export type TaskTreeProps = {
+  readonly rows: readonly ListTreeRow[];
+  /** Already translated. */
+  readonly label: string;
+  readonly activeId: string | null;
+  readonly onActive: (id: string) => void;
+  readonly multiselect?: boolean;
+  readonly flat?: boolean;
+  /** The view's per-row states beyond depth, position and the tab stop. */
+  readonly rowState?: (row: ListTreeRow) => Partial<TaskRowState>;
+  readonly on: TaskRowHandlers;
+  readonly drag?: (row: ListTreeRow) => RowDrag | null;
+  readonly anchorId?: string;
+  /** Parents of tasks no longer shown, to find the nearest one still shown. */
+  readonly parentOf?: (id: string) => string | null;
+};
+
+const navRowOf = (r: ListTreeRow): NavRow => ({ id: r.task.id, depth: r.depth, parentId: r.parentId, expanded: r.expanded, hasChildren: r.task.hasChildren });
+
+export function focusTaskRow(id: string, doc: Document = document): boolean {
+  const el = doc.getElementById(rowElementId(id));
+  if (!el) return false;
+  el.focus({ preventScroll: false });
+  return true;
+}
+
+function useActiveSurvives(props: TaskTreeProps, navRows: readonly NavRow[]) {
+  const { activeId, onActive } = props;
+  const known = useRef(new Map<string, string | null>());
+  for (const r of navRows) known.current.set(r.id, r.parentId);
+  useEffect(() => {
+    if (navRows.length === 0 || (activeId !== null && navRows.some((r) => r.id === activeId))) return;
+    const next = survivorOf(navRows, activeId, (id) => props.parentOf?.(id) ?? known.current.get(id) ?? null);
+    if (next === null) return;
+    onActive(next);
+    // Focus follows only when it was lost with the row.
+    const doc = document;
+    if (activeId !== null && (doc.activeElement === null || doc.activeElement === doc.body)) focusTaskRow(next, doc);
+  });
+}
+
+export function TaskTree(props: TaskTreeProps) {
+  const { rows, activeId, onActive, on } = props;
+  const dir = useDirection();
+  const navRows = useMemo(() => rows.map(navRowOf), [rows]);
+  const positions = useMemo(() => setPositions(navRows), [navRows]);
+  useActiveSurvives(props, navRows);
+  const tabStop = activeId !== null && positions.has(activeId) ? activeId : (rows[0]?.task.id ?? null);
+
+  const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
+    const target = e.target as HTMLElement;
+    if (target.closest('input, textarea, [contenteditable="true"]') || e.nativeEvent.isComposing) return;
+    const rowEl = target.closest<HTMLElement>('[data-task-id]');
+    const id = rowEl?.dataset.taskId ?? tabStop;
+    if (id == null) return;
+    if ((e.shiftKey && e.key === 'F10') || e.key === 'ContextMenu') {
+      e.preventDefault();
+      on.onMenu(id, null);
+      return;
+    }
+    if (e.altKey || e.ctrlKey || e.metaKey) return;
+    const verb = navKeyOf(e.key, dir, true);
+    if (verb === 'enter') {
+      e.preventDefault();
+      on.onOpen(id);
+    } else if (verb === 'space' && props.multiselect) {
+      e.preventDefault();
+      on.onPick?.(id, false);
+    } else if (verb) {
+      const step = treeStep(navRows, id, verb);
+      if (step.kind === 'none') return;
+      e.preventDefault();
+      if (step.kind === 'expand') on.onToggleExpanded(step.id);
+      else {
+        onActive(step.id);
+        if (e.shiftKey && props.multiselect && (verb === 'up' || verb === 'down')) on.onPick?.(step.id, true);
+        focusTaskRow(step.id, target.ownerDocument);
+      }
+    }
+  };
+
+  return (
+    <div role="tree" className="task-tree" aria-label={props.label} aria-multiselectable={props.multiselect ? true : undefined} onKeyDown={onKeyDown}>
+      {rows.map((row) => {
+        const position = positions.get(row.task.id) ?? { level: row.depth + 1, pos: 1, size: 1 };
+        const state: TaskRowState = {
+          depth: row.depth, expanded: row.expanded, flat: props.flat, position,
+          ...props.rowState?.(row), active: row.task.id === tabStop,
+        };
+        return (
+          <TaskRow key={row.task.id} task={row.task} state={state} drag={props.drag?.(row) ?? null} anchorId={props.anchorId}
+            on={{ ...on, onFocusRow: (id) => { if (id !== activeId) onActive(id); on.onFocusRow?.(id); } }} />
+        );
+      })}
+    </div>
+  );
+}

@@ -1,0 +1,76 @@
+// The task actions every view shares: run a view command, complete from a
+// row, move by a menu key, copy a link, and the command families they need.
+import type { AppContainer } from '../../app/app';
+import { deepLinkScheme } from '../../app/deep-link';
+import type { CommandFamily, Params } from '../../commands/definitions';
+import { ensureD031Commands, NAV_COMMANDS } from '../../commands/families/workspace-family';
+import { SUBTASK_COMMANDS, TASK_COMMANDS } from '../../commands/families/task-family';
+import { checkViewMove, VIEW_COMMANDS, viewCommandIds } from '../../commands/families/view-commands';
+import type { ViewMove } from '../../commands/families/view-moves';
+import type { RunOutcome } from '../../commands/run-types';
+import { TASK_EDIT_COMMANDS } from '../../commands/task-edit';
+import { hasLiveChildren } from '../../core/tasks/tree';
+import type { TaskFacts } from './move-targets';
+
+export type ViewApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'settings' | 'router' | 'ui'>;
+
+function ensure(app: Pick<AppContainer, 'commands'>, family: CommandFamily): void {
+  if (!Object.keys(family).every((id) => app.commands.has(id))) app.commands.register(family);
+}
+
+/** Registers the task, outline, view and workspace commands a task surface runs, once per window. */
+export function ensureTaskCommands(app: Pick<AppContainer, 'commands'>): void {
+  ensure(app, TASK_COMMANDS);
+  ensure(app, SUBTASK_COMMANDS);
+  ensure(app, TASK_EDIT_COMMANDS);
+  ensure(app, VIEW_COMMANDS);
+  ensure(app, NAV_COMMANDS);
+  ensureD031Commands(app.commands);
+}
+
+export function runViewCommand(app: Pick<AppContainer, 'commands'>, id: string, args: unknown): Promise<RunOutcome> {
+  ensureTaskCommands(app);
+  return app.commands.run(id, args);
+}
+
+/** The facts menus and moves read of a live task, or null. */
+export function taskFactsOf(app: Pick<AppContainer, 'data'>, taskId: string): TaskFacts | null {
+  const tasks = app.data.snapshot().tasks;
+  const t = tasks.find((x) => x.id === taskId && (x.deletedAt ?? null) === null);
+  if (!t) return null;
+  return {
+    id: t.id, title: t.title, status: t.status, importance: t.importance, urgency: t.urgency,
+    dueDate: t.dueDate ?? null, startDate: t.startDate ?? null, autoParent: t.autoComplete && hasLiveChildren(tasks, t.id),
+  };
+}
+
+/** Completes or reopens from a row; an auto-complete parent with live subtasks is left alone. */
+export async function toggleTaskDone(app: ViewApp, taskId: string): Promise<void> {
+  if (!app.data.store.getState().loaded) await app.data.load();
+  const facts = taskFactsOf(app, taskId);
+  if (facts === null || facts.autoParent) return;
+  await runViewCommand(app, viewCommandIds.toggleDone, { taskId });
+}
+
+export type WeekInfo = { readonly first: number; readonly weekend?: readonly number[] };
+
+/** Runs a move when the task is live and the dry run lets it through; the toast names it. */
+export async function moveTask(app: ViewApp, move: ViewMove, week: WeekInfo, toast: { key: string; params?: Params }): Promise<RunOutcome | null> {
+  if (taskFactsOf(app, move.taskId) === null) return null;
+  if (checkViewMove(app.data.snapshot(), move, week, app.platform.clock.now()) !== null) return null;
+  return runViewCommand(app, viewCommandIds.move, { move, weekInfo: week, toast });
+}
+
+/** The link that opens a task in this build. */
+export const taskLink = (identity: string, taskId: string): string => `${deepLinkScheme(identity)}://tasks/${encodeURIComponent(taskId)}`;
+
+export async function copyTaskLink(app: Pick<AppContainer, 'platform' | 'feedback'>, taskId: string): Promise<void> {
+  const result = await app.platform.clipboard.writeText(taskLink(app.platform.identity, taskId));
+  if (result.ok) app.feedback.toast({ key: 'toast.linkCopied' });
+  else app.feedback.error({ key: 'admin.err.generic' });
+}
+
+/** Opens a task in the panel, remembering where focus should return. */
+export function openTask(app: Pick<AppContainer, 'router'>, taskId: string): void {
+  app.router.openTask(taskId);
+}

@@ -1,0 +1,63 @@
+// What the sidebar's menu items do: open a dialog or popover, start a
+// rename, move one place, lock, or open the sticky note.
+import { lockWorkspaceItem } from '../../app/workspace-lock';
+import { moveNavEntry } from '../models/nav-move';
+import { listActionAllowed, type ProjectAction } from './sidebar-menus';
+import { openStickyFor, prepareWorkspace, type WorkspaceApp } from './workspace-app';
+
+export type NavKind = 'project' | 'list';
+
+export function navMover(app: WorkspaceApp) {
+  return {
+    readModel: app.readModel,
+    prepareNav: () => prepareWorkspace(app),
+    commands: app.commands,
+    ui: { setState: (patch: Record<string, unknown>) => app.ui.patch(patch) },
+  };
+}
+
+async function lockItem(app: WorkspaceApp, id: string): Promise<void> {
+  app.ui.patch({ overlay: null });
+  await prepareWorkspace(app);
+  if ((await lockWorkspaceItem(app, id)) === 'need-pin') app.ui.patch({ overlay: { type: 'setPinFirst', arg: id } });
+}
+
+function hiddenOf(app: WorkspaceApp, kind: NavKind, id: string): boolean {
+  const model = app.readModel.get();
+  return kind === 'project' ? model.projects.some((p) => p.project.id === id && p.hidden) : model.lists.some((l) => l.list.id === id && l.hidden);
+}
+
+/** Runs a project or list menu action; a list the user only views performs just its moves, the sticky note and leaving. */
+export async function runNavAction(app: WorkspaceApp, kind: NavKind, id: string, action: string, arg?: string): Promise<void> {
+  if (kind === 'list') {
+    const entry = app.readModel.get().lists.find((l) => l.list.id === id);
+    const role = entry ? app.readModel.get().access.shares.listRole.get(id) ?? null : null;
+    if (!entry || !listActionAllowed(role, action)) return;
+  } else if (!app.readModel.get().projects.some((p) => p.project.id === id)) return;
+  const overlay = (type: string, extra: Record<string, unknown> = {}) => app.ui.patch({ overlay: { type, arg: id, ...extra } });
+  switch (action as ProjectAction | 'renameList' | 'openSticky' | 'shareConfirm' | 'deleteListDialog') {
+    case 'renameProject':
+    case 'renameList':
+      app.ui.patch({ overlay: null, renaming: id, nameDraft: null });
+      return;
+    case 'colourPicker': return overlay('colourPicker', { kind, anchor: `nav-${id}` });
+    case 'assignDialog': return overlay('assign');
+    case 'shareDialog': return overlay('share');
+    case 'shareConfirm': return app.ui.patch({ overlay: { type: 'shareConfirm', arg: arg ?? `leave:${id}` } });
+    case 'navMoveUp':
+    case 'navMoveDown':
+      await moveNavEntry(navMover(app), { kind, id, direction: action === 'navMoveUp' ? 'up' : 'down' });
+      return;
+    case 'lockList': return lockItem(app, id);
+    case 'removeLockDialog': return app.ui.patch({ overlay: { type: 'pinRemoveLock', arg: `x:${id}` } });
+    case 'unlockDialog': return app.ui.patch({ overlay: { type: 'unlock' } });
+    case 'deleteProjectDialog':
+    case 'deleteListDialog': {
+      const type = kind === 'project' ? 'deleteProject' : 'deleteList';
+      // A hidden entry asks to unlock first; the unlock continues with the delete.
+      if (hiddenOf(app, kind, id)) return app.ui.patch({ overlay: { type: 'unlock', then: { type, arg: id } } });
+      return overlay(type);
+    }
+    case 'openSticky': return openStickyFor(app, id);
+  }
+}

@@ -1,0 +1,113 @@
+// @vitest-environment jsdom
+// The workspace sidebar and its dialogs on a real store: tree keys with their
+// announcements, inline names that commit once, and the set-PIN checks.
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { AppRoot } from '../../app/AppRoot';
+import type { SqlExecutor } from '../../store/executor';
+import type { WriteOp } from '../../commands/store-shapes';
+import { appsOnStore } from '../../app/testing/app-on-store';
+import { WorkspaceNav } from './WorkspaceNav';
+import { WorkspaceOverlays } from './WorkspaceDialogs';
+
+const seed: WriteOp[] = [
+  { kind: 'project.insert', row: { id: 'P1', name: 'Work', order: 0 } },
+  { kind: 'project.insert', row: { id: 'P2', name: 'Home', order: 1 } },
+  { kind: 'list.insert', row: { id: 'A', title: 'Errands', order: 0 } },
+  { kind: 'list.insert', row: { id: 'B', title: 'Chores', order: 1 } },
+];
+
+afterEach(cleanup);
+
+type Sql = Pick<SqlExecutor, 'select'>;
+const names = async (executor: Sql, table: 'lists' | 'projects', column: string) =>
+  (await executor.select(`SELECT ${column} AS v FROM ${table} WHERE deleted_at IS NULL ORDER BY "order", id`)).map((r) => r.v);
+
+const row = (id: string) => document.querySelector(`[data-nav-id="${id}"]`) as HTMLElement;
+const press = (el: Element, key: string, init: KeyboardEventInit = {}) => act(() => void fireEvent.keyDown(el, { key, ...init }));
+const status = () => (document.querySelector('.ws-nav [role="status"][aria-live]') as HTMLElement).textContent;
+
+// A real store under a busy machine answers slowly; the waits allow for it.
+describe('the workspace sidebar', { timeout: 20000 }, () => {
+  const store = appsOnStore();
+
+  async function sidebar() {
+    const w = await store.open(seed);
+    render(<AppRoot container={w.app}><WorkspaceNav app={w.app} /><WorkspaceOverlays app={w.app} /></AppRoot>);
+    await screen.findByText('Errands', undefined, { timeout: 5000 });
+    return w;
+  }
+
+  it('walks the tree by arrows, moves entries by Alt+arrows and reads the place out', async () => {
+    const { app, executor } = await sidebar();
+    row('P1').focus();
+    press(row('P1'), 'ArrowUp');
+    expect(document.activeElement).toBe(row('scope-all'));
+    press(row('scope-all'), 'End');
+    expect(document.activeElement).toBe(row('P2'));
+    // At the top nothing moves and the edge is announced.
+    row('P1').focus();
+    press(row('P1'), 'ArrowUp', { altKey: true });
+    await waitFor(() => expect(status()).toBe('Already at the top'), { timeout: 5000 });
+    expect(await names(executor, 'projects', 'name')).toEqual(['Work', 'Home']);
+    press(row('P1'), 'ArrowDown', { altKey: true });
+    await waitFor(() => expect(status()).toBe('Work, position 2 of 2'), { timeout: 5000 });
+    expect(await names(executor, 'projects', 'name')).toEqual(['Home', 'Work']);
+    // Enter on a project scopes the workspace to it; Shift+F10 opens the row's menu.
+    press(row('P1'), 'Enter');
+    expect(app.ui.get().scope).toBe('P1');
+    press(row('P1'), 'F10', { shiftKey: true });
+    expect(app.ui.get().overlay).toMatchObject({ type: 'menu', menu: 'project', arg: 'P1' });
+  });
+
+  it('commits an inline name once, whether Enter or leaving the field ends it', async () => {
+    const { executor } = await sidebar();
+    fireEvent.click(screen.getByRole('button', { name: 'New list' }));
+    const field = await screen.findByRole('textbox', { name: 'List name' }, { timeout: 5000 });
+    fireEvent.change(field, { target: { value: 'Groceries' } });
+    press(field, 'Enter');
+    fireEvent.blur(field);
+    await screen.findByText('Groceries', undefined, { timeout: 5000 });
+    expect(await names(executor, 'lists', 'title')).toEqual(['Errands', 'Chores', 'Groceries']);
+    // F2 renames; spaces only keep the old name.
+    row('A').focus();
+    press(row('A'), 'F2');
+    const rename = await screen.findByRole('textbox', { name: 'Rename' }, { timeout: 5000 });
+    fireEvent.change(rename, { target: { value: '   ' } });
+    press(rename, 'Enter');
+    await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Rename' })).toBeNull());
+    expect(await names(executor, 'lists', 'title')).toEqual(['Errands', 'Chores', 'Groceries']);
+  });
+
+  it('cancels a blank create and gives the focus back to the add button', async () => {
+    const { app } = await sidebar();
+    const add = screen.getByRole('button', { name: 'New project' });
+    fireEvent.click(add);
+    const field = await screen.findByRole('textbox', { name: 'Project name' });
+    press(field, 'Escape');
+    expect(app.ui.get().creating).toBeNull();
+    expect(document.activeElement).toBe(add);
+  });
+
+  // Each case fills both fields and submits; none of them may write a lock.
+  it.each([
+    ['three digits', '123', '123', 'Use 4 to 8 digits.'],
+    ['a letter', '12a4', '12a4', 'Use 4 to 8 digits.'],
+    ['nine digits', '123456789', '123456789', 'Use 4 to 8 digits.'],
+    ['two different PINs', '1234', '1235', 'The PINs don’t match.'],
+    ['a valid PIN without a session that can set one', '1234', '1234', 'Couldn’t complete that. Try again.'],
+  ])('checks the set-PIN fields: %s', async (_label, pin, confirm, message) => {
+    const { app, executor } = await sidebar();
+    act(() => app.ui.patch({ overlay: { type: 'setPinFirst', arg: 'A' } }));
+    const dialog = await screen.findByRole('dialog');
+    const [first, second] = dialog.querySelectorAll('input');
+    fireEvent.change(first as HTMLInputElement, { target: { value: pin } });
+    fireEvent.change(second as HTMLInputElement, { target: { value: confirm } });
+    fireEvent.click(screen.getByRole('button', { name: 'Set PIN and lock' }));
+    await waitFor(() => expect(dialog.textContent).toContain(message), { timeout: 5000 });
+    expect(await executor.select('SELECT * FROM local_locks')).toEqual([]);
+    // Typing again clears the field's error.
+    fireEvent.change(first as HTMLInputElement, { target: { value: `${pin}0` } });
+    if (message !== 'Couldn’t complete that. Try again.') await waitFor(() => expect(dialog.querySelector('[role="alert"]')).toBeNull());
+  });
+});
