@@ -90,6 +90,7 @@ try {
   if (booted.crashed) throw new Error('the window crashed at start');
   await job(SEED, [LISTS, PER_LIST]);
   await reloadBooted(s);
+  await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
   await eventually(() => s.exec('return document.getElementById("nav-l0") !== null'), 'the seeded lists');
   for (let r = 0; r < runs; r++) {

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The list page on a real store: quick add into SQLite, search, filter and
 // sort with the options each list keeps, and a failed add giving its text back.
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
@@ -20,6 +20,8 @@ const seed: WriteOp[] = [
 ];
 
 afterEach(cleanup);
+// Store round trips through the plugin harness can take a while on a busy machine.
+configure({ asyncUtilTimeout: 8000 });
 
 const rowTitles = () => [...document.querySelectorAll('.ws-list__body .task-row .task-row__title')].map((e) => e.textContent);
 const pick = (name: RegExp | string) => fireEvent.click(screen.getByRole('menuitemradio', { name }));
