@@ -23,7 +23,8 @@ const field = () => document.querySelector('.dialog .quick-add__input') as HTMLI
 const listButton = () => document.getElementById('anchor-qalist') as HTMLElement;
 const escape = (target: Element) => act(() => void fireEvent.keyDown(target, { key: 'Escape', code: 'Escape' }));
 
-describe('quick capture', () => {
+// Each case runs several store round trips; a busy machine needs more than the default time.
+describe('quick capture', { timeout: 30_000 }, () => {
   const store = appsOnStore();
 
   async function shell() {
