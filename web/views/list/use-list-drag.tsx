@@ -1,7 +1,7 @@
 // Drag and drop of a list body's open rows: before, after or into a row, or
-// onto the top level; the sidebar's lists learn the dragged task from the ui store.
+// onto the top level; targets outside the body are told which task is dragged.
 import { useMemo, type ReactNode } from 'react';
-import { useApp, useI18n } from '../../app/AppRoot';
+import { useI18n } from '../../app/AppRoot';
 import { TOP_LEVEL, type DndMessage } from '../../ui/dnd/dnd-core';
 import { dndText } from '../../ui/dnd/dnd-text';
 import { useDragReorder } from '../../ui/dnd/use-drag-reorder';
@@ -15,10 +15,11 @@ export type ListDragOptions = {
   readonly listId: string | null;
   readonly actions: RowActions;
   readonly disabled: boolean;
+  /** Told the task a row drag carries, and null when it ends, for drop targets outside the body. */
+  readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
 };
 
 export function useListDrag(o: ListDragOptions) {
-  const app = useApp();
   const { tt } = useI18n();
   const announcer = useAnnouncer();
   const layoutRows = useMemo(() => o.rows.map((r) => ({ id: r.task.id, depth: r.depth })), [o.rows]);
@@ -51,14 +52,14 @@ export function useListDrag(o: ListDragOptions) {
         ...grip,
         onDragEnd: () => {
           grip.onDragEnd();
-          if (app.ui.get().dnd) app.ui.patch({ dnd: null });
+          o.onDragTask?.(null);
         },
       },
       target: engine.targetProps(row.task.id),
       onDragStart: (e) => {
         grip.onDragStart(e);
-        // The sidebar's lists read the dragged task from here; the data itself is not readable while dragging over.
-        if (!e.defaultPrevented) app.ui.patch({ dnd: { taskId: row.task.id, sourceListId: o.listId } });
+        // Targets outside learn the task here: a drag's data cannot be read while it is over them.
+        if (!e.defaultPrevented) o.onDragTask?.({ taskId: row.task.id, sourceListId: o.listId });
       },
     };
   };

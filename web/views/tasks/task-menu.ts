@@ -4,7 +4,8 @@ import type { MenuEntry, MenuItem } from '../../ui/kit/menu-model';
 
 export type TaskMenuAction =
   | 'openTask' | 'openTaskWindow' | 'copyLink' | 'rename' | 'toggleDone' | 'startTimer' | 'stopTimer'
-  | 'moveDialog' | 'listsPicker' | 'moveUp' | 'moveDown' | 'indent' | 'outdent' | 'duplicate' | 'saveTemplate' | 'deleteTask';
+  | 'moveDialog' | 'listsPicker' | 'moveUp' | 'moveDown' | 'indent' | 'outdent' | 'duplicate' | 'saveTemplate' | 'deleteTask'
+  | 'moveSubmenu' | 'stickTask';
 
 export type TaskMenuFacts = {
   readonly id: string;
@@ -68,4 +69,30 @@ export function taskMenuItems(f: TaskMenuFacts): MenuEntry[] {
     SEP,
     entry('deleteTask', 'task.delete', f.id, { hint: 'Del', danger: true }),
   ];
+}
+
+export type ViewMenuOptions = {
+  /** The label of the entry that opens the view's move submenu, or null for views without one. */
+  readonly moveLabel: string | null;
+  /** Sticky windows can be opened here. */
+  readonly sticky: boolean;
+  readonly extra?: readonly MenuEntry[];
+};
+
+/**
+ * The task menu of a date or priority view: no manual order, the view's move
+ * submenu after "Move to", and its own entries and the sticky entry before delete.
+ */
+export function viewTaskMenuItems(f: Omit<TaskMenuFacts, 'unordered'>, o: ViewMenuOptions): MenuEntry[] {
+  const base = taskMenuItems({ ...f, unordered: true });
+  if (f.readonly) return base;
+  const out: MenuEntry[] = [];
+  const own = [...(o.extra ?? []), ...(o.sticky ? [entry('stickTask', 'win.sticky.stickTask', f.id)] : [])];
+  for (const e of base) {
+    const act = typeof e === 'object' && 'act' in e ? e.act : null;
+    if (act === 'deleteTask' && own.length > 0) out.push(...own, SEP);
+    out.push(e);
+    if (act === 'moveDialog' && o.moveLabel !== null) out.push(entry('moveSubmenu', o.moveLabel, f.id, { sub: true }));
+  }
+  return out;
 }

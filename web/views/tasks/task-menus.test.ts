@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isItem, type MenuEntry, type MenuItem } from '../../ui/kit/menu-model';
 import { daysToNextWeek, moveTargets, parseMoveKey, splitMoveKey, type MoveContext, type TaskFacts } from './move-targets';
-import { taskMenuItems, type TaskMenuFacts } from './task-menu';
+import { taskMenuItems, viewTaskMenuItems, type TaskMenuFacts } from './task-menu';
 
 const facts = (over: Partial<TaskMenuFacts> = {}): TaskMenuFacts => ({
   id: 't1', readonly: false, windows: true, done: false, timerRunning: false, topLevel: true,
@@ -112,5 +112,22 @@ describe('parseMoveKey', () => {
 
   it('splits at the last bar', () => {
     expect(splitMoveKey('x|y|z')).toEqual({ taskId: 'x|y', target: 'z' });
+  });
+});
+
+describe('viewTaskMenuItems', () => {
+  const acts = (entries: readonly MenuEntry[]) => entries.map((e) => (isItem(e) ? e.act : '-'));
+
+  it('opens the move submenu right after "Move to" and puts the sticky entry before delete', () => {
+    const entries = viewTaskMenuItems(facts(), { moveLabel: 'cal.reschedule', sticky: true });
+    expect(acts(entries).slice(5, 8)).toEqual(['moveDialog', 'moveSubmenu', 'listsPicker']);
+    expect(byAct(entries, 'moveSubmenu')).toMatchObject({ label: 'cal.reschedule', sub: true });
+    expect(acts(entries).slice(-4)).toEqual(['-', 'stickTask', '-', 'deleteTask']);
+    expect(byAct(entries, 'moveUp')).toMatchObject({ disabled: true, reason: 'view.noManualOrder' });
+  });
+
+  it('adds nothing for a read-only task or a view without moves', () => {
+    expect(viewTaskMenuItems(facts({ readonly: true }), { moveLabel: 'board.moveCol', sticky: true })).toEqual(taskMenuItems(facts({ readonly: true })));
+    expect(acts(viewTaskMenuItems(facts(), { moveLabel: null, sticky: false }))).not.toContain('moveSubmenu');
   });
 });

@@ -1,0 +1,143 @@
+// A list's rows at the keyboard and the mouse, as a person uses them: X, F2,
+// Alt+Down, Ctrl+], Ctrl+Z, a drag to reorder and a Ctrl drag onto another
+// list, each step checked in the store's SQLite file.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+const SEED = `${REGISTER_FAMILIES}
+  const made = {};
+  for (const name of ['Errands', 'Weekend']) {
+    const list = await app.commands.run('list.create', { name });
+    if (!list.ok) throw new Error('list.create failed');
+    made[name] = list.result.consequences.listId;
+  }
+  for (const title of ['One', 'Two', 'Three']) {
+    const parse = automation.parseQuickAdd(title, { now: new Date() });
+    const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId: made.Errands });
+    if (!task.ok) throw new Error('the task did not commit');
+    made[title] = task.result.consequences.taskId;
+  }
+  return made;`;
+
+const xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
+
+/** The screen point at the fraction `fy` down the element matching `css`. */
+async function screenPoint(s, css, fy = 0.5) {
+  const rect = await s.exec('const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.left + r.width / 3, y: r.top + r.height * arguments[1] };', [css, fy]);
+  const [win] = xdo(['search', '--onlyvisible', '--pid', String(s.hostPid())]).split('\n').filter(Boolean);
+  const geometry = Object.fromEntries(xdo(['getwindowgeometry', '--shell', win]).trim().split('\n').map((l) => l.split('=')));
+  return { x: Math.round(Number(geometry.X) + rect.x), y: Math.round(Number(geometry.Y) + rect.y) };
+}
+
+/** A real mouse drag under the X server, in small steps so the toolkit sees the motion. */
+async function drag(from, to, modifier = null) {
+  xdo(['mousemove', String(from.x), String(from.y)]);
+  await sleep(100);
+  if (modifier) xdo(['keydown', modifier]);
+  xdo(['mousedown', '1']);
+  for (let i = 1; i <= 12; i += 1) {
+    xdo(['mousemove', String(Math.round(from.x + ((to.x - from.x) * i) / 12)), String(Math.round(from.y + ((to.y - from.y) * i) / 12))]);
+    await sleep(60);
+  }
+  await sleep(200);
+  xdo(['mouseup', '1']);
+  if (modifier) xdo(['keyup', modifier]);
+}
+
+describe('list rows at the keyboard and the mouse', () => {
+  let sandbox;
+  let s;
+  let db;
+  let ids;
+  const key = (keys) => pressOnWindow(display.display, s.hostPid(), keys);
+  const focusRow = (id) => s.exec('document.getElementById("task-" + arguments[0]).focus(); return document.activeElement.id;', [id]);
+  const order = () => sqlRows(db, `SELECT task_id FROM task_lists WHERE list_id = '${ids.Errands}' ORDER BY "order"`).map((r) => r.task_id);
+  const field = (id, column) => sqlRows(db, `SELECT ${column} AS v FROM tasks WHERE id = '${id}'`)[0]?.v;
+  const until = (probe, what) => eventually(() => (probe() ? true : null), what);
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    db = join(sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    ids = await drive(s, SEED);
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${ids.Errands}`]), 'the list in the sidebar');
+    await s.click(`#nav-${ids.Errands}`);
+    await eventually(() => s.exec('return document.querySelectorAll(".ws-list__body [role=treeitem]").length === 3'), 'three rows');
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('completes with X and undoes it with Ctrl+Z', async () => {
+    await focusRow(ids.One);
+    key('x');
+    await until(() => field(ids.One, 'status') === 'done', 'One done');
+    key('ctrl+z');
+    await until(() => field(ids.One, 'status') === 'open', 'One open again');
+  });
+
+  it('renames inline with F2 and commits once on Enter', async () => {
+    await focusRow(ids.Two);
+    key('F2');
+    await eventually(() => s.exec('return document.activeElement?.classList.contains("task-row__rename") === true'), 'the rename field');
+    await s.screenshot('workspace-rows-rename.png');
+    xdo(['type', '--delay', '30', 'Second']);
+    key('Return');
+    await until(() => field(ids.Two, 'title') === 'Second', 'the new title');
+    await eventually(() => s.exec('return document.activeElement?.id === arguments[0]', [`task-${ids.Two}`]), 'the focus back on the row');
+  });
+
+  it('moves a row down with Alt+Down, nests it with Ctrl+] and takes that back with Ctrl+Z', async () => {
+    await focusRow(ids.Two);
+    key('alt+Down');
+    await until(() => JSON.stringify(order()) === JSON.stringify([ids.One, ids.Three, ids.Two]), 'Two after Three');
+    await eventually(() => s.exec('return document.activeElement?.id === arguments[0]', [`task-${ids.Two}`]), 'the moved row keeps focus');
+    key('ctrl+bracketright');
+    await until(() => field(ids.Two, 'parent_id') === ids.Three, 'Two under Three');
+    key('ctrl+z');
+    await until(() => field(ids.Two, 'parent_id') === null, 'Two back at the top level');
+  });
+
+  it('opens the row menu with Shift+F10', async () => {
+    await focusRow(ids.One);
+    key('shift+F10');
+    await eventually(() => s.exec('return document.querySelector("[role=menu]")?.getAttribute("aria-label") ?? null'), 'the row menu')
+      .then((label) => assert.match(label, /One/));
+    await s.screenshot('workspace-rows-menu.png');
+    key('Escape');
+    await eventually(() => s.exec('return document.querySelector("[role=menu]") === null'), 'the menu closed');
+  });
+
+  it('reorders by dragging a row above another', async () => {
+    const before = order();
+    const from = await screenPoint(s, `#task-${ids.Two}`);
+    const to = await screenPoint(s, `#task-${ids.One}`, 0.15);
+    await drag(from, to);
+    await until(() => order()[0] === ids.Two, 'Two dragged to the top');
+    assert.deepEqual(order().slice().sort(), before.slice().sort());
+  });
+
+  it('keeps both memberships when a row is dragged onto another list with Ctrl held', async () => {
+    const from = await screenPoint(s, `#task-${ids.Three}`);
+    const to = await screenPoint(s, `#nav-${ids.Weekend}`);
+    await drag(from, to, 'ctrl');
+    const lists = () => sqlRows(db, `SELECT list_id FROM task_lists WHERE task_id = '${ids.Three}' ORDER BY list_id`).map((r) => r.list_id);
+    await until(() => lists().length === 2, 'Three in both lists');
+    assert.deepEqual(lists(), [ids.Errands, ids.Weekend].sort());
+  });
+});
