@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { bootOutcome, eventually, makeSandbox, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, eventually, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -48,8 +48,8 @@ async function openList(s, listId, title) {
 }
 
 async function reloadWith(s, prefs) {
-  await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
-    location.reload();`, [prefs]);
+  await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
+  await reloadBooted(s);
   await eventually(() => s.exec('return document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload');
 }
 

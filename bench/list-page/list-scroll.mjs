@@ -71,7 +71,8 @@ async function job(body, args = []) {
   await s.exec(`globalThis.__benchJob = null;
     const automation = globalThis.__NIVORA_AUTOMATION__;
     (async (args) => { ${body} })(arguments[0]).then((v) => { globalThis.__benchJob = { v }; }, (e) => { globalThis.__benchJob = { e: String(e?.stack ?? e) }; });`, [args]);
-  const answer = await eventually(() => s.exec('return globalThis.__benchJob'), 'the page job', 600_000);
+  // A page busy with the job may miss a poll; the next one asks again.
+  const answer = await eventually(() => s.exec('return globalThis.__benchJob').catch(() => null), 'the page job', 600_000);
   if (answer.e) throw new Error(`in the page: ${answer.e}`);
   return answer.v;
 }
@@ -89,6 +90,7 @@ try {
   if (booted.crashed) throw new Error('the window crashed at start');
   await job(SEED, [LISTS, PER_LIST]);
   await reloadBooted(s);
+  await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
   await eventually(() => s.exec('return document.getElementById("nav-l0") !== null'), 'the seeded lists');
   for (let r = 0; r < runs; r++) {

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // Quick capture on a real store: "Add task" opens it, presets become chips
 // the user can drop, the list picker and Escape close one layer at a time.
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
@@ -16,12 +16,15 @@ const seed: WriteOp[] = [
 ];
 
 afterEach(cleanup);
+// Store round trips through the plugin harness can take a while on a busy machine.
+configure({ asyncUtilTimeout: 8000 });
 
 const field = () => document.querySelector('.dialog .quick-add__input') as HTMLInputElement;
 const listButton = () => document.getElementById('anchor-qalist') as HTMLElement;
 const escape = (target: Element) => act(() => void fireEvent.keyDown(target, { key: 'Escape', code: 'Escape' }));
 
-describe('quick capture', () => {
+// Each case runs several store round trips; a busy machine needs more than the default time.
+describe('quick capture', { timeout: 30_000 }, () => {
   const store = appsOnStore();
 
   async function shell() {

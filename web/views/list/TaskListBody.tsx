@@ -49,10 +49,12 @@ export type TaskListBodyProps = {
   readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
 };
 
-function focusLater(id: string | null, quickAddId: string | undefined): void {
+/** Focuses the row after a change lands; without it, the page's quick-add field (by id, else the one in the page). */
+function focusLater(id: string | null, quickAddId: string | undefined, page?: Element | null): void {
   requestAnimationFrame(() => {
     if (id !== null && focusTaskRow(id)) return;
-    if (quickAddId) document.getElementById(quickAddId)?.focus();
+    const field = quickAddId ? document.getElementById(quickAddId) : page?.querySelector<HTMLElement>('.quick-add__input');
+    field?.focus();
   });
 }
 
@@ -81,8 +83,10 @@ export function TaskListBody(p: TaskListBodyProps) {
   };
   const remove = (id: string) => {
     const next = focusAfterRemoval(rows.map((r) => ({ id: r.task.id, depth: r.depth, parentId: r.parentId, expanded: r.expanded, hasChildren: r.task.hasChildren })), id);
+    // The body may be gone once its last row is: remember the page now.
+    const page = root.current?.closest('section');
     void p.actions.delete(id).then((o) => {
-      if (o.ok) focusLater(next, p.quickAddId);
+      if (o.ok) focusLater(next, p.quickAddId, page);
     });
   };
   const outline = (id: string, run: () => void) => {

@@ -6,6 +6,7 @@ import { useUiState } from '../../ui/shell/app-hooks';
 import { listTreeModel } from '../list/list-tree';
 import { rowActions } from '../list/row-actions';
 import { TaskListBody } from '../list/TaskListBody';
+import { useRowWiring } from '../list/row-wiring';
 import type { useListPage } from './use-list-page';
 import { toggleDoneGroup } from './use-list-page';
 
@@ -27,12 +28,13 @@ export function ListBodySlot({ listId, scope, state, readOnly }: ListBodySlotPro
   const actions = useMemo(() => rowActions(app, {
     listId, manual, canWrite: () => !readOnly, copyTitle: (title) => i18n.tt('task.copySuffix', { title }),
   }), [app, listId, manual, readOnly, i18n]);
+  const wiring = useRowWiring(app);
   const collapsedDone = model.done.length > 0 && state.page.kind === 'list' && state.page.doneState === 'collapsed';
   return (
     <TaskListBody model={model} actions={actions} listId={listId} justAddedId={ui.justAdded ?? null} noDrag={model.sorted}
       selectedId={ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null} selectMode={ui.selectMode} doneCollapsed={collapsedDone}
       onDoneToggle={() => toggleDoneGroup(app, listId, !collapsedDone)}
       onToggleExpanded={(id) => app.ui.patch({ collapsed: { ...app.ui.get().collapsed, [id]: !app.ui.get().collapsed[id] } })}
-      onOpen={(id) => app.router.openTask(id)} onDragTask={(dnd) => app.ui.patch({ dnd })} />
+      onOpen={(id) => app.router.openTask(id)} {...wiring} />
   );
 }

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The list page on a real store: quick add into SQLite, search, filter and
 // sort with the options each list keeps, and a failed add giving its text back.
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
@@ -20,11 +20,14 @@ const seed: WriteOp[] = [
 ];
 
 afterEach(cleanup);
+// Store round trips through the plugin harness can take a while on a busy machine.
+configure({ asyncUtilTimeout: 8000 });
 
 const rowTitles = () => [...document.querySelectorAll('.ws-list__body .task-row .task-row__title')].map((e) => e.textContent);
 const pick = (name: RegExp | string) => fireEvent.click(screen.getByRole('menuitemradio', { name }));
 
-describe('the list page', () => {
+// Each case runs several store round trips; a busy machine needs more than the default time.
+describe('the list page', { timeout: 30_000 }, () => {
   const store = appsOnStore();
 
   async function page(list = 'home') {
@@ -54,8 +57,8 @@ describe('the list page', () => {
     expect(tags).toEqual([{ name: 'home' }]);
   });
 
-  it('searches, filters and sorts; a list keeps its own sort, and loses the search when another list opens', async () => {
-    const { app } = await page();
+  it('searches and filters, naming what is hidden', async () => {
+    await page();
     expect(rowTitles()).toEqual(['Buy milk', 'Answer mail']);
     fireEvent.change(screen.getByRole('searchbox', { name: 'Search this list' }), { target: { value: 'milk' } });
     await waitFor(() => expect(rowTitles()).toEqual(['Buy milk']));
@@ -69,7 +72,10 @@ describe('the list page', () => {
     expect(document.querySelector('.ws-filter-note')?.textContent).toMatch(/Overdue.*2 tasks hidden/);
     fireEvent.click(screen.getAllByRole('button', { name: 'Clear filters' })[0] as HTMLElement);
     expect(rowTitles()).toHaveLength(2);
+  });
 
+  it('sorts by the list’s own choice, kept across lists while the search is dropped', async () => {
+    const { app } = await page();
     fireEvent.click(screen.getByRole('button', { name: /Sort: Manual/ }));
     pick('Title');
     expect(rowTitles()).toEqual(['Answer mail', 'Buy milk']);
