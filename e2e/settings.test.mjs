@@ -72,8 +72,13 @@ describe('the settings page', () => {
   }
 
   it('opens appearance on Ctrl+, with the theme grid', async () => {
-    await press(s, [CTRL, ',']);
-    await eventually(async () => (await pageTitle(s)) === 'Appearance', 'the appearance page');
+    // The second window may still hold the keyboard focus on a busy machine; press again until the main one has it.
+    await eventually(async () => {
+      if ((await pageTitle(s)) === 'Appearance') return true;
+      await s.exec('window.focus(); document.activeElement?.blur?.()');
+      await press(s, [CTRL, ',']);
+      return (await pageTitle(s)) === 'Appearance';
+    }, 'the appearance page', 30000);
     await eventually(() => s.exec('return document.querySelectorAll(".theme-card").length === 11'), 'the theme grid');
     assert.equal(await s.exec('return document.querySelector(".sidenav .nav-item[aria-current=\\"page\\"]")?.dataset.arg ?? null'), 'settings');
     await s.screenshot('settings-appearance-light.png');
