@@ -19,7 +19,6 @@ const ENTER = '\uE007';
 const F2 = '\uE032';
 const DELETE = '\uE017';
 
-const press = press;
 const typeText = (s, text) => press(s, ...[...text]);
 const focused = (s) => s.exec('return document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.dataset.navId ?? null');
 
