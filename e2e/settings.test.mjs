@@ -4,7 +4,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { eventually, handlesByRole, makeSandbox, startDisplay, startSession } from './harness.mjs';
+import { eventually, handlesByRole, makeSandbox, press, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -18,17 +18,6 @@ const CTRL = '\uE009';
 const ARROW_DOWN = '\uE015';
 const SPACE = '\uE00D';
 const EASTERN = /[\u0660-\u0669]/;
-
-async function press(s, ...strokes) {
-  const actions = [];
-  for (const stroke of strokes) {
-    const keys = Array.isArray(stroke) ? stroke : [stroke];
-    for (const value of keys) actions.push({ type: 'keyDown', value });
-    for (const value of [...keys].reverse()) actions.push({ type: 'keyUp', value });
-  }
-  await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
-  await s.call('DELETE', `/session/${s.id}/actions`);
-}
 
 /** Presses keys with xdotool on the window whose title is `title`, so the host sees them first. */
 function pressOnTitled(title, keys) {
