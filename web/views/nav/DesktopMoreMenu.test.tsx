@@ -45,7 +45,7 @@ describe('DesktopMoreMenu', () => {
     await act(async () => {
       fireEvent.click(screen.getByRole('menuitem', { name: 'Show next task' }));
     });
-    expect(open).toHaveBeenCalledWith('stickyNext', undefined, { focus: true });
+    expect(open).toHaveBeenCalledWith('stickyNext', {}, { focus: true });
     expect(screen.queryByRole('menu')).toBeNull();
     app.disposeAll();
   });
