@@ -230,10 +230,11 @@ describe('the first frame', () => {
     writeFileSync(join(sandbox.data, 'first-frame.json'), '{"bg":"#0B0C0E","lang":"ar"}');
     const s = await startSession(sandbox);
     try {
-      // With the page's own background cleared (and the shell it mounts hidden), the web view's colour shows.
+      // With the page's own background cleared (and the shell it mounts and its splash hidden), the web view's colour shows.
       await s.exec(`document.documentElement.style.background = 'transparent';
         document.body.style.background = 'transparent';
-        document.getElementById('root').style.visibility = 'hidden';`);
+        document.getElementById('root').style.visibility = 'hidden';
+        for (const splash of document.querySelectorAll('[data-splash-role]')) splash.style.visibility = 'hidden';`);
       const png = await s.screenshot('first-frame.png');
       assert.equal(pngPixel(png, 10, 10), '#0b0c0e');
       assert.equal(await s.exec('return navigator.language'), 'ar');

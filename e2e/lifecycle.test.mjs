@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { drive, ended, eventually, hostsOn, invoke, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { drive, ended, eventually, handlesByRole, hostsOn, invoke, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -45,8 +45,13 @@ describe('the lifecycle of the main window', () => {
     await withHost(async ({ s, pid, db }) => {
       await drive(s, `const now = new Date().toISOString();
         await automation.app.repos.apply([{ kind: 'pendingCommit.insert', row: { id: 'pc1', kind: 'revokeInviteCode', payload: {}, commitAt: now, createdAt: now } }], { now, origin: 'command' });`);
-      pressOnWindow(display.display, pid, 'ctrl+q');
-      await eventually(() => s.exec('return document.querySelector("[role=alertdialog].dialog .quit-dialog__notices") !== null'), 'the quit dialog with its notices');
+      const shown = () => s.exec('return document.querySelector("[role=alertdialog].dialog .quit-dialog__notices") !== null');
+      // A key sent while the window manager is still activating the window can be lost: press again until the dialog shows.
+      await eventually(async () => {
+        if (!(await shown())) pressOnWindow(display.display, pid, 'ctrl+q');
+        await sleep(1500);
+        return shown();
+      }, 'the quit dialog with its notices');
       const text = await s.exec('return document.querySelector("[role=alertdialog].dialog").textContent');
       assert.match(text, /1 change to sync/);
       assert.match(text, /Sync now/);
@@ -58,11 +63,12 @@ describe('the lifecycle of the main window', () => {
     });
   });
 
-  it('a second start with --compact hands over, ends, and the running main tells why nothing opened', async () => {
+  it('a second start with --compact hands over, ends, and the running program opens its compact window', async () => {
     await withHost(async ({ s, pid, sandbox }) => {
       const second = await runHost(sandbox.env, ['--compact']);
       assert.equal(second.code, 0, second.stderr);
-      await eventually(() => s.exec('return document.querySelector(".toast")?.textContent.includes("Couldn’t complete that") === true'), 'the launch toast');
+      await eventually(async () => (await handlesByRole(s)).compact !== undefined, 'the compact window');
+      await s.switchTo((await handlesByRole(s)).main);
       assert.equal(ended(pid), false);
       assert.equal(hostsOn(sandbox.data).length, 1);
     });
