@@ -1,6 +1,7 @@
 // A list's rows at the keyboard and the mouse, as a person uses them: X, F2,
-// Alt+Down, Ctrl+], Ctrl+Z, Shift+F10 and a drag to reorder, each step
-// checked in the store's SQLite file.
+// Alt+Down, Ctrl+], Ctrl+Z, Shift+F10, a drag to reorder and drags onto
+// another list in the sidebar (Ctrl keeps), each step checked in the store's
+// SQLite file.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -18,7 +19,7 @@ after(async () => {
 
 const SEED = `${REGISTER_FAMILIES}
   const made = {};
-  for (const name of ['Errands']) {
+  for (const name of ['Errands', 'Chores']) {
     const list = await app.commands.run('list.create', { name });
     if (!list.ok) throw new Error('list.create failed');
     made[name] = list.result.consequences.listId;
@@ -47,10 +48,16 @@ async function screenPoint(s, css, fy = 0.5) {
 }
 
 /** A real mouse drag under the X server, in small steps so the toolkit sees the motion. */
-async function drag(from, to) {
+async function drag(from, to, { ctrl = false } = {}) {
   xdo(['mousemove', String(from.x), String(from.y)]);
   await sleep(100);
   xdo(['mousedown', '1']);
+  // Ctrl pressed once the drag runs, as a person does to keep the item: GTK turns it into the copy action.
+  if (ctrl) {
+    xdo(['mousemove', String(from.x), String(from.y + 8)]);
+    await sleep(60);
+    xdo(['keydown', 'ctrl']);
+  }
   for (let i = 1; i <= 12; i += 1) {
     xdo(['mousemove', String(Math.round(from.x + ((to.x - from.x) * i) / 12)), String(Math.round(from.y + ((to.y - from.y) * i) / 12))]);
     await sleep(60);
@@ -62,6 +69,7 @@ async function drag(from, to) {
   }
   await sleep(400);
   xdo(['mouseup', '1']);
+  if (ctrl) xdo(['keyup', 'ctrl']);
 }
 
 describe('list rows at the keyboard and the mouse', () => {
@@ -71,6 +79,7 @@ describe('list rows at the keyboard and the mouse', () => {
   let ids;
   const key = (keys) => pressOnWindow(display.display, s.hostPid(), keys);
   const focusRow = (id) => s.exec('document.getElementById("task-" + arguments[0]).focus(); return document.activeElement.id;', [id]);
+  const listsOf = (id) => sqlRows(db, `SELECT list_id FROM task_lists WHERE task_id = '${id}' ORDER BY list_id`).map((r) => r.list_id);
   const order = () => sqlRows(db, `SELECT task_id FROM task_lists WHERE list_id = '${ids.Errands}' ORDER BY "order"`).map((r) => r.task_id);
   const field = (id, column) => sqlRows(db, `SELECT ${column} AS v FROM tasks WHERE id = '${id}'`)[0]?.v;
   const until = (probe, what) => eventually(() => (probe() ? true : null), what);
@@ -138,5 +147,16 @@ describe('list rows at the keyboard and the mouse', () => {
     await drag(from, to);
     await until(() => order()[0] === ids.Two, 'Two dragged to the top');
     assert.deepEqual(order().slice().sort(), before.slice().sort());
+  });
+
+  it('keeps a row in both lists when it is dragged onto another list with Ctrl, and moves it without', async () => {
+    const both = [ids.Errands, ids.Chores].sort();
+    await drag(await screenPoint(s, `#task-${ids.One}`), await screenPoint(s, `#nav-${ids.Chores}`), { ctrl: true });
+    await until(() => listsOf(ids.One).length === 2, 'One in a second list');
+    assert.deepEqual(listsOf(ids.One), both);
+    await eventually(() => s.exec('return document.querySelectorAll(".ws-list__body [role=treeitem]").length === 3'), 'One still on the page');
+    await drag(await screenPoint(s, `#task-${ids.Three}`), await screenPoint(s, `#nav-${ids.Chores}`));
+    await until(() => JSON.stringify(listsOf(ids.Three)) === JSON.stringify([ids.Chores]), 'Three moved to Chores');
+    assert.deepEqual(listsOf(ids.One), both);
   });
 });

@@ -149,3 +149,26 @@ export function sameCandidate(a: DropCandidate | null, b: DropCandidate | null):
   if (!a || !b) return a === b;
   return a.target === b.target && a.position === b.position && a.valid === b.valid && a.depth === b.depth;
 }
+
+/** What a browser drag event says about the held keys and the toolkit's action. */
+export type DragEffectFacts = { readonly ctrlKey: boolean; readonly dropEffect: string; readonly effectAllowed: string };
+
+/** Source actions that leave a move open; GTK narrows them to copy while Ctrl is held. */
+const MOVE_OPEN = new Set(['move', 'copyMove', 'linkMove', 'all']);
+
+/**
+ * Whether a drop keeps the item where it was too. WebKitGTK's drag events
+ * carry a stale ctrlKey (the drag's grab keeps key presses from the page, so
+ * it can read true or false either way), so the toolkit's action decides; the
+ * key counts only where the drag names no action.
+ */
+export function wantsCopy(drag: DragEffectFacts): boolean {
+  if (drag.effectAllowed === 'copy' || drag.dropEffect === 'copy') return true;
+  if (MOVE_OPEN.has(drag.effectAllowed)) return false;
+  return drag.ctrlKey;
+}
+
+/** The facts `wantsCopy` reads, from a DOM drag event. */
+export function dragEffectFacts(e: { readonly ctrlKey: boolean; readonly dataTransfer: { readonly dropEffect: string; readonly effectAllowed: string } }): DragEffectFacts {
+  return { ctrlKey: e.ctrlKey, dropEffect: e.dataTransfer.dropEffect, effectAllowed: e.dataTransfer.effectAllowed };
+}

@@ -160,14 +160,15 @@ describe('pointer drag', () => {
     return { row, dataTransfer };
   }
 
-  it('offers a sub-task over the middle third and copies with Ctrl on drop', () => {
+  it('offers a sub-task over the middle third and copies on the toolkit\'s copy action (Ctrl held)', () => {
     const h = mount();
     const { row, dataTransfer } = drag(h, 'c', 'b', 15);
     expect(dataTransfer.setData).toHaveBeenCalledWith('application/x-nivora-item', 'c');
     expect(dataTransfer.effectAllowed).toBe('copyMove');
     expect(dataTransfer.dropEffect).toBe('move');
     expect(h.indicator()).toBe('b:into');
-    fireEvent.drop(row, { dataTransfer, ctrlKey: true });
+    dataTransfer.effectAllowed = 'copy';
+    fireEvent.drop(row, { dataTransfer, ctrlKey: false });
     expect(h.onDrop).toHaveBeenCalledWith({ source: 'c', target: 'b', position: 'into', depth: 1, copy: true, driver: 'pointer' });
   });
 

@@ -5,7 +5,7 @@ import { K } from '../../core/k';
 import { useDirection } from '../overlay/direction';
 import { navKeyOf } from '../interaction/nav-keys';
 import {
-  TOP_LEVEL, dragTransition, idleDrag, indicatorOf, pointerCandidate, sameCandidate,
+  TOP_LEVEL, dragEffectFacts, dragTransition, idleDrag, indicatorOf, pointerCandidate, sameCandidate, wantsCopy,
   type CanDrop, type DndMessage, type DragDriver, type DragEvent, type DragLayout, type DragState, type DropCandidate, type DropIndicator, type DropPosition,
 } from './dnd-core';
 import { scrollIntoViewDelta } from './dnd-geometry';
@@ -275,7 +275,7 @@ export function useDragReorder(options: DragReorderOptions) {
       if (s.status !== 'lifted' || s.driver !== 'pointer') return;
       e.preventDefault();
       const candidate = candidateAt(id, whole, e.currentTarget, e.clientY);
-      e.dataTransfer.dropEffect = !candidate?.valid ? 'none' : e.ctrlKey ? 'copy' : 'move';
+      e.dataTransfer.dropEffect = !candidate?.valid ? 'none' : wantsCopy(dragEffectFacts(e)) ? 'copy' : 'move';
       over(candidate);
       autoScroll.update(e.clientX, e.clientY);
     }
@@ -293,7 +293,7 @@ export function useDragReorder(options: DragReorderOptions) {
       const s = stateRef.current;
       if (s.status !== 'lifted' || s.driver !== 'pointer') return;
       e.preventDefault();
-      dispatch({ type: 'drop' }, e.ctrlKey);
+      dispatch({ type: 'drop' }, wantsCopy(dragEffectFacts(e)));
     }
 
     function touchTargetAt(x: number, y: number): { id: string; whole: boolean; el: HTMLElement } | null {

@@ -7,6 +7,7 @@ import { ColourDot } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { IconButton } from '../../ui/kit/IconButton';
 import { useUiState } from '../../ui/shell/app-hooks';
+import { dragEffectFacts } from '../../ui/dnd/dnd-core';
 import { dropTaskArgs, listDropVerdict } from './list-drop';
 import { InlineNameField } from './NameRow';
 import { ListRowMeta, ProjectRowMeta } from './NavMarks';
@@ -89,7 +90,7 @@ type Lists = ReturnType<typeof listsModel>;
 function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
   const verdictOf = (id: string, e: DragEvent<HTMLElement>) => {
     const l = lists.find((x) => x.id === id);
-    return l ? listDropVerdict(l, { types: [...e.dataTransfer.types], task: app.ui.get().dnd ?? null, ctrl: e.ctrlKey }) : null;
+    return l ? listDropVerdict(l, { types: [...e.dataTransfer.types], task: app.ui.get().dnd ?? null, effect: dragEffectFacts(e) }) : null;
   };
   return {
     onDragOver: (id: string) => (e: DragEvent<HTMLElement>) => {
@@ -114,7 +115,7 @@ function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
       app.ui.patch({ dndNav: null, dnd: null });
       if (!verdict.take) return;
       const model = app.readModel.get();
-      const args = dropTaskArgs(drag, id, e.ctrlKey, {
+      const args = dropTaskArgs(drag, id, verdict.effect === 'copy', {
         taskExists: (t) => model.tasks.some((r) => r.task.id === t),
         homeListOf: (t) => model.tasks.find((r) => r.task.id === t)?.task.listId ?? null,
       });

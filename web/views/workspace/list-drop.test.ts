@@ -6,13 +6,19 @@ const task = { taskId: 't1', sourceListId: 'l1' };
 
 describe('dropping a task on a list row', () => {
   // A row refuses what is not the app's task drag before it looks at the list.
+  const plain = { ctrlKey: false, dropEffect: 'none', effectAllowed: 'copyMove' };
   it.each([
-    ['another program\'s drag', { types: ['text/plain'], task, ctrl: false }, {}, { take: false, tip: null }],
-    ['a drag that is not a task', { types: [item], task: null, ctrl: false }, {}, { take: false, tip: null }],
-    ['a hidden list', { types: [item], task, ctrl: false }, { hidden: true }, { take: false, tip: 'lock.lockedHint' }],
-    ['a view-only list', { types: [item], task, ctrl: true }, { shared: 'viewer' }, { take: false, tip: 'dnd.invalidViewOnly' }],
-    ['an editable list', { types: [item], task, ctrl: false }, { shared: 'editor' }, { take: true, effect: 'move' }],
-    ['an own list with Ctrl', { types: [item], task, ctrl: true }, {}, { take: true, effect: 'copy' }],
+    ['another program\'s drag', { types: ['text/plain'], task, effect: plain }, {}, { take: false, tip: null }],
+    ['a drag that is not a task', { types: [item], task: null, effect: plain }, {}, { take: false, tip: null }],
+    ['a hidden list', { types: [item], task, effect: plain }, { hidden: true }, { take: false, tip: 'lock.lockedHint' }],
+    ['a view-only list', { types: [item], task, effect: { ...plain, ctrlKey: true } }, { shared: 'viewer' }, { take: false, tip: 'dnd.invalidViewOnly' }],
+    ['an editable list', { types: [item], task, effect: plain }, { shared: 'editor' }, { take: true, effect: 'move' }],
+    ['an own list with Ctrl where the drag names no action', { types: [item], task, effect: { ...plain, ctrlKey: true, effectAllowed: 'uninitialized' } }, {}, { take: true, effect: 'copy' }],
+    // GTK: Ctrl held leaves the source offering copy only; WebKitGTK's ctrlKey may read either way.
+    ['an own list, the toolkit offering copy only', { types: [item], task, effect: { ...plain, effectAllowed: 'copy' } }, {}, { take: true, effect: 'copy' }],
+    ['an own list, the toolkit choosing copy', { types: [item], task, effect: { ...plain, dropEffect: 'copy' } }, {}, { take: true, effect: 'copy' }],
+    ['an own list, a stale Ctrl with both actions open', { types: [item], task, effect: { ...plain, ctrlKey: true } }, {}, { take: true, effect: 'move' }],
+    ['an own list, a stale Ctrl with move only', { types: [item], task, effect: { ...plain, ctrlKey: true, effectAllowed: 'move' } }, {}, { take: true, effect: 'move' }],
   ] as const)('%s', (_label, drag, list, verdict) => {
     expect(listDropVerdict({ hidden: false, shared: null, ...list }, drag)).toEqual(verdict);
   });

@@ -2,6 +2,7 @@
 // command a drop runs. Only the app's own drag type counts, so a drop from
 // another program finds no target.
 import type { ShareRole } from '../../core/access/share-index';
+import { wantsCopy, type DragEffectFacts } from '../../ui/dnd/dnd-core';
 import { dragItemType } from '../../ui/dnd/use-drag-reorder';
 
 export type TaskDrag = { readonly taskId: string; readonly sourceListId: string | null };
@@ -12,12 +13,12 @@ export type DropVerdict =
 
 export function listDropVerdict(
   list: { readonly hidden: boolean; readonly shared: ShareRole | null },
-  drag: { readonly types: readonly string[]; readonly task: TaskDrag | null; readonly ctrl: boolean },
+  drag: { readonly types: readonly string[]; readonly task: TaskDrag | null; readonly effect: DragEffectFacts },
 ): DropVerdict {
   if (drag.task === null || !drag.types.includes(dragItemType)) return { take: false, tip: null };
   if (list.hidden) return { take: false, tip: 'lock.lockedHint' };
   if (list.shared === 'viewer') return { take: false, tip: 'dnd.invalidViewOnly' };
-  return { take: true, effect: drag.ctrl ? 'copy' : 'move' };
+  return { take: true, effect: wantsCopy(drag.effect) ? 'copy' : 'move' };
 }
 
 /** The "list.dropTask" arguments, or null for a task the window does not know or a drop on its own list without Ctrl. */
