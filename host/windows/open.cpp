@@ -11,7 +11,7 @@
 #include "host/windows/persistence.hpp"
 #include "host/windows/placement.hpp"
 #include "host/windows/reveal.hpp"
-#include "host/windows/role_spec.hpp"
+#include "host/windows/role_window.hpp"
 #include "host/windows/screens.hpp"
 
 namespace windows {
@@ -36,18 +36,18 @@ R bring_forward(framework::App& app, Window& w, const WindowOpenRequest& req,
 }
 
 framework::WindowOptions options_for(framework::App& app, const WindowOpenRequest& req,
-                                     const RoleSpec& spec, const std::string& label) {
+                                     const RoleWindow& role, const std::string& label) {
   auto o = common_builder(app, label, labels::url_of(req.role, req.id));
   o.title = req.title;
-  o.resizable = spec.resizable;
-  o.minimizable = spec.minimizable;
-  o.maximizable = spec.maximizable;
+  o.resizable = role.resizable;
+  o.minimizable = role.minimizable;
+  o.maximizable = role.maximizable;
   o.always_on_top =
-      spec.honour_keep_on_top && req.keep_on_top ? *req.keep_on_top : spec.always_on_top;
-  o.inner_size = framework::LogicalSize{px(spec.width), px(spec.height)};
+      role.honour_keep_on_top && req.keep_on_top ? *req.keep_on_top : role.always_on_top;
+  o.inner_size = framework::LogicalSize{px(role.width), px(role.height)};
   o.focused = !(req.role == Role::timer && !req.focus);
-  if (auto min = min_inner_size(spec)) o.min_inner_size = {px(min->first), px(min->second)};
-  if (auto max = max_inner_size(spec)) o.max_inner_size = {px(max->first), px(max->second)};
+  if (auto min = min_inner_size(role)) o.min_inner_size = {px(min->first), px(min->second)};
+  if (auto max = max_inner_size(role)) o.max_inner_size = {px(max->first), px(max->second)};
   return o;
 }
 
@@ -73,7 +73,7 @@ placement::Scene scene_of(framework::App& app, Window& w, Role role) {
 // Keeps the saved frame when its title strip is on a screen, else the role's
 // placement; then fits the target to its screen.
 framework::Result<void, host::CmdError> place_window(
-    framework::App& app, Window& w, const WindowOpenRequest& req, const RoleSpec& spec,
+    framework::App& app, Window& w, const WindowOpenRequest& req, const RoleWindow& role,
     const std::optional<window_state::Entry>& saved) {
   // A display without placement keeps the restored size where it puts the window.
   if (!app.can_place_windows()) return {};
@@ -85,9 +85,9 @@ framework::Result<void, host::CmdError> place_window(
                                        to_rect({saved->x, saved->y, saved->width, saved->height}),
                                        screens, kTitleStripPx);
   if (!keep_saved) {
-    target = placement::place(spec, req.ui_dir, scene_of(app, w, req.role));
+    target = placement::place(role, req.ui_dir, scene_of(app, w, req.role));
   }
-  const auto fitted = placement::fit_to_screen(target, screens, spec);
+  const auto fitted = placement::fit_to_screen(target, screens, role);
   if (fitted.resize) {
     w.set_size(static_cast<int>(
                    std::min<std::uint32_t>(geometry::to_u32(fitted.resize->width), INT32_MAX)),
@@ -102,15 +102,15 @@ R open_on_main(framework::App& app, const WindowOpenRequest& req, const std::str
                const std::optional<window_state::Entry>& saved) {
   if (Window* existing = app.window(label)) return bring_forward(app, *existing, req, label);
   if (req.role == Role::main) return fail("internal", "window_open: the main window is gone");
-  const RoleSpec spec = role_spec(req.role);
-  auto options = options_for(app, req, spec, label);
+  const RoleWindow role = role_window(req.role);
+  auto options = options_for(app, req, role, label);
   if (!options.focused) open_unfocused(label);
   auto built = app.build_window(std::move(options));
   if (!built) return host::CmdError::from_framework(built.error());
   Window& w = *built.value();
   w.set_decorations(false);
   restore_window(app, w, saved);
-  if (auto placed = place_window(app, w, req, spec, saved); !placed) {
+  if (auto placed = place_window(app, w, req, role, saved); !placed) {
     return placed.error();
   }
   // The sticky family remembers its windows here once it exists; until then

@@ -18,10 +18,10 @@ Screen placement_screen(const Scene& scene) {
   return Screen{0, 0, 1920, 1080, 1};
 }
 
-Rect place(const RoleSpec& spec, UiDir dir, const Scene& scene) {
+Rect place(const RoleWindow& role, UiDir dir, const Scene& scene) {
   const Screen s = placement_screen(scene);
-  const double w = spec.width * s.scale, h = spec.height * s.scale;
-  if (spec.role == Role::timer) {
+  const double w = role.width * s.scale, h = role.height * s.scale;
+  if (role.role == Role::timer) {
     const double margin = scene.timer_margin * s.scale;
     const double y = s.y + s.height - margin - h;
     const double x = dir == UiDir::rtl ? s.x + margin : s.x + s.width - margin - w;
@@ -36,10 +36,10 @@ Rect place(const RoleSpec& spec, UiDir dir, const Scene& scene) {
                            scene.cascade_step * s.scale, s);
 }
 
-Fitted fit_to_screen(const Rect& target, const std::vector<Screen>& screens, const RoleSpec& spec) {
+Fitted fit_to_screen(const Rect& target, const std::vector<Screen>& screens, const RoleWindow& role) {
   const auto s = geometry::screen_of(screens, target);
-  if (!s || !spec.min_size) return {std::nullopt, {target.x, target.y}};
-  const double min_w = spec.min_size->first * s->scale, min_h = spec.min_size->second * s->scale;
+  if (!s || !role.min_size) return {std::nullopt, {target.x, target.y}};
+  const double min_w = role.min_size->first * s->scale, min_h = role.min_size->second * s->scale;
   const double w = std::min(std::max(target.width, min_w), std::max(s->width, min_w));
   const double h = std::min(std::max(target.height, min_h), std::max(s->height, min_h));
   Fitted out;

@@ -6,7 +6,7 @@
 
 #include "host/windows/geometry.hpp"
 #include "host/windows/labels.hpp"
-#include "host/windows/role_spec.hpp"
+#include "host/windows/role_window.hpp"
 
 namespace windows::placement {
 
@@ -26,7 +26,7 @@ geometry::Screen placement_screen(const Scene& scene);
 
 /// The role's own placement: centred on main (or the screen) and cascaded,
 /// or the timer's bottom corner (bottom-left for rtl).
-geometry::Rect place(const RoleSpec& spec, UiDir dir, const Scene& scene);
+geometry::Rect place(const RoleWindow& role, UiDir dir, const Scene& scene);
 
 /// A target fitted to its screen: the size raised to the role's minimum and
 /// lowered to the work area (never below the minimum), then moved inside.
@@ -37,6 +37,6 @@ struct Fitted {
 
 /// `screens` empty or no minimum: the target's own origin, unclamped.
 Fitted fit_to_screen(const geometry::Rect& target, const std::vector<geometry::Screen>& screens,
-                     const RoleSpec& spec);
+                     const RoleWindow& role);
 
 }  // namespace windows::placement

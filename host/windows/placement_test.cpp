@@ -20,7 +20,7 @@ TEST(Placement, ScreenPrefersMainThenCurrentThenFirstThenDefault) {
 
 TEST(Placement, RoleWindowsCentreOnMainAndCascade) {
   const Screen s{0, 0, 1920, 1080, 1};
-  const auto task = windows::role_spec(Role::task);
+  const auto task = windows::role_window(Role::task);
   struct Case {
     const char* label;
     p::Scene scene;
@@ -63,7 +63,7 @@ TEST(Placement, RoleWindowsCentreOnMainAndCascade) {
 
 TEST(Placement, TimerDocksToTheBottomCornerOfItsDirection) {
   const Screen s{0, 0, 3840, 2160, 2};
-  const auto timer = windows::role_spec(Role::timer);
+  const auto timer = windows::role_window(Role::timer);
   const Rect ltr = p::place(timer, UiDir::ltr, {std::nullopt, {s}, s, {}});
   EXPECT_EQ(ltr.x + ltr.width, 3840 - 48);
   EXPECT_EQ(ltr.y + ltr.height, 2160 - 48);
@@ -73,7 +73,7 @@ TEST(Placement, TimerDocksToTheBottomCornerOfItsDirection) {
 
 TEST(Placement, FitRaisesToTheMinimumLowersToTheAreaAndMovesInside) {
   const Screen s{0, 0, 1000, 800, 1};
-  const auto task = windows::role_spec(Role::task);  // at least 360 × 480
+  const auto task = windows::role_window(Role::task);  // at least 360 × 480
   struct Case {
     const char* label;
     Rect target;

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { memoryStorage } from '../commands/testing/memory-store';
 import { createDeviceStorage } from '../store/device-storage';
-import { isSecondaryRole, windowLabelOf } from './window-specs';
+import { isSecondaryRole, windowLabelOf } from './window-roles';
 import { readWindowState, resolveWindowState, saveWindowState } from './window-state';
 import {
   isRelayablePath, openRoleWindow, openTaskInPanelOrWindow, openTaskWindow, relayNavOpen, setWindowKeepOnTop, snapWindowBySpec, type OpenerApp,
@@ -30,7 +30,7 @@ function makeApp(role = 'main', open = vi.fn(async () => {})) {
   return { app: app as unknown as OpenerApp, raw: app, storage, web, handlers, windows };
 }
 
-describe('window specs and state', () => {
+describe('window roles and state', () => {
   it('knows the eight secondary roles and plain labels', () => {
     expect(['sticky', 'capture', 'task'].every(isSecondaryRole)).toBe(true);
     expect(isSecondaryRole('main')).toBe(false);
@@ -98,7 +98,7 @@ describe('openers', () => {
     expect(broken.raw.feedback.error).toHaveBeenCalledWith({ key: 'admin.err.generic' });
   });
 
-  it('remembers keep-on-top outside safe mode and snaps by spec', async () => {
+  it('remembers keep-on-top outside safe mode and snaps by role', async () => {
     const { app, storage, windows } = makeApp('sticky');
     await setWindowKeepOnTop(app, 'stickyTask', 't1', true);
     await setWindowKeepOnTop(app, 'stickyTask', 't2', true, { safeMode: true });

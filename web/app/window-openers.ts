@@ -5,7 +5,7 @@ import type { DeviceStorage } from '../store/device-storage';
 import type { Bus } from './bus';
 import type { DesktopWindows } from './desktop-windows';
 import type { Edge } from './window-errors';
-import { windowSpecs, type SecondaryRole } from './window-specs';
+import { windowSpecs, type SecondaryRole } from './window-roles';
 import { resolveWindowState, saveWindowState, windowStateKey } from './window-state';
 
 type Log = (message: string, detail?: unknown) => void;
@@ -43,12 +43,12 @@ export function openRoleWindow(app: OpenerApp, role: SecondaryRole, instance: st
   const key = `${role}/${instance ?? ''}`;
   const running = pending.get(key);
   if (running) return running;
-  const spec = windowSpecs[role];
-  const keepOnTop = spec.keepOnTopRemembered && windowStateKey(role, instance) !== null
+  const shape = windowSpecs[role];
+  const keepOnTop = shape.keepOnTopRemembered && windowStateKey(role, instance) !== null
     ? resolveWindowState(app.platform.storage, role, instance, { safeMode: flags.safeMode === true }).keepOnTop
     : undefined;
   const options = { ...(instance === null ? {} : { id: instance }), ...(keepOnTop === undefined ? {} : { keepOnTop }) };
-  const opened = windows.open(role, options, { focus: flags.keyboard === true || spec.focusByPointer });
+  const opened = windows.open(role, options, { focus: flags.keyboard === true || shape.focusByPointer });
   const settled = opened.finally(() => pending.delete(key));
   pending.set(key, settled);
   return settled;
@@ -95,11 +95,11 @@ export async function openTaskWindow(app: OpenerApp, taskId: string, log: Log = 
 
 /** Remembers (unless in safe mode) and applies the calling window's keep-on-top. */
 export async function setWindowKeepOnTop(app: OpenerApp, role: SecondaryRole, instance: string | null, on: boolean, { safeMode = false } = {}): Promise<void> {
-  const spec = windowSpecs[role];
+  const shape = windowSpecs[role];
   const key = windowStateKey(role, instance);
-  if (!safeMode && spec.keepOnTopRemembered && spec.stateKind !== null && key !== null) {
+  if (!safeMode && shape.keepOnTopRemembered && shape.stateKind !== null && key !== null) {
     // A refused save still applies the choice to this window.
-    saveWindowState(app.platform.storage, spec.stateKind, key, { keepOnTop: on });
+    saveWindowState(app.platform.storage, shape.stateKind, key, { keepOnTop: on });
   }
   await app.platform.windows?.setAlwaysOnTop(on);
 }

@@ -2,7 +2,7 @@
 // window in device storage under "nivora.windowState.<kind>/<key>".
 import { z } from 'zod';
 import type { DeviceStorage } from '../store/device-storage';
-import { windowSpecs, type SecondaryRole } from './window-specs';
+import { windowSpecs, type SecondaryRole } from './window-roles';
 
 const size = z.number().min(0);
 
@@ -24,9 +24,9 @@ const keyOf = (kind: string, key: string) => `nivora.windowState.${kind}/${key}`
 
 /** "main" for a singleton role, the instance otherwise; null when the role keeps no state. */
 export function windowStateKey(role: SecondaryRole, instance: string | null): string | null {
-  const spec = windowSpecs[role];
-  if (spec.stateKind === null) return null;
-  if (spec.instance === 'singleton') return 'main';
+  const shape = windowSpecs[role];
+  if (shape.stateKind === null) return null;
+  if (shape.instance === 'singleton') return 'main';
   return instance;
 }
 
@@ -43,17 +43,17 @@ export function saveWindowState(storage: DeviceStorage, kind: string, key: strin
   return storage.write(keyOf(kind, key), next).ok;
 }
 
-/** The window's state with its geometry raised to the spec's minimum and keepOnTop resolved. */
+/** The window's state with its geometry raised to the role's minimum and keepOnTop resolved. */
 export function resolveWindowState(storage: DeviceStorage, role: SecondaryRole, instance: string | null, { safeMode = false } = {}): WindowState {
-  const spec = windowSpecs[role];
+  const shape = windowSpecs[role];
   const key = windowStateKey(role, instance);
-  let state: WindowState = safeMode || spec.stateKind === null || key === null ? {} : readWindowState(storage, spec.stateKind, key);
+  let state: WindowState = safeMode || shape.stateKind === null || key === null ? {} : readWindowState(storage, shape.stateKind, key);
   const g = state.geometry;
   if (g) {
-    const width = Math.max(g.width, spec.size.minW);
-    const height = spec.size.minH === null ? g.height : Math.max(g.height, spec.size.minH);
+    const width = Math.max(g.width, shape.size.minW);
+    const height = shape.size.minH === null ? g.height : Math.max(g.height, shape.size.minH);
     if (width !== g.width || height !== g.height) state = { ...state, geometry: { ...g, width, height } };
   }
-  const keepOnTop = spec.keepOnTopRemembered && state.keepOnTop !== undefined ? state.keepOnTop : spec.keepOnTop;
+  const keepOnTop = shape.keepOnTopRemembered && state.keepOnTop !== undefined ? state.keepOnTop : shape.keepOnTop;
   return { ...state, keepOnTop };
 }

@@ -9,7 +9,7 @@
 namespace windows {
 
 /// Sizes in logical pixels.
-struct RoleSpec {
+struct RoleWindow {
   double width = 0;
   double height = 0;
   std::optional<std::pair<double, double>> min_size;
@@ -23,14 +23,14 @@ struct RoleSpec {
   Role role = Role::main;
 };
 
-/// The role's spec from the constants table, read at each call. A missing
+/// The role's window from the constants table, read at each call. A missing
 /// row throws k::FatalError.
-RoleSpec role_spec(Role role);
+RoleWindow role_window(Role role);
 
 /// The smallest inner size a built window gets: (minW, height) with a fixed
-/// height, else the spec's minimum.
-std::optional<std::pair<double, double>> min_inner_size(const RoleSpec& spec);
-/// (maxW, height) when the spec has a largest width.
-std::optional<std::pair<double, double>> max_inner_size(const RoleSpec& spec);
+/// height, else the role's minimum.
+std::optional<std::pair<double, double>> min_inner_size(const RoleWindow& role);
+/// (maxW, height) when the role has a largest width.
+std::optional<std::pair<double, double>> max_inner_size(const RoleWindow& role);
 
 }  // namespace windows

@@ -1,4 +1,4 @@
-#include "host/windows/role_spec.hpp"
+#include "host/windows/role_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace {
 
 using windows::Role;
 
-TEST(RoleSpec, EachRoleOpensWithItsTableRow) {
+TEST(RoleWindow, EachRoleOpensWithItsTableRow) {
   struct Case {
     Role role;
     double w, h;
@@ -34,7 +34,7 @@ TEST(RoleSpec, EachRoleOpensWithItsTableRow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(windows::role_name(c.role)));
-    const auto s = windows::role_spec(c.role);
+    const auto s = windows::role_window(c.role);
     EXPECT_EQ(s.role, c.role);
     EXPECT_EQ(s.width, c.w);
     EXPECT_EQ(s.height, c.h);
@@ -49,14 +49,14 @@ TEST(RoleSpec, EachRoleOpensWithItsTableRow) {
   }
 }
 
-TEST(RoleSpec, TimerLimitsKeepItsHeightAndCaptureHasNone) {
-  const auto timer = windows::role_spec(Role::timer);
+TEST(RoleWindow, TimerLimitsKeepItsHeightAndCaptureHasNone) {
+  const auto timer = windows::role_window(Role::timer);
   EXPECT_EQ(windows::min_inner_size(timer), (std::pair{260.0, 132.0}));
   EXPECT_EQ(windows::max_inner_size(timer), (std::pair{480.0, 132.0}));
-  const auto capture = windows::role_spec(Role::capture);
+  const auto capture = windows::role_window(Role::capture);
   EXPECT_FALSE(windows::min_inner_size(capture));
   EXPECT_FALSE(windows::max_inner_size(capture));
-  EXPECT_EQ(windows::min_inner_size(windows::role_spec(Role::task)), (std::pair{360.0, 480.0}));
+  EXPECT_EQ(windows::min_inner_size(windows::role_window(Role::task)), (std::pair{360.0, 480.0}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Role specs from the constants table.
-#include "host/windows/role_spec.hpp"
+// Role windows from the constants table.
+#include "host/windows/role_window.hpp"
 
 #include "host/k/k.hpp"
 #include "host/windows/kv.hpp"
@@ -7,8 +7,8 @@
 namespace windows {
 namespace {
 
-RoleSpec sized(Role role, const char* row) {
-  RoleSpec s;
+RoleWindow sized(Role role, const char* row) {
+  RoleWindow s;
   s.role = role;
   s.width = kv::at(row, {"w"});
   s.height = kv::at(row, {"h"});
@@ -21,10 +21,10 @@ RoleSpec sized(Role role, const char* row) {
 
 }  // namespace
 
-RoleSpec role_spec(Role role) {
+RoleWindow role_window(Role role) {
   switch (role) {
     case Role::main: {
-      RoleSpec s;
+      RoleWindow s;
       s.role = role;
       s.width = k::number("desktopDefaultW");
       s.height = k::number("desktopDefaultH");
@@ -38,12 +38,12 @@ RoleSpec role_spec(Role role) {
     case Role::stickySmart:
       return sized(role, "stickyWin");
     case Role::compact: {
-      RoleSpec s = sized(role, "compactWin");
+      RoleWindow s = sized(role, "compactWin");
       s.always_on_top = true;
       return s;
     }
     case Role::timer: {
-      RoleSpec s;
+      RoleWindow s;
       s.role = role;
       s.width = k::number("timerWinDefaultW");
       s.height = kv::at("timerWin", {"heights", "running"});
@@ -55,7 +55,7 @@ RoleSpec role_spec(Role role) {
     case Role::task:
       return sized(role, "taskWin");
     case Role::capture: {
-      RoleSpec s;
+      RoleWindow s;
       s.role = role;
       s.width = k::number("captureWidthPx");
       s.height = 200;
@@ -66,14 +66,14 @@ RoleSpec role_spec(Role role) {
   return {};
 }
 
-std::optional<std::pair<double, double>> min_inner_size(const RoleSpec& spec) {
-  if (!spec.min_size) return std::nullopt;
-  return std::pair{spec.min_size->first, spec.fixed_height ? spec.height : spec.min_size->second};
+std::optional<std::pair<double, double>> min_inner_size(const RoleWindow& role) {
+  if (!role.min_size) return std::nullopt;
+  return std::pair{role.min_size->first, role.fixed_height ? role.height : role.min_size->second};
 }
 
-std::optional<std::pair<double, double>> max_inner_size(const RoleSpec& spec) {
-  if (!spec.max_width) return std::nullopt;
-  return std::pair{*spec.max_width, spec.height};
+std::optional<std::pair<double, double>> max_inner_size(const RoleWindow& role) {
+  if (!role.max_width) return std::nullopt;
+  return std::pair{*role.max_width, role.height};
 }
 
 }  // namespace windows
