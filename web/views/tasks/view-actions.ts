@@ -1,8 +1,9 @@
 // The task actions every view shares: run a view command, complete from a
 // row, move by a menu key, copy a link, and the command families they need.
+import { ensureFamily } from '../../commands/runtime-of';
 import type { AppContainer } from '../../app/app';
 import { deepLinkScheme } from '../../app/deep-link';
-import type { CommandFamily, Params } from '../../commands/definitions';
+import type { Params } from '../../commands/definitions';
 import { ensureD031Commands, NAV_COMMANDS } from '../../commands/families/workspace-family';
 import { SUBTASK_COMMANDS, TASK_COMMANDS } from '../../commands/families/task-family';
 import { checkViewMove, VIEW_COMMANDS, viewCommandIds } from '../../commands/families/view-commands';
@@ -14,17 +15,13 @@ import type { TaskFacts } from './move-targets';
 
 export type ViewApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'settings' | 'router' | 'ui'>;
 
-function ensure(app: Pick<AppContainer, 'commands'>, family: CommandFamily): void {
-  if (!Object.keys(family).every((id) => app.commands.has(id))) app.commands.register(family);
-}
-
 /** Registers the task, outline, view and workspace commands a task surface runs, once per window. */
 export function ensureTaskCommands(app: Pick<AppContainer, 'commands'>): void {
-  ensure(app, TASK_COMMANDS);
-  ensure(app, SUBTASK_COMMANDS);
-  ensure(app, TASK_EDIT_COMMANDS);
-  ensure(app, VIEW_COMMANDS);
-  ensure(app, NAV_COMMANDS);
+  ensureFamily(app.commands, TASK_COMMANDS);
+  ensureFamily(app.commands, SUBTASK_COMMANDS);
+  ensureFamily(app.commands, TASK_EDIT_COMMANDS);
+  ensureFamily(app.commands, VIEW_COMMANDS);
+  ensureFamily(app.commands, NAV_COMMANDS);
   ensureD031Commands(app.commands);
 }
 

@@ -1,5 +1,6 @@
 // The app object as the workspace sidebar and dialogs use it, and the one
 // place their command families get registered.
+import { ensureFamily } from '../../commands/runtime-of';
 import type { AppContainer } from '../../app/app';
 import { ensureD031Commands, NAV_COMMANDS } from '../../commands/families/workspace-family';
 
@@ -7,7 +8,7 @@ export type WorkspaceApp = AppContainer;
 
 /** Registers the sidebar's and the dialogs' commands once per window and loads the data they read. */
 export async function prepareWorkspace(app: WorkspaceApp): Promise<void> {
-  if (!app.commands.has('project.create')) app.commands.register(NAV_COMMANDS);
+  ensureFamily(app.commands, NAV_COMMANDS);
   ensureD031Commands(app.commands, app.session);
   await app.data.load();
 }
