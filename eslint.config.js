@@ -5,9 +5,14 @@ import importPlugin from 'eslint-plugin-import';
 import globals from 'globals';
 
 // Lowest layer first: a folder may import from its own layer or a lower one.
-// A new folder gets its row here before its first file; the editor and menus,
-// then the secondary windows, take their rows between views and shell.
-const layers = [['core'], ['i18n'], ['store'], ['commands'], ['app'], ['ui'], ['views'], ['shell']];
+// A new folder gets its row here before its first file. Services without UI sit
+// beside one another above the app; the editor and menus, then the secondary
+// windows' content, sit between the views and the shell.
+const layers = [
+  ['core'], ['i18n'], ['store'], ['commands'], ['app'],
+  ['lock', 'sync', 'accounts', 'desktop', 'backup'],
+  ['ui'], ['views'], ['editor', 'menus'], ['windows'], ['shell'],
+];
 
 const layerZones = layers.flatMap((folders, rank) => {
   const higher = layers.slice(rank + 1).flat();

@@ -44,25 +44,54 @@ export type ComponentRegistry = {
 const none = <K extends string>(...names: readonly K[]): Group<K> =>
   Object.fromEntries(names.map((name) => [name, null])) as Group<K>;
 
+// One member per line, so that views joining at once touch separate lines.
 export const componentRegistry: ComponentRegistry = {
-  views: none<ViewMember>(
-    'Upcoming', 'UpcomingMenus', 'Board', 'BoardMenus', 'Activity', 'PriorityMatrix', 'PriorityMatrixMenus',
-    'Timeline', 'TimelineMenus', 'Calendar', 'CalendarMenus', 'DayAdd', 'Dashboard', 'DashboardOverlays',
-  ),
+  views: {
+    Upcoming: null,
+    UpcomingMenus: null,
+    Board: null,
+    BoardMenus: null,
+    Activity: null,
+    PriorityMatrix: null,
+    PriorityMatrixMenus: null,
+    Timeline: null,
+    TimelineMenus: null,
+    Calendar: null,
+    CalendarMenus: null,
+    DayAdd: null,
+    Dashboard: null,
+    DashboardOverlays: null,
+  },
   phone: none('PhoneRoot'),
   settings: { ...none('SharingPage'), SettingsShell },
-  templates: none('TemplatesPage'),
-  editor: none('TaskEditorHost', 'EditorMoreMenu', 'FieldOverlay', 'D047Menus', 'SummaryPanel'),
+  templates: {
+    TemplatesPage: null,
+  },
+  editor: {
+    TaskEditorHost: null,
+    EditorMoreMenu: null,
+    FieldOverlay: null,
+    D047Menus: null,
+    SummaryPanel: null,
+  },
   overlays: {
-    ...none<OverlayMember>(
-      'WorkspaceDialogs', 'DataSourcesOverlay', 'RestoreConfirmOverlay', 'LicencesOverlay', 'WhatsNewOverlay',
-      'AccountMenu', 'AccountOverlays', 'SecurityOverlays', 'SmartListBuilder', 'ShareOverlayBody',
-      'SignOutOverlayBody', 'SignInOverlay', 'WebSignInGate',
-    ),
+    WorkspaceDialogs: null,
+    DataSourcesOverlay: null,
+    RestoreConfirmOverlay: null,
+    LicencesOverlay: null,
+    WhatsNewOverlay: null,
+    AccountMenu: null,
+    AccountOverlays: null,
+    SecurityOverlays: null,
+    SmartListBuilder: null,
+    ShareOverlayBody: null,
+    SignOutOverlayBody: null,
+    SignInOverlay: null,
+    WebSignInGate: null,
     ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),
   },
   workspace: {
-    ...none('ResultsPage'),
+    ResultsPage: null,
     ListPage: lazyMember(() => import('../../views/workspace/ListPage'), (m) => m.ListPage),
   },
 };
