@@ -1,7 +1,7 @@
 // The task editor's host: picks the skeleton, the gone state or the editor for
 // the panel's task, and wires the editor to the app's commands and moves.
 import { useEffect, useMemo, useRef } from 'react';
-import { useApp } from '../app/AppRoot';
+import { useApp, useI18n } from '../app/AppRoot';
 import { openTaskWindow, windowsAvailable } from '../app/window-openers';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { SidePanel } from '../ui/kit/SidePanel';
@@ -59,7 +59,8 @@ function Editor({ task, props, close }: { readonly task: EditorTask; readonly pr
   const bridge = props.window;
   const save = useSave(app, task.id, bridge);
   const width = usePanelWidth(app);
-  const nav = useMemo(() => editorNav(app), [app]);
+  const { tt } = useI18n();
+  const nav = useMemo(() => editorNav(app, tt), [app, tt]);
   // The openers read the UI store itself.
   const opener = { ...app, ui: app.ui.store };
   const offer = !bridge && windowsAvailable(opener);
@@ -83,7 +84,7 @@ function Editor({ task, props, close }: { readonly task: EditorTask; readonly pr
       onBack={(id) => app.router.openTask(id)}
       onCrumb={(crumb) => (bridge && crumb.kind !== 'parent' ? bridge.onCrumb(crumb) : nav.crumb(crumb))}
       onCrumbMenu={() => nav.openCrumbs(task.id)}
-      onDuplicate={() => void nav.duplicate(task.id, task.title)}
+      onDuplicate={() => void nav.duplicate(task.id)}
       onMoveTo={moveTo}
     >
       <EditorSections taskId={task.id} resolved />

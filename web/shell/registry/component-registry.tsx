@@ -70,7 +70,7 @@ export const componentRegistry: ComponentRegistry = {
   },
   editor: {
     TaskEditorHost: lazyMember(() => import('../../editor/TaskEditorHost'), (m) => m.TaskEditorHost),
-    EditorMoreMenu: null,
+    EditorMoreMenu: lazyMember(() => import('../../menus/EditorMoreMenu'), (m) => m.EditorMoreMenu),
     FieldOverlay: null,
     D047Menus: null,
     SummaryPanel: null,
