@@ -2,8 +2,8 @@
 // crumbs, duplicate, copy link, delete with undo, and the menu overlays.
 import type { AppContainer } from '../../app/app';
 import { withPanel } from '../../app/route';
+import type { Params } from '../../i18n/types';
 import { openTaskWindow } from '../../app/window-openers';
-import type { Params } from '../../commands/definitions';
 import { descendantIdsOf } from '../../core/tasks/tree';
 import type { Crumb } from '../models/read-queries';
 import { listRoute } from '../models/task-route';
