@@ -45,8 +45,8 @@ describe('drawn rows', () => {
     const root = page(`
       <nav><div data-task="n"></div></nav>
       <main><div data-task="x"><span data-task="x"></span></div><aside><div data-task="p"></div></aside>
-      <div class="app-panel"><div data-task="q"></div></div><div data-task="y"></div></main>`);
-    expect(drawnTaskIds(root)).toEqual(['x', 'y']);
+      <div class="app-panel"><div data-task="q"></div></div><div data-task="y"></div><div data-task-id="z"></div></main>`);
+    expect(drawnTaskIds(root)).toEqual(['x', 'y', 'z']);
   });
 
   it('prefers the drawn order and falls back to the outline when the task is not drawn', () => {

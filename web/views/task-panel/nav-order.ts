@@ -7,11 +7,11 @@ import { rowsById } from '../models/view-index';
 // Side panels and the sidebar draw rows too; only the main area's count.
 const OUTSIDE_MAIN = 'aside, .side-panel, .app-panel, [role="dialog"]';
 
-/** Task ids carried by elements inside a main element and outside side panels, each once, in document order. */
+/** Task ids carried by elements (rows, cards, chips) inside a main element and outside side panels, each once, in document order. */
 export function drawnTaskIds(root: ParentNode): string[] {
   const seen = new Set<string>();
-  for (const el of root.querySelectorAll<HTMLElement>('main [data-task]')) {
-    const id = el.dataset.task;
+  for (const el of root.querySelectorAll<HTMLElement>('main [data-task], main [data-task-id]')) {
+    const id = el.dataset.task ?? el.dataset.taskId;
     if (!id || seen.has(id) || el.closest(OUTSIDE_MAIN)) continue;
     seen.add(id);
   }

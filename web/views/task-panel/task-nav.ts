@@ -22,7 +22,8 @@ const doc = (): ParentNode | null => globalThis.document ?? null;
 
 function focusRow(taskId: string | null): void {
   if (taskId === null) return;
-  const row = doc()?.querySelector<HTMLElement>(`main [data-task="${CSS.escape(taskId)}"]`);
+  const id = CSS.escape(taskId);
+  const row = doc()?.querySelector<HTMLElement>(`main [data-task-id="${id}"], main [data-task="${id}"]`);
   row?.focus();
 }
 
