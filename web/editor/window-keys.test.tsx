@@ -27,7 +27,7 @@ describe('the close chord', () => {
     ['W alone', { code: 'KeyW', key: 'w' }, null],
     ['Ctrl+W while composing', { code: 'KeyW', key: 'w', ctrlKey: true, isComposing: true }, null],
   ])('%s', (_label, init, expected) => {
-    const event = { code: '', key: '', ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, isComposing: false, ...init };
+    const event = { ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, isComposing: false, ...init };
     expect(matchCloseChord(event, chords)).toBe(expected);
   });
 });
