@@ -56,9 +56,9 @@ export function SubtasksSection({ taskId, keys, ai }: SubtasksSectionProps) {
   };
   const { progress } = card;
   return (
-    <section id="sec-sub" className="editor-card sub-section" aria-labelledby="sec-sub-title">
+    <section id="sec-sub" className="editor-section sub-section" aria-labelledby="sec-sub-h">
       <header className="sub-section__head">
-        <h3 id="sec-sub-title" className="t-label">{tt('sub.title')}</h3>
+        <h2 id="sec-sub-h" className="editor-section__title">{tt('sub.title')}</h2>
         <span className="t-caption t-secondary">{fmt.num(card.children.length)}</span>
       </header>
       {progress ? (
