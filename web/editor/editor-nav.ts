@@ -7,7 +7,7 @@ import type { Crumb } from '../views/models/read-queries';
 import { rowActions } from '../views/list/row-actions';
 import { copyTaskLink, runViewCommand } from '../views/tasks/view-actions';
 
-export type NavApp = Pick<AppContainer, 'router' | 'ui' | 'commands' | 'feedback' | 'data' | 'platform' | 'settings'>;
+export type NavApp = Pick<AppContainer, 'router' | 'ui' | 'commands' | 'feedback' | 'data' | 'platform' | 'settings' | 'source'>;
 
 /** The task ids of the page's main area, in document order, each once. */
 export function rowOrder(doc: Document = document): string[] {

@@ -2,6 +2,8 @@
 // not built yet shows a stand-in with its heading, so the jump bar still lands.
 import type { ReactNode } from 'react';
 import { useI18n } from '../app/AppRoot';
+import { DependenciesSection } from '../views/task-panel/DependenciesSection';
+import { SubtasksSection } from '../views/task-panel/SubtasksSection';
 
 export type SectionProps = {
   readonly taskId: string;
@@ -19,11 +21,12 @@ function StandIn({ id, titleKey }: { readonly id: string; readonly titleKey: str
 }
 
 /** In order: details, sub-tasks, time (resolved tasks only), files, the AI card, activity. */
-export function EditorSections({ taskId: _taskId, resolved }: SectionProps): ReactNode {
+export function EditorSections({ taskId, resolved }: SectionProps): ReactNode {
   return (
     <>
       <StandIn id="details" titleKey="editor.details" />
-      <StandIn id="sub" titleKey="sub.title" />
+      <DependenciesSection taskId={taskId} />
+      <SubtasksSection taskId={taskId} />
       {resolved ? <StandIn id="time" titleKey="time.title" /> : null}
       <StandIn id="files" titleKey="files.title" />
       <StandIn id="activity" titleKey="nav.activity" />
