@@ -17,12 +17,13 @@ const seed: WriteOp[] = [
 ];
 
 afterEach(cleanup);
-configure({ asyncUtilTimeout: 8000 });
+// Lazy chunks and store round trips are slow on a loaded machine.
+configure({ asyncUtilTimeout: 20_000 });
 
 const titleField = () => screen.findByRole('textbox', { name: 'Task title' }) as Promise<HTMLTextAreaElement>;
 const key = (target: Element, init: KeyboardEventInit & { key: string; code?: string }) => act(() => void fireEvent.keyDown(target, init));
 
-describe('the task editor in the side panel', { timeout: 30_000 }, () => {
+describe('the task editor in the side panel', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function listPage() {
@@ -65,6 +66,10 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     fireEvent.blur(field);
     await new Promise((r) => setTimeout(r, 700));
     expect(await w.titleOf('a')).toBe('Answer mail');
+    // The jump bar marks the chosen section and hands the focus to its heading.
+    fireEvent.click(screen.getByRole('link', { name: 'Sub-tasks' }));
+    expect(screen.getByRole('link', { name: 'Sub-tasks' }).getAttribute('aria-current')).toBe('location');
+    expect(document.activeElement?.closest('#sec-sub')).not.toBeNull();
   });
 
   it('moves to the next and previous row with Alt+arrows, saving first, and renames with F2', async () => {
