@@ -53,6 +53,7 @@ describe('the task editor in the side panel', { timeout: 60_000 }, () => {
     key(document.body, { key: 'Escape' });
     await waitFor(() => expect(w.app.ui.get().panel).toBeNull());
     expect(await w.app.commands.journal.count()).toBe(0);
+    await waitFor(() => expect((document.activeElement as HTMLElement | null)?.dataset.taskId).toBe('b'));
   });
 
   it('refuses a blank title in place, keeping the stored one', async () => {
@@ -81,6 +82,8 @@ describe('the task editor in the side panel', { timeout: 60_000 }, () => {
     await waitFor(async () => expect(await w.titleOf('b')).toBe('Buy bread'));
     const next = await titleField();
     expect(next.value).toBe('Answer mail');
+    // The new panel keeps the focus: the old one gives nothing back on its way out.
+    await waitFor(() => expect(document.activeElement?.closest('.editor-frame')).not.toBeNull());
     const body = document.querySelector('.editor__body') as HTMLElement;
     key(body, { key: 'F2', code: 'F2' });
     expect(document.activeElement).toBe(next);
