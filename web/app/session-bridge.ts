@@ -7,6 +7,7 @@ import type { DeviceStorage } from '../store/device-storage';
 import { isUtcInstantText, prefStorageKey } from '../store/preference-rules';
 import type { Invoke } from './bridge';
 import { hostError, type HostError } from './host-errors';
+import { createReportThrottle, type ThrottleTimers } from './report-throttle';
 
 export type SessionState = {
   readonly unlocked: boolean;
@@ -49,15 +50,11 @@ export function toSessionError(failure: unknown): HostError {
   return Object.assign(error, { cause: failure });
 }
 
-type Timers = {
-  readonly setTimeout: (cb: () => void, ms?: number) => unknown;
-  readonly clearTimeout: (id: never) => void;
-};
 
 export type SessionBridgeOptions = {
   readonly invoke: Invoke;
   readonly now: () => number;
-  readonly timers: Timers;
+  readonly timers: ThrottleTimers;
   readonly storage: DeviceStorage;
   readonly label: string;
   readonly log?: (message: string, detail?: unknown) => void;
@@ -72,7 +69,6 @@ function storedPause(storage: DeviceStorage): number | null {
 export function createSessionBridge(options: SessionBridgeOptions) {
   const { invoke, now, timers, label } = options;
   const log = options.log ?? ((m: string, d?: unknown) => console.warn(m, d ?? ''));
-  const span = K.activityReportThrottleSec * 1000;
 
   const call = async (cmd: string, args: Record<string, unknown> = {}): Promise<unknown> => {
     try {
@@ -86,20 +82,12 @@ export function createSessionBridge(options: SessionBridgeOptions) {
   };
 
   // Activity reports: the first at once, later ones at most once per span.
-  let lastReport = Number.NEGATIVE_INFINITY;
-  let pending: number | null = null;
-  let trailing: unknown = null;
-  const report = (at: number) => {
-    lastReport = now();
-    quietly('activity report', call(sessionCommands.activity, { label, lastInputAt: Math.round(at) }));
-  };
-  const flushTrailing = () => {
-    trailing = null;
-    if (pending === null) return;
-    const at = pending;
-    pending = null;
-    report(at);
-  };
+  const activity = createReportThrottle<number>({
+    span: K.activityReportThrottleSec * 1000,
+    now,
+    timers,
+    report: (at) => quietly('activity report', call(sessionCommands.activity, { label, lastInputAt: Math.round(at) })),
+  });
 
   const bridge = {
     async state(): Promise<SessionState> {
@@ -117,13 +105,7 @@ export function createSessionBridge(options: SessionBridgeOptions) {
       await call(sessionCommands.setAutoLock, { minutes });
     },
     activity(): void {
-      const at = now();
-      if (trailing === null && at - lastReport >= span) {
-        report(at);
-        return;
-      }
-      pending = at;
-      if (trailing === null) trailing = timers.setTimeout(flushTrailing, Math.max(0, lastReport + span - at));
+      activity.input(now());
     },
     focusChanged(focused: boolean): void {
       quietly('focus report', call(sessionCommands.focusChanged, { label, focused }));
@@ -133,8 +115,7 @@ export function createSessionBridge(options: SessionBridgeOptions) {
       await call(sessionCommands.pauseNotifications, { until });
     },
     dispose(): void {
-      if (trailing !== null) timers.clearTimeout(trailing as never);
-      flushTrailing();
+      activity.flush();
     },
   };
 
