@@ -11,8 +11,8 @@ import type { PinVerifyOutcome } from './pin-kit';
 import { checkPinConfirm, requirePinProof, type PinProof } from './pin-rules';
 import { readPinRecord } from './pin-store';
 import type { DeviceStorage } from '../store/device-storage';
+import type { LockRow } from '../core/access/lock-sets';
 
-export type LockRow = { readonly entityType: 'list' | 'project'; readonly entityId: string };
 
 export type PinViewOutcome =
   | { readonly outcome: 'wrong'; readonly triesLeftBeforeWait: number }
@@ -40,6 +40,8 @@ export function pinOutcomeForView(outcome: PinVerifyOutcome): PinViewOutcome {
 }
 
 const generic = () => ({ key: 'admin.err.generic' });
+const isLockTarget = (r: LockRow): r is LockRow & { readonly entityType: 'list' | 'project' } =>
+  r.entityType === 'list' || r.entityType === 'project';
 
 const securityCommands: CommandFamily = {
   'security.clearLocks': {
@@ -56,7 +58,7 @@ const securityCommands: CommandFamily = {
   'security.restoreLocks': {
     state: () => null,
     run: (_input: null, args: { readonly rows: readonly LockRow[] }) =>
-      ({ ...emptyResult, writes: args.rows.map((r) => ({ kind: 'lock.set' as const, entityType: r.entityType, entityId: r.entityId })) }),
+      ({ ...emptyResult, writes: args.rows.filter(isLockTarget).map((r) => ({ kind: 'lock.set' as const, entityType: r.entityType, entityId: r.entityId })) }),
     error: generic,
   },
 };
