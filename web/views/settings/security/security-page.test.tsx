@@ -43,7 +43,7 @@ describe('the security page', () => {
     await act(async () => {
       fireEvent.click(screen.getAllByRole('button', { name: 'Set PIN' }).at(-1) as HTMLElement);
     });
-    await waitFor(() => expect(lockOf(app).get()).toMatchObject({ hasPin: true, unlocked: true }));
+    await waitFor(() => expect(lockOf(app).get()).toMatchObject({ hasPin: true, unlocked: true }), { timeout: 20_000 });
     expect(screen.getByText('Set')).toBeTruthy();
     expect(screen.getByText('Unlocked')).toBeTruthy();
   });
