@@ -12,7 +12,7 @@ import { pinRecordToStored } from './pin-rules';
 import { PIN_RECORD_KEY, readPinRecord } from './pin-store';
 
 function nodeKit(): PinKit {
-  const kit = createPinKit(webcrypto as unknown as PinCrypto);
+  const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
   if (kit === null) throw new Error('WebCrypto is missing');
   return kit;
 }

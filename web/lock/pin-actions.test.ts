@@ -14,7 +14,7 @@ async function lockedStore() {
   const w = await windows.open([]);
   const { platform } = w.app;
   const session = createLockController({ storage: platform.storage, bus: platform.bus as never, clock: platform.clock, report: () => {} });
-  const kit = createPinKit(webcrypto as unknown as PinCrypto);
+  const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
   if (kit === null) throw new Error('WebCrypto is missing');
   session.attachPinKit(kit);
   windows.afterTest(() => session.dispose());

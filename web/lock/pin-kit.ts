@@ -24,12 +24,12 @@ export async function derivePinHash(crypto: PinCrypto, pin: string, salt: Uint8A
   return bytesToHex(new Uint8Array(bits));
 }
 
-export async function createPinRecord(crypto: PinCrypto, text: string): Promise<PinCreated> {
+export async function createPinRecord(crypto: PinCrypto, text: string, iterations: number = K.pinHashIterations): Promise<PinCreated> {
   const checked = checkPinFormat(text);
   if (!checked.ok) return { ok: false, error: 'format' };
   const salt = crypto.getRandomValues(new Uint8Array(16));
-  const pinHash = await derivePinHash(crypto, checked.pin, salt, K.pinHashIterations);
-  return { ok: true, record: { pinHash, salt: bytesToHex(salt), iterations: K.pinHashIterations, failedCount: 0, waitUntil: null } };
+  const pinHash = await derivePinHash(crypto, checked.pin, salt, iterations);
+  return { ok: true, record: { pinHash, salt: bytesToHex(salt), iterations, failedCount: 0, waitUntil: null } };
 }
 
 /** Checks against the record's own iteration count, so older records keep working. */
@@ -51,13 +51,16 @@ export type PinKit = {
   readonly pinRecordToStored: typeof pinRecordToStored;
 };
 
-/** The kit over a cryptography object, or null when it lacks subtle or random values. */
-export function createPinKit(crypto: Partial<PinCrypto> | undefined): PinKit | null {
+/**
+ * The kit over a cryptography object, or null when it lacks subtle or random
+ * values. New records use `iterations` (tests pass a small count).
+ */
+export function createPinKit(crypto: Partial<PinCrypto> | undefined, iterations: number = K.pinHashIterations): PinKit | null {
   if (!crypto?.subtle || typeof crypto.getRandomValues !== 'function') return null;
   const c = crypto as PinCrypto;
   return {
     crypto: c,
-    createPinRecord: (text) => createPinRecord(c, text),
+    createPinRecord: (text) => createPinRecord(c, text, iterations),
     verifyPin: (record, text, now) => verifyPin(c, record, text, now),
     pinRecordFromStored,
     pinRecordToStored,

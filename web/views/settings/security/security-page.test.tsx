@@ -16,7 +16,7 @@ afterEach(cleanup);
 
 function mount() {
   const app = bareApp();
-  const kit = createPinKit(webcrypto as unknown as PinCrypto);
+  const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
   if (kit === null) throw new Error('WebCrypto is missing');
   lockOf(app).attachPinKit(kit);
   render(<AppRoot container={app}><SecurityPage /><SecurityOverlays /></AppRoot>);
