@@ -10,6 +10,7 @@
 #include "host/nav.hpp"
 #include "host/plugin_calls.hpp"
 #include "host/quit/wiring.hpp"
+#include "host/session_plugin.hpp"
 #include "host/windows/persistence.hpp"
 #include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
@@ -133,6 +134,9 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   if (!db) return framework::err(db.error());
   registry->plugins.emplace("nivora-db", std::move(db.value()));
   // 4. "nivora-session"       (session plugin)
+  auto session = session_plugin(app);
+  if (!session) return framework::err(session.error());
+  registry->plugins.emplace("nivora-session", std::move(session.value()));
   // 5. window state, every window but "capture"
   windows::manage_window_state(app);
   // 6. global shortcut

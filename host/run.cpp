@@ -13,6 +13,7 @@
 #include "host/quit/wiring.hpp"
 #include "host/second_start.hpp"
 #include "host/serve.hpp"
+#include "host/session_plugin.hpp"
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
 #include "host/windows/reveal.hpp"
@@ -72,6 +73,7 @@ void window_event_hook(framework::App& app, framework::Window& window,
                        framework::WindowEvent& event) {
   quit::on_window_event(app, window, event);
   windows::watch(app, window, event);
+  plugins::session_window_event(app, window, event);
 }
 
 // End-to-end runs may ask for a second window to test what windows share

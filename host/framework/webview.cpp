@@ -172,6 +172,15 @@ gboolean on_configure(GtkWidget*, GdkEventConfigure* configure, gpointer data) {
   return FALSE;
 }
 
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* state, gpointer data) {
+  const auto iconified = GDK_WINDOW_STATE_ICONIFIED;
+  if ((state->changed_mask & iconified) && (state->new_window_state & iconified)) {
+    WindowEvent event{WindowEvent::Kind::minimized};
+    send_event(static_cast<Impl*>(data), event);
+  }
+  return FALSE;
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
   WindowEvent event{WindowEvent::Kind::destroyed};
@@ -396,6 +405,7 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->window, "focus-in-event", G_CALLBACK(on_focus), impl.get());
   g_signal_connect(impl->window, "focus-out-event", G_CALLBACK(on_focus), impl.get());
   g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());
+  g_signal_connect(impl->window, "window-state-event", G_CALLBACK(on_window_state), impl.get());
   connect_view_relays(*impl);
   gtk_widget_realize(impl->window);
   apply_functions(*impl);

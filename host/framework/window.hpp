@@ -44,9 +44,10 @@ class Window;
 
 /// What happened to a window. For `close_requested` the handler may set
 /// `prevent_close` to keep the window; geometry is in logical pixels.
-/// `moved` comes only when the position really changed, not for a resize.
+/// `moved` comes only when the position really changed, not for a resize;
+/// `minimized` when the window manager iconified the window.
 struct WindowEvent {
-  enum class Kind { close_requested, destroyed, focus_changed, moved } kind;
+  enum class Kind { close_requested, destroyed, focus_changed, moved, minimized } kind;
   bool focused = false;
   int x = 0;
   int y = 0;

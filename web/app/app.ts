@@ -44,6 +44,8 @@ export type CreateAppOptions = {
   readonly applyRoot?: (values: AppearanceValues) => void;
   /** The 1.x import over this window's store, reached through `options`. */
   readonly v1Import?: V1ImportOption;
+  /** The window's app-lock controller; without one the window has no PIN. */
+  readonly session?: (platform: Platform) => LockController;
 };
 
 export type UiState = {
@@ -132,7 +134,7 @@ function safeModePlatform(platform: Platform): Platform {
 const localDate = (d: Date) =>
   `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 
-// Until the session lock lands every window is a device without a PIN.
+// A window built without the lock (tests, tools) is a device without a PIN.
 const noPinSession: LockController = Object.freeze({
   get: () => ({ hasPin: false, unlocked: false }),
   subscribe: () => () => {},
@@ -189,7 +191,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   });
   const feedback = runtime.feedback;
   const raiseGenericError = () => void feedback.error({ key: 'admin.err.generic' });
-  const session = noPinSession;
+  const session = options.session?.(platform) ?? noPinSession;
   const readModel = createReadModel({
     repos,
     bus: platform.bus,

@@ -7,6 +7,7 @@ import {
   reloadOnSourceSwitch, roleOfQuery, routeLaunchLink, type LaunchArgs, type LoadingWindow, type PendingWorkStore,
   type WindowRole,
 } from './boot-steps';
+import type { CreateAppOptions } from './app';
 import { createDesktopPlatform, type Platform } from './platform';
 import type { BuildIdentity } from './platform-capabilities';
 import type { RootPrefs } from './root-attrs';
@@ -26,6 +27,8 @@ export type BootAppOptions = {
   readonly diagnosticSchema: number;
   readonly applyRoot: (prefs: RootPrefs) => void;
   readonly v1Import: V1ImportOption;
+  /** The window's app-lock controller, by its platform object. */
+  readonly session?: CreateAppOptions['session'];
 };
 
 export type BootedApp = LoadingWindow & {

@@ -20,6 +20,7 @@ import {
   desktopCapabilities, readDesktopDescriptor, windowLabelOf, type BuildIdentity, type DesktopOs,
 } from './platform-capabilities';
 import { createSecretStore } from './secret-store';
+import { createSessionBridge } from './session-bridge';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
 
@@ -71,6 +72,8 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
   const osPrefs = createOsPrefs(globalThis, options.osLanguage ?? descriptor.locale ?? null);
   const input = createInput();
   const layout = createLayout();
+  const clock = createClock();
+  const session = createSessionBridge({ invoke, now: () => clock.now().getTime(), timers: clock, storage, label, log });
   const realTimers = { setTimeout: globalThis.setTimeout.bind(globalThis), clearTimeout: globalThis.clearTimeout.bind(globalThis) };
 
   return {
@@ -81,7 +84,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     capabilities,
     invoke,
     listen,
-    clock: createClock(),
+    clock,
     realTimers,
     ids: createIdFactory(),
     storage,
@@ -92,7 +95,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     onConnectivityHint: connectivityHint(globalThis),
     osPrefs,
     notifications: desktopNotifications,
-    session: pending('the session lock'),
+    session,
     files: pending('files'),
     auth: pending('browser sign-in'),
     lifecycle: createDesktopLifecycle({ invoke, listen, label, identity: options.identity, log }),
@@ -117,6 +120,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     }),
     singleInstance: createSingleInstance(listen, log),
     dispose(): void {
+      session.dispose();
       removeGuard();
       bus.close();
       osPrefs.dispose();

@@ -23,6 +23,18 @@ export function foldedTaskText(task: { readonly title: string; readonly notes?: 
   return folded;
 }
 
+/** Arabic-Indic and extended Arabic-Indic digits as ASCII digits; the rest kept. */
+export function foldArabicDigits(text: string): string {
+  let out = '';
+  for (const char of text) {
+    const code = char.codePointAt(0) ?? 0;
+    if (code >= 0x0660 && code <= 0x0669) out += String.fromCharCode(0x30 + code - 0x0660);
+    else if (code >= 0x06f0 && code <= 0x06f9) out += String.fromCharCode(0x30 + code - 0x06f0);
+    else out += char;
+  }
+  return out;
+}
+
 /** Tatweel, harakat and the superscript alef: dropped by every fold. */
 export function isArabicMark(code: number): boolean {
   return code === 0x0640 || (code >= 0x064b && code <= 0x065f) || code === 0x0670;

@@ -23,6 +23,7 @@ import { ShellFrame } from './ShellFrame';
 import { RegistryOverlays } from './registry/RegistryOverlays';
 import { componentRegistry } from './registry/component-registry';
 import { EditorOverlays, panelSlotOf } from './panel-slot';
+import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
@@ -97,6 +98,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       overlay={<>
         <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
+        <UnlockOverlayHost />
       </>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />

@@ -8,6 +8,7 @@ import { createDesktopWindows } from '../app/desktop-services';
 import { readDesktopDescriptor, windowLabelOf } from '../app/platform-capabilities';
 import { openWindowStore } from '../app/store-open';
 import { createWindowApp } from '../app/window-mount';
+import { lockControllerFor } from '../lock/lock-for-platform';
 import { mountWindow } from './mount-window';
 import { exposeBootPreview } from './boot/boot-preview';
 
@@ -15,7 +16,11 @@ document.title = `Nivora${K.titleSeparator}`.trimEnd();
 
 const identity = __NIVORA_BUILD_IDENTITY__;
 
-bootWindow({ openStore: openWindowStore, createApp: createWindowApp, mount: mountWindow }, { doc: document, location, identity }).then(
+// Every window's app locks with the one controller of its platform object.
+const createApp: typeof createWindowApp = (platform, repos, options) =>
+  createWindowApp(platform, repos, { ...options, session: lockControllerFor });
+
+bootWindow({ openStore: openWindowStore, createApp, mount: mountWindow }, { doc: document, location, identity }).then(
   (booted) => {
     // Compared with the build's own constant, so that other builds drop the hook.
     if (__NIVORA_BUILD_IDENTITY__ === 'e2e') {

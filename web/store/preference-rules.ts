@@ -56,8 +56,11 @@ const matching = (pattern: RegExp, fallback: unknown, orNull = false): Preferenc
 });
 
 const UTC_INSTANT = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d{1,9})?)?Z$/;
+/** An ISO-8601 UTC instant as preferences store one ("…Z"). */
+export const isUtcInstantText = (v: unknown): v is string =>
+  typeof v === 'string' && UTC_INSTANT.test(v) && !Number.isNaN(Date.parse(v));
 const utcInstant = (fallback: null): PreferenceRule => ({
-  check: (v) => (v === null || (typeof v === 'string' && UTC_INSTANT.test(v) && !Number.isNaN(Date.parse(v))) ? ok(v) : bad),
+  check: (v) => (v === null || isUtcInstantText(v) ? ok(v) : bad),
   fallback,
 });
 

@@ -83,7 +83,7 @@ export const componentRegistry: ComponentRegistry = {
     WhatsNewOverlay: null,
     AccountMenu: null,
     AccountOverlays: null,
-    SecurityOverlays: null,
+    SecurityOverlays: lazyMember(() => import('../../views/settings/security/SecurityOverlays'), (m) => m.SecurityOverlays),
     SmartListBuilder: null,
     ShareOverlayBody: null,
     SignOutOverlayBody: null,

@@ -20,7 +20,7 @@ export const settingsSectionLoaders: Readonly<Record<SettingsSection, () => Prom
   desktop: () => import('./sections/DesktopSection'),
   ai: () => import('./sections/AiSection'),
   account: () => import('./sections/HeaderOnlySection'),
-  security: () => import('./sections/HeaderOnlySection'),
+  security: () => import('./sections/SecuritySection'),
   data: mainScript(HeaderOnly),
   backup: mainScript(HeaderOnly),
   about: mainScript(AboutSection),

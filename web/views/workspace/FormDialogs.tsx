@@ -65,19 +65,20 @@ export function NewListDialog({ app, model, overlay }: NewListProps) {
 /** The session as setting a first PIN uses it; a session without these cannot set one yet. */
 export type PinSetter = {
   setPin?(pin: string): Promise<string>;
-  verifyPin?(pin: string): Promise<unknown>;
+  verifyPin?(pin: string): Promise<{ readonly outcome: string; readonly proof?: object }>;
   lockNow?(): Promise<void>;
 };
 
 type SetPinProps = { readonly app: WorkspaceApp; readonly model: SetPinModel; readonly overlay: WorkspaceDialogOverlay };
 
 async function setPinAndLock(app: WorkspaceApp, id: string, pin: string): Promise<boolean> {
-  const session = app.session as PinSetter; // the lock session adds these once it lands
+  const session = app.session as PinSetter; // a window built without the lock has none of these
   if (!session.setPin || !session.verifyPin) return false;
   if ((await session.setPin(pin)) !== 'set') return false;
-  const proof = await session.verifyPin(pin);
+  const checked = await session.verifyPin(pin);
+  if (checked.outcome !== 'correct' || !checked.proof) return false;
   await prepareWorkspace(app);
-  const outcome = await app.commands.run('workspace.lock', { id, proof });
+  const outcome = await app.commands.run('workspace.lock', { id, proof: checked.proof });
   if (!outcome.ok) return false;
   await session.lockNow?.();
   return true;

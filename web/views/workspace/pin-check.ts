@@ -1,9 +1,10 @@
-// The set-PIN fields' check: digits only, within the allowed lengths, twice the same.
-import { K } from '../../core/k';
+// The set-PIN fields' check: the lock's own PIN rules, in the dialog's words.
+import { checkPinConfirm } from '../../lock/pin-rules';
 
 export type PinProblem = 'rule' | 'mismatch' | null;
 
-export function pinCheck(pin: string, confirm: string, limits = { min: K.pinMin, max: K.pinMax }): PinProblem {
-  if (!/^[0-9]+$/.test(pin) || pin.length < limits.min || pin.length > limits.max) return 'rule';
-  return pin === confirm ? null : 'mismatch';
+export function pinCheck(pin: string, confirm: string): PinProblem {
+  const checked = checkPinConfirm(pin, confirm);
+  if (checked.ok) return null;
+  return checked.error === 'format' ? 'rule' : 'mismatch';
 }

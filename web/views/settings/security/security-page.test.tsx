@@ -1,0 +1,63 @@
+// @vitest-environment jsdom
+// The security page by lock state, the PIN field's digit folding, and the PIN
+// dialog's outcomes through the real lock controller and Node's WebCrypto.
+import { webcrypto } from 'node:crypto';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { AppRoot } from '../../../app/AppRoot';
+import { bareApp } from '../../../app/testing/bare-app';
+import { createPinKit, type PinCrypto } from '../../../lock/pin-kit';
+import { lockOf } from './lock-hooks';
+import { currentPinError } from './pin-dialog-text';
+import { SecurityOverlays } from './SecurityOverlays';
+import { SecurityPage } from './SecurityPage';
+
+afterEach(cleanup);
+
+function mount() {
+  const app = bareApp();
+  const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
+  if (kit === null) throw new Error('WebCrypto is missing');
+  lockOf(app).attachPinKit(kit);
+  render(<AppRoot container={app}><SecurityPage /><SecurityOverlays /></AppRoot>);
+  return app;
+}
+
+const field = (name: string) => document.querySelector<HTMLInputElement>(`input[data-pin="${name}"]`);
+const type = (name: string, text: string) => {
+  const input = field(name);
+  if (!input) throw new Error(`no ${name} field`);
+  fireEvent.change(input, { target: { value: text } });
+};
+
+describe('the security page', () => {
+  it('without a PIN offers only to set one; the set dialog folds Arabic digits and sets it', async () => {
+    const app = mount();
+    expect(screen.getByText('Not set')).toBeTruthy();
+    expect(screen.getByText('Nothing is locked')).toBeTruthy();
+    expect((document.getElementById('anc-cfg-autolock') as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Set PIN' }));
+    type('new', '١٢٣x٤');
+    expect(field('new')?.value).toBe('1234');
+    type('confirm', '1234');
+    await act(async () => {
+      fireEvent.click(screen.getAllByRole('button', { name: 'Set PIN' }).at(-1) as HTMLElement);
+    });
+    await waitFor(() => expect(lockOf(app).get()).toMatchObject({ hasPin: true, unlocked: true }), { timeout: 20_000 });
+    expect(screen.getByText('Set')).toBeTruthy();
+    expect(screen.getByText('Unlocked')).toBeTruthy();
+  });
+
+  it('shows the wrong-PIN texts by tries left and the wait', () => {
+    const rows: [Parameters<typeof currentPinError>[0], string | null][] = [
+      [{ outcome: 'wrong', triesLeftBeforeWait: 4 }, 'pin.err.incorrect'],
+      [{ outcome: 'wrong', triesLeftBeforeWait: 2 }, 'lock.wrongPin'],
+      [{ outcome: 'not-saved' }, 'admin.err.generic'],
+      [{ outcome: 'format' }, 'lock.pinRule'],
+      [null, null],
+    ];
+    for (const [outcome, key] of rows) expect(currentPinError(outcome, 'remove', null)?.key ?? null).toBe(key);
+    expect(currentPinError({ outcome: 'format' }, 'set', null)).toBeNull();
+    expect(currentPinError(null, 'remove', '0:30')).toEqual({ key: 'lock.tooMany', params: { time: '0:30' } });
+  });
+});
