@@ -26,7 +26,7 @@ export type FlushRegistration = {
 
 export type FlushApp = Pick<AppContainer, 'commands' | 'feedback' | 'services' | 'session'>;
 
-type LockHook = { beforeLock?: (run: () => Promise<void>) => () => void };
+type LockHook = { beforeLock?: (run: () => Promise<void>) => () => unknown };
 
 function onHidden(run: () => void): () => void {
   if (typeof document === 'undefined') return () => {};
@@ -47,7 +47,7 @@ export function registerFlushes(app: FlushApp, taskId: string, hooks: SaveHooks,
     checkpoint: (write) => journal.writeAhead(write),
   });
   const stopQuit = app.services.quitFlushes.register(quitFlusher);
-  // The session lock service brings this hook when it lands; until then nothing locks.
+  // A window built without the app lock (tests, tools) has no such hook.
   const lock = (app.session as LockHook).beforeLock;
   const offs = [
     lock ? lock(hooks.flush) : () => {},
