@@ -6,7 +6,8 @@ import { Breadcrumb, type CrumbItem } from '../ui/kit/heads';
 import { IconButton } from '../ui/kit/IconButton';
 import type { AutosaveSnapshot } from './autosave';
 import type { EditorTask } from './editor-task';
-import { EditorHeader, SaveStatus } from './header-parts';
+import { EditorHeader } from '../views/task-panel/EditorHeader';
+import { SaveStatus } from '../views/task-panel/SaveStatus';
 
 export type HeaderBarProps = {
   readonly host: 'panel' | 'window';

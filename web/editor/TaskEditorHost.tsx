@@ -6,8 +6,8 @@ import { openTaskWindow, windowsAvailable } from '../app/window-openers';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { SidePanel } from '../ui/kit/SidePanel';
 import { toggleTaskDone, ensureTaskCommands } from '../views/tasks/view-actions';
+import { openerOf, taskNavActions } from '../views/task-panel/task-nav';
 import type { Crumb } from '../views/models/read-queries';
-import { editorNav } from './editor-nav';
 import { useEditorKeys } from './editor-keys';
 import { EditorSections } from './editor-sections';
 import { EditorSkeleton, GoneBody, PanelCloseHeader } from './editor-states';
@@ -35,8 +35,8 @@ type HostApp = ReturnType<typeof useApp>;
 
 /** The task's row in the view, outside any side panel: where focus returns. */
 function rowOf(taskId: string): HTMLElement | null {
-  const rows = document.querySelectorAll<HTMLElement>(`[data-task-id="${CSS.escape(taskId)}"], [data-task="${CSS.escape(taskId)}"]`);
-  return [...rows].find((el) => !el.closest('aside')) ?? null;
+  const rows = document.querySelectorAll<HTMLElement>('[data-task-id], [data-task]');
+  return [...rows].find((el) => (el.dataset.taskId === taskId || el.dataset.task === taskId) && !el.closest('aside')) ?? null;
 }
 
 function useSave(app: HostApp, taskId: string, bridge: TaskWindowBridge | undefined): EditorSave {
@@ -60,9 +60,8 @@ function Editor({ task, props, close }: { readonly task: EditorTask; readonly pr
   const save = useSave(app, task.id, bridge);
   const width = usePanelWidth(app);
   const { tt } = useI18n();
-  const nav = useMemo(() => editorNav(app, tt), [app, tt]);
-  // The openers read the UI store itself.
-  const opener = { ...app, ui: app.ui.store };
+  const nav = useMemo(() => taskNavActions(app, tt), [app, tt]);
+  const opener = openerOf(app);
   const offer = !bridge && windowsAvailable(opener);
   const moveTo = () => app.ui.patch({ overlay: { type: 'move', arg: task.id } });
   return (

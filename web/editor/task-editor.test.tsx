@@ -58,8 +58,9 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     const w = await listPage();
     const field = await openRow('Answer mail');
     fireEvent.change(field, { target: { value: '   ' } });
-    const error = await screen.findByText(/A task needs a title/);
-    expect(error.id).toBe('title-err');
+    await screen.findByText(/A task needs a title/);
+    expect(field.getAttribute('aria-describedby')).toBe('title-err');
+    expect(document.getElementById('title-err')?.textContent).toMatch(/Your previous title is kept/);
     expect(field.getAttribute('aria-invalid')).toBe('true');
     fireEvent.blur(field);
     await new Promise((r) => setTimeout(r, 700));
@@ -88,7 +89,7 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     act(() => w.app.router.openTask('missing'));
     expect(await screen.findByText('You don’t have access')).toBeTruthy();
     expect(screen.queryByRole('textbox', { name: 'Task title' })).toBeNull();
-    fireEvent.click(screen.getAllByRole('button', { name: 'Close' })[0] as HTMLElement);
+    fireEvent.click(document.querySelector('.app-panel .task-gone [data-act="closePanel"]') as HTMLElement);
     expect(w.app.ui.get().panel).toBeNull();
   });
 });

@@ -2,11 +2,11 @@
 // actions beside the editor's more button, and the full path of its crumbs.
 import { useMemo, useRef } from 'react';
 import { useApp, useI18n } from '../app/AppRoot';
-import { editorNav } from '../editor/editor-nav';
 import { editorTaskOf } from '../editor/editor-task';
 import { MenuPopover } from '../ui/kit/MenuPopover';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { colourSlot } from '../views/models/colour-slot';
+import { taskNavActions } from '../views/task-panel/task-nav';
 import { rowsById } from '../views/models/view-index';
 import { crumbItems, editorActionItems, shownEditorMenu, type ShownEditorMenu } from './editor-menu-items';
 
@@ -15,7 +15,7 @@ export function EditorMoreMenu() {
   const { tt } = useI18n();
   const overlay = useUiState(app).overlay;
   const { model } = useReadModelState(app);
-  const nav = useMemo(() => editorNav(app, tt), [app, tt]);
+  const nav = useMemo(() => taskNavActions(app, tt), [app, tt]);
   const last = useRef<ShownEditorMenu | null>(null);
   const now = shownEditorMenu(overlay);
   if (now) last.current = now;
