@@ -52,7 +52,7 @@ export function SubtaskAdd({ parentId, actions, hadChildren }: SubtaskAddProps) 
   return (
     <div ref={box} className="sub-add">
       <QuickAddField fieldKey={`sub-${parentId}`} compact text={draft.text} parse={chips} previewBusy={busy} error={error}
-        placeholder={tt('sub.addPlaceholder')} aria={tt('sub.add')}
+        placeholder="sub.addPlaceholder" aria="sub.add"
         onTextChange={(text) => {
           setDraft(withText(draft, text));
           setError(false);

@@ -94,7 +94,6 @@ describe('the open task in the side panel', { timeout: 40_000 }, () => {
 
   it('draws no dependency row for a task that waits for nothing', async () => {
     await panelOn('passport');
-    await screen.findByRole('tree', { name: 'Sub-tasks' }).catch(() => null);
     await screen.findByText('No sub-tasks yet');
     expect(screen.queryByRole('list', { name: 'Depends on…' })).toBeNull();
   });
