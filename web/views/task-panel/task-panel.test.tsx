@@ -92,9 +92,17 @@ describe('the open task in the side panel', { timeout: 40_000 }, () => {
     await waitFor(async () => expect((await live()).length).toBe(1));
   });
 
-  it('draws no dependency row for a task that waits for nothing', async () => {
-    await panelOn('passport');
+  it('draws no dependency row for a task that waits for nothing; the overlay adds its first link', async () => {
+    const w = await panelOn('passport');
     await screen.findByText('No sub-tasks yet');
     expect(screen.queryByRole('list', { name: 'Depends on…' })).toBeNull();
+    // As a timeline row's menu does.
+    act(() => w.app.ui.patch({ overlay: { type: 'dependency', arg: 'passport' } }));
+    const dialog = await screen.findByRole('dialog', { name: /Choose what “Renew passport” depends on/ });
+    fireEvent.click(within(dialog).getByRole('option', { name: 'Get visa' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Save' }));
+    await waitFor(() => expect(w.app.ui.get().overlay).toBeNull());
+    expect(await w.sql("SELECT predecessor_id AS p FROM task_dependencies WHERE successor_id = 'passport' AND deleted_at IS NULL")).toEqual([{ p: 'visa' }]);
+    expect(within(await screen.findByRole('list', { name: 'Depends on…' })).getByText('Get visa')).toBeTruthy();
   });
 });
