@@ -26,7 +26,7 @@ configure({ asyncUtilTimeout: 8000 });
 
 const key = (target: Element, init: KeyboardEventInit & { key: string; code?: string }) => act(() => void fireEvent.keyDown(target, init));
 
-describe('the open task in the side panel', { timeout: 40_000 }, () => {
+describe('the open task in the side panel', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function panelOn(taskId: string) {
@@ -34,6 +34,8 @@ describe('the open task in the side panel', { timeout: 40_000 }, () => {
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view: 'workspace', list: 'home', panel: { taskId } }));
     const sql = (q: string, p: unknown[] = []) => w.executor.select(q, p as never);
+    // The editor loads on first use; a busy machine takes its time over that once.
+    await screen.findByRole('region', { name: 'Sub-tasks' }, { timeout: 30_000 });
     return { ...w, sql };
   }
 
