@@ -50,6 +50,9 @@ export const useEditorDispatcher = (): Dispatcher | null => useContext(KeysConte
 function useFocusReturn(returnFocus: () => HTMLElement | null) {
   const [back] = useState(() => returnFocus() ?? (document.activeElement instanceof HTMLElement ? document.activeElement : null));
   useEffect(() => () => {
+    // Only focus lost with the editor comes back: the next task's panel may have taken it already.
+    const active = document.activeElement;
+    if (active !== null && active !== document.body) return;
     const target = back?.isConnected ? back : document.getElementById('main');
     target?.focus({ preventScroll: true });
   }, [back]);

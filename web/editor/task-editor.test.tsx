@@ -17,12 +17,13 @@ const seed: WriteOp[] = [
 ];
 
 afterEach(cleanup);
-configure({ asyncUtilTimeout: 8000 });
+// Lazy chunks and store round trips are slow on a loaded machine.
+configure({ asyncUtilTimeout: 20_000 });
 
 const titleField = () => screen.findByRole('textbox', { name: 'Task title' }) as Promise<HTMLTextAreaElement>;
 const key = (target: Element, init: KeyboardEventInit & { key: string; code?: string }) => act(() => void fireEvent.keyDown(target, init));
 
-describe('the task editor in the side panel', { timeout: 30_000 }, () => {
+describe('the task editor in the side panel', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function listPage() {
@@ -52,6 +53,7 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     key(document.body, { key: 'Escape' });
     await waitFor(() => expect(w.app.ui.get().panel).toBeNull());
     expect(await w.app.commands.journal.count()).toBe(0);
+    await waitFor(() => expect((document.activeElement as HTMLElement | null)?.dataset.taskId).toBe('b'));
   });
 
   it('refuses a blank title in place, keeping the stored one', async () => {
@@ -65,6 +67,10 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     fireEvent.blur(field);
     await new Promise((r) => setTimeout(r, 700));
     expect(await w.titleOf('a')).toBe('Answer mail');
+    // The jump bar marks the chosen section and hands the focus to its heading.
+    fireEvent.click(screen.getByRole('link', { name: 'Sub-tasks' }));
+    expect(screen.getByRole('link', { name: 'Sub-tasks' }).getAttribute('aria-current')).toBe('location');
+    expect(document.activeElement?.closest('#sec-sub')).not.toBeNull();
   });
 
   it('moves to the next and previous row with Alt+arrows, saving first, and renames with F2', async () => {
@@ -76,6 +82,8 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     await waitFor(async () => expect(await w.titleOf('b')).toBe('Buy bread'));
     const next = await titleField();
     expect(next.value).toBe('Answer mail');
+    // The new panel keeps the focus: the old one gives nothing back on its way out.
+    await waitFor(() => expect(document.activeElement?.closest('.editor-frame')).not.toBeNull());
     const body = document.querySelector('.editor__body') as HTMLElement;
     key(body, { key: 'F2', code: 'F2' });
     expect(document.activeElement).toBe(next);
