@@ -10,6 +10,7 @@ import { createDeviceStorage } from '../../store/device-storage';
 import { dependencyErrorKey, runDependencyLink } from './dependency-link';
 import { DependencyRefusedError } from '../../commands/definitions';
 import { subtaskActions, takeParentNotice } from './subtask-actions';
+import { taskNavActions } from './task-nav';
 
 // List L: a, b, c at the top; a has subtasks a1 and a2. c already waits for b.
 const seed: WriteOp[] = [
@@ -100,6 +101,51 @@ describe('subtask commands on the store', () => {
     expect(await w.executor.select("SELECT title, due_date FROM tasks WHERE parent_id = 'b'", [])).toEqual([{ title: 'Call tomorrow', due_date: null }]);
     await sub.policy('b', false);
     expect(await w.executor.select("SELECT auto_complete FROM tasks WHERE id = 'b'", [])).toEqual([{ auto_complete: 0 }]);
+  });
+});
+
+describe('open-task actions on the store', () => {
+  const store = appsOnStore();
+  const tt = (key: string, params?: Readonly<Record<string, unknown>>) => (key === 'task.copySuffix' ? `${String(params?.title)} (copy)` : key);
+  const until = async (probe: () => boolean) => {
+    for (let i = 0; i < 100 && !probe(); i += 1) await new Promise((r) => setTimeout(r, 50));
+    return probe();
+  };
+
+  it('deletes the open task with the panel closed, and undo reopens the panel on it', async () => {
+    const w = await store.open(seed);
+    const nav = taskNavActions(w.app, tt);
+    w.app.router.openTask('b');
+    await nav.run('deleteTask', 'b');
+    expect(w.app.ui.get().panel).toBeNull();
+    expect(await w.executor.select("SELECT deleted_at IS NOT NULL AS gone FROM tasks WHERE id = 'b'", [])).toEqual([{ gone: 1 }]);
+    await w.app.undo.run();
+    expect(await until(() => JSON.stringify(w.app.ui.get().panel) === '{"taskId":"b"}')).toBe(true);
+  });
+
+  it('stops watching once another change takes the undo slot', async () => {
+    const w = await store.open(seed);
+    const nav = taskNavActions(w.app, tt);
+    w.app.router.openTask('b');
+    await nav.run('deleteTask', 'b');
+    await subtaskActions(w.app, 'L').toggleDone('a1');
+    await w.app.undo.run();
+    await new Promise((r) => setTimeout(r, 300));
+    // The undo took back the completion; the task stays deleted and the panel closed.
+    expect(await w.executor.select("SELECT id, status, deleted_at IS NOT NULL AS gone FROM tasks WHERE id IN ('a1', 'b') ORDER BY id", []))
+      .toEqual([{ id: 'a1', status: 'open', gone: 0 }, { id: 'b', status: 'open', gone: 1 }]);
+    expect(w.app.ui.get().panel).toBeNull();
+  });
+
+  it('duplicates with the copy title and a toast that opens the copy', async () => {
+    const w = await store.open(seed);
+    await taskNavActions(w.app, tt).run('duplicate', 'b');
+    expect(await w.executor.select("SELECT title FROM tasks WHERE title LIKE 'Beta%' ORDER BY title", [])).toEqual([{ title: 'Beta' }, { title: 'Beta (copy)' }]);
+    const toast = w.app.feedback.store.getState().toasts.find((t) => t.key === 'toast.duplicated');
+    expect(toast?.params).toEqual({ title: 'Beta (copy)' });
+    toast?.action?.run();
+    const [copy] = await w.executor.select("SELECT id FROM tasks WHERE title = 'Beta (copy)'", []);
+    expect(w.app.ui.get().panel).toEqual({ taskId: copy?.id });
   });
 });
 
