@@ -39,7 +39,7 @@ export function keepEverything(draft: QuickAddDraft, now: Date): QuickAddDraft |
   return { text: draft.text, literal: fresh.parse.tokens.map((t) => t.raw) };
 }
 
-/** A quick-add field's keep actions: one chip's pieces as typed, or every piece the parse found. */
+/** A quick-add field's keep actions: one chip's words as typed, or every token the parse found. */
 export function keepActions(draft: QuickAddDraft, chips: QuickAddChips | null, now: () => Date, set: (next: QuickAddDraft) => void, fail: () => void) {
   return {
     onKeep: (_token: unknown, index: number) => set(keepPieces(draft, chips?.tokens[index]?.literal ?? [])),

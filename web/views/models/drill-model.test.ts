@@ -135,7 +135,7 @@ describe('stored drill places', () => {
     ['nothing', null],
     ['an unknown level', { drillLevel: 'nope' as never, drillItemId: 'p1' }],
     ['a task place with too few parts', { drillLevel: 'task' as const, drillItemId: 'p1/t1' }],
-    ['an empty part', { drillLevel: 'tasks' as const, drillItemId: 'p1/' }],
+    ['an empty segment', { drillLevel: 'tasks' as const, drillItemId: 'p1/' }],
   ])('reads %s as the root', (_label, stored) => {
     expect(drillStack(open, stored)).toEqual([{ level: 'projects' }]);
   });

@@ -82,7 +82,7 @@ const idOf = (place: DrillPlace): string | null => {
   return id === ALL ? null : id;
 };
 
-/** The part of a stack that still stands, and the id focus goes to where it was cut. */
+/** How much of a stack still stands, and the id focus goes to where it was cut. */
 export function drillPath(model: WorkspaceModel, stack: readonly DrillPlace[], restore: boolean): { readonly stack: DrillPlace[]; readonly focus: string | null } {
   const out: DrillPlace[] = [ROOT];
   for (const place of stack.slice(1)) {
