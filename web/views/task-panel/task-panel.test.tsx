@@ -53,6 +53,13 @@ describe('the open task in the side panel', { timeout: 60_000 }, () => {
     key(await subRow('Book flight'), { key: 'ArrowDown', code: 'ArrowDown', altKey: true });
     await waitFor(async () => expect((await w.sql("SELECT id FROM tasks WHERE parent_id = 'trip' ORDER BY \"order\"")).map((r) => r.id)).toEqual(['bags', 'flight']));
     const bags = await subRow('Pack bags');
+    // The first child's menu: it cannot indent, and a subtask's lists come from its parent.
+    key(bags, { key: 'F10', code: 'F10', shiftKey: true });
+    const menu = await screen.findByRole('menu', { name: /Actions for .*Pack bags/ });
+    const disabled = (name: string) => within(menu).getByRole('menuitem', { name: new RegExp(name) }).getAttribute('aria-disabled');
+    expect([disabled('Make sub-task'), disabled('Move to'), disabled('Move out a level')]).toEqual(['true', 'true', null]);
+    key(menu, { key: 'Escape', code: 'Escape' });
+    await waitFor(() => expect(screen.queryByRole('menu', { name: /Actions for .*Pack bags/ })).toBeNull());
     key(bags, { key: 'ArrowDown', code: 'ArrowDown' });
     expect(document.activeElement?.getAttribute('aria-label')).toBe('Book flight');
     key(document.activeElement as Element, { key: 'Enter', code: 'Enter' });
