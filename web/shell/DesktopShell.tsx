@@ -17,6 +17,7 @@ import { WorkspaceOverlays } from '../views/workspace/WorkspaceDialogs';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { QuickCapture } from '../views/capture/QuickCapture';
 import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
+import { DependencyOverlayHost } from '../views/task-panel/DependenciesSection';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
@@ -96,7 +97,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       content={<ShellContent />}
       panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}
       overlay={<>
-        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays />
+        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><RegistryOverlays />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
       </>}

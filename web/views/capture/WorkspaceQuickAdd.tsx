@@ -8,7 +8,7 @@ import { useUiState } from '../../ui/shell/app-hooks';
 import { QuickAddField } from '../../ui/kit/QuickAddField';
 import { noFilter } from '../workspace/list-options';
 import { addFromQuickAdd, rowIsVisible, rowOf } from './quick-add-submit';
-import { keepEverything, keepPieces, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from './quick-add-text';
+import { keepActions, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from './quick-add-text';
 
 const empty: QuickAddDraft = Object.freeze({ text: '', literal: [] });
 const drafts = new WeakMap<object, Map<string, QuickAddDraft>>();
@@ -135,12 +135,7 @@ export function WorkspaceQuickAdd({ listId, listName }: { readonly listId: strin
           markBusy();
         }}
         onSubmit={submit}
-        onKeep={(_token, index) => setDraft(keepPieces(draft, chips?.tokens[index]?.literal ?? []))}
-        onKeepAll={() => {
-          const next = keepEverything(draft, app.platform.clock.now());
-          if (next === null) setError(true);
-          else setDraft(next);
-        }}
+        {...keepActions(draft, chips, () => app.platform.clock.now(), setDraft, () => setError(true))}
         onHelp={() => app.ui.patch({ overlay: { type: 'qaHelp', anchor: 'anchor-qahelp' } })} />
     </div>
   );

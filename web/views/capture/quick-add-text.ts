@@ -39,6 +39,18 @@ export function keepEverything(draft: QuickAddDraft, now: Date): QuickAddDraft |
   return { text: draft.text, literal: fresh.parse.tokens.map((t) => t.raw) };
 }
 
+/** A quick-add field's keep actions: one chip's words as typed, or every token the parse found. */
+export function keepActions(draft: QuickAddDraft, chips: QuickAddChips | null, now: () => Date, set: (next: QuickAddDraft) => void, fail: () => void) {
+  return {
+    onKeep: (_token: unknown, index: number) => set(keepPieces(draft, chips?.tokens[index]?.literal ?? [])),
+    onKeepAll: () => {
+      const next = keepEverything(draft, now());
+      if (next === null) fail();
+      else set(next);
+    },
+  };
+}
+
 /** True for K.quickAddAnnounceMs after each change. */
 export function usePreviewBusy(): readonly [boolean, () => void] {
   const [busy, setBusy] = useState(false);

@@ -5,7 +5,7 @@ import { useApp, useI18n } from '../../app/AppRoot';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { QuickAddField } from '../../ui/kit/QuickAddField';
 import { quickAddDraftsOf } from '../capture/WorkspaceQuickAdd';
-import { keepEverything, keepPieces, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from '../capture/quick-add-text';
+import { keepActions, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from '../capture/quick-add-text';
 import { takeParentNotice, type SubtaskActions } from './subtask-actions';
 
 const empty: QuickAddDraft = Object.freeze({ text: '', literal: [] });
@@ -52,19 +52,14 @@ export function SubtaskAdd({ parentId, actions, hadChildren }: SubtaskAddProps) 
   return (
     <div ref={box} className="sub-add">
       <QuickAddField fieldKey={`sub-${parentId}`} compact text={draft.text} parse={chips} previewBusy={busy} error={error}
-        placeholder={tt('sub.addPlaceholder')} aria={tt('sub.add')}
+        placeholder="sub.addPlaceholder" aria="sub.add"
         onTextChange={(text) => {
           setDraft(withText(draft, text));
           setError(false);
           markBusy();
         }}
         onSubmit={() => void submit()}
-        onKeep={(_token, index) => setDraft(keepPieces(draft, chips?.tokens[index]?.literal ?? []))}
-        onKeepAll={() => {
-          const next = keepEverything(draft, app.platform.clock.now());
-          if (next === null) setError(true);
-          else setDraft(next);
-        }}
+        {...keepActions(draft, chips, () => app.platform.clock.now(), setDraft, () => setError(true))}
         onHelp={() => app.ui.patch({ overlay: { type: 'qaHelp', anchor: 'anchor-qahelp' } })} />
       {notice ? <InlineMessage tone="info" live>{tt('sub.parentNotice')}</InlineMessage> : null}
     </div>

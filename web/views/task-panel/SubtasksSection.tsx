@@ -74,7 +74,8 @@ export function SubtasksSection({ taskId, keys, ai }: SubtasksSectionProps) {
       {card.readonly ? null : <SubtaskAdd parentId={taskId} actions={actions} hadChildren={card.children.length > 0} />}
       {ai}
       {card.children.length > 0 ? (
-        <div data-tip={card.readonly ? tt('share.readOnly') : undefined}>
+        <div className="sub-auto" data-tip={card.readonly ? tt('share.readOnly') : undefined}>
+          <span className="sub-auto__text" aria-hidden="true">{tt('sub.autoFinish', { pct: fmt.pct(1) })}</span>
           <Switch label={tt('sub.autoFinish', { pct: fmt.pct(1) })} checked={card.autoComplete} disabled={card.readonly} act="subPolicy" arg={taskId}
             onCheckedChange={(on) => void actions.policy(taskId, on)} />
         </div>

@@ -22,7 +22,8 @@ const doc = (): ParentNode | null => globalThis.document ?? null;
 
 function focusRow(taskId: string | null): void {
   if (taskId === null) return;
-  const id = CSS.escape(taskId);
+  // An attribute value in quotes needs only its quotes and backslashes escaped.
+  const id = taskId.replace(/["\\]/g, '\\$&');
   const row = doc()?.querySelector<HTMLElement>(`main [data-task-id="${id}"], main [data-task="${id}"]`);
   row?.focus();
 }
