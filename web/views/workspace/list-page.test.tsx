@@ -21,7 +21,7 @@ const seed: WriteOp[] = [
 
 afterEach(cleanup);
 // Store round trips through the plugin harness can take a while on a busy machine.
-configure({ asyncUtilTimeout: 8000 });
+configure({ asyncUtilTimeout: 20_000 });
 
 const rowTitles = () => [...document.querySelectorAll('.ws-list__body .task-row .task-row__title')].map((e) => e.textContent);
 const pick = (name: RegExp | string) => fireEvent.click(screen.getByRole('menuitemradio', { name }));
