@@ -10,8 +10,8 @@ const FOCUSABLE = [
 
 const hiddenOrInert = (el: Element): boolean => el.closest('[hidden], [inert], [aria-hidden="true"]') !== null;
 
-function regionsIn(root: ParentNode): HTMLElement[] {
-  return REGION_SELECTORS.flatMap((sel) => [...root.querySelectorAll<HTMLElement>(sel)]).filter((el) => !hiddenOrInert(el));
+function regionsIn(root: ParentNode, selectors: readonly string[]): HTMLElement[] {
+  return selectors.flatMap((sel) => [...root.querySelectorAll<HTMLElement>(sel)]).filter((el) => !hiddenOrInert(el));
 }
 
 function innermostRegion(regions: readonly HTMLElement[], el: Element | null): HTMLElement | null {
@@ -22,11 +22,12 @@ function innermostRegion(regions: readonly HTMLElement[], el: Element | null): H
 
 export type Regions = { readonly cycle: (direction: 1 | -1) => boolean; readonly dispose: () => void };
 
-export function createRegions(root: HTMLElement): Regions {
+/** Regions by `selectors`, looked up at each use; a secondary window passes its own. */
+export function createRegions(root: HTMLElement, selectors: readonly string[] = REGION_SELECTORS): Regions {
   const remembered = new WeakMap<HTMLElement, HTMLElement>();
   const onFocusIn = (e: FocusEvent) => {
     const target = e.target instanceof HTMLElement ? e.target : null;
-    const region = innermostRegion(regionsIn(root), target);
+    const region = innermostRegion(regionsIn(root, selectors), target);
     if (region && target) remembered.set(region, target);
   };
   root.addEventListener('focusin', onFocusIn);
@@ -43,7 +44,7 @@ export function createRegions(root: HTMLElement): Regions {
 
   return {
     cycle(direction) {
-      const regions = regionsIn(root);
+      const regions = regionsIn(root, selectors);
       if (regions.length === 0) return false;
       const current = innermostRegion(regions, root.ownerDocument.activeElement);
       const at = current ? regions.indexOf(current) : direction === 1 ? -1 : regions.length;

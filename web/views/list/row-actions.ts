@@ -1,7 +1,7 @@
 // What a list body's rows ask for, turned into commands: complete, delete,
 // duplicate, reorder, nest, drop, move, rename, or a refusal toast.
 import type { RunOutcome } from '../../commands/run-types';
-import { runViewCommand, toggleTaskDone, type ViewApp } from '../tasks/view-actions';
+import { duplicateWithToast, runViewCommand, toggleTaskDone, type ViewApp } from '../tasks/view-actions';
 
 export type RowDropRequest = {
   readonly source: string;
@@ -25,23 +25,12 @@ export type RowActions = ReturnType<typeof rowActions>;
 const done = Promise.resolve(null);
 
 export function rowActions(app: ViewApp, o: RowActionsOptions) {
-  const titleOf = (id: string) => app.data.snapshot().tasks.find((t) => t.id === id)?.title ?? '';
   const outline = (id: string) => o.listId !== null && o.manual && o.canWrite(id);
   const run = (id: string, args: unknown): Promise<RunOutcome> => runViewCommand(app, id, args);
   return {
     toggleDone: (id: string) => (o.canWrite(id) ? toggleTaskDone(app, id) : Promise.resolve()),
     delete: (id: string) => run('task.delete', { taskIds: [id] }),
-    async duplicate(id: string) {
-      const outcome = await run('task.duplicate', { taskId: id, title: o.copyTitle(titleOf(id)) });
-      if (!outcome.ok) return outcome;
-      const copyId = outcome.result.consequences?.taskId;
-      const title = o.copyTitle(titleOf(id));
-      app.feedback.toast({
-        tone: 'success', key: 'toast.duplicated', params: { title },
-        action: typeof copyId === 'string' ? { labelKey: 'common.open', run: () => app.router.openTask(copyId) } : null,
-      });
-      return outcome;
-    },
+    duplicate: (id: string) => duplicateWithToast(app, id, o.copyTitle),
     reorder: (id: string, direction: 'up' | 'down') =>
       (outline(id) ? run('sub.reorder', { taskId: id, listId: o.listId, direction }) : done),
     nest: (id: string, out: boolean) =>

@@ -13,8 +13,10 @@ import type { RowActions } from './row-actions';
 export type ListDragOptions = {
   readonly rows: readonly ListTreeRow[];
   readonly listId: string | null;
-  readonly actions: RowActions;
+  readonly actions: Pick<RowActions, 'drop'>;
   readonly disabled: boolean;
+  /** False keeps drops among siblings: before or after a row, never into one. */
+  readonly nest?: boolean;
   /** Told the task a row drag carries, and null when it ends, for drop targets outside the body. */
   readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
 };
@@ -26,7 +28,7 @@ export function useListDrag(o: ListDragOptions) {
   const byId = useMemo(() => new Map(o.rows.map((r) => [r.task.id, r])), [o.rows]);
   const readonlyOf = (id: string) => byId.get(id)?.task.readonly ?? true;
   const engine = useDragReorder({
-    layout: { kind: 'tree', rows: layoutRows, nest: true },
+    layout: { kind: 'tree', rows: layoutRows, nest: o.nest ?? true },
     disabled: o.disabled,
     titleOf: (id) => byId.get(id)?.task.title ?? '',
     canDrag: (id): DndMessage | null => (readonlyOf(id) ? { key: 'dnd.invalidInto' } : null),

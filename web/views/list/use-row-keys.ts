@@ -17,10 +17,12 @@ export type RowKeyHandlers = {
   readonly selectAll?: () => boolean;
 };
 
-/** The task id of the row holding the focus inside `root`, not inside a panel, popover or dialog. */
+/** The task id of the row holding the focus inside `root`, not inside a panel, popover or dialog within it. */
 export function focusedRowId(root: HTMLElement | null, target: EventTarget | null): string | null {
   if (!root || !(target instanceof Element) || !root.contains(target)) return null;
-  if (target.closest('[role="dialog"], .popover, .side-panel')) return null;
+  // Only layers inside the root hide its rows: a root may itself sit in a side panel.
+  const layer = target.closest('[role="dialog"], .popover, .side-panel');
+  if (layer && root.contains(layer)) return null;
   return target.closest<HTMLElement>('[data-task-id]')?.dataset.taskId ?? null;
 }
 

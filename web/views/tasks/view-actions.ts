@@ -2,7 +2,6 @@
 // row, move by a menu key, copy a link, and the command families they need.
 import { ensureFamily } from '../../commands/runtime-of';
 import type { AppContainer } from '../../app/app';
-import { deepLinkScheme } from '../../app/deep-link';
 import type { Params } from '../../commands/definitions';
 import { ensureD031Commands, NAV_COMMANDS } from '../../commands/families/workspace-family';
 import { SUBTASK_COMMANDS, TASK_COMMANDS } from '../../commands/families/task-family';
@@ -11,6 +10,7 @@ import type { ViewMove } from '../../commands/families/view-moves';
 import type { RunOutcome } from '../../commands/run-types';
 import { TASK_EDIT_COMMANDS } from '../../commands/task-edit';
 import { hasLiveChildren } from '../../core/tasks/tree';
+import { taskLink, taskLinkContext } from '../task-panel/task-link';
 import type { TaskFacts } from './move-targets';
 
 export type ViewApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'settings' | 'router' | 'ui'>;
@@ -58,13 +58,23 @@ export async function moveTask(app: ViewApp, move: ViewMove, week: WeekInfo, toa
   return runViewCommand(app, viewCommandIds.move, { move, weekInfo: week, toast });
 }
 
-/** The link that opens a task in this build. */
-export const taskLink = (identity: string, taskId: string): string => `${deepLinkScheme(identity)}://tasks/${encodeURIComponent(taskId)}`;
-
-export async function copyTaskLink(app: Pick<AppContainer, 'platform' | 'feedback'>, taskId: string): Promise<void> {
-  const result = await app.platform.clipboard.writeText(taskLink(app.platform.identity, taskId));
+export async function copyTaskLink(app: Pick<AppContainer, 'platform' | 'feedback' | 'source' | 'ui'>, taskId: string): Promise<void> {
+  const result = await app.platform.clipboard.writeText(taskLink(taskLinkContext(app), taskId));
   if (result.ok) app.feedback.toast({ key: 'toast.linkCopied' });
   else app.feedback.error({ key: 'admin.err.generic' });
+}
+
+/** Duplicates a task; the toast names the copy and opens it. */
+export async function duplicateWithToast(app: ViewApp, taskId: string, copyTitle: (title: string) => string): Promise<RunOutcome> {
+  const title = copyTitle(app.data.snapshot().tasks.find((t) => t.id === taskId)?.title ?? '');
+  const outcome = await runViewCommand(app, 'task.duplicate', { taskId, title });
+  if (!outcome.ok) return outcome;
+  const copyId = outcome.result.consequences?.taskId;
+  app.feedback.toast({
+    tone: 'success', key: 'toast.duplicated', params: { title },
+    action: typeof copyId === 'string' ? { labelKey: 'common.open', run: () => app.router.openTask(copyId) } : null,
+  });
+  return outcome;
 }
 
 /** Opens a task in the panel, remembering where focus should return. */

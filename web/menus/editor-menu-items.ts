@@ -1,0 +1,48 @@
+// The items of the editor's actions menu and of its breadcrumb menu.
+import type { MenuEntry, MenuItem } from '../ui/kit/menu-model';
+import type { Crumb } from '../views/models/read-queries';
+
+export type ShownEditorMenu = {
+  readonly menu: 'editor' | 'crumbs';
+  readonly anchor: string;
+  readonly arg: string;
+  readonly align: 'start' | 'end';
+};
+
+/** The editor or crumbs menu an overlay asks for, or null for any other overlay. */
+export function shownEditorMenu(overlay: unknown): ShownEditorMenu | null {
+  const o = overlay as { type?: unknown; menu?: unknown; anchor?: unknown; arg?: unknown; align?: unknown } | null;
+  if (o?.type !== 'menu' || (o.menu !== 'editor' && o.menu !== 'crumbs')) return null;
+  const fallback = o.menu === 'editor' ? 'anchor-editor-more' : 'anchor-crumbs';
+  return {
+    menu: o.menu,
+    anchor: typeof o.anchor === 'string' && o.anchor !== '' ? o.anchor : fallback,
+    arg: typeof o.arg === 'string' ? o.arg : '',
+    align: o.align === 'start' ? 'start' : 'end',
+  };
+}
+
+/** The task's actions in the side panel; "add to lists" is disabled for a subtask. */
+export function editorActionItems(taskId: string, homeListId: string, subtask: boolean): MenuEntry[] {
+  const item = (label: string, icon: string, act: string, extra: Partial<MenuItem> = {}): MenuItem => ({ label, icon, act, arg: taskId, ...extra });
+  return [
+    item('task.duplicate', 'act.duplicate', 'duplicate', { hint: 'Mod+D' }),
+    item('task.moveTo', 'act.move', 'moveDialog', { hint: 'Mod+Shift+M' }),
+    item('task.addToListsMore', 'act.addToList', 'listsPicker', subtask ? { disabled: true } : {}),
+    item('task.showInList', 'obj.list', 'openList', { arg: homeListId }),
+    item('task.saveTemplate', 'act.saveTemplate', 'saveTemplate'),
+    item('task.copyLink', 'act.link', 'copyLink'),
+    '-',
+    item('task.delete', 'act.delete', 'deleteTask', { hint: 'Del', danger: true }),
+  ];
+}
+
+const CRUMB_ACTS = { project: 'setScope', list: 'openList', parent: 'openTask' } as const;
+
+/** One item per crumb, in crumb order, labelled with its name as the user's own text. */
+export function crumbItems(crumbs: readonly Crumb[], colourOf: (listId: string) => string): MenuEntry[] {
+  return crumbs.map((crumb): MenuItem => ({
+    label: crumb.name, user: true, act: CRUMB_ACTS[crumb.kind], arg: crumb.id,
+    ...(crumb.kind === 'list' ? { dot: colourOf(crumb.id) } : { icon: crumb.kind === 'project' ? 'obj.project' : 'obj.subtasks' }),
+  }));
+}
