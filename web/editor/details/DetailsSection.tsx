@@ -2,7 +2,7 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { useUiState } from '../../ui/shell/app-hooks';
-import { DependenciesSlot } from './dependencies-slot';
+import { DependenciesSection } from '../../views/task-panel/DependenciesSection';
 import { applyDateChange } from './apply-date';
 import { DueRow, RepeatRow, StartRow } from './DateRows';
 import { EffortRow, EstimateRow } from './EffortEstimate';
@@ -47,7 +47,7 @@ export function DetailsSection({ taskId }: { readonly taskId: string }) {
         <ListsRow task={task} writes={writes} open={pickers.picker === 'lists'} />
         <DueRow task={task} details={details} pickers={pickers} onDateChange={onDateChange} />
         <StartRow task={task} pickers={pickers} />
-        <DependenciesSlot taskId={taskId} readOnly={task.readonly} />
+        <DependenciesSection taskId={taskId} readOnly={task.readonly} />
         <RepeatRow task={task} details={details} pickers={pickers} />
         <PriorityRows task={task} save={save} />
         <EffortRow task={task} save={save} />

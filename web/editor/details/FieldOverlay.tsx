@@ -39,14 +39,16 @@ function FieldPickers(p: PickerProps) {
   }
 }
 
-export function FieldOverlay({ taskId }: { readonly taskId: string }) {
+/** Without a task id it follows the task of the side panel. */
+export function FieldOverlay(props: { readonly taskId?: string }) {
   const app = useApp();
   const ui = useUiState(app);
+  const panel = ui.panel;
+  const taskId = props.taskId ?? (panel !== null && 'taskId' in panel ? panel.taskId : '');
   const { loaded } = useReadModelState(app);
   const details = useDetailsModel();
   const writes = useMemo(() => fieldWrites(app, taskId), [app, taskId]);
   const pickers = pickerOf(ui);
-  const panel = ui.panel;
   const task = details.task(taskId);
   if (!loaded || !task || pickers.picker === null) return null;
   if (panel === null || !('taskId' in panel) || panel.taskId !== taskId || panel.state !== undefined) return null;
