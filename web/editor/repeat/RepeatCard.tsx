@@ -38,7 +38,7 @@ function WeekdayChips({ state, onEdit }: Pick<Props, 'state' | 'onEdit'>) {
       <span className="t-label">{i18n.t('rep.on')}</span>
       <div className="row row--4 repeat-days">
         {days.map((d) => (
-          <button key={d} type="button" className="repeat-day" aria-pressed={state.weekdays.includes(d) ? 'true' : 'false'}
+          <button key={d} type="button" className="filter-chip repeat-day" aria-pressed={state.weekdays.includes(d) ? 'true' : 'false'}
             aria-label={i18n.fmt.weekdayName(d, 'weekdayNarrow')} aria-description={i18n.fmt.weekdayName(d)} data-tip={i18n.fmt.weekdayName(d)}
             onClick={() => onEdit({ kind: 'weekday', day: d })}>
             {i18n.fmt.weekdayName(d, 'weekdayNarrow')}
