@@ -35,8 +35,8 @@ type HostApp = ReturnType<typeof useApp>;
 
 /** The task's row in the view, outside any side panel: where focus returns. */
 function rowOf(taskId: string): HTMLElement | null {
-  const rows = document.querySelectorAll<HTMLElement>(`[data-task-id="${CSS.escape(taskId)}"], [data-task="${CSS.escape(taskId)}"]`);
-  return [...rows].find((el) => !el.closest('aside')) ?? null;
+  const rows = document.querySelectorAll<HTMLElement>('[data-task-id], [data-task]');
+  return [...rows].find((el) => (el.dataset.taskId === taskId || el.dataset.task === taskId) && !el.closest('aside')) ?? null;
 }
 
 function useSave(app: HostApp, taskId: string, bridge: TaskWindowBridge | undefined): EditorSave {

@@ -5,6 +5,7 @@ import { useApp, useI18n } from '../app/AppRoot';
 import type { Dispatcher } from '../commands/keyboard/dispatcher';
 import type { Crumb } from '../views/models/read-queries';
 import { SidePanel } from '../ui/kit/SidePanel';
+import { useUiState } from '../ui/shell/app-hooks';
 import { classNames } from '../ui/kit/class-names';
 import { createCloser } from './closing-rule';
 import { EditorHeaderBar } from './EditorHeaderBar';
@@ -65,6 +66,8 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
   const latest = useRef(p);
   latest.current = p;
   useEffect(() => () => closer.cancel(), [closer]);
+  const sync = useUiState(app).sync;
+  useEffect(() => save.model.syncChanged(), [sync, save.model]);
   useFocusReturn(p.returnFocus);
   useLayoutEffect(() => {
     if (p.focusOnOpen === 'title' && title.current) {

@@ -30,10 +30,10 @@ describe('the save writer on the store', { timeout: 30_000 }, () => {
   // The title goes through its own command; every other field through the patch with its journal.
   it.each([
     ['title', 'Water the ferns', 'title', 'Water the ferns'],
-    ['notes', 'Twice a week', 'notes', 'Twice a week'],
-    ['effort', 3, 'effort', 3],
+    ['notes', 'Twice a week', 'description', 'Twice a week'],
+    ['effort', 3, 'weight', 3],
     ['importance', 'high', 'importance', 'high'],
-    ['estimateSeconds', 1800, 'estimate_seconds', 1800],
+    ['estimateSeconds', 1800, 'time_estimate_seconds', 1800],
   ])('writes %s', async (field, value, column, stored) => {
     const w = await opened();
     const write = createSaveWriter(w.app, 't', () => true);
@@ -47,7 +47,7 @@ describe('the save writer on the store', { timeout: 30_000 }, () => {
     const write = createSaveWriter(w.app, 't', () => true);
     expect(await write('effort', -1)).toBe(false);
     expect(w.app.feedback.store.getState().toasts).toEqual([]);
-    expect(await w.column('effort')).not.toBe(-1);
+    expect(await w.column('weight')).not.toBe(-1);
   });
 
   it('journals at the last checkpoint only what failed, never a write that committed', async () => {

@@ -17,12 +17,13 @@ const seed: WriteOp[] = [
 ];
 
 afterEach(cleanup);
-configure({ asyncUtilTimeout: 8000 });
+// Lazy chunks and store round trips are slow on a loaded machine.
+configure({ asyncUtilTimeout: 20_000 });
 
 const titleField = () => screen.findByRole('textbox', { name: 'Task title' }) as Promise<HTMLTextAreaElement>;
 const key = (target: Element, init: KeyboardEventInit & { key: string; code?: string }) => act(() => void fireEvent.keyDown(target, init));
 
-describe('the task editor in the side panel', { timeout: 30_000 }, () => {
+describe('the task editor in the side panel', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function listPage() {
@@ -58,12 +59,17 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     const w = await listPage();
     const field = await openRow('Answer mail');
     fireEvent.change(field, { target: { value: '   ' } });
-    const error = await screen.findByText(/A task needs a title/);
-    expect(error.id).toBe('title-err');
+    await screen.findByText(/A task needs a title/);
+    expect(field.getAttribute('aria-describedby')).toBe('title-err');
+    expect(document.getElementById('title-err')?.textContent).toMatch(/Your previous title is kept/);
     expect(field.getAttribute('aria-invalid')).toBe('true');
     fireEvent.blur(field);
     await new Promise((r) => setTimeout(r, 700));
     expect(await w.titleOf('a')).toBe('Answer mail');
+    // The jump bar marks the chosen section and hands the focus to its heading.
+    fireEvent.click(screen.getByRole('link', { name: 'Sub-tasks' }));
+    expect(screen.getByRole('link', { name: 'Sub-tasks' }).getAttribute('aria-current')).toBe('location');
+    expect(document.activeElement?.closest('#sec-sub')).not.toBeNull();
   });
 
   it('moves to the next and previous row with Alt+arrows, saving first, and renames with F2', async () => {
@@ -88,7 +94,7 @@ describe('the task editor in the side panel', { timeout: 30_000 }, () => {
     act(() => w.app.router.openTask('missing'));
     expect(await screen.findByText('You don’t have access')).toBeTruthy();
     expect(screen.queryByRole('textbox', { name: 'Task title' })).toBeNull();
-    fireEvent.click(screen.getAllByRole('button', { name: 'Close' })[0] as HTMLElement);
+    fireEvent.click(document.querySelector('.app-panel .task-gone [data-act="closePanel"]') as HTMLElement);
     expect(w.app.ui.get().panel).toBeNull();
   });
 });

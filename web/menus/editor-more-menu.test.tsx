@@ -1,0 +1,79 @@
+// @vitest-environment jsdom
+// The editor's menus in the main window on a real store: the task's actions
+// from the more button, and the collapsed breadcrumb's path.
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { AppRoot } from '../app/AppRoot';
+import { appsOnStore } from '../app/testing/app-on-store';
+import type { WriteOp } from '../commands/store-shapes';
+import { WindowTree } from '../shell/mount-window';
+import { crumbItems, editorActionItems, shownEditorMenu } from './editor-menu-items';
+
+const seed: WriteOp[] = [
+  { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
+  { kind: 'task.insert', row: { id: 'p', listId: 'home', title: 'Plan the trip', order: 0 } },
+  { kind: 'task.insert', row: { id: 'c', listId: 'home', parentId: 'p', title: 'Book the train', order: 0 } },
+  { kind: 'task.setLists', taskId: 'p', listIds: ['home'] },
+];
+
+afterEach(cleanup);
+// Lazy chunks and store round trips are slow on a loaded machine.
+configure({ asyncUtilTimeout: 20_000 });
+
+describe('the editor menu records', () => {
+  // The overlay's anchor and align fall back per menu; other menus are not ours.
+  it.each([
+    ['editor', { type: 'menu', menu: 'editor', arg: 't' }, { menu: 'editor', anchor: 'anchor-editor-more', arg: 't', align: 'end' }],
+    ['crumbs', { type: 'menu', menu: 'crumbs', anchor: '', arg: 't', align: 'start' }, { menu: 'crumbs', anchor: 'anchor-crumbs', arg: 't', align: 'start' }],
+    ['another menu', { type: 'menu', menu: 'account' }, null],
+    ['a dialog', { type: 'move', arg: 't' }, null],
+  ])('%s', (_label, overlay, expected) => {
+    expect(shownEditorMenu(overlay)).toEqual(expected);
+  });
+
+  it('lists the actions in order and the crumbs with their acts', () => {
+    const items = editorActionItems('t', 'home', true);
+    expect(items.map((i) => (typeof i === 'object' && 'label' in i ? `${i.act}:${i.arg}${i.disabled ? ':off' : ''}` : i)))
+      .toEqual(['duplicate:t', 'moveDialog:t', 'listsPicker:t:off', 'openList:home', 'saveTemplate:t', 'copyLink:t', '-', 'deleteTask:t']);
+    const crumbs = crumbItems([{ kind: 'project', id: 'pr', name: 'Trips' }, { kind: 'list', id: 'home', name: 'Home' }, { kind: 'parent', id: 'p', name: 'Plan' }], () => 'teal');
+    expect(crumbs).toEqual([
+      { label: 'Trips', user: true, act: 'setScope', arg: 'pr', icon: 'obj.project' },
+      { label: 'Home', user: true, act: 'openList', arg: 'home', dot: 'teal' },
+      { label: 'Plan', user: true, act: 'openTask', arg: 'p', icon: 'obj.subtasks' },
+    ]);
+  });
+});
+
+describe('the editor menus in the side panel', { timeout: 60_000 }, () => {
+  const store = appsOnStore();
+
+  async function openSubtask() {
+    const w = await store.open(seed);
+    render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
+    act(() => w.app.router.navigate({ view: 'workspace', list: 'home' }));
+    await screen.findByRole('heading', { level: 1, name: 'Home' });
+    act(() => w.app.router.openTask('c'));
+    await screen.findByRole('textbox', { name: 'Task title' });
+    return w;
+  }
+
+  it('opens the actions menu; "Move to" leaves the move dialog open after the menu closes', async () => {
+    const w = await openSubtask();
+    fireEvent.click(document.getElementById('anchor-editor-more') as HTMLElement);
+    const menu = await screen.findByRole('menu');
+    expect(screen.getByRole('menuitem', { name: /Add to other lists/ }).getAttribute('aria-disabled')).toBe('true');
+    expect(menu.textContent).toContain('Delete task');
+    fireEvent.click(screen.getByRole('menuitem', { name: /Move to/ }));
+    await waitFor(() => expect(w.app.ui.get().overlay).toEqual({ type: 'move', arg: 'c' }));
+  });
+
+  it('collapses the path of a subtask into a menu whose parent item opens the parent', async () => {
+    const w = await openSubtask();
+    fireEvent.click(document.getElementById('anchor-crumbs') as HTMLElement);
+    await screen.findByRole('menu');
+    expect(screen.getAllByRole('menuitem').map((i) => i.textContent)).toEqual(['Home', 'Plan the trip']);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Plan the trip' }));
+    await waitFor(() => expect(w.app.ui.get().panel).toEqual({ taskId: 'p' }));
+    expect(w.app.ui.get().overlay).toBeNull();
+  });
+});
