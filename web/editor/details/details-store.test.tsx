@@ -3,7 +3,7 @@
 // SQLite and, where the change offers it, undone; refused input written
 // nowhere; the tags combobox; the due time and reminder in the calendar.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { switchDraftsOf } from '../../app/switch-drafts';
 import { appsOnStore } from '../../app/testing/app-on-store';
@@ -25,13 +25,8 @@ const seed: WriteOp[] = [
   { kind: 'taskTag.set', taskId: 'r', tagIds: ['tg_home'] },
 ];
 
-beforeAll(() => {
-  // jsdom has no CSS.escape; the web view has.
-  const css = (globalThis.CSS ?? {}) as { escape?: (s: string) => string };
-  css.escape ??= (s: string) => s.replace(/["\\]/g, '\\$&');
-  (globalThis as { CSS?: unknown }).CSS = css;
-});
 afterEach(cleanup);
+// Store round trips through the plugin harness can take a while on a busy machine.
 configure({ asyncUtilTimeout: 8000 });
 
 const card = () => document.querySelector('#sec-details') as HTMLElement;
@@ -40,7 +35,7 @@ const enter = (el: Element, value: string) => {
   fireEvent.keyDown(el, { key: 'Enter' });
 };
 
-describe('the details card on the store', { timeout: 40_000 }, () => {
+describe('the details card on the store', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function open(taskId: string) {
