@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadBooted, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -103,9 +103,7 @@ describe('the details card in the side panel', () => {
 
   it('draws the due calendar and the repeat dialog dark and right to left in Arabic', async () => {
     for (const [prefs, tag] of [[{ mode: 'dark' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
-      await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
-      await reloadBooted(s);
-      await eventually(() => s.exec('return document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload', 30000);
+      await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload');
       await openPanel();
       if (prefs.language === 'ar') assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await s.click('#anchor-due');
