@@ -1,5 +1,5 @@
 // The editor's first section: the details card and the notes below it.
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect, useMemo } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { DependenciesSection } from '../../views/task-panel/DependenciesSection';
@@ -16,15 +16,15 @@ import { StatusRow } from './StatusRow';
 import { TagsField } from './TagsField';
 import { useDetailsModel } from './use-details';
 
-/** Moving to another task closes its picker and forgets the last refusals. */
-function useResetOnTaskChange(taskId: string): void {
+/**
+ * Leaving the task (the panel is keyed by it, so this section goes away) closes
+ * its field picker and forgets the last refused dates and repeat.
+ */
+function useResetOnLeave(taskId: string): void {
   const app = useApp();
-  const last = useRef(taskId);
-  useEffect(() => {
-    if (last.current === taskId) return;
-    last.current = taskId;
-    const { overlay } = app.ui.get();
-    app.ui.patch({ invalidDates: false, invalidRepeat: false, ...(pickerOf(app.ui.get()).picker !== null && overlay ? { overlay: null } : {}) });
+  useEffect(() => () => {
+    const open = pickerOf(app.ui.get()).picker !== null;
+    app.ui.patch({ invalidDates: false, invalidRepeat: false, ...(open ? { overlay: null } : {}) });
   }, [app, taskId]);
 }
 
@@ -35,7 +35,7 @@ export function DetailsSection({ taskId }: { readonly taskId: string }) {
   const details = useDetailsModel();
   const save = useFieldSave();
   const writes = useMemo(() => fieldWrites(app, taskId), [app, taskId]);
-  useResetOnTaskChange(taskId);
+  useResetOnLeave(taskId);
   const task = details.task(taskId);
   if (!task) return null;
   const pickers = pickerOf(ui);

@@ -154,4 +154,21 @@ describe('the details card on the store', { timeout: 60_000 }, () => {
       expect(after.due_date).toBe(after.start_date);
     });
   });
+
+  it('saves a repeat on a task without a due date, warns, and forgets the warning and the picker on the next task', async () => {
+    const w = await open('b');
+    fireEvent.click(within(card()).getByRole('button', { name: /^Repeat/ }));
+    const dialog = await screen.findByRole('dialog', { name: 'Repeat' });
+    fireEvent.click(within(dialog).getByRole('radio', { name: 'Every day' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Save' }));
+    await waitFor(async () => expect(JSON.parse(String((await w.row()).recurrence))).toMatchObject({ freq: 'daily', interval: 1 }));
+    expect((await w.row()).due_date).not.toBeNull();
+    expect(await within(card()).findByText('A repeating task needs a due date.')).toBeTruthy();
+    fireEvent.click(within(card()).getByRole('button', { name: /^Due: / }));
+    await waitFor(() => expect(w.app.ui.get().overlay).toMatchObject({ type: 'datePicker' }));
+    act(() => w.app.ui.patch({ panel: { taskId: 'r' } }));
+    await waitFor(() => expect((screen.getByRole('textbox', { name: 'Task title' }) as HTMLTextAreaElement).value).toBe('Water plants'));
+    expect(w.app.ui.get()).toMatchObject({ overlay: null, invalidRepeat: false, invalidDates: false });
+    expect(within(card()).queryByText('A repeating task needs a due date.')).toBeNull();
+  });
 });
