@@ -42,9 +42,10 @@ describe('the details card on the store', { timeout: 60_000 }, () => {
     const w = await store.open(seed);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view: 'workspace', list: 'home' }));
-    await screen.findByRole('heading', { level: 1, name: 'Home' });
+    // The first page and panel load their code on first use: slow on a busy machine.
+    await screen.findByRole('heading', { level: 1, name: 'Home' }, { timeout: 30_000 });
     act(() => w.app.ui.patch({ panel: { taskId } }));
-    await waitFor(() => expect(card()).toBeTruthy());
+    await waitFor(() => expect(card()).toBeTruthy(), { timeout: 30_000 });
     const row = async () => (await w.executor.select(
       'SELECT status, importance, weight, time_estimate_seconds AS est, description, due_date, due_time, reminder_offset_min AS rem, recurrence, start_date FROM tasks WHERE id = $1',
       [taskId],
