@@ -111,6 +111,9 @@ export type UiState = {
   noProjects?: boolean;
   syncStreaming?: boolean;
   loading?: boolean;
+  /** The task editor's refused date change and its repeat saved without a due date. */
+  invalidDates?: boolean;
+  invalidRepeat?: boolean;
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */

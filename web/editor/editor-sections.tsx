@@ -2,8 +2,8 @@
 // not built yet shows a stand-in with its heading, so the jump bar still lands.
 import type { ReactNode } from 'react';
 import { useI18n } from '../app/AppRoot';
-import { DependenciesSection } from '../views/task-panel/DependenciesSection';
 import { SubtasksSection } from '../views/task-panel/SubtasksSection';
+import { DetailsSection } from './details/DetailsSection';
 
 export type SectionProps = {
   readonly taskId: string;
@@ -24,8 +24,7 @@ function StandIn({ id, titleKey }: { readonly id: string; readonly titleKey: str
 export function EditorSections({ taskId, resolved }: SectionProps): ReactNode {
   return (
     <>
-      <StandIn id="details" titleKey="editor.details" />
-      <DependenciesSection taskId={taskId} />
+      <DetailsSection taskId={taskId} />
       <SubtasksSection taskId={taskId} />
       {resolved ? <StandIn id="time" titleKey="time.title" /> : null}
       <StandIn id="files" titleKey="files.title" />

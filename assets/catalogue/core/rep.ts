@@ -54,6 +54,10 @@ export const familyMessages: FamilyMessages = {
     { one: 'day', other: 'days' },
     { zero: 'يوم', one: 'يوم', two: 'يوم', few: 'أيام', many: 'يومًا', other: 'يوم' },
   ],
+  'rep.unit.month': [
+    { one: 'month', other: 'months' },
+    { zero: 'شهر', one: 'شهر', two: 'شهر', few: 'أشهر', many: 'شهرًا', other: 'شهر' },
+  ],
   'rep.unit.year': [
     { one: 'year', other: 'years' },
     { zero: 'سنة', one: 'سنة', two: 'سنة', few: 'سنوات', many: 'سنة', other: 'سنة' },

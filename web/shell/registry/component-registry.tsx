@@ -71,7 +71,7 @@ export const componentRegistry: ComponentRegistry = {
   editor: {
     TaskEditorHost: lazyMember(() => import('../../editor/TaskEditorHost'), (m) => m.TaskEditorHost),
     EditorMoreMenu: lazyMember(() => import('../../menus/EditorMoreMenu'), (m) => m.EditorMoreMenu),
-    FieldOverlay: null,
+    FieldOverlay: lazyMember(() => import('../../editor/details/FieldOverlay'), (m) => m.FieldOverlay),
     D047Menus: null,
     SummaryPanel: null,
   },

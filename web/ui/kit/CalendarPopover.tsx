@@ -11,6 +11,8 @@ import { TimeField } from './TimeField';
 export type CalendarTime = {
   readonly value: string | null;
   readonly onChange: (time: string | null) => void;
+  /** The switch's own change; without it turning the switch off reads as a cleared time. */
+  readonly onToggle?: (on: boolean) => void;
   readonly reminder?: ReactNode;
 };
 
@@ -35,7 +37,8 @@ function TimeRow({ time }: { time: CalendarTime }) {
         <span className="grow" aria-hidden="true">{t('date.addTime')}</span>
         <Switch checked={on} label={tt('date.addTime')} onCheckedChange={(next) => {
           setOn(next);
-          if (!next) time.onChange(null);
+          if (time.onToggle) time.onToggle(next);
+          else if (!next) time.onChange(null);
         }} />
       </div>
       {on ? (

@@ -1,0 +1,49 @@
+// The notes: typed text goes through the save model; text over the limit
+// stays on screen and in the task's notes draft, unwritten, until shortened.
+import { useEffect, useId, useState } from 'react';
+import { useApp, useI18n } from '../../app/AppRoot';
+import { switchDraftsOf } from '../../app/switch-drafts';
+import { isTextAcceptable, textLimits } from '../../core/text-limits';
+import { AutosizeTextArea } from '../../ui/kit/AutosizeTextArea';
+import type { TaskDetails } from '../../views/models/task-details';
+import { keptOr, type FieldSave } from './field-save';
+import { LimitNote } from './LimitNote';
+import { limitView } from './limit-view';
+
+const MAX = textLimits.taskNotes;
+
+export function NotesCard({ task, save }: { readonly task: TaskDetails; readonly save: FieldSave }) {
+  const app = useApp();
+  const i18n = useI18n();
+  const headingId = useId();
+  const [typed, setTyped] = useState<string | null>(null);
+  const stored = task.notes;
+  const shown = typed ?? keptOr<string>(save, 'notes', stored);
+  const change = (text: string) => {
+    setTyped(text);
+    const drafts = switchDraftsOf(app);
+    if (isTextAcceptable(text, stored, MAX)) {
+      drafts.set('notes', task.id, '');
+      save.model.type('notes', text);
+    } else {
+      drafts.set('notes', task.id, text);
+    }
+  };
+  // A draft left by a switch of data source comes back on open, and is saved when it may be.
+  useEffect(() => {
+    const draft = switchDraftsOf(app).get('notes', task.id);
+    if (draft !== null) change(draft);
+    // Once per task (the card is keyed by it): the draft is read when the card opens.
+  }, [app, task.id]);
+  const view = limitView('notes-limit', shown, stored, MAX);
+  return (
+    <section className="editor-card notes-card" aria-labelledby={headingId}>
+      <h3 id={headingId} className="t-label">{i18n.t('task.description')}</h3>
+      <AutosizeTextArea rows={4} value={shown} placeholder={i18n.tt('task.descPh')} labelledBy={headingId} readonly={task.readonly}
+        error={!view.savable} describedBy={view.describedBy} onValueChange={change} onCommit={() => void save.model.blur('notes')} />
+      {task.readonly ? null : (
+        <LimitNote id="notes-limit" length={shown.length} max={MAX} view={view} overKey="task.notesTooLong" legacyKey="task.notesOverLimit" />
+      )}
+    </section>
+  );
+}
