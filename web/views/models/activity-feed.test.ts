@@ -18,7 +18,7 @@ function ev(kind: string, over: Partial<ActivityEvent> & { payload?: unknown } =
 const raw = makeRaw({
   lists: [makeList({ id: 'work', title: 'Work', color: 'teal' }), makeList({ id: 'home', title: 'Home' }), makeList({ id: 'safe', title: 'Safe' })],
   projects: [makeProject({ id: 'P', name: 'Plan' })],
-  listProjects: [{ listId: 'work', projectId: 'P', order: 0 }],
+  listProjects: [{ listId: 'work', projectId: 'P' }],
   tasks: [makeTask({ id: 'a', title: 'Alpha', listId: 'work' }), makeTask({ id: 'b', title: 'Beta', listId: 'home' }), makeTask({ id: 's', title: 'Secret', listId: 'safe' })],
   locks: [lock('list', 'safe')],
 });

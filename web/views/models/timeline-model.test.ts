@@ -119,7 +119,7 @@ const dep = (id: string, predecessorId: string, successorId: string): Dependency
 describe('timeline rows', () => {
   const lists = [makeList({ id: 'work' }), makeList({ id: 'home' }), makeList({ id: 'loose' })];
   const projects = [makeProject({ id: 'P', name: 'Plan' })];
-  const listProjects = [{ listId: 'work', projectId: 'P', order: 0 }, { listId: 'home', projectId: 'P', order: 1 }];
+  const listProjects = [{ listId: 'work', projectId: 'P' }, { listId: 'home', projectId: 'P' }];
   const tasks = [
     makeTask({ id: 'a', listId: 'work', startDate: '2026-03-10', dueDate: '2026-03-12' }),
     makeTask({ id: 'b', listId: 'work', dueDate: '2026-03-08', dueTime: '08:00' }),

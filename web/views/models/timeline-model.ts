@@ -4,7 +4,7 @@ import { localDateOf } from '../../core/calendar/zone';
 import type { LocalDate } from '../../core/calendar/local-date';
 import type { Dependency, Task } from '../../core/records/records';
 import { liveChildrenOf } from '../../core/tasks/tree';
-import type { ListEntry, TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
+import type { ListEntry, TaskRow } from '../../commands/read-model/workspace-model';
 import { colourSlot, type ColourSlot } from './colour-slot';
 import { taskCardOf, type CardContext, type TaskCard } from './task-card';
 import { visibleTasks, rowsById } from './view-index';
