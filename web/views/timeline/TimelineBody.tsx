@@ -119,7 +119,7 @@ export function TimelineBody(p: BodyProps) {
 
   return (
     <div className="tl-scroll" ref={p.scrollRef} onScroll={onScroll}>
-      <div className="tl-grid" style={protoStyle('views.dcb9b6f3', [p.labelWidth, model.window.width, p.labelWidth + model.window.width])}>
+      <div className="tl-grid" data-start={model.window.start} data-px-per-day={model.window.pxPerDay} style={protoStyle('views.dcb9b6f3', [p.labelWidth, model.window.width, p.labelWidth + model.window.width])}>
         <div className="tl-corner t-caption">{tt('tl.taskColumn')}</div>
         <TimelineScale model={model} />
         <TimelineLabels rows={model.rows} window={win} focusId={p.focusId} selectedId={p.tl.panelTask}
