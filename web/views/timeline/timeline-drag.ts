@@ -7,12 +7,19 @@ import { DRAG_STEP, type Zoom } from '../models/timeline-window';
 
 export type Edge = 'start' | 'due';
 
-/** Days between two pointer positions by day column, truncated to the zoom's step. */
-export function dragDays(fromX: number, toX: number, pxPerDay: number, zoom: Zoom, dir: 'ltr' | 'rtl'): number {
-  const sign = dir === 'rtl' ? -1 : 1;
-  const columns = Math.floor((sign * toX) / pxPerDay) - Math.floor((sign * fromX) / pxPerDay);
+/**
+ * Days between two pointer positions by day column, truncated to the zoom's
+ * step; positions are measured from the canvas's start edge (the right one in right-to-left).
+ */
+export function dragDays(fromX: number, toX: number, pxPerDay: number, zoom: Zoom): number {
+  const columns = Math.floor(toX / pxPerDay) - Math.floor(fromX / pxPerDay);
   const step = DRAG_STEP[zoom];
   return Math.trunc(columns / step) * step;
+}
+
+/** A pointer's distance from the canvas's start edge. */
+export function fromStartEdge(clientX: number, canvas: { left: number; right: number }, dir: 'ltr' | 'rtl'): number {
+  return dir === 'rtl' ? canvas.right - clientX : clientX - canvas.left;
 }
 
 /** Days a resize moves an edge: the movement in days, rounded, whole weeks in the months zoom. */

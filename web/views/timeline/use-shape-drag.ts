@@ -4,12 +4,14 @@ import { useCallback, useEffect, useRef, useState, type PointerEvent } from 'rea
 import { addDays, type LocalDate } from '../../core/calendar/local-date';
 import type { TaskLine, TimelineItem } from '../models/timeline-model';
 import type { TimelineWindow } from '../models/timeline-window';
-import { dragDays, edgeAt, resizeDays, resizedDate, type Edge } from './timeline-drag';
+import { dragDays, edgeAt, fromStartEdge, resizeDays, resizedDate, type Edge } from './timeline-drag';
 
 export type ShapeDrag = {
   readonly taskId: string;
   readonly mode: 'move' | Edge;
   readonly startX: number;
+  /** The canvas's edges on screen when the press began. */
+  readonly canvas: { readonly left: number; readonly right: number };
   readonly days: number;
   /** Where the shape is drawn while the pointer is down. */
   readonly item: TimelineItem;
@@ -55,7 +57,8 @@ export function useShapeDrag(window: TimelineWindow, dir: 'ltr' | 'rtl', commit:
     if (e.button !== 0 || readonly) return;
     const rect = e.currentTarget.getBoundingClientRect();
     const edge = e.pointerType === 'touch' ? null : edgeAt(e.clientX - rect.left, rect.width, dir, line.item.kind === 'bar');
-    const next: ShapeDrag = { taskId: line.id, mode: edge ?? 'move', startX: e.clientX, days: 0, item: line.item };
+    const box = e.currentTarget.closest('.tl-canvas')?.getBoundingClientRect() ?? { left: 0, right: 0 };
+    const next: ShapeDrag = { taskId: line.id, mode: edge ?? 'move', startX: e.clientX, canvas: { left: box.left, right: box.right }, days: 0, item: line.item };
     current.current = { drag: next, line };
     e.currentTarget.setPointerCapture?.(e.pointerId);
     setDrag(next);
@@ -66,7 +69,7 @@ export function useShapeDrag(window: TimelineWindow, dir: 'ltr' | 'rtl', commit:
     if (held === null) return;
     const { drag: d, line } = held;
     const days = d.mode === 'move'
-      ? dragDays(d.startX, e.clientX, window.pxPerDay, window.zoom, dir)
+      ? dragDays(fromStartEdge(d.startX, d.canvas, dir), fromStartEdge(e.clientX, d.canvas, dir), window.pxPerDay, window.zoom)
       : resizeDays(e.clientX - d.startX, window.pxPerDay, window.zoom, dir);
     if (days === d.days) return;
     const next = { ...d, days, item: previewOf(line, d.mode, days) };
