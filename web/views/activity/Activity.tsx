@@ -35,7 +35,7 @@ function onFeedKey(e: KeyboardEvent<HTMLDivElement>) {
   const at = entries.findIndex((el) => el === document.activeElement || el.contains(document.activeElement));
   const next = at < 0 ? 0 : Math.max(0, Math.min(entries.length - 1, at + (e.key === 'PageDown' ? 1 : -1)));
   entries[next].focus();
-  entries[next].scrollIntoView({ block: 'nearest' });
+  entries[next].scrollIntoView?.({ block: 'nearest' });
 }
 
 function Chips({ chips, onChoose }: { readonly chips: readonly string[]; readonly onChoose: (c: (typeof ACTIVITY_CHIPS)[number] | 'all') => void }) {

@@ -45,7 +45,8 @@ function Sentence({ item, on }: { readonly item: FeedItem; readonly on: EntryAct
   const own = `${item.key}.${item.form}`;
   const key = i18n.has(own) ? own : `${item.key}.m`;
   const who = item.who.name ?? '';
-  return <>{i18n.t(key, { who, task: <TaskPart task={item.task} on={on} />, ...values })}</>;
+  // A list of parts passes through the message as it is, so the task stays a button.
+  return <>{i18n.t(key, { who, task: [{ node: <TaskPart task={item.task} on={on} /> }], ...values })}</>;
 }
 
 function ItemRow({ item, on, nested = false }: { readonly item: FeedItem; readonly on: EntryActions; readonly nested?: boolean }) {
