@@ -6,6 +6,7 @@
 //      && node bench/date-views/timeline-activity.mjs [runs]
 // BENCH_TASKS (10,000) and BENCH_EVENTS (5,000) set the seed size.
 import { bootOutcome, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
+import { framesScript, median, pageJob, pct } from '../page-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const TASKS = Number(process.env.BENCH_TASKS ?? 10_000);
@@ -54,22 +55,7 @@ const OPEN = `const [view, ready] = args;
   });
   return performance.now() - start;`;
 
-const FRAMES = `const mode = args[0];
-  const body = document.querySelector('.tl-scroll');
-  const times = [];
-  await new Promise((done) => {
-    const step = (t) => {
-      times.push(t);
-      if (mode === 'scroll') {
-        const before = body.scrollTop;
-        body.scrollTop = before + 120;
-        if (body.scrollTop === before && times.length > 2) return done();
-      } else if (times.length > 120) return done();
-      requestAnimationFrame(step);
-    };
-    requestAnimationFrame(step);
-  });
-  return times.slice(1).map((t, i) => t - times[i]);`;
+const FRAMES = framesScript('.tl-scroll');
 
 const READY = {
   timeline: '.tl-grid .tl-shape, .view .empty',
@@ -77,17 +63,7 @@ const READY = {
 };
 
 let s;
-async function job(body, args = []) {
-  await s.exec(`globalThis.__benchJob = null;
-    const automation = globalThis.__NIVORA_AUTOMATION__;
-    (async (args) => { ${body} })(arguments[0]).then((v) => { globalThis.__benchJob = { v }; }, (e) => { globalThis.__benchJob = { e: String(e?.stack ?? e) }; });`, [args]);
-  const answer = await eventually(() => s.exec('return globalThis.__benchJob').catch(() => null), 'the page job', 900_000);
-  if (answer.e) throw new Error(`in the page: ${answer.e}`);
-  return answer.v;
-}
-
-const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const median = (xs) => pct(xs, 0.5);
+const job = (body, args) => pageJob(s, body, args, 900_000);
 
 async function opens(into) {
   for (let r = 0; r < runs; r++) for (const view of ['timeline', 'activity']) into[view].push(await job(OPEN, [view, READY[view]]));
