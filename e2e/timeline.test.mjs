@@ -116,12 +116,13 @@ describe('the timeline', () => {
     await s.click('.tl-toolbar .segmented__opt:nth-child(3)');
     await eventually(async () => (await centre()).px === 4, 'the months zoom');
     const months = centreDay(await centre());
-    assert.ok(Math.abs(months - before) <= 1, `centre ${months} against ${before}`);
+    assert.equal(months, before);
     const stored = await s.exec("return Object.keys(localStorage).filter((k) => k.startsWith('nivora.viewPrefs.')).map((k) => localStorage.getItem(k)).join('')");
     assert.match(stored, /"timeline":\{[^}]*"zoom":"months"/);
     await s.click('.tl-toolbar .segmented__opt:nth-child(1)');
     await eventually(async () => (await centre()).px === 36, 'the days zoom');
-    assert.ok(Math.abs(centreDay(await centre()) - before) <= 1);
+    const back = await centre();
+    assert.equal(centreDay(back), before);
   });
 
   it('moves a bar a day later with Alt+Right and undoes it', async () => {

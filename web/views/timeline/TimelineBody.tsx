@@ -50,16 +50,19 @@ function useScrollRules(p: BodyProps, dir: 'ltr' | 'rtl') {
     if (!el) return;
     const visible = el.clientWidth - p.labelWidth;
     const want = pending.current;
-    if (want !== null) {
+    // Renders before the route has taken the new window still show the old one.
+    if (want !== null && want.zoom === p.tl.zoom && want.from === p.tl.from) {
       const share = want.at === 'centre' ? 1 / 2 : want.at === 'third' ? 1 / 3 : 0;
-      setStartScroll(el, dir, xOf(model.window, want.date) - visible * share);
+      // The middle of the centre day goes to the middle, so rounding never tips it into the day before.
+      const mid = want.at === 'centre' ? model.window.pxPerDay / 2 : 0;
+      setStartScroll(el, dir, xOf(model.window, want.date) + mid - visible * share);
       pending.current = null;
       placed.current = true;
     } else if (!placed.current && model.drawn > 0) {
       setStartScroll(el, dir, model.window.todayIndex * model.window.pxPerDay - visible / 3);
       placed.current = true;
     }
-  }, [model, p.scrollRef, p.labelWidth, dir, pending]);
+  }, [model, p.scrollRef, p.labelWidth, dir, pending, p.tl.zoom, p.tl.from]);
 }
 
 export function TimelineBody(p: BodyProps) {

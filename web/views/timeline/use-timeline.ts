@@ -15,7 +15,8 @@ import { readTimelinePrefs, TIMELINE_PREF_KEY, toggledCollapsed, zoomShown, type
 
 const NO_DEPS: readonly never[] = [];
 
-export type PendingScroll = { readonly date: LocalDate; readonly at: 'centre' | 'start' | 'third' };
+/** A scroll to make once the window it was asked for (its zoom and start) is drawn. */
+export type PendingScroll = { readonly date: LocalDate; readonly at: 'centre' | 'start' | 'third'; readonly zoom: Zoom; readonly from: LocalDate | null };
 
 function useDependencies(app: AppContainer) {
   const store = useMemo(() => dependencyStore({ readModel: app.readModel, repos: app.repos }), [app]);
@@ -55,8 +56,9 @@ export function useTimeline(fill: number) {
   const pendingScroll = useRef<PendingScroll | null>(null);
 
   const setZoom = useCallback((next: Zoom, centre: LocalDate) => {
-    pendingScroll.current = { date: centre, at: 'centre' };
-    setRoute({ zoom: next, from: zoomFrom(next, centre, fill) });
+    const start = zoomFrom(next, centre, fill);
+    pendingScroll.current = { date: centre, at: 'centre', zoom: next, from: start };
+    setRoute({ zoom: next, from: start });
     setPrefs((p) => ({ ...p, zoom: next }));
     const save = () => {
       if (!writePrefs(app, { zoom: next })) app.feedback.error({ key: 'toast.saveFailed', params: { title: i18n.tt('tl.zoom') }, retry: save });
@@ -66,11 +68,11 @@ export function useTimeline(fill: number) {
 
   const page = useCallback((pages: number) => {
     const start = pagedFrom(model.window, pages);
-    pendingScroll.current = { date: start, at: 'start' };
+    pendingScroll.current = { date: start, at: 'start', zoom, from: start };
     setRoute({ zoom, from: start });
   }, [model.window, setRoute, zoom]);
   const today = useCallback(() => {
-    pendingScroll.current = { date: model.window.today, at: 'third' };
+    pendingScroll.current = { date: model.window.today, at: 'third', zoom, from: null };
     setRoute({ zoom, from: null });
   }, [model.window.today, setRoute, zoom]);
 
