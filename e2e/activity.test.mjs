@@ -59,8 +59,9 @@ describe('the activity feed', () => {
 
   it('lists the changes newest first with the run of edits folded', async () => {
     const shown = await entries();
-    // Creating the two tasks recorded their own lines; the seeded run of three edits folds into one.
-    assert.ok(shown.some((t) => /3 changes to Plant roses/.test(t)), shown.join(' | '));
+    // Creating the tasks recorded their own lines: Plant roses' creation and its three edits make one run of four.
+    assert.ok(shown.some((t) => /4 changes to Plant roses/.test(t)), shown.join(' | '));
+    assert.match(shown[0], /You created Water lawn/);
     assert.ok(shown.some((t) => /Water lawn/.test(t) && /done/.test(t)));
     assert.equal(await s.exec('return document.querySelector(".feed__day")?.textContent'), 'Today');
     assert.ok(!shown.some((t) => /mystery/.test(t)));
