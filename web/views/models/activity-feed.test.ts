@@ -113,7 +113,7 @@ describe('activity feed', () => {
     ['someone unstated', { actorId: 'u4', actorName: 'Kim' }, 'named', 'u4'],
   ] as const)('sentence form for %s', (_label, actor, form, who) => {
     const [entry] = feed([ev('done', actor as Partial<ActivityEvent>)]).groups[0].entries;
-    expect(entry.kind === 'item' && [entry.item.form, entry.item.who.id, entry.item.key]).toEqual([form, who, 'act.s.done']);
+    expect(entry.kind === 'item' && [entry.item.form, entry.item.who.id, entry.item.key, entry.item.icon]).toEqual([form, who, 'act.s.done', 'status.done']);
   });
 
   it('hides the titles, texts and lists of a locked task and never folds it', () => {

@@ -133,7 +133,7 @@ function itemOf(input: FeedInput, event: ActivityEvent, names: ReturnType<typeof
   const hideValue = (v: unknown) => (locked && typeof v === 'string' && e.type !== 'status' && e.type !== 'priority' ? null : v);
   const text = locked || event.kind !== 'commentAdded' ? null : (typeof event.payload.text === 'string' ? event.payload.text : (input.comments?.get(event.entityId) ?? null));
   return {
-    id: event.id, type: e.type, key: `act.s.${e.type}`, form: sentence.form, icon: change.icon, who: e.who, task,
+    id: event.id, type: e.type, key: `act.s.${e.type}`, form: sentence.form, icon: sentence.icon, who: e.who, task,
     from: hideValue(e.from), to: hideValue(e.to), at: event.at, text,
     list: locked ? null : firstList(input.model, task.id), locked, unread: false,
   };
