@@ -77,11 +77,15 @@ const seeded = { timeline: [], activity: [] };
 const frames = { idle: [], scroll: [], count: [] };
 try {
   if ((await bootOutcome(s)).crashed) throw new Error('the window crashed at start');
+  console.error('opening on the empty store');
   await opens(empty);
+  console.error('seeding');
   await job(SEED, [TASKS, EVENTS]);
   await reloadBooted(s);
   await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="timeline"]\') !== null').catch(() => false), 'the shell');
+  console.error('opening on the seeded store');
   await opens(seeded);
+  console.error('scrolling the timeline');
   for (let r = 0; r < runs; r++) {
     await job(OPEN, ['timeline', READY.timeline]);
     frames.idle.push(pct(await job(FRAMES, ['idle']), 0.95));
