@@ -1,4 +1,4 @@
-// Shared pieces of the real-WebKit benchmarks: running a page body as a job,
+// What the real-WebKit benchmarks share: running a page body as a job,
 // the frame-interval sampler of a scrolling body, and the percentiles.
 import { eventually } from '../e2e/harness.mjs';
 

@@ -12,7 +12,7 @@ export type EntryActions = {
   readonly toggleFold: (id: string) => void;
 };
 
-function TaskPart({ task, on }: { readonly task: FeedTask | null; readonly on: EntryActions }) {
+function TaskName({ task, on }: { readonly task: FeedTask | null; readonly on: EntryActions }) {
   const { tt } = useI18n();
   if (task === null) return null;
   if (task.state === 'locked') return <button type="button" className="act-task activity-item__task" tabIndex={-1} onClick={() => on.open(task)}>{tt('act.lockedTask')}</button>;
@@ -45,8 +45,8 @@ function Sentence({ item, on }: { readonly item: FeedItem; readonly on: EntryAct
   const own = `${item.key}.${item.form}`;
   const key = i18n.has(own) ? own : `${item.key}.m`;
   const who = item.who.name ?? '';
-  // A list of parts passes through the message as it is, so the task stays a button.
-  return <>{i18n.t(key, { who, task: [{ node: <TaskPart task={item.task} on={on} /> }], ...values })}</>;
+  // A list passes through the message untouched, so the task stays a button.
+  return <>{i18n.t(key, { who, task: [{ node: <TaskName task={item.task} on={on} /> }], ...values })}</>;
 }
 
 function ItemRow({ item, on, nested = false }: { readonly item: FeedItem; readonly on: EntryActions; readonly nested?: boolean }) {
