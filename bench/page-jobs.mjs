@@ -1,0 +1,39 @@
+// What the real-WebKit benchmarks share: running a page body as a job,
+// the frame-interval sampler of a scrolling body, and the percentiles.
+import { eventually } from '../e2e/harness.mjs';
+
+/**
+ * Runs an async page body as a job and polls for its answer: WebKitWebDriver
+ * ends a waiting async script with an empty error whenever the page reports
+ * any error event meanwhile, which a long scroll can raise.
+ */
+export async function pageJob(s, body, args = [], ms = 600_000) {
+  await s.exec(`globalThis.__benchJob = null;
+    const automation = globalThis.__NIVORA_AUTOMATION__;
+    (async (args) => { ${body} })(arguments[0]).then((v) => { globalThis.__benchJob = { v }; }, (e) => { globalThis.__benchJob = { e: String(e?.stack ?? e) }; });`, [args]);
+  // A page busy with the job may miss a poll; the next one asks again.
+  const answer = await eventually(() => s.exec('return globalThis.__benchJob').catch(() => null), 'the page job', ms);
+  if (answer.e) throw new Error(`in the page: ${answer.e}`);
+  return answer.v;
+}
+
+/** Frame intervals of the page: idle (args[0] "idle"), or while `selector` scrolls one step a frame to its end. */
+export const framesScript = (selector) => `const mode = args[0];
+  const body = document.querySelector(${JSON.stringify(selector)});
+  const times = [];
+  await new Promise((done) => {
+    const step = (t) => {
+      times.push(t);
+      if (mode === 'scroll') {
+        const before = body.scrollTop;
+        body.scrollTop = before + 120;
+        if (body.scrollTop === before && times.length > 2) return done();
+      } else if (times.length > 120) return done();
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+  return times.slice(1).map((t, i) => t - times[i]);`;
+
+export const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
+export const median = (xs) => pct(xs, 0.5);
