@@ -93,6 +93,14 @@ export function dashboardModel(input: DashboardInput): DashboardModel {
   };
 }
 
+/** Completion records dated from today minus (days − 1) to today: the capacity dialog's rate. */
+export function completionsInLastDays(input: DashboardInput, days: number): number {
+  const today = localDateOf(input.now, input.zone);
+  const counted = countTasks(input);
+  const first = addDays(today, -(days - 1));
+  return dashboardRecords(input.events, counted, input, today, input.zone).filter((r) => r.date >= first).length;
+}
+
 export type SummaryFigures = {
   readonly today: { readonly done: number; readonly total: number };
   readonly streak: number;
