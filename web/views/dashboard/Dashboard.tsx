@@ -118,8 +118,8 @@ export function Dashboard() {
   const openCapacity = () => app.ui.patch({ overlay: { type: 'dashCapacity', anchor: 'anchor-capacity', recent: state.recentCompletions } });
   const actions = () => (
     <>
-      <Button id="anchor-export" label={tt('dash.export')} icon="act.export" popup="menu" expanded={menu} disabled={!hasContent} onClick={() => setMenu(true)} />
-      <Button label={tt('dash.print')} icon="act.print" disabled={!hasContent} onClick={print} />
+      <Button id="anchor-export" label={tt('dash.export')} icon="tool.export" popup="menu" expanded={menu} disabled={!hasContent} onClick={() => setMenu(true)} />
+      <Button label={tt('dash.print')} icon="tool.print" disabled={!hasContent} onClick={print} />
     </>
   );
   return (
