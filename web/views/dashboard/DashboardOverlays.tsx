@@ -41,7 +41,7 @@ function CapacityDialog({ recent }: { readonly recent: number }) {
       {error === 'save.failed' ? <div className="dialog__error"><InlineMessage tone="error">{tt('save.failed')}</InlineMessage></div> : null}
       <FormField label={tt('dash.capacityField')} hint={tt('dash.capacityHint')}
         error={error === 'form.outOfRange' ? tt('form.outOfRange', { min: fmt.num(K.dailyCapacityMin), max: fmt.num(K.dailyCapacityMax) }) : undefined}>
-        <TextField value={text} inputmode="numeric" error={error === 'form.outOfRange'} inputAttrs={{ 'data-autofocus': '', name: 'capacity' }}
+        <TextField value={text} inputmode="numeric" error={error === 'form.outOfRange'} name="capacity" inputAttrs={{ 'data-autofocus': '' }}
           onValueChange={(v) => (setText(v), setError(null))} />
       </FormField>
       <p className="dash-note">

@@ -10,9 +10,9 @@ import { DashboardBody } from './DashboardBody';
 export function DashboardPrint({ model, prefs, scopeName }: { readonly model: DashboardModel; readonly prefs: DashboardPrefs; readonly scopeName: string | null }) {
   const { tt, fmt } = useI18n();
   return createPortal(
-    <div className="print-doc" data-print="dashboard">
-      <header className="print-doc__head">
-        <BrandMark cls="print-doc__logo" />
+    <div className="dash-print print-page">
+      <header className="dash-print__head">
+        <BrandMark cls="dash-print__logo" />
         <div>
           <p className="t-label">{tt('app.name')}</p>
           <h1 className="t-title">{tt('nav.dashboard')}</h1>
