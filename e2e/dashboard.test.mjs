@@ -65,8 +65,10 @@ describe('the dashboard', () => {
   });
 
   it('shows the figures of the store and keeps the period chosen', async () => {
-    const figures = await s.exec(`return Object.fromEntries([...document.querySelectorAll('[data-section="now"] dl')]
-      .map((dl) => [dl.querySelector('dt').textContent, dl.querySelector('dd').textContent]));`);
+    // The figures are read once the store's data has reached them.
+    const figures = await eventually(() => s.exec(`const map = Object.fromEntries([...document.querySelectorAll('[data-section="now"] dl')]
+      .map((dl) => [dl.querySelector('dt').textContent, dl.querySelector('dd').textContent]));
+      return map.Remaining === undefined ? null : map;`), 'the figures');
     assert.equal(figures.Remaining, '3');
     assert.equal(figures.Overdue, '1');
     assert.equal(figures['Due today'], '1');
@@ -122,7 +124,8 @@ describe('the dashboard', () => {
       if (!b) return null; b.id ||= 'e2e-show'; return b.id;`), 'the saved toast');
     assert.ok(await s.exec('return document.body.textContent.includes("Saved figures.csv")'));
     await s.click(`#${show}`);
-    await eventually(() => sandbox.opened().some((u) => u.replace(/\/$/, '') === `file://${folder}`), 'the folder handed to the opener', 20000);
+    // The opener gets the folder as a path or a file URI, as the desktop entry's %u allows.
+    await eventually(() => sandbox.opened().some((u) => u.replace(/^file:\/\//, '').replace(/\/$/, '') === folder), 'the folder handed to the opener', 20000);
   });
 
   it('draws dark and in Arabic', async () => {

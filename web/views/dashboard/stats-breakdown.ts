@@ -63,8 +63,8 @@ function projectRow(projectId: string | null, leaves: readonly StatsTask[], tops
     total: leaves.length,
     pointsDone: sum(done, (t) => t.effort),
     pointsTotal: sum(leaves, (t) => t.effort),
-    overdue: open.filter((t) => dueStateOf(t, clock.now, clock.zone) === 'overdue').length,
-    dueSoon: open.filter((t) => dueStateOf(t, clock.now, clock.zone) !== 'overdue' && isDueSoon(t, clock.today)).length,
+    overdue: open.filter((t) => dueStateOf(t, clock.now, clock.zone, clock.today) === 'overdue').length,
+    dueSoon: open.filter((t) => dueStateOf(t, clock.now, clock.zone, clock.today) !== 'overdue' && isDueSoon(t, clock.today)).length,
     dueFrom: dues[0] ?? null,
     dueTo: dues[dues.length - 1] ?? null,
     periodDone: records.length,
@@ -76,7 +76,8 @@ export type ProjectFigures = { readonly all: ProjectRow[]; readonly top: Project
 
 /** Rows of the visible projects (only the scope when scoped), most active first. */
 export function projectRows(counted: Counted, projectIds: readonly string[], scope: string | null, periodRecords: readonly CompletionRecord[], clock: Clock): ProjectFigures {
-  const ofRoot = (t: StatsTask) => counted.projectsOfRoot(counted.rootOf.get(t.id) as string);
+  const projectsOf = new Map([...counted.rootOf].map(([id, root]) => [id, counted.projectsOfRoot(root)]));
+  const ofRoot = (t: StatsTask) => projectsOf.get(t.id) ?? [];
   const order = scope === null ? projectIds : projectIds.filter((p) => p === scope);
   const rows = order.flatMap((id, at) => {
     const leaves = counted.leaves.filter((t) => ofRoot(t).includes(id));

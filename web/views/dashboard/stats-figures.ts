@@ -44,7 +44,7 @@ export function nowFigures(counted: Counted, open: readonly StatsTask[], records
   const { today, now, zone, week } = clock;
   const weekStart = weekStartOf(today, week);
   const weekEnd = weekEndOf(today, week);
-  const states = open.map((t) => dueStateOf(t, now, zone));
+  const states = open.map((t) => dueStateOf(t, now, zone, today));
   const doneLeaves = counted.leaves.filter((t) => t.status === 'done');
   return {
     remaining: open.length,
