@@ -56,6 +56,9 @@ describe('the dashboard view', () => {
     expect(await screen.findByText('Enter a number from 1 to 50.')).toBeTruthy();
     expect(readDashboardPrefs(app.platform.storage, app.source.id).dailyCapacity).toBe(4);
     expect(app.ui.get().overlay).toMatchObject({ type: 'dashCapacity' });
+    // Closed as a person would, so the next case starts without a modal layer.
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(app.ui.get().overlay).toBeNull();
   });
 
   it('saves a capacity in range, closes and redraws against it', async () => {
