@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The dashboard in the shell on a real store: its figures, the period and
 // the capacity dialog's refusals; the CSV export's outcomes.
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
@@ -37,7 +37,7 @@ describe('the dashboard view', () => {
     await openDashboard(app);
     const figure = (label: string) =>
       [...document.querySelectorAll('[data-section="now"] dl')].find((dl) => dl.querySelector('dt')?.textContent === label)?.querySelector('dd')?.textContent;
-    expect(figure('Remaining')).toBe('2');
+    await waitFor(() => expect(figure('Remaining')).toBe('2'));
     expect(figure('Overdue')).toBe('1');
     expect(screen.getByText('Tight')).toBeTruthy();
     fireEvent.click(screen.getByRole('radio', { name: '7 days' }));
@@ -49,7 +49,7 @@ describe('the dashboard view', () => {
   it.each(['', '0', '51', '12.5', '٥١', 'four'])('refuses the capacity "%s" and saves nothing', async (text) => {
     const { app } = await store.open(seed);
     await openDashboard(app);
-    fireEvent.click(screen.getByRole('button', { name: 'Edit capacity' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Edit capacity' }));
     const field = await screen.findByRole('textbox', { name: 'Tasks per day' });
     fireEvent.change(field, { target: { value: text } });
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
@@ -64,7 +64,7 @@ describe('the dashboard view', () => {
   it('saves a capacity in range, closes and redraws against it', async () => {
     const { app } = await store.open(seed);
     await openDashboard(app);
-    fireEvent.click(screen.getByRole('button', { name: 'Edit capacity' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Edit capacity' }));
     fireEvent.change(await screen.findByRole('textbox', { name: 'Tasks per day' }), { target: { value: '١٢' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
     expect(readDashboardPrefs(app.platform.storage, app.source.id).dailyCapacity).toBe(12);

@@ -32,11 +32,21 @@ export function saveDashboardPrefs(app: AppContainer, patch: Partial<DashboardPr
   return ok;
 }
 
-function useCompletions(app: AppContainer, version: unknown): { events: readonly CompletionEvent[]; read: boolean } {
-  const [state, setState] = useState<{ events: readonly CompletionEvent[]; read: boolean }>({ events: [], read: false });
+type Completions = { readonly events: readonly CompletionEvent[]; readonly read: boolean };
+
+// The last events read per window: a dashboard mounted again (the shell can
+// remount a view as its route settles) shows them at once instead of blanking.
+const lastRead = new WeakMap<AppContainer, Completions>();
+
+function useCompletions(app: AppContainer, version: unknown): Completions {
+  const [state, setState] = useState<Completions>(() => lastRead.get(app) ?? { events: [], read: false });
   useEffect(() => {
     let live = true;
-    void readCompletions(app.repos).then((events) => live && setState({ events, read: true }));
+    void readCompletions(app.repos).then((events) => {
+      const next = { events, read: true };
+      lastRead.set(app, next);
+      if (live) setState(next);
+    });
     return () => {
       live = false;
     };
