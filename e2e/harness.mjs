@@ -82,9 +82,10 @@ export function makeSandbox(display) {
   chmodSync(opener, 0o755);
   writeFileSync(
     join(xdgData, 'applications', 'fake-open.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Fake opener\nExec=${opener} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n`,
+    `[Desktop Entry]\nType=Application\nName=Fake opener\nExec=${opener} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;inode/directory;\n`,
   );
-  const handlers = ['http', 'https', 'mailto'].map((s) => `x-scheme-handler/${s}=fake-open.desktop`);
+  // Folders too: showing a saved file falls back to opening its folder.
+  const handlers = [...['http', 'https', 'mailto'].map((s) => `x-scheme-handler/${s}=fake-open.desktop`), 'inode/directory=fake-open.desktop'];
   writeFileSync(join(xdgConfig, 'mimeapps.list'), `[Default Applications]\n${handlers.join('\n')}\n`);
   const env = {
     ...process.env,

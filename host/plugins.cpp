@@ -5,6 +5,8 @@
 
 #include "host/autostart.hpp"
 #include "host/context/context.hpp"
+#include "host/files/file_calls.hpp"
+#include "host/framework/file_dialogs.hpp"
 #include "host/framework/opener.hpp"
 #include "host/framework/url.hpp"
 #include "host/nav.hpp"
@@ -78,9 +80,54 @@ Handler autostart_plugin() {
   };
 }
 
+// Answers on whatever thread finished the work; the responder may be called from any.
+files::Answer answer_of(framework::Invocation& call) {
+  return [respond = std::move(call.respond)](bool ok, nlohmann::json value) {
+    respond(ok, std::move(value));
+  };
+}
+
+// The save dialog; what it answers becomes the window's one writable path.
+Handler dialog_plugin(framework::App& app) {
+  std::shared_ptr<framework::SaveDialog> dialog = framework::make_native_save_dialog(app);
+  app.manage(dialog);
+  return [dialog](framework::App& a, const std::string& command, framework::Invocation call,
+                  std::optional<int>) {
+    const auto scope = a.state<files::FileScope>();
+    if (command != "save" || !scope) {
+      call.respond(false, "Command plugin:dialog|" + command + " not found");
+      return;
+    }
+    files::answer_save(*dialog, *scope, call.label, call.args, answer_of(call));
+  };
+}
+
+// File writes, held to the path the window's save dialog just returned.
+Handler fs_plugin() {
+  return [](framework::App& a, const std::string& command, framework::Invocation call,
+            std::optional<int>) {
+    const auto scope = a.state<files::FileScope>();
+    if (command != "write_file" || !scope) {
+      call.respond(false, "Command plugin:fs|" + command + " not found");
+      return;
+    }
+    files::answer_write(*scope, call.label, call.args, pool_of(a), answer_of(call));
+  };
+}
+
 Handler opener_plugin() {
   return [](framework::App& a, const std::string& command, framework::Invocation call,
             std::optional<int> scope) {
+    if (command == "reveal_item_in_dir") {
+      const auto revealer = a.state<framework::Revealer>();
+      const auto granted = a.state<files::FileScope>();
+      if (!revealer || !granted) {
+        call.respond(false, {{"code", "internal"}, {"message", "the opener is not set up"}});
+        return;
+      }
+      files::answer_reveal(*revealer, *granted, call.label, call.args, answer_of(call));
+      return;
+    }
     const auto opener = a.state<framework::Opener>();
     if (!opener) {
       call.respond(false, {{"code", "internal"}, {"message", "the opener is not set up"}});
@@ -142,11 +189,15 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   // 6. global shortcut
   // 7. launch at login with "--hidden"
   registry->plugins.emplace("autostart", autostart_plugin());
-  // 8. dialogs
-  // 9. file system
+  // 8. dialogs, 9. file system: both held to the window's own save-dialog choice.
+  app.manage(std::make_shared<files::FileScope>());
+  registry->plugins.emplace("dialog", dialog_plugin(app));
+  registry->plugins.emplace("fs", fs_plugin());
   // 10. opener: the system opener, also used by the navigation guards.
   app.manage<framework::Opener>(
       std::shared_ptr<framework::Opener>(framework::make_system_opener()));
+  app.manage<framework::Revealer>(
+      std::shared_ptr<framework::Revealer>(framework::make_system_revealer()));
   registry->plugins.emplace("opener", opener_plugin());
   // 11. HTTP client
   // 12. "nivora-secrets"      (credential store for the web UI's secrets)

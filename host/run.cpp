@@ -9,6 +9,7 @@
 #include "host/commands.hpp"
 #include "host/common/memory.hpp"
 #include "host/context/context.hpp"
+#include "host/files/file_scope.hpp"
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/second_start.hpp"
@@ -74,6 +75,10 @@ void window_event_hook(framework::App& app, framework::Window& window,
   quit::on_window_event(app, window, event);
   windows::watch(app, window, event);
   plugins::session_window_event(app, window, event);
+  // A closed window's save-dialog choices and saved files go with it.
+  if (event.kind == framework::WindowEvent::Kind::destroyed) {
+    if (const auto scope = app.state<files::FileScope>()) scope->forget(window.label());
+  }
 }
 
 // End-to-end runs may ask for a second window to test what windows share

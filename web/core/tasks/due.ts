@@ -17,12 +17,15 @@ export function dueDateOf(task: { dueDate?: string | null }): LocalDate | null {
   return isLocalDate(part) ? part : null;
 }
 
-/** "done", "overdue", "today" or "future"; null without a due date. */
-export function dueStateOf(task: DueTask, now: InstantInput, zone: ZoneFn = zoneOffsetMinutes): DueState | null {
+/**
+ * "done", "overdue", "today" or "future"; null without a due date. A caller
+ * judging many tasks at one instant may pass that instant's local date.
+ */
+export function dueStateOf(task: DueTask, now: InstantInput, zone: ZoneFn = zoneOffsetMinutes, today?: LocalDate): DueState | null {
   const due = dueDateOf(task);
   if (due === null) return null;
   if (task.status === 'done') return 'done';
-  const today = localDateOf(now, zone);
+  today ??= localDateOf(now, zone);
   if (task.dueTime) {
     if (dueInstantMs(due, task.dueTime, zone) < toEpochMs(now)) return 'overdue';
   } else if (due < today) {

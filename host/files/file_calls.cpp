@@ -1,0 +1,148 @@
+// Decoding, scope checks and answers of the file commands.
+#include "host/files/file_calls.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "host/framework/atomic_file.hpp"
+
+namespace files {
+namespace {
+
+nlohmann::json failure(const char* code, std::string message) {
+  return {{"code", code}, {"message", std::move(message)}};
+}
+
+// The length of the UTF-8 sequence led by `byte`, 0 when it cannot lead one.
+int sequence_length(unsigned char byte) {
+  if (byte < 0x80) return 1;
+  if (byte >= 0xc2 && byte <= 0xdf) return 2;
+  if (byte >= 0xe0 && byte <= 0xef) return 3;
+  if (byte >= 0xf0 && byte <= 0xf4) return 4;
+  return 0;
+}
+
+bool valid_utf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int n = sequence_length(lead);
+    if (n == 0 || i + n > text.size()) return false;
+    for (int k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+    }
+    const auto second = n > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second > 0x9f) ||
+        (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second > 0x8f)) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+std::string suggested_name(const nlohmann::json& args) {
+  const auto options = args.find("options");
+  if (options == args.end() || !options->is_object()) return {};
+  const auto path = options->find("defaultPath");
+  if (path == options->end() || !path->is_string()) return {};
+  // Only the name: the page does not choose the folder.
+  const auto text = path->get<std::string>();
+  const auto slash = text.find_last_of("/\\");
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+std::optional<std::string> bytes_of(const nlohmann::json& data) {
+  if (!data.is_array()) return std::nullopt;
+  std::string out;
+  out.reserve(data.size());
+  for (const auto& value : data) {
+    if (!value.is_number_integer()) return std::nullopt;
+    const auto byte = value.get<std::int64_t>();
+    if (byte < 0 || byte > 255) return std::nullopt;
+    out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool valid_dialog_path(const std::string& path) {
+  return !path.empty() && path.front() == '/' && path.find('\0') == std::string::npos &&
+         valid_utf8(path);
+}
+
+void answer_save(framework::SaveDialog& dialog, FileScope& scope, const std::string& label,
+                 const nlohmann::json& args, Answer done) {
+  dialog.ask(label, suggested_name(args),
+             [&scope, label, done = std::move(done)](framework::SaveAnswer answer) {
+               if (!answer) {
+                 done(false, failure("internal", "save dialog: " + answer.error()));
+                 return;
+               }
+               const auto& chosen = answer.value();
+               if (!chosen) {
+                 done(true, nullptr);
+                 return;
+               }
+               if (!valid_dialog_path(*chosen)) {
+                 done(false, failure("internal", "invalid dialog path"));
+                 return;
+               }
+               scope.grant(label, *chosen);
+               done(true, *chosen);
+             });
+}
+
+void answer_write(FileScope& scope, const std::string& label, const nlohmann::json& args,
+                  const Spawn& spawn, Answer done) {
+  const auto path = args.find("path");
+  const auto data = args.find("data");
+  std::optional<std::string> bytes;
+  if (data != args.end()) bytes = bytes_of(*data);
+  if (path == args.end() || !path->is_string() || !bytes) {
+    done(false, failure("invalidArgument", "write_file: expected a path and a list of bytes"));
+    return;
+  }
+  const auto target = path->get<std::string>();
+  if (!scope.take(label, target)) {
+    done(false, failure("outside_scope",
+                        "write_file: the path was not chosen in this window's save dialog"));
+    return;
+  }
+  spawn([&scope, label, target, bytes = std::move(*bytes), done = std::move(done)] {
+    auto written = framework::write_file_atomic(target, bytes, 0644);
+    if (!written) {
+      done(false, failure("io", written.error()));
+      return;
+    }
+    scope.saved(label, target);
+    done(true, nullptr);
+  });
+}
+
+void answer_reveal(framework::Revealer& revealer, const FileScope& scope,
+                   const std::string& label, const nlohmann::json& args, Answer done) {
+  const auto paths = args.find("paths");
+  if (paths == args.end() || !paths->is_array() || paths->size() != 1 ||
+      !(*paths)[0].is_string()) {
+    done(false, failure("invalidArgument", "reveal_item_in_dir: expected one path"));
+    return;
+  }
+  const auto path = (*paths)[0].get<std::string>();
+  if (!scope.may_reveal(label, path)) {
+    done(false, failure("outside_scope", "reveal_item_in_dir: the file was not saved by this window"));
+    return;
+  }
+  revealer.reveal(path, [done = std::move(done)](framework::Result<void, std::string> shown) {
+    if (!shown) {
+      done(false, failure("internal", "reveal_item_in_dir: " + shown.error()));
+      return;
+    }
+    done(true, nullptr);
+  });
+}
+
+}  // namespace files

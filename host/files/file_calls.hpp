@@ -1,0 +1,42 @@
+// The host's answers to the save dialog, the file write and the reveal of a
+// saved file, each held to the calling window's file scope.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/files/file_scope.hpp"
+#include "host/framework/file_dialogs.hpp"
+
+namespace files {
+
+/// Answers the page once: (true, value) or (false, error object). Any thread.
+using Answer = std::function<void(bool ok, nlohmann::json value)>;
+/// Runs a job on the blocking pool.
+using Spawn = std::function<void(std::function<void()>)>;
+
+/// A path the dialog may hand to a page: absolute, UTF-8, no NUL.
+bool valid_dialog_path(const std::string& path);
+
+/// "plugin:dialog|save" {options: {defaultPath}}: asks where to save, the
+/// last segment of defaultPath suggested; answers the chosen path (granted
+/// to `label` for one write) or null when cancelled. A path that is empty
+/// or not text fails with "invalid dialog path". Main thread.
+void answer_save(framework::SaveDialog& dialog, FileScope& scope, const std::string& label,
+                 const nlohmann::json& args, Answer done);
+
+/// "plugin:fs|write_file" {path, data: [byte values]}: writes the bytes
+/// through a temporary sibling, flushed and renamed into place, when `path`
+/// is the window's grant; answers null. Refuses any other path with
+/// "outside_scope" before touching the disk. The write runs on `spawn`.
+void answer_write(FileScope& scope, const std::string& label, const nlohmann::json& args,
+                  const Spawn& spawn, Answer done);
+
+/// "plugin:opener|reveal_item_in_dir" {paths: [path]}: shows a file this
+/// window saved in its folder; answers null. Main thread.
+void answer_reveal(framework::Revealer& revealer, const FileScope& scope,
+                   const std::string& label, const nlohmann::json& args, Answer done);
+
+}  // namespace files
