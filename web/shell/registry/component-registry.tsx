@@ -91,7 +91,7 @@ export const componentRegistry: ComponentRegistry = {
     ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),
   },
   workspace: {
-    ResultsPage: null,
+    ResultsPage: lazyMember(() => import('../../views/results/ResultsPage'), (m) => m.ResultsPage),
     ListPage: lazyMember(() => import('../../views/workspace/ListPage'), (m) => m.ListPage),
   },
 };
