@@ -83,7 +83,7 @@ export const componentRegistry: ComponentRegistry = {
     AccountMenu: null,
     AccountOverlays: null,
     SecurityOverlays: null,
-    SmartListBuilder: null,
+    SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),
     ShareOverlayBody: null,
     SignOutOverlayBody: null,
     SignInOverlay: null,
