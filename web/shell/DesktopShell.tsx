@@ -17,6 +17,7 @@ import { WorkspaceOverlays } from '../views/workspace/WorkspaceDialogs';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { QuickCapture } from '../views/capture/QuickCapture';
 import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
+import { TemplateOverlays } from '../views/templates/TemplateOverlays';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
@@ -90,7 +91,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><TemplateOverlays /><RegistryOverlays /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
     </WindowDispatcherContext>

@@ -65,7 +65,7 @@ export const componentRegistry: ComponentRegistry = {
   phone: none('PhoneRoot'),
   settings: { ...none('SharingPage'), SettingsShell },
   templates: {
-    TemplatesPage: null,
+    TemplatesPage: lazyMember(() => import('../../views/templates/TemplatesPage'), (m) => m.TemplatesPage),
   },
   editor: {
     TaskEditorHost: null,
