@@ -97,7 +97,7 @@ export function resultsPageModel(input: ResultsInput): ResultsPageModel {
     ? { open: smartRows(rows.open, model, input), done: smartRows(rows.done, model, input) }
     : { open: treeRowsOf(rows.open, model, { ...input, listId: '' }), done: treeRowsOf(rows.done, model, { ...input, listId: '' }) };
   const tree = flatTree(cards.open, cards.done, rows.doneCount);
-  const drawnIds = [...cards.open, ...(rows.doneState === 'expanded' ? cards.done : [])].map((r) => r.task.id);
+  const drawnIds = [...cards.open, ...(rows.doneState === 'expanded' && input.view.doneExpanded === true ? cards.done : [])].map((r) => r.task.id);
   return {
     kind: head.kind, head, body: { kind: 'flat', tree }, drawnIds, openRows: cards.open.length, doneRows: rows.doneCount, reorderable: false,
     searching, filtering, hiddenCount: rows.hiddenCount,
