@@ -18,8 +18,12 @@ import { deleteTemplate, renameTemplate } from './template-actions';
 export const HEADER_ACTION_ID = 'tpl-from-task';
 export const moreIdOf = (id: string) => `tpl-more-${id}`;
 
+/** Focus moves only when it was lost; a field the user went on to type in keeps it. */
 function focusLater(id: string): void {
-  requestAnimationFrame(() => document.getElementById(id)?.focus());
+  requestAnimationFrame(() => {
+    const now = document.activeElement;
+    if (now === null || now === document.body) document.getElementById(id)?.focus();
+  });
 }
 
 /** After a card goes, focus moves to the next card's more button, else the previous one, else the header action. */
