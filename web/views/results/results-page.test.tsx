@@ -20,7 +20,7 @@ const seed: WriteOp[] = [
   { kind: 'task.setLists', taskId: 't2', listIds: ['home'] },
   { kind: 'task.setLists', taskId: 't3', listIds: ['work'] },
   { kind: 'task.setLists', taskId: 't4', listIds: ['work'] },
-  { kind: 'tag.insert', row: { id: 'tg_errand', name: 'errand' } },
+  { kind: 'tag.insert', row: { id: 'tg_errand', name: 'errand', color: null } },
   { kind: 'smartList.insert', row: { id: 'sl_do', name: 'Do now', rules: { v: 1, prio: ['do'] }, sortOrder: 0 } },
   { kind: 'smartList.insert', row: { id: 'sl_none', name: 'Nothing', rules: { v: 1, words: 'zzz' }, sortOrder: 1 } },
 ];
