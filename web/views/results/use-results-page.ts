@@ -1,27 +1,18 @@
 // The results page's state: options follow the shown page (every list or a
 // smart list), a change of page or scope leaves select mode, and the model
 // comes from the results query.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { K } from '../../core/k';
 import { usePrefs, useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { noFilter } from '../workspace/list-options';
+import { usePageNow } from '../workspace/use-list-page';
 import type { OptionsStore } from '../workspace/ListPageMenus';
 import { useSmartLists } from '../smart/use-side-stores';
 import { readResultsPrefs, resultsPrefsKey, writeResultsPrefs, type ResultsPrefs } from './results-options';
 import { resultsPageModel } from './results-model';
 
 export const pageTokenOf = (smart: string | undefined) => (smart === undefined ? 'all' : `smart:${smart}`);
-
-function usePageNow(app: AppContainer): number {
-  const [now, setNow] = useState(() => app.platform.clock.now().getTime());
-  useEffect(() => {
-    const timer = setInterval(() => setNow(app.platform.clock.now().getTime()), K.reminderPollSec * 1000);
-    return () => clearInterval(timer);
-  }, [app]);
-  return now;
-}
 
 /** Writes options; a failed write keeps them for this window and warns. */
 export function storeResultsPrefs(app: AppContainer, smart: string | undefined, patch: Partial<ResultsPrefs>): void {

@@ -17,6 +17,7 @@ import { smartListsModel } from '../models/workspace-lookups';
 import { focusTarget, navTreeKey } from '../workspace/nav-tree-keys';
 import { navRowIn, NavRow } from '../workspace/NavRow';
 import { smartMenuItems } from '../workspace/sidebar-menus';
+import { navDragState } from '../workspace/use-nav-section';
 import { openSmartListBuilder } from './smart-builder-open';
 import { moveSmartOne, renameSmart, runSmartAction, type SmartEntry } from './smart-nav-actions';
 import { useSmartLists } from './use-side-stores';
@@ -85,12 +86,7 @@ export function SmartSection({ app }: { readonly app: AppContainer }) {
       case 'menu': return app.ui.patch({ overlay: { type: 'menu', menu: 'smart', arg: id } });
     }
   };
-  const stateOf = (id: string) => {
-    if (drag.isLifted(id)) return 'dragging' as const;
-    const ind = drag.indicator;
-    if (ind?.target !== id) return null;
-    return ind.kind === 'before' ? 'drop-before' as const : ind.kind === 'after' ? 'drop-after' as const : null;
-  };
+  const stateOf = (id: string) => navDragState(drag, id);
   return (
     <div className="ws-nav__section" ref={root}>
       <div className="ws-nav__section-head">
