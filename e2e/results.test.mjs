@@ -6,7 +6,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -84,6 +84,8 @@ describe('the results page, bulk edits, smart lists and templates', () => {
   let s;
   let db;
   let ids;
+  // The undo key as the X server delivers it, so the window's own key handling sees it.
+  const undoKey = () => pressOnWindow(display.display, s.hostPid(), 'ctrl+z');
   const rowCss = (title) => `#task-${ids[title]} .task-row__title`;
   const status = () => Object.fromEntries(sqlRows(db, 'SELECT title, status FROM tasks WHERE deleted_at IS NULL').map((r) => [r.title, r.status]));
   before(async () => {
@@ -123,7 +125,9 @@ describe('the results page, bulk edits, smart lists and templates', () => {
       return st['Buy milk'] === 'done' && st['Write report'] === 'done' && st['Call Sam'] === 'done' && st['Pay rent'] === 'open';
     }, 'three tasks done in SQLite');
     await eventually(async () => (await count(s)) === null, 'select mode left');
-    await press(s, [CTRL, 'z']);
+    // Focus stays on the rows (not in a text field), where Ctrl+Z is the window's undo.
+    await eventually(() => s.exec('return document.activeElement?.closest("input, textarea") === null'), 'the focus out of text fields');
+    undoKey();
     await eventually(() => Object.values(status()).every((v) => v === 'open'), 'the picks reopened in SQLite');
   });
 
@@ -144,7 +148,7 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     await clickButton(s, '.results-bar', 'Delete');
     await eventually(() => sqlRows(db, "SELECT id FROM tasks WHERE title = 'Paint fence' AND deleted_at IS NOT NULL").length === 1, 'the delete in SQLite');
     await eventually(async () => !(await rows(s)).includes('Paint fence'), 'the row gone');
-    await press(s, [CTRL, 'z']);
+    undoKey();
     await eventually(() => sqlRows(db, "SELECT id FROM tasks WHERE title = 'Paint fence' AND deleted_at IS NULL").length === 1, 'the task back in SQLite');
   });
 

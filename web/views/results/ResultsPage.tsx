@@ -149,7 +149,7 @@ export function ResultsPage({ smart }: { readonly smart?: string }) {
         onToggleDone={() => storeResultsPrefs(app, smart, { hideDone: !options.hideDone })} />
       <SelectionBar drawn={drawn} />
       <ListNotes query={query} filter={filter} hiddenCount={page.hiddenCount} sorted={options.sort !== 'manual'} onClear={clear} />
-      {qa === null || ui.selectMode ? null : <div className="ws-list__qa"><WorkspaceQuickAdd listId={qa.id} listName={qa.name} /></div>}
+      {qa === null ? null : <div className="ws-list__qa"><WorkspaceQuickAdd listId={qa.id} listName={qa.name} /></div>}
       <div className="ws-list__body" onClickCapture={onClickCapture}>
         {page.empty !== null ? <Empty page={page} smart={smart} onClear={clear} />
           : page.body.kind === 'groups'

@@ -59,6 +59,10 @@ export async function runBulkAction(app: AppContainer, action: BulkAction, drawn
   const picked = new Set(app.ui.get().selection);
   const ok = await runBulkCommand(bulkCommandApp(app), action, args);
   const target = action === 'delete' ? drawn.find((id) => !picked.has(id)) : drawn.find((id) => picked.has(id));
-  if (target !== undefined) requestAnimationFrame(() => focusTaskRow(target));
+  // A picked row that left the page (done into a closed group) hands the focus to the first row still drawn.
+  requestAnimationFrame(() => {
+    if (target !== undefined && focusTaskRow(target)) return;
+    for (const id of drawn) if (focusTaskRow(id)) return;
+  });
   return ok;
 }
