@@ -71,6 +71,12 @@ async function clickButton(s, scope, name) {
   await s.click(`#${id}`);
 }
 
+/** Closes the toasts, which sit over the bottom of dialogs. */
+async function dismissToasts(s) {
+  while (await s.exec('const b = document.querySelector("[data-act=dismissToast]"); if (b) b.click(); return b !== null;')) { /* next toast */ }
+  await eventually(() => s.exec('return document.querySelector(".toast") === null'), 'the toasts closed');
+}
+
 async function openAll(s) {
   await s.click('.nav-item[data-arg="workspace"]');
   await eventually(() => s.exec('return document.getElementById("nav-all") !== null'), 'All lists in the sidebar');
@@ -153,6 +159,7 @@ describe('the results page, bulk edits, smart lists and templates', () => {
   });
 
   it('saves a filtered page as a smart list', async () => {
+    await dismissToasts(s);
     await s.click('#anchor-filter');
     await clickMenuItem(s, 'Next 7 days');
     await eventually(async () => JSON.stringify(await rows(s)) === '["Pay rent"]', 'the filtered rows');
@@ -179,6 +186,7 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     await s.exec('document.getElementById(arguments[0]).focus()', [`task-${ids['Write report']}`]);
     await press(s, [SHIFT, F10]);
     await clickMenuItem(s, 'Save as template');
+    await dismissToasts(s);
     await eventually(() => s.exec('return document.querySelector("[data-field=tplName]")?.value === "Write report"'), 'the save dialog');
     await clickButton(s, '.dialog', 'Save');
     await eventually(() => sqlRows(db, "SELECT id FROM templates WHERE name = 'Write report' AND deleted_at IS NULL").length === 1, 'the template in SQLite');

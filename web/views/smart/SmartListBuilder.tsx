@@ -89,6 +89,12 @@ function Editor({ app, overlay }: { readonly app: AppContainer; readonly overlay
           }}
           onCommit={(v) => {
             if (tried && v.trim() === '') setNameError(true);
+          }}
+          onKeyDown={(e) => {
+            // Enter in the name saves, though other fields follow it.
+            if (e.key !== 'Enter' || e.nativeEvent.isComposing) return;
+            e.preventDefault();
+            void save();
           }} />
       </FormField>
       {criteria ? null : <InlineMessage tone="info">{tt('smart.noCriteria')}</InlineMessage>}
