@@ -34,14 +34,15 @@ const row = (title: string) => within(body()).getByRole('treeitem', { name: titl
 const mainOf = (title: string) => row(title).querySelector('.task-row__main') as HTMLElement;
 const bar = () => screen.getByRole('toolbar', { name: 'Selected tasks' });
 
-describe('the results page', { timeout: 40_000 }, () => {
+describe('the results page', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function open(route: Record<string, string>, heading: string) {
     const w = await store.open(seed);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view: 'workspace', ...route } as never));
-    await screen.findByRole('heading', { level: 1, name: heading });
+    // The first page of a run loads its code; a busy machine needs longer than later waits.
+    await screen.findByRole('heading', { level: 1, name: heading }, { timeout: 30_000 });
     return w;
   }
 

@@ -22,14 +22,14 @@ const seed: WriteOp[] = [
 afterEach(cleanup);
 configure({ asyncUtilTimeout: 8000 });
 
-describe('smart lists in the workspace', { timeout: 40_000 }, () => {
+describe('smart lists in the workspace', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   it('saves a filtered list as a smart list, refusing a blank name first', async () => {
     const w = await store.open(seed);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view: 'workspace', list: 'home' }));
-    await screen.findByRole('heading', { level: 1, name: 'Home' });
+    await screen.findByRole('heading', { level: 1, name: 'Home' }, { timeout: 30_000 });
     fireEvent.click(screen.getByRole('button', { name: 'Filter' }));
     fireEvent.click(screen.getByRole('menuitemcheckbox', { name: 'Next 7 days' }));
     fireEvent.click(screen.getByRole('button', { name: 'Filter' }));

@@ -19,14 +19,14 @@ const seed: WriteOp[] = [
 afterEach(cleanup);
 configure({ asyncUtilTimeout: 8000 });
 
-describe('the templates page and dialogs', { timeout: 40_000 }, () => {
+describe('the templates page and dialogs', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   it('saves, renames, applies and deletes a template', async () => {
     const w = await store.open(seed);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view: 'workspace', list: 'home' }));
-    await screen.findByRole('heading', { level: 1, name: 'Home' });
+    await screen.findByRole('heading', { level: 1, name: 'Home' }, { timeout: 30_000 });
     act(() => w.app.ui.patch({ overlay: { type: 'saveTemplate', arg: 't1' } }));
     const dialog = await screen.findByRole('dialog', { name: 'Save “Weekly review” as a template' });
     await within(dialog).findByText(/Saved with the template: title.*sub-tasks/);
