@@ -5,33 +5,12 @@
 // route change to an empty list, both measured in the same run.
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/list-page/list-scroll.mjs [runs]
-import { bootOutcome, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
-import { framesScript, median, pageJob, pct } from '../page-jobs.mjs';
+import { bootOutcome, eventually, makeSandbox, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
+import { FRAMES, median, pageJob, pct, SEED } from '../webkit-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const LISTS = Number(process.env.BENCH_LISTS ?? 5);
 const PER_LIST = Number(process.env.BENCH_PER_LIST ?? 2000);
-
-// Seeds the store through the window's own repositories, in batches the plugin takes comfortably.
-const SEED = `${REGISTER_FAMILIES}
-  const [lists, perList] = args;
-  const now = new Date().toISOString();
-  const ops = [{ kind: 'list.insert', row: { id: 'empty', title: 'Empty', order: lists } }];
-  for (let l = 0; l < lists; l++) ops.push({ kind: 'list.insert', row: { id: 'l' + l, title: 'List ' + l, order: l } });
-  await app.repos.apply(ops, { now, origin: 'command' });
-  for (let l = 0; l < lists; l++) {
-    for (let from = 0; from < perList; from += 200) {
-      const batch = [];
-      for (let i = from; i < Math.min(perList, from + 200); i++) {
-        const id = 't' + l + '_' + i;
-        batch.push({ kind: 'task.insert', row: { id, listId: 'l' + l, title: 'Task ' + i + ' of list ' + l, order: i } });
-        batch.push({ kind: 'task.setLists', taskId: id, listIds: ['l' + l] });
-      }
-      await app.repos.apply(batch, { now, origin: 'command' });
-    }
-  }`;
-
-const FRAMES = framesScript('.ws-list__body');
 
 // Time from the click on a sidebar row until the frame after its page shows `rows` rows.
 const OPEN = `const [listId, rows] = args;
@@ -47,11 +26,10 @@ const OPEN = `const [listId, rows] = args;
   });
   return performance.now() - start;`;
 
-const job = (body, args) => pageJob(s, body, args);
-
 const display = await startDisplay();
 const sandbox = makeSandbox(display.display);
 const s = await startSession(sandbox);
+const job = pageJob(s);
 
 const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], openEmpty: [], openBig: [] };
 try {

@@ -114,6 +114,10 @@ export type UiState = {
   /** The task editor's refused date change and its repeat saved without a due date. */
   invalidDates?: boolean;
   invalidRepeat?: boolean;
+  /** Bumped after the results page writes its stored options, so readers look again. */
+  prefsRev?: number;
+  /** Select mode began with a Ctrl-, Cmd- or Shift-click: a plain click leaves it. */
+  pickedByClick?: boolean;
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */

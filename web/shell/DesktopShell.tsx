@@ -18,6 +18,7 @@ import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { QuickCapture } from '../views/capture/QuickCapture';
 import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
 import { DependencyOverlayHost } from '../views/task-panel/DependenciesSection';
+import { TemplateOverlays } from '../views/templates/TemplateOverlays';
 import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
@@ -97,7 +98,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       content={<ShellContent />}
       panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}
       overlay={<>
-        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><RegistryOverlays />
+        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
       </>}

@@ -66,7 +66,7 @@ export const componentRegistry: ComponentRegistry = {
   phone: none('PhoneRoot'),
   settings: { ...none('SharingPage'), SettingsShell },
   templates: {
-    TemplatesPage: null,
+    TemplatesPage: lazyMember(() => import('../../views/templates/TemplatesPage'), (m) => m.TemplatesPage),
   },
   editor: {
     TaskEditorHost: lazyMember(() => import('../../editor/TaskEditorHost'), (m) => m.TaskEditorHost),
@@ -84,7 +84,7 @@ export const componentRegistry: ComponentRegistry = {
     AccountMenu: null,
     AccountOverlays: null,
     SecurityOverlays: lazyMember(() => import('../../views/settings/security/SecurityOverlays'), (m) => m.SecurityOverlays),
-    SmartListBuilder: null,
+    SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),
     ShareOverlayBody: null,
     SignOutOverlayBody: null,
     SignInOverlay: null,
@@ -92,7 +92,7 @@ export const componentRegistry: ComponentRegistry = {
     ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),
   },
   workspace: {
-    ResultsPage: null,
+    ResultsPage: lazyMember(() => import('../../views/results/ResultsPage'), (m) => m.ResultsPage),
     ListPage: lazyMember(() => import('../../views/workspace/ListPage'), (m) => m.ListPage),
   },
 };

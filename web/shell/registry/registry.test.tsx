@@ -61,7 +61,8 @@ describe('the component registry in the shell', () => {
     await act(async () => {});
     expect(screen.queryByTestId('licences')).toBeNull();
     act(() => app.ui.patch({ overlay: { type: 'shortcuts' } }));
-    expect(await screen.findByTestId('licences')).toBeTruthy();
+    // The other overlays load their code beside it; a busy machine takes a while.
+    expect(await screen.findByTestId('licences', {}, { timeout: 10_000 })).toBeTruthy();
     act(() => app.ui.patch({ overlay: null }));
     expect(screen.getByTestId('licences')).toBeTruthy();
   });

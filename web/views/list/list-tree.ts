@@ -39,7 +39,8 @@ export type ListTreeInput = Omit<ListQueryBase, 'view'> & {
 
 const PLAIN_VIEW: ListViewState = Object.freeze({ query: '', filter: { prio: [], due: [] }, sort: 'manual', hideDone: false, doneExpanded: true });
 
-function treeRowsOf(rows: readonly OutlineRow[], model: WorkspaceModel, input: ListTreeInput): ListTreeRow[] {
+/** Outline rows as the cards a list body draws; a subtask's chip names `input.listId`. */
+export function treeRowsOf(rows: readonly OutlineRow[], model: WorkspaceModel, input: Pick<ListTreeInput, 'listId' | 'now' | 'zone' | 'facts'>): ListTreeRow[] {
   const byId = rowsById(model);
   const context = { model, now: input.now, zone: input.zone, facts: input.facts };
   const out: ListTreeRow[] = [];

@@ -28,7 +28,10 @@ export function ListBodySlot({ listId, scope, state, readOnly }: ListBodySlotPro
   const actions = useMemo(() => rowActions(app, {
     listId, manual, canWrite: () => !readOnly, copyTitle: (title) => i18n.tt('task.copySuffix', { title }),
   }), [app, listId, manual, readOnly, i18n]);
-  const wiring = useRowWiring(app);
+  const others = useMemo(() => (act: string, id: string) => {
+    if (act === 'saveTemplate') app.ui.patch({ overlay: { type: 'saveTemplate', arg: id } });
+  }, [app]);
+  const wiring = useRowWiring(app, others);
   const collapsedDone = model.done.length > 0 && state.page.kind === 'list' && state.page.doneState === 'collapsed';
   return (
     <TaskListBody model={model} actions={actions} listId={listId} justAddedId={ui.justAdded ?? null} noDrag={model.sorted}

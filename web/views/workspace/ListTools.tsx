@@ -19,6 +19,8 @@ type ToolsProps = {
   readonly layout: ToolLayout;
   readonly onText: (text: string) => void;
   readonly onToggleDone: () => void;
+  /** The results page: no templates or sticky note of one list. */
+  readonly crossList?: boolean;
 };
 
 const menu = (id: string) => ({ type: 'menu', menu: id, anchor: `anchor-${id}` });
@@ -46,6 +48,7 @@ export function ListTools(p: ToolsProps) {
           <>
             <Button variant="tertiary" size="sm" label={tt(p.options.hideDone ? 'ws.showDone' : 'ws.hideDone')} act="toggleHideDone" onClick={p.onToggleDone} />
             {p.viewer ? null : <Button variant="tertiary" size="sm" label={tt('ws.selectTasks')} act="selectMode" onClick={() => app.ui.patch({ selectMode: true })} />}
+            {p.crossList ? null : <>
             <span className="toolbar__sep" aria-hidden="true" />
             <Button id="anchor-templates" variant="tertiary" size="sm" icon="obj.template" label={tt('ws.applyTemplate')} popup="menu" act="templatesMenu"
               onClick={() => openTemplatesMenu(app, p.listId, 'anchor-templates')} />
@@ -53,6 +56,7 @@ export function ListTools(p: ToolsProps) {
               <Button variant="tertiary" size="sm" icon="win.sticky" label={tt('ws.stickyShort')} tip={tt('ws.openSticky')} act="openSticky"
                 arg={p.listId} onClick={() => openListSticky(app, p.listId)} />
             ) : null}
+            </>}
           </>
         )}
       </Toolbar>

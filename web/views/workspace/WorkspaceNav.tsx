@@ -12,6 +12,7 @@ import { listsModel, projectsModel } from '../models/workspace-lookups';
 import { ListsSection, ProjectsSection } from './NavSections';
 import type { WorkspaceApp } from './workspace-app';
 import { navRowIn } from './NavRow';
+import { SmartSection } from '../smart/SmartSection';
 
 function NavSkeleton({ rows }: { readonly rows: number }) {
   return (
@@ -94,6 +95,7 @@ export function WorkspaceNav({ app }: { readonly app: WorkspaceApp }) {
       <div className="ws-nav__scroll">
         {skeleton ? <NavSkeleton rows={3} /> : rm.loaded ? <ProjectsSection app={app} projects={projects} /> : null}
         {skeleton ? <NavSkeleton rows={5} /> : rm.loaded ? <ListsSection app={app} lists={lists} /> : null}
+        {skeleton || !rm.loaded ? null : <SmartSection app={app} />}
       </div>
       <NavMovedAnnouncer app={app} />
     </aside>

@@ -32,7 +32,8 @@ export function toggleDoneGroup(app: AppContainer, listId: string, expanded: boo
   app.settings.set('doneExpanded', { ...map, [listId]: !expanded });
 }
 
-function usePageNow(app: AppContainer): number {
+/** The page's clock, ticking with the reminder poll. */
+export function usePageNow(app: AppContainer): number {
   const [now, setNow] = useState(() => app.platform.clock.now().getTime());
   useEffect(() => {
     const timer = setInterval(() => setNow(app.platform.clock.now().getTime()), K.reminderPollSec * 1000);

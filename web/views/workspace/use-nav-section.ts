@@ -17,6 +17,14 @@ export function openRowMenu(app: WorkspaceApp, kind: NavKind, id: string, at: { 
   app.ui.patch({ overlay: { type: 'menu', menu: kind, arg: id, anchor: `nav-${id}`, ...(at ? { anchorPoint: at } : {}) } });
 }
 
+/** A sidebar row's drag mark: lifted, or the line before or after it. */
+export function navDragState(drag: Pick<ReturnType<typeof useDragReorder>, 'isLifted' | 'indicator'>, id: string) {
+  if (drag.isLifted(id)) return 'dragging' as const;
+  const ind = drag.indicator;
+  if (ind?.target !== id) return null;
+  return ind.kind === 'before' ? 'drop-before' as const : ind.kind === 'after' ? 'drop-after' as const : null;
+}
+
 export function useNavSection(app: WorkspaceApp, kind: NavKind, rows: readonly SectionRow[], root: RefObject<HTMLElement | null>) {
   const { tt } = useI18n();
   const announcer = useAnnouncer();
@@ -65,12 +73,7 @@ export function useNavSection(app: WorkspaceApp, kind: NavKind, rows: readonly S
     }
   };
 
-  const stateOf = (id: string) => {
-    if (drag.isLifted(id)) return 'dragging' as const;
-    const ind = drag.indicator;
-    if (ind?.target !== id) return null;
-    return ind.kind === 'before' ? 'drop-before' as const : ind.kind === 'after' ? 'drop-after' as const : null;
-  };
+  const stateOf = (id: string) => navDragState(drag, id);
 
   return { onKeyDown, drag, stateOf, focusRow };
 }

@@ -1,0 +1,94 @@
+// "All lists" in the real WebKit: a seeded store (size by BENCH_LISTS x
+// BENCH_PER_LIST), opened from the sidebar and scrolled end to end, frame
+// intervals beside the idle frame interval of the same page (aim: p95 at most
+// 1.2x, no dropped frame); then every drawn row picked and completed at once,
+// click to the painted counts, beside one task's completion in the same run
+// (aim: linear, under a second).
+// Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
+//      && node bench/results/all-lists.mjs [runs]
+import { bootOutcome, eventually, makeSandbox, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
+import { FRAMES, median, pageJob, pct, SEED } from '../webkit-jobs.mjs';
+
+const runs = Number(process.argv[2] ?? 1);
+const LISTS = Number(process.env.BENCH_LISTS ?? 5);
+const PER_LIST = Number(process.env.BENCH_PER_LIST ?? 2000);
+
+// Time from the click on "All lists" until the frame after its page shows rows.
+const OPEN = `const start = performance.now();
+  document.getElementById('nav-all').click();
+  await new Promise((done) => {
+    const check = () => {
+      if (document.querySelector('.results-page .task-row')) requestAnimationFrame(() => done());
+      else requestAnimationFrame(check);
+    };
+    check();
+  });
+  return performance.now() - start;`;
+
+// Time from a click until the frame after the counts line reads the given open count.
+const DONE = `const [selector, open] = args;
+  const start = performance.now();
+  document.querySelector(selector).click();
+  await new Promise((done) => {
+    const check = () => {
+      const text = document.querySelector('.results-page .ws-counts')?.textContent ?? '';
+      if (text.startsWith(open + ' open')) requestAnimationFrame(() => done());
+      else requestAnimationFrame(check);
+    };
+    check();
+  });
+  return performance.now() - start;`;
+
+const total = LISTS * PER_LIST;
+
+const display = await startDisplay();
+const sandbox = makeSandbox(display.display);
+const s = await startSession(sandbox);
+const job = pageJob(s);
+
+const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], open: [], one: [], all: [] };
+try {
+  const booted = await bootOutcome(s);
+  if (booted.crashed) throw new Error('the window crashed at start');
+  await job(SEED, [LISTS, PER_LIST]);
+  await reloadBooted(s);
+  await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
+  await s.click('.nav-item[data-arg="workspace"]');
+  await eventually(() => s.exec('return document.getElementById("nav-all") !== null'), 'the sidebar');
+  for (let r = 0; r < runs; r++) {
+    await s.click('#nav-empty');
+    results.open.push(await job(OPEN));
+    const idle = await job(FRAMES, ['idle']);
+    const scroll = await job(FRAMES, ['scroll']);
+    const idleMedian = median(idle);
+    results.idleP95.push(pct(idle, 0.95));
+    results.scrollP95.push(pct(scroll, 0.95));
+    results.dropped.push(scroll.filter((dt) => dt > idleMedian * 1.5).length);
+    results.frames.push(scroll.length);
+    await s.exec('document.querySelector(".ws-list__body").scrollTop = 0;');
+  }
+  // One task's completion, then every other drawn row picked and completed at once.
+  // Counts are drawn with the English digit grouping.
+  const open = (total - 1).toLocaleString('en-US');
+  results.one.push(await job(DONE, ['.results-page .task-row .task-check', open]));
+  await s.exec('document.querySelector(\'.results-page [data-act="selectMode"]\').click();');
+  await eventually(() => s.exec('return document.querySelector(\'[data-act="bulkAll"]\') !== null'), 'the selection bar');
+  await s.exec('document.querySelector(\'[data-act="bulkAll"]\').click();');
+  await eventually(() => s.exec('return document.querySelector(".results-bar .selection-bar__count")?.textContent.startsWith(arguments[0])', [open]), 'every row picked');
+  results.all.push(await job(DONE, ['[data-act="bulkDone"]', '0']));
+} finally {
+  await s.stop();
+  sandbox.remove();
+  await display.stop();
+}
+const idle = median(results.idleP95);
+const scroll = median(results.scrollP95);
+console.log(`All lists over a store of ${total} tasks, median of ${runs} runs:`);
+console.log(`  open from the sidebar        ${median(results.open).toFixed(0)} ms`);
+console.log(`  idle frame interval p95      ${idle.toFixed(1)} ms`);
+console.log(`  scroll frame interval p95    ${scroll.toFixed(1)} ms over ${median(results.frames)} frames`);
+console.log(`  ratio                        ${(scroll / idle).toFixed(2)}x (aim: at most 1.20x)`);
+console.log(`  dropped frames (>1.5x idle)  ${median(results.dropped)} (aim: 0)`);
+console.log(`completion, click to painted counts:`);
+console.log(`  one task                     ${results.one[0].toFixed(0)} ms`);
+console.log(`  ${total - 1} picked tasks          ${results.all[0].toFixed(0)} ms (ratio ${(results.all[0] / results.one[0]).toFixed(1)}x for ${total - 1}x the tasks)`);
