@@ -47,6 +47,9 @@ before(async () => {
   sandbox = makeSandbox(display.display);
   s = await startSession(sandbox, { ...locale, NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
   assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+  // The workspace registers its commands with the window's lock first, as a person's visit does.
+  await s.click('.nav-item[data-arg="workspace"]');
+  await eventually(() => s.exec('return document.querySelector(".ws-nav") !== null'), 'the workspace sidebar');
   ids = await drive(s, SEED);
 });
 after(async () => {
@@ -66,7 +69,7 @@ const openSecurity = async () => {
   await eventually(() => s.exec(`const row = document.querySelector('.settings-page [data-row="pin"]');
     return row !== null && row.getClientRects().length > 0;`), 'the security page');
 };
-const taskTitles = () => s.exec('return automation.app.readModel.get().tasks.map((t) => t.task.title).sort()');
+const taskTitles = () => drive(s, 'return automation.app.readModel.get().tasks.map((t) => t.task.title).sort();');
 const shot = async (name) => {
   for (const [mode, lang] of [['light', 'en'], ['dark', 'en'], ['light', 'ar']]) {
     await drive(s, `automation.app.settings.set('mode', args[0]); automation.app.settings.set('language', args[1]);`, [mode, lang]);
@@ -95,7 +98,7 @@ describe('the app lock', () => {
 
   it('locks a list from its menu: its task leaves the main and the second window', async () => {
     assert.deepEqual(await taskTitles(), ['Buy milk', 'Secret plans']);
-    await drive(s, 'automation.app.router.navigate({ view: "workspace" });');
+    await s.click('.nav-item[data-arg="workspace"]');
     await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${ids.Diary}`]), 'the list in the sidebar');
     await s.exec('document.getElementById(arguments[0]).focus()', [`nav-${ids.Diary}`]);
     pressOnWindow(display.display, s.hostPid(), ['shift+F10']);
@@ -105,7 +108,7 @@ describe('the app lock', () => {
     const handles = await handlesByRole(s);
     await s.switchTo(handles.task);
     await eventually(async () => {
-      const titles = await s.exec('return automation?.app?.readModel?.get?.().tasks.map((t) => t.task.title) ?? null').catch(() => null);
+      const titles = await drive(s, 'return automation?.app?.readModel?.get?.().tasks.map((t) => t.task.title) ?? null;').catch(() => null);
       return titles !== null && !titles.includes('Secret plans');
     }, 'the second window without the locked task');
     await s.switchTo(handles.main);
@@ -134,7 +137,7 @@ describe('the app lock', () => {
     const handles = await handlesByRole(s);
     await s.switchTo(handles.task);
     await eventually(async () => {
-      const titles = await s.exec('return automation?.app?.readModel?.get?.().tasks.map((t) => t.task.title) ?? null').catch(() => null);
+      const titles = await drive(s, 'return automation?.app?.readModel?.get?.().tasks.map((t) => t.task.title) ?? null;').catch(() => null);
       return titles !== null && titles.includes('Secret plans');
     }, 'the second window unlocked too');
     await s.switchTo(handles.main);

@@ -2,13 +2,13 @@
 // reaches this module: the page entry (web/shell/main.ts) calls it behind the
 // build identity, so the release bundle carries neither the hook nor what it
 // exposes.
-import { D031_COMMAND_DEFS } from '../commands/families/workspace-family';
+import { workspaceCommandsFor, type PinSession } from '../commands/families/workspace-family';
 import { TASK_COMMANDS } from '../commands/families/task-family';
 import { parseQuickAdd } from '../core/quick-add';
 
 export const AUTOMATION_GLOBAL = '__NIVORA_AUTOMATION__';
 
-type Booted = { readonly app: unknown; readonly platform: { readonly label: string }; readonly role: string };
+type Booted = { readonly app: { readonly session?: PinSession }; readonly platform: { readonly label: string }; readonly role: string };
 
 /** Puts the window's app object and the command families a test registers on `target`, frozen. */
 export function exposeForAutomation(target: object, booted: Booted): void {
@@ -17,7 +17,8 @@ export function exposeForAutomation(target: object, booted: Booted): void {
       app: booted.app,
       label: booted.platform.label,
       role: booted.role,
-      families: Object.freeze({ task: TASK_COMMANDS, workspace: D031_COMMAND_DEFS }),
+      // Locking follows the window's own PIN state, as the workspace registers it.
+      families: Object.freeze({ task: TASK_COMMANDS, workspace: workspaceCommandsFor(booted.app.session) }),
       parseQuickAdd,
     }),
     enumerable: false,

@@ -235,7 +235,12 @@ function sessionLockDef(session: PinSession): AnyCommandDef {
 }
 
 /** Registers the workspace family once per window; with the session, locking sees its PIN. */
+/** The workspace commands with "workspace.lock" following `session`'s PIN flag. */
+export function workspaceCommandsFor(session?: PinSession): CommandFamily {
+  return session ? { ...D031_COMMAND_DEFS, 'workspace.lock': sessionLockDef(session) } : D031_COMMAND_DEFS;
+}
+
 export function ensureD031Commands(registry: Pick<CommandRegistry, 'has' | 'register'>, session?: PinSession): void {
   if (registry.has('list.delete')) return;
-  registry.register(session ? { ...D031_COMMAND_DEFS, 'workspace.lock': sessionLockDef(session) } : D031_COMMAND_DEFS);
+  registry.register(workspaceCommandsFor(session));
 }

@@ -13,19 +13,20 @@ import { hasLiveChildren } from '../../core/tasks/tree';
 import { taskLink, taskLinkContext } from '../task-panel/task-link';
 import type { TaskFacts } from './move-targets';
 
-export type ViewApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'settings' | 'router' | 'ui'>;
+export type ViewApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'settings' | 'router' | 'ui' | 'session'>;
 
 /** Registers the task, outline, view and workspace commands a task surface runs, once per window. */
-export function ensureTaskCommands(app: Pick<AppContainer, 'commands'>): void {
+export function ensureTaskCommands(app: Pick<AppContainer, 'commands' | 'session'>): void {
   ensureFamily(app.commands, TASK_COMMANDS);
   ensureFamily(app.commands, SUBTASK_COMMANDS);
   ensureFamily(app.commands, TASK_EDIT_COMMANDS);
   ensureFamily(app.commands, VIEW_COMMANDS);
   ensureFamily(app.commands, NAV_COMMANDS);
-  ensureD031Commands(app.commands);
+  // Locking reads the window's PIN state: whichever surface registers first passes the session.
+  ensureD031Commands(app.commands, app.session);
 }
 
-export function runViewCommand(app: Pick<AppContainer, 'commands'>, id: string, args: unknown): Promise<RunOutcome> {
+export function runViewCommand(app: Pick<AppContainer, 'commands' | 'session'>, id: string, args: unknown): Promise<RunOutcome> {
   ensureTaskCommands(app);
   return app.commands.run(id, args);
 }
