@@ -13,10 +13,10 @@ import { hasLiveChildren } from '../../core/tasks/tree';
 import { taskLink, taskLinkContext } from '../task-panel/task-link';
 import type { TaskFacts } from './move-targets';
 
-export type ViewApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'settings' | 'router' | 'ui' | 'session'>;
+export type ViewApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'settings' | 'router' | 'ui'> & Partial<Pick<AppContainer, 'session'>>;
 
 /** Registers the task, outline, view and workspace commands a task surface runs, once per window. */
-export function ensureTaskCommands(app: Pick<AppContainer, 'commands' | 'session'>): void {
+export function ensureTaskCommands(app: Pick<AppContainer, 'commands'> & Partial<Pick<AppContainer, 'session'>>): void {
   ensureFamily(app.commands, TASK_COMMANDS);
   ensureFamily(app.commands, SUBTASK_COMMANDS);
   ensureFamily(app.commands, TASK_EDIT_COMMANDS);
@@ -26,7 +26,7 @@ export function ensureTaskCommands(app: Pick<AppContainer, 'commands' | 'session
   ensureD031Commands(app.commands, app.session);
 }
 
-export function runViewCommand(app: Pick<AppContainer, 'commands' | 'session'>, id: string, args: unknown): Promise<RunOutcome> {
+export function runViewCommand(app: Pick<AppContainer, 'commands'> & Partial<Pick<AppContainer, 'session'>>, id: string, args: unknown): Promise<RunOutcome> {
   ensureTaskCommands(app);
   return app.commands.run(id, args);
 }
