@@ -47,8 +47,8 @@ const none = <K extends string>(...names: readonly K[]): Group<K> =>
 // One member per line, so that views joining at once touch separate lines.
 export const componentRegistry: ComponentRegistry = {
   views: {
-    Upcoming: null,
-    UpcomingMenus: null,
+    Upcoming: lazyMember(() => import('../../views/upcoming/Upcoming'), (m) => m.Upcoming),
+    UpcomingMenus: lazyMember(() => import('../../views/upcoming/UpcomingMenus'), (m) => m.UpcomingMenus),
     Board: null,
     BoardMenus: null,
     Activity: null,
