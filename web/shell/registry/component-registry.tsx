@@ -49,8 +49,8 @@ export const componentRegistry: ComponentRegistry = {
   views: {
     Upcoming: lazyMember(() => import('../../views/upcoming/Upcoming'), (m) => m.Upcoming),
     UpcomingMenus: lazyMember(() => import('../../views/upcoming/UpcomingMenus'), (m) => m.UpcomingMenus),
-    Board: null,
-    BoardMenus: null,
+    Board: lazyMember(() => import('../../views/board/Board'), (m) => m.Board),
+    BoardMenus: lazyMember(() => import('../../views/board/BoardMenus'), (m) => m.BoardMenus),
     Activity: null,
     PriorityMatrix: null,
     PriorityMatrixMenus: null,

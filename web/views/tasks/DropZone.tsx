@@ -25,7 +25,8 @@ export type DropZonesOptions = {
   readonly onDrop: (taskId: string, target: string) => void;
   readonly scrollRef?: RefObject<HTMLElement | null>;
   readonly liftMessage?: (taskId: string) => DndMessage;
-  readonly onLift?: (taskId: string | null) => void;
+  /** Why a writable task may not be picked up here (said aloud on a keyboard lift), or null. */
+  readonly cannotLift?: (taskId: string) => DndMessage | null;
 };
 
 export type DropMark = { readonly valid: boolean; readonly reason: DndMessage | null } | null;
@@ -38,7 +39,7 @@ export function useDropZones(o: DropZonesOptions) {
     layout: { kind: 'targets', targets: o.targets, homeOf: o.homeOf, orientation: o.orientation },
     disabled: off,
     titleOf: o.titleOf,
-    canDrag: (id) => (o.readonlyOf(id) ? { key: 'dnd.invalidInto' } : null),
+    canDrag: (id) => (o.readonlyOf(id) ? { key: 'dnd.invalidInto' } : (o.cannotLift?.(id) ?? null)),
     canDrop: (source, c) => o.refusal(source, c.target),
     announce: (m) => announcer.announce(dndText(tt, m)),
     ...(o.liftMessage ? { liftMessage: o.liftMessage } : {}),
