@@ -10,6 +10,7 @@ import type { WriteOp } from '../../commands/store-shapes';
 import { addDays } from '../../core/calendar/local-date';
 import { localDateOf } from '../../core/calendar/zone';
 import { WindowTree } from '../../shell/mount-window';
+import type { SqlExecutor } from '../../store/executor';
 import { writeViewPrefs } from '../../store/view-prefs';
 
 afterEach(cleanup);
@@ -39,7 +40,7 @@ describe('planning views', { timeout: 40_000 }, () => {
     await screen.findByRole('heading', { level: 1 });
     return w;
   }
-  const taskRow = async (executor: { select: (sql: string, p: unknown[]) => Promise<unknown[]> }, id: string) =>
+  const taskRow = async (executor: SqlExecutor, id: string) =>
     (await executor.select('SELECT status, importance, urgency, due_date FROM tasks WHERE id = $1', [id]))[0] as Record<string, unknown>;
 
   it('folds and opens buckets from their heads, and reads stored options of the wrong type as defaults', async () => {
