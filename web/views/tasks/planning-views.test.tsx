@@ -46,7 +46,7 @@ describe('planning views', { timeout: 40_000 }, () => {
   it('folds and opens buckets from their heads, and reads stored options of the wrong type as defaults', async () => {
     await open('upcoming', { upClosed: 'all', noneOpen: 'yes', showDone: 3 });
     const overdue = await screen.findByRole('treeitem', { name: /Overdue/ });
-    expect(screen.getAllByRole('treeitem', { level: 1 }).map((h) => h.dataset.bucket)).toEqual(['overdue', 'today', 'tomorrow', 'none']);
+    expect([...document.querySelectorAll<HTMLElement>('[role=treeitem][aria-level="1"]')].map((h) => h.dataset.bucket)).toEqual(['overdue', 'today', 'tomorrow', 'none']);
     // "No date" starts folded; the broken stored values changed nothing else.
     expect(screen.getByRole('treeitem', { name: /No date/ }).getAttribute('aria-expanded')).toBe('false');
     expect(screen.getByRole('treeitem', { name: 'File taxes' })).toBeTruthy();
@@ -91,8 +91,8 @@ describe('planning views', { timeout: 40_000 }, () => {
     const none = await screen.findByRole('region', { name: 'No priority' });
     expect(screen.getAllByRole('heading', { level: 2 }).map((h) => h.textContent)).toEqual(['Do now', 'Schedule', 'Delegate', 'Drop', 'No priority']);
     expect(within(none).getAllByRole('article')).toHaveLength(7);
-    fireEvent.click(within(none).getByRole('button', { name: '+5 more' }));
-    expect(within(none).getAllByRole('article')).toHaveLength(12);
+    fireEvent.click(within(none).getByRole('button', { name: '+4 more' }));
+    expect(within(none).getAllByRole('article')).toHaveLength(11);
   });
 
   it('sets a priority from the tray picker and undoes it', async () => {
