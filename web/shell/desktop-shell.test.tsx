@@ -34,7 +34,7 @@ describe('the desktop shell', () => {
     key({ code: 'KeyG', key: 'g' });
     key({ code: 'KeyB', key: 'b' });
     expect(app.router.current.view).toBe('board');
-    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Board');
+    expect(await screen.findByRole('heading', { level: 1, name: 'Board' })).toBeTruthy();
     key({ code: 'Digit3', key: '3', ctrlKey: true });
     expect(app.router.current.view).toBe('calendar');
     fireEvent.click(document.querySelector('.nav-item[data-arg="dashboard"]') as HTMLElement);
