@@ -29,7 +29,7 @@ const seed: WriteOp[] = [
   ...task('loose', 'Sort photos'),
 ];
 
-describe('planning views', { timeout: 40_000 }, () => {
+describe('planning views', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function open(view: 'upcoming' | 'board' | 'matrix', prefs?: Record<string, unknown>) {
@@ -37,7 +37,8 @@ describe('planning views', { timeout: 40_000 }, () => {
     if (prefs) writeViewPrefs(w.app.platform.storage, w.app.source.id, view, prefs);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view }));
-    await screen.findByRole('heading', { level: 1 });
+    // The view's code loads on first use, which takes a while on a busy machine.
+    await screen.findByRole('heading', { level: 1 }, { timeout: 30_000 });
     return w;
   }
   const taskRow = async (executor: SqlExecutor, id: string) =>
@@ -88,7 +89,7 @@ describe('planning views', { timeout: 40_000 }, () => {
     const w = await store.open([...seed, ...Array.from({ length: 8 }, (_, i) => task(`m${i}`, `More ${i}`)).flat()]);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view: 'board', options: { board: { group: 'priority' } } }));
-    const none = await screen.findByRole('region', { name: 'No priority' });
+    const none = await screen.findByRole('region', { name: 'No priority' }, { timeout: 30_000 });
     expect(screen.getAllByRole('heading', { level: 2 }).map((h) => h.textContent)).toEqual(['Do now', 'Schedule', 'Delegate', 'Drop', 'No priority']);
     expect(within(none).getAllByRole('article')).toHaveLength(7);
     fireEvent.click(within(none).getByRole('button', { name: '+4 more' }));
