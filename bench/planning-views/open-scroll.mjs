@@ -75,12 +75,13 @@ const VIEWS = [
 let s;
 const job = (body, args) => pageJob(s, body, args);
 
-/** Opens each view `runs` times, going by the activity page between opens so each one mounts afresh. */
+/** Opens each view `runs` times, going by the workspace page between opens so each one mounts afresh. */
 async function opens() {
   const out = Object.fromEntries(VIEWS.map((v) => [v.view, []]));
   for (let r = 0; r < runs; r++) {
     for (const { view } of VIEWS) {
-      await s.click('.nav-item[data-arg="activity"]');
+      await s.click('.nav-item[data-arg="workspace"]');
+      await eventually(() => s.exec('return document.querySelector("[data-view]") === null').catch(() => false), 'the workspace page');
       out[view].push(await job(OPEN, [view]));
     }
   }
