@@ -38,7 +38,9 @@ const OPEN = `const [view] = args;
   await new Promise((done) => {
     const check = () => {
       const body = document.querySelector('section.view .view-body');
-      const painted = body && body.children.length > 0 && !body.querySelector('[aria-busy="true"]') && document.querySelector('[data-view="' + view + '"], section.view .empty');
+      // The view's own content, or its frame's empty state on an empty store.
+      const painted = body && body.children.length > 0 && !body.querySelector('[aria-busy="true"]')
+        && document.querySelector('section.view[aria-labelledby="view-title-' + view + '"]');
       if (painted) requestAnimationFrame(() => done());
       else requestAnimationFrame(check);
     };
