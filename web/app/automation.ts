@@ -4,6 +4,7 @@
 // exposes.
 import { workspaceCommandsFor, type PinSession } from '../commands/families/workspace-family';
 import { TASK_COMMANDS } from '../commands/families/task-family';
+import { VIEW_COMMANDS } from '../commands/families/view-commands';
 import { parseQuickAdd } from '../core/quick-add';
 
 export const AUTOMATION_GLOBAL = '__NIVORA_AUTOMATION__';
@@ -18,7 +19,7 @@ export function exposeForAutomation(target: object, booted: Booted): void {
       label: booted.platform.label,
       role: booted.role,
       // Locking follows the window's own PIN state, as the workspace registers it.
-      families: Object.freeze({ task: TASK_COMMANDS, workspace: workspaceCommandsFor(booted.app.session) }),
+      families: Object.freeze({ task: TASK_COMMANDS, workspace: workspaceCommandsFor(booted.app.session), view: VIEW_COMMANDS }),
       parseQuickAdd,
     }),
     enumerable: false,
