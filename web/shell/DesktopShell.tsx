@@ -21,6 +21,7 @@ import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
 import { RegistryOverlays } from './registry/RegistryOverlays';
+import { ViewMenus } from './registry/ViewMenus';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
@@ -90,7 +91,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays /></>}
+      overlay={<><PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays /><ViewMenus /></>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
     </WindowDispatcherContext>
