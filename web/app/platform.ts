@@ -3,6 +3,7 @@
 import { createDeviceStorage, type DeviceStorage } from '../store/device-storage';
 import { createHostJournal } from '../store/host-journal';
 import { createDeepLinks } from './deep-links';
+import { createDesktopFiles } from './desktop-files';
 import { deepLinkScheme } from './deep-link';
 import { invoke as bridgeInvoke, listen as bridgeListen, type Invoke } from './bridge';
 import { createBus, openBusChannel, type Bus } from './bus';
@@ -71,6 +72,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
   const osPrefs = createOsPrefs(globalThis, options.osLanguage ?? descriptor.locale ?? null);
   const input = createInput();
   const layout = createLayout();
+  const files = createDesktopFiles({ invoke });
   const realTimers = { setTimeout: globalThis.setTimeout.bind(globalThis), clearTimeout: globalThis.clearTimeout.bind(globalThis) };
 
   return {
@@ -93,11 +95,11 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     osPrefs,
     notifications: desktopNotifications,
     session: pending('the session lock'),
-    files: pending('files'),
+    files,
     auth: pending('browser sign-in'),
     lifecycle: createDesktopLifecycle({ invoke, listen, label, identity: options.identity, log }),
     clipboard: createClipboard(),
-    opener: createOpener({ invoke, ...(options.canReveal ? { canReveal: options.canReveal } : {}) }),
+    opener: createOpener({ invoke, canReveal: options.canReveal ?? files.canReveal }),
     input,
     layout,
     replicas: pending('replica files'),
