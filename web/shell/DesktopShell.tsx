@@ -22,6 +22,8 @@ import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
 import { RegistryOverlays } from './registry/RegistryOverlays';
 import { ViewMenus } from './registry/ViewMenus';
+import { componentRegistry } from './registry/component-registry';
+import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
@@ -58,6 +60,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   const rail = ui.rail ?? stored;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);
+  const closePanel = useCallback(() => app.router.closePanel(), [app]);
   const keyActions = useMemo(() => ({ openPalette: palette }), [palette]);
   const dispatcher = useShellKeyboard(app, keyActions);
 
@@ -91,7 +94,12 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       titleBar={<AppChrome onSearch={palette} />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
-      overlay={<><PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays /><ViewMenus /></>}
+      panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}
+      overlay={<>
+        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><RegistryOverlays />
+        <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
+        <ViewMenus />
+      </>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />
     </WindowDispatcherContext>

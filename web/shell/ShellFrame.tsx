@@ -40,12 +40,8 @@ export function ShellFrame(p: ShellFrameProps) {
         ) : null}
         {p.nav ?? <nav className="sidenav sidenav--empty" aria-label={tt('nav.label')} />}
         <main id="main" className="app-content" tabIndex={-1}>{p.content}</main>
-        {p.panel ? (
-          <aside className={classNames('app-panel', layout.narrow && 'app-panel--narrow')}
-            aria-label={tt(p.panel.kind === 'summary' ? 'nav.summary' : 'task.details')}>
-            {p.panel.node}
-          </aside>
-        ) : null}
+        {/* The panel brings its own side panel frame, labelled by what it shows. */}
+        {p.panel ? p.panel.node : null}
       </div>
       <div className="app__overlays">{p.overlay}</div>
       {p.toasts}

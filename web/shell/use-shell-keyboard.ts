@@ -37,7 +37,9 @@ export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): D
         return true;
       },
       closePanel: () => {
-        if (!ui.get().panel) return false;
+        const panel = ui.get().panel;
+        // A task panel closes through its editor's own keys, which save first.
+        if (!panel || 'taskId' in panel) return false;
         router.closePanel();
         return true;
       },

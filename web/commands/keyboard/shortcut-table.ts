@@ -104,6 +104,8 @@ const FLAGS: Readonly<Record<string, RowFlags>> = {
   'keys.goView': { owner: 'global' },
   'keys.close': { owner: 'escape' },
   'keys.closePanel': { owner: 'escape' },
+  // The editor moves to the previous or next task from its text fields too: they save first.
+  'keys.prevNext': { owner: 'focused', inText: ['Alt+↑', 'Alt+↓'] },
   'keys.regions': { owner: 'global', inText: ['F6'], anyShift: ['F6'] },
   'keys.goViewNum': { owner: 'global', desktopOnly: true },
   'keys.move': { owner: 'widget' },

@@ -34,6 +34,7 @@ export type ComponentRegistry = {
   /** SettingsShell: {section}; SharingPage: no props. */
   readonly settings: Group<'SettingsShell' | 'SharingPage'>;
   readonly templates: Group<'TemplatesPage'>;
+  /** TaskEditorHost and SummaryPanel: {narrow, closePanel}, each drawing its own side panel; the menus: no props. */
   readonly editor: Group<'TaskEditorHost' | 'EditorMoreMenu' | 'FieldOverlay' | 'D047Menus' | 'SummaryPanel'>;
   /** No props: each overlay opens itself from the UI store's overlay. */
   readonly overlays: Group<OverlayMember>;
@@ -68,7 +69,7 @@ export const componentRegistry: ComponentRegistry = {
     TemplatesPage: null,
   },
   editor: {
-    TaskEditorHost: null,
+    TaskEditorHost: lazyMember(() => import('../../editor/TaskEditorHost'), (m) => m.TaskEditorHost),
     EditorMoreMenu: null,
     FieldOverlay: null,
     D047Menus: null,
