@@ -73,7 +73,7 @@ export const componentRegistry: ComponentRegistry = {
     EditorMoreMenu: null,
     FieldOverlay: null,
     D047Menus: null,
-    SummaryPanel: null,
+    SummaryPanel: lazyMember(() => import('../../views/summary/SummaryPanel'), (m) => m.SummaryPanel),
   },
   overlays: {
     WorkspaceDialogs: null,
