@@ -1,0 +1,186 @@
+// The calendar as a person meets it on a store dated around today: the month,
+// a real mouse drag onto the 10:00 slot of the week, a task added on a day,
+// the day agenda and the summary panel; each move checked in the store's
+// SQLite file and undone, and the views drawn light, dark and in Arabic.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+const localDay = (offsetDays) => {
+  const d = new Date(Date.now() + offsetDays * 86_400_000);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+};
+const TODAY = localDay(0);
+// Day add and the drag stay inside today's month and week where they can.
+const SOON = localDay(1);
+
+const SEED = `${REGISTER_FAMILIES}
+  const [today, soon] = arguments;
+  const list = await app.commands.run('list.create', { name: 'Errands' });
+  if (!list.ok) throw new Error('list.create failed');
+  const listId = list.result.consequences.listId;
+  const made = { listId };
+  const tasks = [['Dentist', today, null], ['Call plumber', soon, '09:00'], ['Gym', today, null], ['Report', soon, null]];
+  for (const [title, dueDate, dueTime] of tasks) {
+    const parse = automation.parseQuickAdd(title, { now: new Date() });
+    const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId, presets: { dueDate, dueTime } });
+    if (!task.ok) throw new Error('the task did not commit');
+    made[title] = task.result.consequences.taskId;
+  }
+  // One task done today, so the summary has a day to sum up.
+  const milk = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd('Buy milk', { now: new Date() }), listId });
+  if (!milk.ok) throw new Error('the task did not commit');
+  const done = await app.commands.run('sub.setStatus', { taskId: milk.result.consequences.taskId, status: 'done' });
+  if (!done.ok) throw new Error('the status did not commit');
+  return made;`;
+
+describe('the calendar and the summary panel', () => {
+  let sandbox;
+  let s;
+  let db;
+  let ids;
+  const xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
+  const key = (keys) => pressOnWindow(display.display, s.hostPid(), keys);
+  const field = (id, column) => sqlRows(db, `SELECT ${column} AS v FROM tasks WHERE id = '${id}'`)[0]?.v;
+  const until = (probe, what) => eventually(() => (probe() ? true : null), what, 30_000);
+  const shown = (css, what) => eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [css]), what, 30_000);
+
+  /** The screen point at the middle of the element matching `css`; the page's offset is read from a real pointer move. */
+  async function screenPoint(css) {
+    await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "nearest" }); window.__offset = null; document.addEventListener("mousemove", (e) => { window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, { once: true });', [css]);
+    const [win] = xdo(['search', '--onlyvisible', '--pid', String(s.hostPid())]).split('\n').filter(Boolean);
+    if (win) xdo(['windowactivate', '--sync', win]);
+    xdo(['mousemove', '400', '400']);
+    await sleep(50);
+    xdo(['mousemove', '402', '401']);
+    const offset = await eventually(() => s.exec('return window.__offset'), 'the page offset on screen');
+    const rect = await s.exec('const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 };', [css]);
+    return { x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) };
+  }
+
+  /** A real mouse drag under the X server, in small steps so the toolkit sees the motion. */
+  async function drag(from, to) {
+    xdo(['mousemove', String(from.x), String(from.y)]);
+    await sleep(100);
+    xdo(['mousedown', '1']);
+    for (let i = 1; i <= 12; i += 1) {
+      xdo(['mousemove', String(Math.round(from.x + ((to.x - from.x) * i) / 12)), String(Math.round(from.y + ((to.y - from.y) * i) / 12))]);
+      await sleep(60);
+    }
+    for (const dy of [2, -2, 1]) {
+      xdo(['mousemove', String(to.x), String(to.y + dy)]);
+      await sleep(150);
+    }
+    await sleep(400);
+    xdo(['mouseup', '1']);
+  }
+
+  const openCalendar = async () => {
+    await s.click('.nav-item[data-arg="calendar"]');
+    await shown('.vs-cal [role="gridcell"]', 'the month grid');
+  };
+  const range = async (name) => {
+    const id = await eventually(() => s.exec(`const b = [...document.querySelectorAll('.cal-bar [role="radio"], .cal-bar button')].find((e) => e.textContent.trim() === arguments[0]);
+      if (!b) return null; b.id ||= 'e2e-range-' + arguments[0]; return b.id;`, [name]), `the ${name} control`);
+    await s.click(`#${id}`);
+  };
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    db = join(sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    ids = await drive(s, SEED, [TODAY, SOON]);
+    await openCalendar();
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('shows the month with today’s tasks in today’s cell', async () => {
+    await eventually(() => s.exec(`return [...document.querySelectorAll('[data-date="${TODAY}"] .task-chip')].map((c) => c.textContent).join('|')`)
+      .then((t) => (t.includes('Dentist') && t.includes('Gym') ? t : null)), 'today’s chips');
+    assert.match(await s.exec(`return document.querySelector('[data-date="${TODAY}"]').getAttribute('aria-label')`), /2 tasks/);
+    await s.screenshot('calendar-month-light.png');
+  });
+
+  it('drags a chip onto the 10:00 slot of the week with the mouse, and undoes it', async () => {
+    await range('Week');
+    await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
+    await s.screenshot('calendar-week-light.png');
+    const from = await screenPoint(`.wk__allday .task-chip[data-task-id="${ids.Dentist}"]`);
+    const to = await screenPoint(`[data-slot="${TODAY}@10"]`);
+    await drag(from, to);
+    await until(() => field(ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
+    assert.equal(field(ids.Dentist, 'due_date'), TODAY);
+    await shown(`.wk__event .task-chip[data-task-id="${ids.Dentist}"]`, 'the chip in the hour grid');
+    key('ctrl+z');
+    await until(() => field(ids.Dentist, 'due_time') === null, 'Dentist all day again');
+  });
+
+  it('adds a task on a day through day add, and undoes it', async () => {
+    await range('Month');
+    await shown(`[data-date="${SOON}"] .cal-cell__add`, 'the add button of the day');
+    await s.click(`[data-date="${SOON}"] .cal-cell__add`);
+    await shown('.day-add .quick-add__input', 'day add');
+    await eventually(() => s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the focused field');
+    xdo(['type', '--delay', '30', 'Water plants']);
+    await s.screenshot('calendar-dayadd-light.png');
+    key('Return');
+    const added = () => sqlRows(db, "SELECT id, due_date, deleted_at FROM tasks WHERE title = 'Water plants'")[0];
+    await until(() => added()?.due_date === SOON, 'the new task due on the day');
+    key('Escape');
+    key('Escape');
+    await eventually(() => s.exec('return document.querySelector(".day-add") === null'), 'day add closed');
+    key('ctrl+z');
+    await until(() => added() === undefined || added().deleted_at !== null, 'the new task gone again');
+  });
+
+  it('lists a day as an agenda and opens the summary panel', async () => {
+    await range('Day');
+    await shown('.cal-day [role="tree"]', 'the agenda');
+    await s.screenshot('calendar-day-light.png');
+    await s.click('.nav-item[data-arg="summary"]');
+    await shown('.sum-panel', 'the summary panel');
+    await eventually(() => s.exec('return document.activeElement?.classList.contains("sum-panel__title") === true'), 'the focused title');
+    await eventually(() => s.exec('return document.querySelector(".sum-panel__body")?.textContent ?? ""').then((t) => (t.length > 0 ? t : null)), 'the summary body');
+    await s.screenshot('summary-light.png');
+    key('Escape');
+    await eventually(() => s.exec('return document.querySelector(".sum-panel") === null'), 'the panel closed');
+  });
+
+  it('draws the calendar and the summary dark and right to left in Arabic', async () => {
+    for (const [prefs, name] of [[{ mode: 'dark' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
+      await reloadBooted(s);
+      await shown('#root nav.sidenav', 'the shell after reload');
+      await openCalendar();
+      await range(name === 'ar' ? 'شهر' : 'Month');
+      await shown(`[data-date="${TODAY}"] .task-chip`, 'the month chips');
+      await s.screenshot(`calendar-month-${name}.png`);
+      await range(name === 'ar' ? 'أسبوع' : 'Week');
+      await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
+      await s.screenshot(`calendar-week-${name}.png`);
+      await range(name === 'ar' ? 'يوم' : 'Day');
+      await shown('.cal-day [role="tree"]', 'the agenda');
+      await s.screenshot(`calendar-day-${name}.png`);
+      await s.click('.nav-item[data-arg="summary"]');
+      await shown('.sum-panel__body .sum-today, .sum-panel__body .empty-state, .sum-panel__body [class*="empty"]', 'the summary');
+      await s.screenshot(`summary-${name}.png`);
+      key('Escape');
+    }
+    assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
+  });
+});
