@@ -4,10 +4,9 @@
 // SQLite file.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { mouseDrag, screenPoint as screenPoint_, xdotool } from './pointer.mjs';
 
 let display;
 before(async () => {
@@ -32,45 +31,9 @@ const SEED = `${REGISTER_FAMILIES}
   }
   return made;`;
 
-const xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
-
-/** The screen point at the fraction `fy` down the element matching `css`; the page's offset on screen is read from a real pointer move. */
-async function screenPoint(s, css, fy = 0.5) {
-  await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "nearest" }); window.__offset = null; document.addEventListener("mousemove", (e) => { window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, { once: true });', [css]);
-  const [win] = xdo(['search', '--onlyvisible', '--name', 'Nivora|Workspace|Errands']).split('\n').filter(Boolean);
-  if (win) xdo(['windowactivate', '--sync', win]);
-  xdo(['mousemove', '400', '400']);
-  await sleep(50);
-  xdo(['mousemove', '402', '401']);
-  const offset = await eventually(() => s.exec('return window.__offset'), 'the page offset on screen');
-  const rect = await s.exec('const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.left + r.width / 3, y: r.top + r.height * arguments[1] };', [css, fy]);
-  return { x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) };
-}
-
-/** A real mouse drag under the X server, in small steps so the toolkit sees the motion. */
-async function drag(from, to, { ctrl = false } = {}) {
-  xdo(['mousemove', String(from.x), String(from.y)]);
-  await sleep(100);
-  xdo(['mousedown', '1']);
-  // Ctrl pressed once the drag runs, as a person does to keep the item: GTK turns it into the copy action.
-  if (ctrl) {
-    xdo(['mousemove', String(from.x), String(from.y + 8)]);
-    await sleep(60);
-    xdo(['keydown', 'ctrl']);
-  }
-  for (let i = 1; i <= 12; i += 1) {
-    xdo(['mousemove', String(Math.round(from.x + ((to.x - from.x) * i) / 12)), String(Math.round(from.y + ((to.y - from.y) * i) / 12))]);
-    await sleep(60);
-  }
-  // A few last small moves: the drop target answers the toolkit's position before the release.
-  for (const dy of [2, -2, 1]) {
-    xdo(['mousemove', String(to.x), String(to.y + dy)]);
-    await sleep(150);
-  }
-  await sleep(400);
-  xdo(['mouseup', '1']);
-  if (ctrl) xdo(['keyup', 'ctrl']);
-}
+const xdo = (args) => xdotool(display.display, args);
+const screenPoint = (s, css, fy = 0.5) => screenPoint_(s, display.display, css, { fy, windowName: 'Nivora|Workspace|Errands' });
+const drag = (from, to, options) => mouseDrag(display.display, from, to, options);
 
 describe('list rows at the keyboard and the mouse', () => {
   let sandbox;

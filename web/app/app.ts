@@ -66,6 +66,8 @@ export type UiState = {
   collapsed: Readonly<Record<string, boolean>>;
   calView: string;
   boardBy: string;
+  /** The priority matrix's tray of tasks without priority is open. */
+  trayOpen?: boolean;
   /** The task a list view highlights as just added, for a moment. */
   justAdded?: string | null;
   /** The shown list's search text and quick filter; reset when another list opens. */

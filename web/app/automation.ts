@@ -4,6 +4,7 @@
 // exposes.
 import { D031_COMMAND_DEFS } from '../commands/families/workspace-family';
 import { TASK_COMMANDS } from '../commands/families/task-family';
+import { VIEW_COMMANDS } from '../commands/families/view-commands';
 import { parseQuickAdd } from '../core/quick-add';
 
 export const AUTOMATION_GLOBAL = '__NIVORA_AUTOMATION__';
@@ -17,7 +18,7 @@ export function exposeForAutomation(target: object, booted: Booted): void {
       app: booted.app,
       label: booted.platform.label,
       role: booted.role,
-      families: Object.freeze({ task: TASK_COMMANDS, workspace: D031_COMMAND_DEFS }),
+      families: Object.freeze({ task: TASK_COMMANDS, workspace: D031_COMMAND_DEFS, view: VIEW_COMMANDS }),
       parseQuickAdd,
     }),
     enumerable: false,

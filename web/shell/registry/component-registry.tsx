@@ -48,13 +48,13 @@ const none = <K extends string>(...names: readonly K[]): Group<K> =>
 // One member per line, so that views joining at once touch separate lines.
 export const componentRegistry: ComponentRegistry = {
   views: {
-    Upcoming: null,
-    UpcomingMenus: null,
-    Board: null,
-    BoardMenus: null,
+    Upcoming: lazyMember(() => import('../../views/upcoming/Upcoming'), (m) => m.Upcoming),
+    UpcomingMenus: lazyMember(() => import('../../views/upcoming/UpcomingMenus'), (m) => m.UpcomingMenus),
+    Board: lazyMember(() => import('../../views/board/Board'), (m) => m.Board),
+    BoardMenus: lazyMember(() => import('../../views/board/BoardMenus'), (m) => m.BoardMenus),
     Activity: null,
-    PriorityMatrix: null,
-    PriorityMatrixMenus: null,
+    PriorityMatrix: lazyMember(() => import('../../views/matrix/PriorityMatrix'), (m) => m.PriorityMatrix),
+    PriorityMatrixMenus: lazyMember(() => import('../../views/matrix/PriorityMatrixMenus'), (m) => m.PriorityMatrixMenus),
     Timeline: null,
     TimelineMenus: null,
     Calendar: lazyMember(() => import('../../views/calendar/CalendarView'), (m) => m.Calendar),

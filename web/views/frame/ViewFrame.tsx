@@ -15,7 +15,7 @@ export type ViewHostProps = {
   readonly view: string;
   readonly read?: ReadStatus;
   readonly population?: Population;
-  readonly summary?: { readonly text: string } | { readonly countKey: string; readonly n: number };
+  readonly summary?: { readonly text: ReactNode } | { readonly countKey: string; readonly n: number };
   readonly standardActions?: { readonly addArg?: string; readonly onAdd?: () => void };
   readonly actions?: (state: BodyState) => ReactNode;
   readonly surface?: boolean;

@@ -6,7 +6,7 @@ import { Icon } from '../../ui/icon';
 import { PriorityBadge, UserText } from '../../ui/kit/badges';
 import { classNames } from '../../ui/kit/class-names';
 import { IconButton } from '../../ui/kit/IconButton';
-import { metaFactsOf } from '../../ui/kit/meta-line';
+import { metaFactsOf, type MetaParent } from '../../ui/kit/meta-line';
 import { TaskCheck } from '../../ui/kit/TaskCheck';
 import { TaskMetaLine } from '../../ui/kit/TaskMetaLine';
 import type { TaskCard } from '../models/task-card';
@@ -59,6 +59,8 @@ export type TaskRowProps = {
   readonly on: TaskRowHandlers;
   readonly drag?: RowDrag | null;
   readonly anchorId?: string;
+  /** The parent's title and the day a done row was finished, where a view shows them. */
+  readonly meta?: { readonly parent?: MetaParent; readonly doneOn?: string };
 };
 
 export const rowElementId = (taskId: string): string => `task-${taskId}`;
@@ -178,7 +180,7 @@ export function TaskRow(p: TaskRowProps) {
           ? <RenameField value={task.title} label={tt('common.rename')} onCommit={(t) => on.onRename(task.id, t)} onCancel={() => on.onCancelRename(task.id)} />
           : <span className="task-row__title"><UserText>{task.title}</UserText></span>}
         <span className="task-row__meta" id={descId}>
-          <TaskMetaLine facts={metaFactsOf(task)} density={state.density === 'compact' ? 'compact' : 'comfortable'} />
+          <TaskMetaLine facts={metaFactsOf(task, p.meta)} density={state.density === 'compact' ? 'compact' : 'comfortable'} />
         </span>
       </span>
       <Trail {...p} />
