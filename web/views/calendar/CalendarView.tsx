@@ -14,7 +14,7 @@ import { capturePreset } from '../models/capture-preset';
 import type { CalendarModel } from '../models/calendar-model';
 import { ViewHost } from '../frame/ViewFrame';
 import { stepAnchor, type CalendarPlace } from './calendar-place';
-import { chipWiring, openDayAdd } from './chip-wiring';
+import { CHIP_MENU, chipWiring, openDayAdd } from './chip-wiring';
 import { DayAgenda } from './DayAgenda';
 import { MonthGrid } from './MonthGrid';
 import { useCalendarDrag } from './use-calendar-drag';
@@ -99,7 +99,7 @@ export function Calendar() {
   const panelTask = ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel ? ui.panel.taskId : null;
   const overlay = ui.overlay as { type?: unknown; date?: unknown; menu?: unknown; arg?: unknown } | null;
   const dayAddOpen = overlay?.type === 'dayAdd' && typeof overlay.date === 'string' ? overlay.date : null;
-  const menuTask = overlay?.type === 'menu' && overlay.menu === 'calChip' && typeof overlay.arg === 'string' ? overlay.arg : null;
+  const menuTask = overlay?.type === 'menu' && overlay.menu === CHIP_MENU && typeof overlay.arg === 'string' ? overlay.arg : null;
   const gridFirst = model.month?.weeks[0]?.[0]?.date ?? model.start;
   const chips = chipWiring({ app, place, grid: { first: gridFirst, last: model.end }, weekFirst, dir, drag, panelTask, menuTask, focusCell });
   const addOn = place.range === 'day' ? place.anchor : focusDate;

@@ -4,18 +4,20 @@ import type { KeyboardEvent } from 'react';
 import type { AppContainer } from '../../app/app';
 import type { TaskCard } from '../models/task-card';
 import type { ChipState, TaskChipProps } from '../tasks/TaskChip';
+import { openViewMenu } from '../tasks/ViewTaskMenu';
 import { cellKeyStep, inShownRange, type CalendarPlace } from './calendar-place';
 import type { CalendarDrag } from './use-calendar-drag';
 
 export const CHIP_MENU_ANCHOR = 'anchor-calchip';
+export const CHIP_MENU = 'calChip';
 
 export type ChipWiring = {
   readonly props: (card: TaskCard, date: string, extra?: ChipState) => TaskChipProps;
   readonly onGridKey: (e: KeyboardEvent<HTMLElement>) => void;
 };
 
-export function openChipMenu(app: Pick<AppContainer, 'ui'>, taskId: string, point: { x: number; y: number } | null, cascade = false): void {
-  app.ui.patch({ overlay: { type: 'menu', menu: 'calChip', anchor: CHIP_MENU_ANCHOR, arg: taskId, point, ...(cascade ? { cascade: true } : {}) } });
+export function openChipMenu(app: Pick<AppContainer, 'ui'>, taskId: string, point: { x: number; y: number } | null): void {
+  openViewMenu(app, CHIP_MENU, taskId, CHIP_MENU_ANCHOR, point);
 }
 
 export function openDayAdd(app: Pick<AppContainer, 'ui'>, date: string): void {
