@@ -55,6 +55,10 @@ describe('the calendar view', { timeout: 30_000 }, () => {
     expect(focused()?.dataset.taskId).toBe('a');
     fireEvent.keyDown(focused() as HTMLElement, { key: 'ArrowDown' });
     expect(focused()?.dataset.taskId).toBe('b');
+    // The chip's tip takes the first Escape, as every tip does; the next one leaves the chip.
+    expect(document.querySelector('[role="tooltip"]')?.textContent).toContain('Beta');
+    fireEvent.keyDown(focused() as HTMLElement, { key: 'Escape' });
+    expect(focused()?.dataset.taskId).toBe('b');
     fireEvent.keyDown(focused() as HTMLElement, { key: 'Escape' });
     expect(focused()).toBe(cell(today));
     // Down from the last row turns the page.
