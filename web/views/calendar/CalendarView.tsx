@@ -13,12 +13,13 @@ import { useDirection } from '../../ui/overlay/direction';
 import { capturePreset } from '../models/capture-preset';
 import type { CalendarModel } from '../models/calendar-model';
 import { ViewHost } from '../frame/ViewFrame';
+import { openViewOptions, ViewOptionsPopover } from '../frame/ViewOptionsPopover';
 import { stepAnchor, type CalendarPlace } from './calendar-place';
 import { CHIP_MENU, chipWiring, openDayAdd } from './chip-wiring';
 import { DayAgenda } from './DayAgenda';
 import { MonthGrid } from './MonthGrid';
 import { useCalendarDrag } from './use-calendar-drag';
-import { goToPlace, todayOf, useCalendar } from './use-calendar';
+import { goToPlace, todayOf, useCalendar, writeCalendarPrefs } from './use-calendar';
 import { WeekGrid } from './WeekGrid';
 
 function useRangeLabel(place: CalendarPlace, model: CalendarModel): string {
@@ -90,7 +91,7 @@ export function Calendar() {
   const { tt } = useI18n();
   const dir = useDirection();
   const ui = useUiState(app);
-  const { place, model, weekFirst, loaded } = useCalendar();
+  const { place, model, weekFirst, loaded, prefs } = useCalendar();
   const today = todayOf(app);
   const week = useI18n().fmt.weekInfo();
   const drag = useCalendarDrag(model, weekFirst, week.weekend);
@@ -111,11 +112,16 @@ export function Calendar() {
     <div className="cal-empty">{message}{place.range === 'month' ? <MonthGrid month={month} weekFirst={weekFirst} focusDate={focusDate} drag={drag} chips={chips} dayAddOpen={dayAddOpen} onAdd={(d) => openDayAdd(app, d)} onMore={() => {}} /> : null}</div>
   );
   return (
+    <>
+    <ViewOptionsPopover view="calendar" switches={['showDone', 'spans']} values={prefs.options} onChange={(patch) => {
+      if (!writeCalendarPrefs(app, patch)) app.feedback.toast({ key: 'toast.saveFailed', params: { title: tt('nav.calendar') }, tone: 'error' });
+    }} />
     <ViewHost
       view="calendar"
       read={{ status: loaded ? 'ready' : 'pending' }}
       population={{ any: model.anyDated, inScope: model.anyDatedInScope }}
       standardActions={{ onAdd: addTask }}
+      onViewOptions={() => openViewOptions(app, 'calendar')}
       toolbar={<CalendarToolbar place={place} model={model} />}
       bodyCls="view-body--cal"
       skeleton={<MonthSkeleton />}
@@ -130,5 +136,6 @@ export function Calendar() {
       {model.week ? <WeekGrid week={model.week} focusDate={focusDate} drag={drag} chips={chips} dayAddOpen={dayAddOpen} now={nowSpot} onAdd={(d) => openDayAdd(app, d)} /> : null}
       {model.agenda ? <DayAgenda agenda={model.agenda} date={place.anchor} panelTask={panelTask} onAdd={addTask} /> : null}
     </ViewHost>
+    </>
   );
 }

@@ -8,7 +8,10 @@ import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { addDays, addMonths } from '../../core/calendar/local-date';
 import { localDateOf } from '../../core/calendar/zone';
+import { bareApp } from '../../app/testing/bare-app';
 import { WindowTree } from '../../shell/mount-window';
+import { writeViewPrefs } from '../../store/view-prefs';
+import { readCalendarPrefs } from './use-calendar';
 
 afterEach(cleanup);
 configure({ asyncUtilTimeout: 8000 });
@@ -20,6 +23,8 @@ const seed: WriteOp[] = [
   { kind: 'task.insert', row: { id: 'b', listId: 'home', title: 'Beta', order: 1, dueDate: today } },
   { kind: 'task.setLists', taskId: 'a', listIds: ['home'] },
   { kind: 'task.setLists', taskId: 'b', listIds: ['home'] },
+  { kind: 'task.insert', row: { id: 'c', listId: 'home', title: 'Gamma', order: 2, dueDate: today, status: 'done' } },
+  { kind: 'task.setLists', taskId: 'c', listIds: ['home'] },
 ];
 
 const cell = (date: string) => document.querySelector<HTMLElement>(`[role="gridcell"][data-date="${date}"]`);
@@ -71,6 +76,16 @@ describe('the calendar view', { timeout: 30_000 }, () => {
     expect(below.slice(0, 7)).toBe(addMonths(`${today.slice(0, 8)}01`, 1).slice(0, 7));
   });
 
+  it('shows done tasks due today once the View popover switches them on, and keeps the choice', async () => {
+    const { app } = await calendar();
+    fireEvent.click(screen.getByRole('button', { name: 'View' }));
+    fireEvent.click(await screen.findByRole('switch', { name: 'Show done tasks' }));
+    // Two chips fit a cell; the third is counted in its link.
+    await waitFor(() => expect(cell(today)?.getAttribute('aria-label')).toMatch(/3 tasks/));
+    expect(cell(today)?.querySelector('.more-link')?.textContent).toBe('+1 more');
+    expect(readCalendarPrefs(app).options.showDone).toBe(true);
+  });
+
   it('reschedules a chip to tomorrow from its menu', async () => {
     const { executor } = await calendar();
     const chip = cell(today)?.querySelector('.task-chip[data-task-id="a"]') as HTMLElement;
@@ -100,5 +115,17 @@ describe('the calendar view', { timeout: 30_000 }, () => {
     expect(focused()?.classList.contains('day-add')).toBe(true);
     fireEvent.keyDown(focused() as HTMLElement, { key: 'Escape' });
     await waitFor(() => expect(document.querySelector('.day-add')).toBeNull());
+  });
+});
+
+describe('the calendar preferences', () => {
+  // Each stored field of the wrong type falls back alone; the others keep their values.
+  it('reads a stored record field by field', () => {
+    const app = bareApp();
+    writeViewPrefs(app.platform.storage, app.source.id, 'calendar', { calView: 5, lastList: ['x'], showDone: 'yes', spans: true, extra: 1 });
+    expect(readCalendarPrefs(app)).toMatchObject({ calView: null, lastList: null, options: { showDone: false, spans: true } });
+    writeViewPrefs(app.platform.storage, app.source.id, 'calendar', { calView: 'week', lastList: 'home' });
+    expect(readCalendarPrefs(app)).toMatchObject({ calView: 'week', lastList: 'home', options: { showDone: false, spans: false } });
+    app.disposeAll();
   });
 });

@@ -27,6 +27,8 @@ export type ViewHostProps = {
   /** Wraps the empty and scoped-empty messages (a calendar draws its grid under them). */
   readonly frame?: (message: ReactNode) => ReactNode;
   readonly skeleton?: ReactNode;
+  /** Opens the view's options from the View button. */
+  readonly onViewOptions?: () => void;
   readonly children?: ReactNode;
 };
 
@@ -58,7 +60,7 @@ export function ViewHost(p: ViewHostProps) {
         actions={p.standardActions ? (
           <>
             {addButton}
-            <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" />
+            <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" onClick={p.onViewOptions} />
           </>
         ) : p.actions?.(state)} />
       {p.toolbar}
