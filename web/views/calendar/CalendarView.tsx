@@ -20,6 +20,7 @@ import { DayAgenda } from './DayAgenda';
 import { MonthGrid } from './MonthGrid';
 import { useCalendarDrag } from './use-calendar-drag';
 import { goToPlace, todayOf, useCalendar, writeCalendarPrefs } from './use-calendar';
+import { useCalendarKeys, useChipIntoView } from './use-calendar-keys';
 import { WeekGrid } from './WeekGrid';
 
 function useRangeLabel(place: CalendarPlace, model: CalendarModel): string {
@@ -97,7 +98,10 @@ export function Calendar() {
   const drag = useCalendarDrag(model, weekFirst, week.weekend);
   const { focusDate, focusCell } = useFocusCell(app, place, today);
   usePageKeys(app, place);
+  const root = useRef<HTMLDivElement>(null);
+  useCalendarKeys(app, root, place.range === 'day' ? place.anchor : focusDate);
   const panelTask = ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel ? ui.panel.taskId : null;
+  useChipIntoView(panelTask);
   const overlay = ui.overlay as { type?: unknown; date?: unknown; menu?: unknown; arg?: unknown } | null;
   const dayAddOpen = overlay?.type === 'dayAdd' && typeof overlay.date === 'string' ? overlay.date : null;
   const menuTask = overlay?.type === 'menu' && overlay.menu === CHIP_MENU && typeof overlay.arg === 'string' ? overlay.arg : null;
@@ -129,12 +133,14 @@ export function Calendar() {
       empty={<EmptyState icon="nav.calendar" title={tt('cal.emptyTitle')} body={tt('cal.emptyBody')}
         actions={<Button variant="primary" icon="act.add" label={tt('top.addTask')} onClick={() => app.ui.patch({ overlay: { type: 'quickCapture', preset: capturePreset('calendar', { today }) } })} />} />}
     >
+      <div className="cal-root" ref={root}>
       {model.month ? (
         <MonthGrid month={model.month} weekFirst={weekFirst} focusDate={focusDate} drag={drag} chips={chips} dayAddOpen={dayAddOpen}
           onAdd={(d) => openDayAdd(app, d)} onMore={(d) => goToPlace(app, { range: 'day', anchor: d })} />
       ) : null}
       {model.week ? <WeekGrid week={model.week} focusDate={focusDate} drag={drag} chips={chips} dayAddOpen={dayAddOpen} now={nowSpot} onAdd={(d) => openDayAdd(app, d)} /> : null}
       {model.agenda ? <DayAgenda agenda={model.agenda} date={place.anchor} panelTask={panelTask} onAdd={addTask} /> : null}
+      </div>
     </ViewHost>
     </>
   );
