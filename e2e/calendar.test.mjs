@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
+import { mouseDrag, screenPoint } from './pointer.mjs';
 import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
@@ -56,35 +56,7 @@ describe('the calendar and the summary panel', () => {
   const until = (probe, what) => eventually(() => (probe() ? true : null), what, 30_000);
   const shown = (css, what) => eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [css]), what, 30_000);
 
-  /** The screen point at the middle of the element matching `css`; the page's offset is read from a real pointer move. */
-  async function screenPoint(css) {
-    await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "nearest" }); window.__offset = null; document.addEventListener("mousemove", (e) => { window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, { once: true });', [css]);
-    const [win] = xdo(['search', '--onlyvisible', '--pid', String(s.hostPid())]).split('\n').filter(Boolean);
-    if (win) xdo(['windowactivate', '--sync', win]);
-    xdo(['mousemove', '400', '400']);
-    await sleep(50);
-    xdo(['mousemove', '402', '401']);
-    const offset = await eventually(() => s.exec('return window.__offset'), 'the page offset on screen');
-    const rect = await s.exec('const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 };', [css]);
-    return { x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) };
-  }
-
-  /** A real mouse drag under the X server, in small steps so the toolkit sees the motion. */
-  async function drag(from, to) {
-    xdo(['mousemove', String(from.x), String(from.y)]);
-    await sleep(100);
-    xdo(['mousedown', '1']);
-    for (let i = 1; i <= 12; i += 1) {
-      xdo(['mousemove', String(Math.round(from.x + ((to.x - from.x) * i) / 12)), String(Math.round(from.y + ((to.y - from.y) * i) / 12))]);
-      await sleep(60);
-    }
-    for (const dy of [2, -2, 1]) {
-      xdo(['mousemove', String(to.x), String(to.y + dy)]);
-      await sleep(150);
-    }
-    await sleep(400);
-    xdo(['mouseup', '1']);
-  }
+  const point = (css) => screenPoint(s, display.display, css, { fx: 0.5, windowName: 'Nivora|Calendar' });
 
   const openCalendar = async () => {
     await s.click('.nav-item[data-arg="calendar"]');
@@ -120,9 +92,9 @@ describe('the calendar and the summary panel', () => {
     await range('Week');
     await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
     await s.screenshot('calendar-week-light.png');
-    const from = await screenPoint(`.wk__allday .task-chip[data-task-id="${ids.Dentist}"]`);
-    const to = await screenPoint(`[data-slot="${TODAY}@10"]`);
-    await drag(from, to);
+    const from = await point(`.wk__allday .task-chip[data-task-id="${ids.Dentist}"]`);
+    const to = await point(`[data-slot="${TODAY}@10"]`);
+    await mouseDrag(display.display, from, to);
     await until(() => field(ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
     assert.equal(field(ids.Dentist, 'due_date'), TODAY);
     await shown(`.wk__event .task-chip[data-task-id="${ids.Dentist}"]`, 'the chip in the hour grid');

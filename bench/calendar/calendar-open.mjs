@@ -5,6 +5,7 @@
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/calendar/calendar-open.mjs [runs]
 // BENCH_TASKS sets the seed size (default 10,000).
+import { pageJob } from '../page-job.mjs';
 import { bootOutcome, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
@@ -42,15 +43,7 @@ const OPEN = `const app = automation.app;
   return performance.now() - start;`;
 
 let s;
-/** Runs an async page body as a job and polls for its answer (see bench/list-page). */
-async function job(body, args = []) {
-  await s.exec(`globalThis.__benchJob = null;
-    const automation = globalThis.__NIVORA_AUTOMATION__;
-    (async (args) => { ${body} })(arguments[0]).then((v) => { globalThis.__benchJob = { v }; }, (e) => { globalThis.__benchJob = { e: String(e?.stack ?? e) }; });`, [args]);
-  const answer = await eventually(() => s.exec('return globalThis.__benchJob').catch(() => null), 'the page job', 600_000);
-  if (answer.e) throw new Error(`in the page: ${answer.e}`);
-  return answer.v;
-}
+const job = (body, args) => pageJob(s, body, args);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 

@@ -5,6 +5,7 @@
 // route change to an empty list, both measured in the same run.
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/list-page/list-scroll.mjs [runs]
+import { pageJob } from '../page-job.mjs';
 import { bootOutcome, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -62,20 +63,7 @@ const OPEN = `const [listId, rows] = args;
   });
   return performance.now() - start;`;
 
-/**
- * Runs an async page body as a job and polls for its answer: WebKitWebDriver
- * ends a waiting async script with an empty error whenever the page reports
- * any error event meanwhile, which a long scroll can raise.
- */
-async function job(body, args = []) {
-  await s.exec(`globalThis.__benchJob = null;
-    const automation = globalThis.__NIVORA_AUTOMATION__;
-    (async (args) => { ${body} })(arguments[0]).then((v) => { globalThis.__benchJob = { v }; }, (e) => { globalThis.__benchJob = { e: String(e?.stack ?? e) }; });`, [args]);
-  // A page busy with the job may miss a poll; the next one asks again.
-  const answer = await eventually(() => s.exec('return globalThis.__benchJob').catch(() => null), 'the page job', 600_000);
-  if (answer.e) throw new Error(`in the page: ${answer.e}`);
-  return answer.v;
-}
+const job = (body, args) => pageJob(s, body, args);
 
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 const median = (xs) => pct(xs, 0.5);
