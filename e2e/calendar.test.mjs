@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { mouseDrag, screenPoint } from './pointer.mjs';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -26,7 +26,7 @@ const TODAY = localDay(0);
 const SOON = localDay(1);
 
 const SEED = `${REGISTER_FAMILIES}
-  const [today, soon] = arguments;
+  const [today, soon] = args;
   const list = await app.commands.run('list.create', { name: 'Errands' });
   if (!list.ok) throw new Error('list.create failed');
   const listId = list.result.consequences.listId;
@@ -41,7 +41,8 @@ const SEED = `${REGISTER_FAMILIES}
   // One task done today, so the summary has a day to sum up.
   const milk = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd('Buy milk', { now: new Date() }), listId });
   if (!milk.ok) throw new Error('the task did not commit');
-  const done = await app.commands.run('sub.setStatus', { taskId: milk.result.consequences.taskId, status: 'done' });
+  if (!app.commands.has('view.toggleDone')) app.commands.register(families.view);
+  const done = await app.commands.run('view.toggleDone', { taskId: milk.result.consequences.taskId });
   if (!done.ok) throw new Error('the status did not commit');
   return made;`;
 
@@ -60,7 +61,8 @@ describe('the calendar and the summary panel', () => {
 
   const openCalendar = async () => {
     await s.click('.nav-item[data-arg="calendar"]');
-    await shown('.vs-cal [role="gridcell"]', 'the month grid');
+    // The calendar opens on the range chosen last.
+    await shown('.cal-bar', 'the calendar');
   };
   const range = async (name) => {
     const id = await eventually(() => s.exec(`const b = [...document.querySelectorAll('.cal-bar [role="radio"], .cal-bar button')].find((e) => e.textContent.trim() === arguments[0]);
@@ -75,6 +77,7 @@ describe('the calendar and the summary panel', () => {
     assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
     ids = await drive(s, SEED, [TODAY, SOON]);
     await openCalendar();
+    await shown('.vs-cal [role="gridcell"]', 'the month grid');
   });
   after(async () => {
     await s.stop();
@@ -82,28 +85,13 @@ describe('the calendar and the summary panel', () => {
   });
 
   it('shows the month with today’s tasks in today’s cell', async () => {
-    await eventually(() => s.exec(`return [...document.querySelectorAll('[data-date="${TODAY}"] .task-chip')].map((c) => c.textContent).join('|')`)
-      .then((t) => (t.includes('Dentist') && t.includes('Gym') ? t : null)), 'today’s chips');
+    // A cell shows what its height holds; the rest is counted in its "+n more" link.
+    await shown(`[data-date="${TODAY}"] .task-chip[data-task-id="${ids.Dentist}"]`, 'today’s first chip');
     assert.match(await s.exec(`return document.querySelector('[data-date="${TODAY}"]').getAttribute('aria-label')`), /2 tasks/);
     await s.screenshot('calendar-month-light.png');
   });
 
-  it('drags a chip onto the 10:00 slot of the week with the mouse, and undoes it', async () => {
-    await range('Week');
-    await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
-    await s.screenshot('calendar-week-light.png');
-    const from = await point(`.wk__allday .task-chip[data-task-id="${ids.Dentist}"]`);
-    const to = await point(`[data-slot="${TODAY}@10"]`);
-    await mouseDrag(display.display, from, to);
-    await until(() => field(ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
-    assert.equal(field(ids.Dentist, 'due_date'), TODAY);
-    await shown(`.wk__event .task-chip[data-task-id="${ids.Dentist}"]`, 'the chip in the hour grid');
-    key('ctrl+z');
-    await until(() => field(ids.Dentist, 'due_time') === null, 'Dentist all day again');
-  });
-
   it('adds a task on a day through day add, and undoes it', async () => {
-    await range('Month');
     await shown(`[data-date="${SOON}"] .cal-cell__add`, 'the add button of the day');
     await s.click(`[data-date="${SOON}"] .cal-cell__add`);
     await shown('.day-add .quick-add__input', 'day add');
@@ -113,14 +101,25 @@ describe('the calendar and the summary panel', () => {
     key('Return');
     const added = () => sqlRows(db, "SELECT id, due_date, deleted_at FROM tasks WHERE title = 'Water plants'")[0];
     await until(() => added()?.due_date === SOON, 'the new task due on the day');
+    // Adding is undone from its toast.
+    const undo = await eventually(() => s.exec(`const toast = [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Water plants'));
+      const b = [...(toast?.querySelectorAll('button') ?? [])].find((e) => e.textContent.trim() === 'Undo');
+      if (!b) return null; b.id ||= 'e2e-undo'; return b.id;`), 'the toast’s Undo');
+    await s.click(`#${undo}`);
+    await until(() => added() === undefined || added().deleted_at !== null, 'the new task gone again');
+    // Escape steps out of the field to the popover, a second closes it.
+    await s.click(`[data-date="${SOON}"] .cal-cell__add`);
+    await eventually(() => s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the field again');
     key('Escape');
+    await eventually(() => s.exec('return document.activeElement?.classList.contains("day-add") === true'), 'the popover focused');
     key('Escape');
     await eventually(() => s.exec('return document.querySelector(".day-add") === null'), 'day add closed');
-    key('ctrl+z');
-    await until(() => added() === undefined || added().deleted_at !== null, 'the new task gone again');
   });
 
   it('lists a day as an agenda and opens the summary panel', async () => {
+    await range('Week');
+    await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
+    await s.screenshot('calendar-week-light.png');
     await range('Day');
     await shown('.cal-day [role="tree"]', 'the agenda');
     await s.screenshot('calendar-day-light.png');
@@ -134,10 +133,8 @@ describe('the calendar and the summary panel', () => {
   });
 
   it('draws the calendar and the summary dark and right to left in Arabic', async () => {
-    for (const [prefs, name] of [[{ mode: 'dark' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
-      await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
-      await reloadBooted(s);
-      await shown('#root nav.sidenav', 'the shell after reload');
+    for (const [prefs, name] of [[{ mode: 'light', language: 'ar' }, 'ar'], [{ mode: 'dark', language: 'en' }, 'dark']]) {
+      await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null');
       await openCalendar();
       await range(name === 'ar' ? 'شهر' : 'Month');
       await shown(`[data-date="${TODAY}"] .task-chip`, 'the month chips');
@@ -150,9 +147,29 @@ describe('the calendar and the summary panel', () => {
       await s.screenshot(`calendar-day-${name}.png`);
       await s.click('.nav-item[data-arg="summary"]');
       await shown('.sum-panel__body .sum-today, .sum-panel__body .empty-state, .sum-panel__body [class*="empty"]', 'the summary');
+      if (name === 'ar') assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await s.screenshot(`summary-${name}.png`);
       key('Escape');
+      await eventually(() => s.exec('return document.querySelector(".sum-panel") === null'), 'the panel closed');
     }
-    assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
   });
+  // Last: after a real drag the toolkit may hold the pointer a while.
+  it('drags a chip onto the 10:00 slot of the week with the mouse, and undoes it', async () => {
+    await range('Week');
+    await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
+    const from = await point(`.wk__allday .task-chip[data-task-id="${ids.Dentist}"]`);
+    const to = await point(`[data-slot="${TODAY}@10"]`);
+    await mouseDrag(display.display, from, to);
+    await until(() => field(ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
+    assert.equal(field(ids.Dentist, 'due_date'), TODAY);
+    await shown(`.wk__event .task-chip[data-task-id="${ids.Dentist}"]`, 'the chip in the hour grid');
+    await s.screenshot('calendar-week-dropped.png');
+    // Undone from the move's toast: the toolkit may still hold the keyboard just after a drag.
+    const undo = await eventually(() => s.exec(`const toast = [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Dentist'));
+      const b = [...(toast?.querySelectorAll('button') ?? [])].find((e) => e.textContent.trim() === 'Undo');
+      if (!b) return null; b.id ||= 'e2e-undo-move'; return b.id;`), 'the move’s Undo');
+    await s.click(`#${undo}`);
+    await until(() => field(ids.Dentist, 'due_time') === null, 'Dentist all day again');
+  });
+
 });

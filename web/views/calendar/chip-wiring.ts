@@ -60,7 +60,7 @@ export function chipWiring(w: WiringInput): ChipWiring {
       state: { selected: w.panelTask === card.id, dragging: lifted, ...extra },
       onOpen: (id) => w.app.router.openTask(id),
       onMenu: (id, point) => openChipMenu(w.app, id, point),
-      drag: canDrag && w.drag ? { ...w.drag.engine.gripProps(card.id), ...(w.menuTask === card.id ? { id: CHIP_MENU_ANCHOR } : {}) } : (w.menuTask === card.id ? { id: CHIP_MENU_ANCHOR } : null),
+      drag: canDrag && w.drag ? { ...w.drag.gripProps(card.id), ...(w.menuTask === card.id ? { id: CHIP_MENU_ANCHOR } : {}) } : (w.menuTask === card.id ? { id: CHIP_MENU_ANCHOR } : null),
     };
   };
   const onGridKey = (e: KeyboardEvent<HTMLElement>) => {

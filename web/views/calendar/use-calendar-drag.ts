@@ -1,6 +1,6 @@
 // Dragging chips between days, and in the week between hour slots and the
 // all-day row; the dry run of the move decides what a target refuses.
-import { useMemo } from 'react';
+import { useMemo, useRef } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { checkViewMove } from '../../commands/families/view-commands';
 import type { ViewMove } from '../../commands/families/view-moves';
@@ -12,6 +12,9 @@ import { useAnnouncer } from '../../ui/interaction/announcer';
 import type { CalendarModel, CalendarRange } from '../models/calendar-model';
 import type { TaskCard } from '../models/task-card';
 import { moveTask } from '../tasks/view-actions';
+
+// When the drag's end never comes (a keyboard drop has none), the move runs after this.
+const DRAG_END_WAIT_MS = 400;
 
 /** An hour slot's target: the date, the at sign and the two-digit hour. */
 export const slotTarget = (date: LocalDate, hour: number): string => `${date}@${String(hour).padStart(2, '0')}`;
@@ -54,6 +57,12 @@ export function useCalendarDrag(model: CalendarModel, weekFirst: number, weekend
   const cards = useMemo(() => cardsOf(model), [model]);
   const targets = useMemo(() => targetsOf(model), [model]);
   const range = model.range;
+  const pending = useRef<(() => void) | null>(null);
+  const runPending = () => {
+    const run = pending.current;
+    pending.current = null;
+    run?.();
+  };
   const week = { first: weekFirst, weekend };
   const engine = useDragReorder({
     layout: { kind: 'targets', targets, homeOf: (id) => chipHome(range, cards.get(id)) },
@@ -73,11 +82,18 @@ export function useCalendarDrag(model: CalendarModel, weekFirst: number, weekend
       const move = calendarDropMove(range, d.source, d.target);
       const title = cards.get(d.source)?.title ?? '';
       if (move === null || !('date' in move)) return;
-      void moveTask(app, move, week, { key: 'cal.rescheduled', params: { title, date: fmt.date(move.date, 'medium') } });
+      // The move re-renders the chip elsewhere; WebKitGTK ends its drag only while the
+      // source element still stands, so the move waits for the drag's end.
+      pending.current = () => void moveTask(app, move, week, { key: 'cal.rescheduled', params: { title, date: fmt.date(move.date, 'medium') } });
+      setTimeout(runPending, DRAG_END_WAIT_MS);
     },
   });
   const lifted = engine.state.status === 'lifted' ? engine.state.source : null;
-  return { engine, lifted, over: engine.indicator, cards };
+  const gripProps = (id: string) => {
+    const grip = engine.gripProps(id);
+    return { ...grip, onDragEnd: () => { grip.onDragEnd(); runPending(); } };
+  };
+  return { engine, gripProps, lifted, over: engine.indicator, cards };
 }
 
 export type CalendarDrag = ReturnType<typeof useCalendarDrag>;

@@ -23,7 +23,7 @@ export type TaskChipProps = {
   readonly state?: ChipState;
   readonly onOpen: (id: string) => void;
   readonly onMenu: (id: string, point: { x: number; y: number } | null) => void;
-  readonly onKeyDown?: (e: KeyboardEvent<HTMLButtonElement>) => void;
+  readonly onKeyDown?: (e: KeyboardEvent<HTMLDivElement>) => void;
   readonly drag?: (HTMLAttributes<HTMLElement> & { draggable?: boolean; onDragStart?: (e: DragEvent<HTMLElement>) => void }) | null;
 };
 
@@ -41,17 +41,23 @@ export function TaskChip({ task, state = {}, onOpen, onMenu, onKeyDown, drag }: 
     e.preventDefault();
     onMenu(task.id, { x: e.clientX, y: e.clientY });
   };
-  const keys = (e: KeyboardEvent<HTMLButtonElement>) => {
+  const keys = (e: KeyboardEvent<HTMLDivElement>) => {
     if ((e.shiftKey && e.key === 'F10') || e.key === 'ContextMenu') {
       e.preventDefault();
       onMenu(task.id, null);
       return;
     }
+    if ((e.key === 'Enter' || e.key === ' ') && e.target === e.currentTarget && !e.altKey && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      onOpen(task.id);
+      return;
+    }
     onKeyDown?.(e);
   };
+  // A div with the button role: WebKitGTK starts no drag from a real button.
   return (
-    <button
-      type="button"
+    <div
+      role="button"
       {...(drag ?? {})}
       data-task-id={task.id}
       className={classNames(
@@ -70,7 +76,7 @@ export function TaskChip({ task, state = {}, onOpen, onMenu, onKeyDown, drag }: 
       {task.status === 'done' ? <Icon name="act.check" size="xs" /> : task.dueState === 'overdue' ? <Icon name="field.overdue" size="xs" /> : null}
       {time !== null ? <span className="task-chip__time">{time}</span> : null}
       <span className="task-chip__title"><UserText>{task.title}</UserText></span>
-    </button>
+    </div>
   );
 }
 
