@@ -43,7 +43,8 @@ export function WeekGrid(p: WeekProps) {
   const isDrop = (target: string) => lifted !== null && over?.target === target && over.kind === 'target';
   const spanCards = new Map(p.week.spanTasks.map((c) => [c.id, c]));
   return (
-    <div className="wk" ref={scroller} role="grid" aria-label={tt('nav.calendar')} onKeyDown={p.chips.onGridKey}>
+    <div className="wk-frame" role="grid" aria-label={tt('nav.calendar')} onKeyDown={p.chips.onGridKey}>
+      <div className="wk wk--top">
       <div className="wk__corner" />
       {p.week.days.map((d) => (
         <div key={d.date} className={classNames('wk__head', d.today && 'is-today', d.weekend && 'is-weekend')} role="columnheader">
@@ -66,6 +67,8 @@ export function WeekGrid(p: WeekProps) {
           {(p.week.allDay[n] ?? []).map((card) => <TaskChip {...p.chips.props(card, d.date)} key={card.id} />)}
         </div>
       ))}
+      </div>
+      <div className="wk wk--hours" ref={scroller}>
       <div className="wk__hours">
         {HOURS.map((h) => <div key={h} className="wk__hour"><span className="wk__hour-label">{h === 0 ? '' : fmt.time(`2026-01-01T${String(h).padStart(2, '0')}:00:00`)}</span></div>)}
       </div>
@@ -83,6 +86,7 @@ export function WeekGrid(p: WeekProps) {
           {d.date === p.now.date ? <div className="wk__now" style={{ top: `${(p.now.minutes / 60) * HOUR_PX}px` }} aria-hidden="true" /> : null}
         </div>
       ))}
+      </div>
     </div>
   );
 }
