@@ -46,130 +46,137 @@ const SEED = `${REGISTER_FAMILIES}
   if (!done.ok) throw new Error('the status did not commit');
   return made;`;
 
-describe('the calendar and the summary panel', () => {
-  let sandbox;
-  let s;
-  let db;
-  let ids;
-  const xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
-  const key = (keys) => pressOnWindow(display.display, s.hostPid(), keys);
-  const field = (id, column) => sqlRows(db, `SELECT ${column} AS v FROM tasks WHERE id = '${id}'`)[0]?.v;
-  const until = (probe, what) => eventually(() => (probe() ? true : null), what, 30_000);
-  const shown = (css, what) => eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [css]), what, 30_000);
-
-  const point = (css) => screenPoint(s, display.display, css, { fx: 0.5, windowName: 'Nivora|Calendar' });
-
-  const openCalendar = async () => {
-    await s.click('.nav-item[data-arg="calendar"]');
+/** A window on a fresh store dated around today, opened on the calendar, with what the cases use. */
+function calendarWindow() {
+  const w = {};
+  w.xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
+  w.key = (keys) => pressOnWindow(display.display, w.s.hostPid(), keys);
+  w.field = (id, column) => sqlRows(w.db, `SELECT ${column} AS v FROM tasks WHERE id = '${id}'`)[0]?.v;
+  w.until = (probe, what) => eventually(() => (probe() ? true : null), what, 30_000);
+  w.shown = (css, what) => eventually(() => w.s.exec('return document.querySelector(arguments[0]) !== null', [css]), what, 30_000);
+  w.point = (css) => screenPoint(w.s, display.display, css, { fx: 0.5, windowName: 'Nivora|Calendar' });
+  w.openCalendar = async () => {
+    await w.s.click('.nav-item[data-arg="calendar"]');
     // The calendar opens on the range chosen last.
-    await shown('.cal-bar', 'the calendar');
+    await w.shown('.cal-bar', 'the calendar');
   };
-  const range = async (name) => {
-    const id = await eventually(() => s.exec(`const b = [...document.querySelectorAll('.cal-bar [role="radio"], .cal-bar button')].find((e) => e.textContent.trim() === arguments[0]);
+  w.range = async (name) => {
+    const id = await eventually(() => w.s.exec(`const b = [...document.querySelectorAll('.cal-bar [role="radio"], .cal-bar button')].find((e) => e.textContent.trim() === arguments[0]);
       if (!b) return null; b.id ||= 'e2e-range-' + arguments[0]; return b.id;`, [name]), `the ${name} control`);
-    await s.click(`#${id}`);
+    await w.s.click(`#${id}`);
   };
-
   before(async () => {
-    sandbox = makeSandbox(display.display);
-    s = await startSession(sandbox);
-    db = join(sandbox.data, 'nivora.db');
-    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-    ids = await drive(s, SEED, [TODAY, SOON]);
-    await openCalendar();
-    await shown('.vs-cal [role="gridcell"]', 'the month grid');
+    w.sandbox = makeSandbox(display.display);
+    w.s = await startSession(w.sandbox);
+    w.db = join(w.sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(w.s), { crashed: false, shell: 'shell' });
+    w.ids = await drive(w.s, SEED, [TODAY, SOON]);
+    await w.openCalendar();
+    await w.shown('.vs-cal [role="gridcell"]', 'the month grid');
   });
   after(async () => {
-    await s.stop();
-    sandbox.remove();
+    await w.s.stop();
+    w.sandbox.remove();
   });
+  return w;
+}
+
+describe('the calendar and the summary panel', () => {
+  const w = calendarWindow();
+  const { xdo, key, until, shown, range, openCalendar } = w;
 
   it('shows the month with today’s tasks in today’s cell', async () => {
     // A cell shows what its height holds; the rest is counted in its "+n more" link.
-    await shown(`[data-date="${TODAY}"] .task-chip[data-task-id="${ids.Dentist}"]`, 'today’s first chip');
-    assert.match(await s.exec(`return document.querySelector('[data-date="${TODAY}"]').getAttribute('aria-label')`), /2 tasks/);
-    await s.screenshot('calendar-month-light.png');
+    await shown(`[data-date="${TODAY}"] .task-chip[data-task-id="${w.ids.Dentist}"]`, 'today’s first chip');
+    assert.match(await w.s.exec(`return document.querySelector('[data-date="${TODAY}"]').getAttribute('aria-label')`), /2 tasks/);
+    await w.s.screenshot('calendar-month-light.png');
   });
 
   it('adds a task on a day through day add, and undoes it', async () => {
     await shown(`[data-date="${SOON}"] .cal-cell__add`, 'the add button of the day');
-    await s.click(`[data-date="${SOON}"] .cal-cell__add`);
+    await w.s.click(`[data-date="${SOON}"] .cal-cell__add`);
     await shown('.day-add .quick-add__input', 'day add');
-    await eventually(() => s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the focused field');
+    await eventually(() => w.s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the focused field');
     xdo(['type', '--delay', '30', 'Water plants']);
-    await s.screenshot('calendar-dayadd-light.png');
+    await w.s.screenshot('calendar-dayadd-light.png');
     key('Return');
-    const added = () => sqlRows(db, "SELECT id, due_date, deleted_at FROM tasks WHERE title = 'Water plants'")[0];
+    const added = () => sqlRows(w.db, "SELECT id, due_date, deleted_at FROM tasks WHERE title = 'Water plants'")[0];
     await until(() => added()?.due_date === SOON, 'the new task due on the day');
     // Adding is undone from its toast.
-    const undo = await eventually(() => s.exec(`const toast = [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Water plants'));
+    const undo = await eventually(() => w.s.exec(`const toast = [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Water plants'));
       const b = [...(toast?.querySelectorAll('button') ?? [])].find((e) => e.textContent.trim() === 'Undo');
       if (!b) return null; b.id ||= 'e2e-undo'; return b.id;`), 'the toast’s Undo');
-    await s.click(`#${undo}`);
+    await w.s.click(`#${undo}`);
     await until(() => added() === undefined || added().deleted_at !== null, 'the new task gone again');
     // Escape steps out of the field to the popover, a second closes it.
-    await s.click(`[data-date="${SOON}"] .cal-cell__add`);
-    await eventually(() => s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the field again');
+    await w.s.click(`[data-date="${SOON}"] .cal-cell__add`);
+    await eventually(() => w.s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the field again');
     key('Escape');
-    await eventually(() => s.exec('return document.activeElement?.classList.contains("day-add") === true'), 'the popover focused');
+    await eventually(() => w.s.exec('return document.activeElement?.classList.contains("day-add") === true'), 'the popover focused');
     key('Escape');
-    await eventually(() => s.exec('return document.querySelector(".day-add") === null'), 'day add closed');
+    await eventually(() => w.s.exec('return document.querySelector(".day-add") === null'), 'day add closed');
   });
 
   it('lists a day as an agenda and opens the summary panel', async () => {
     await range('Week');
     await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
-    await s.screenshot('calendar-week-light.png');
+    await w.s.screenshot('calendar-week-light.png');
     await range('Day');
     await shown('.cal-day [role="tree"]', 'the agenda');
-    await s.screenshot('calendar-day-light.png');
-    await s.click('.nav-item[data-arg="summary"]');
+    await w.s.screenshot('calendar-day-light.png');
+    await w.s.click('.nav-item[data-arg="summary"]');
     await shown('.sum-panel', 'the summary panel');
-    await eventually(() => s.exec('return document.activeElement?.classList.contains("sum-panel__title") === true'), 'the focused title');
-    await eventually(() => s.exec('return document.querySelector(".sum-panel__body")?.textContent ?? ""').then((t) => (t.length > 0 ? t : null)), 'the summary body');
-    await s.screenshot('summary-light.png');
+    await eventually(() => w.s.exec('return document.activeElement?.classList.contains("sum-panel__title") === true'), 'the focused title');
+    await eventually(() => w.s.exec('return document.querySelector(".sum-panel__body")?.textContent ?? ""').then((t) => (t.length > 0 ? t : null)), 'the summary body');
+    await w.s.screenshot('summary-light.png');
     key('Escape');
-    await eventually(() => s.exec('return document.querySelector(".sum-panel") === null'), 'the panel closed');
+    await eventually(() => w.s.exec('return document.querySelector(".sum-panel") === null'), 'the panel closed');
   });
 
   it('draws the calendar and the summary dark and right to left in Arabic', async () => {
     for (const [prefs, name] of [[{ mode: 'light', language: 'ar' }, 'ar'], [{ mode: 'dark', language: 'en' }, 'dark']]) {
-      await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null');
+      await reloadWithPrefs(w.s, prefs, 'document.querySelector("#root nav.sidenav") !== null');
       await openCalendar();
       await range(name === 'ar' ? 'شهر' : 'Month');
       await shown(`[data-date="${TODAY}"] .task-chip`, 'the month chips');
-      await s.screenshot(`calendar-month-${name}.png`);
+      await w.s.screenshot(`calendar-month-${name}.png`);
       await range(name === 'ar' ? 'أسبوع' : 'Week');
       await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
-      await s.screenshot(`calendar-week-${name}.png`);
+      await w.s.screenshot(`calendar-week-${name}.png`);
       await range(name === 'ar' ? 'يوم' : 'Day');
       await shown('.cal-day [role="tree"]', 'the agenda');
-      await s.screenshot(`calendar-day-${name}.png`);
-      await s.click('.nav-item[data-arg="summary"]');
+      await w.s.screenshot(`calendar-day-${name}.png`);
+      await w.s.click('.nav-item[data-arg="summary"]');
       await shown('.sum-panel__body .sum-today, .sum-panel__body .empty-state, .sum-panel__body [class*="empty"]', 'the summary');
-      if (name === 'ar') assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
-      await s.screenshot(`summary-${name}.png`);
+      if (name === 'ar') assert.equal(await w.s.exec('return getComputedStyle(document.body).direction'), 'rtl');
+      await w.s.screenshot(`summary-${name}.png`);
       key('Escape');
-      await eventually(() => s.exec('return document.querySelector(".sum-panel") === null'), 'the panel closed');
+      await eventually(() => w.s.exec('return document.querySelector(".sum-panel") === null'), 'the panel closed');
     }
   });
-  // Last: after a real drag the toolkit may hold the pointer a while.
+});
+
+// A real drag gets a window of its own: after one the toolkit may hold the pointer a while.
+describe('a real mouse drag in the calendar week', () => {
+  const w = calendarWindow();
+  const { field, until, shown, point, range } = w;
+
   it('drags a chip onto the 10:00 slot of the week with the mouse, and undoes it', async () => {
     await range('Week');
     await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
-    const from = await point(`.wk__allday .task-chip[data-task-id="${ids.Dentist}"]`);
+    const from = await point(`.wk__allday .task-chip[data-task-id="${w.ids.Dentist}"]`);
     const to = await point(`[data-slot="${TODAY}@10"]`);
     await mouseDrag(display.display, from, to);
-    await until(() => field(ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
-    assert.equal(field(ids.Dentist, 'due_date'), TODAY);
-    await shown(`.wk__event .task-chip[data-task-id="${ids.Dentist}"]`, 'the chip in the hour grid');
-    await s.screenshot('calendar-week-dropped.png');
+    await until(() => field(w.ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
+    assert.equal(field(w.ids.Dentist, 'due_date'), TODAY);
+    await shown(`.wk__event .task-chip[data-task-id="${w.ids.Dentist}"]`, 'the chip in the hour grid');
+    await w.s.screenshot('calendar-week-dropped.png');
     // Undone from the move's toast: the toolkit may still hold the keyboard just after a drag.
-    const undo = await eventually(() => s.exec(`const toast = [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Dentist'));
+    const undo = await eventually(() => w.s.exec(`const toast = [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Dentist'));
       const b = [...(toast?.querySelectorAll('button') ?? [])].find((e) => e.textContent.trim() === 'Undo');
       if (!b) return null; b.id ||= 'e2e-undo-move'; return b.id;`), 'the move’s Undo');
-    await s.click(`#${undo}`);
-    await until(() => field(ids.Dentist, 'due_time') === null, 'Dentist all day again');
+    await w.s.click(`#${undo}`);
+    await until(() => field(w.ids.Dentist, 'due_time') === null, 'Dentist all day again');
   });
 
 });
