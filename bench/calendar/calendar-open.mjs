@@ -5,7 +5,7 @@
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/calendar/calendar-open.mjs [runs]
 // BENCH_TASKS sets the seed size (default 10,000).
-import { pageJob } from '../page-job.mjs';
+import { median, pageJob } from '../page-job.mjs';
 import { bootOutcome, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
@@ -45,7 +45,6 @@ const OPEN = `const app = automation.app;
 let s;
 const job = (body, args) => pageJob(s, body, args);
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const display = await startDisplay();
 const sandbox = makeSandbox(display.display);

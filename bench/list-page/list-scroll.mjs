@@ -5,8 +5,8 @@
 // route change to an empty list, both measured in the same run.
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/list-page/list-scroll.mjs [runs]
-import { pageJob } from '../page-job.mjs';
 import { bootOutcome, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
+import { median, pageJob, pct } from '../page-job.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const LISTS = Number(process.env.BENCH_LISTS ?? 5);
@@ -64,9 +64,6 @@ const OPEN = `const [listId, rows] = args;
   return performance.now() - start;`;
 
 const job = (body, args) => pageJob(s, body, args);
-
-const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const median = (xs) => pct(xs, 0.5);
 
 const display = await startDisplay();
 const sandbox = makeSandbox(display.display);

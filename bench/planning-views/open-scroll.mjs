@@ -5,6 +5,7 @@
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host --target nivora-e2e
 //      && node bench/planning-views/open-scroll.mjs [runs]   (BENCH_TASKS sets the seed size, 10,000 by default)
 import { bootOutcome, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
+import { median, pageJob, pct } from '../page-job.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const TASKS = Number(process.env.BENCH_TASKS ?? 10_000);
@@ -72,25 +73,15 @@ const VIEWS = [
 ];
 
 let s;
-/** Runs an async page body as a job and polls for its answer (a long job outlives one WebDriver call). */
-async function job(body, args = []) {
-  await s.exec(`globalThis.__benchJob = null;
-    const automation = globalThis.__NIVORA_AUTOMATION__;
-    (async (args) => { ${body} })(arguments[0]).then((v) => { globalThis.__benchJob = { v }; }, (e) => { globalThis.__benchJob = { e: String(e?.stack ?? e) }; });`, [args]);
-  const answer = await eventually(() => s.exec('return globalThis.__benchJob').catch(() => null), 'the page job', 600_000);
-  if (answer.e) throw new Error(`in the page: ${answer.e}`);
-  return answer.v;
-}
+const job = (body, args) => pageJob(s, body, args);
 
-const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
-const median = (xs) => pct(xs, 0.5);
-
-/** Opens each view `runs` times, going by the activity page between opens so each one mounts afresh. */
+/** Opens each view `runs` times, going by the workspace page between opens so each one mounts afresh. */
 async function opens() {
   const out = Object.fromEntries(VIEWS.map((v) => [v.view, []]));
   for (let r = 0; r < runs; r++) {
     for (const { view } of VIEWS) {
-      await s.click('.nav-item[data-arg="activity"]');
+      await s.click('.nav-item[data-arg="workspace"]');
+      await eventually(() => s.exec('return document.querySelector("[data-view]") === null').catch(() => false), 'the workspace page');
       out[view].push(await job(OPEN, [view]));
     }
   }

@@ -27,14 +27,15 @@ describe('the desktop shell', () => {
     return w;
   }
 
-  it('navigates by the sidebar, by G sequences and by Ctrl+number', async () => {
+  it('navigates by the sidebar, by G sequences and by Ctrl+number', { timeout: 40_000 }, async () => {
     const { app } = await shell();
     expect(screen.getByRole('navigation', { name: 'Main navigation' })).toBeTruthy();
     expect(document.querySelector('.nav-item[aria-current="page"]')?.getAttribute('data-arg')).toBe('upcoming');
     key({ code: 'KeyG', key: 'g' });
     key({ code: 'KeyB', key: 'b' });
     expect(app.router.current.view).toBe('board');
-    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Board');
+    // The board's code loads on first use, slowly on a busy machine.
+    expect(await screen.findByRole('heading', { level: 1, name: 'Board' }, { timeout: 30_000 })).toBeTruthy();
     key({ code: 'Digit3', key: '3', ctrlKey: true });
     expect(app.router.current.view).toBe('calendar');
     fireEvent.click(document.querySelector('.nav-item[data-arg="dashboard"]') as HTMLElement);

@@ -42,7 +42,8 @@ describe('the component registry in the shell', () => {
 
   it('keeps the empty frame for a view without a member, and the not-found page', async () => {
     const { app } = await store.open(seed);
-    render(<AppRoot container={app}><ShellContent /></AppRoot>);
+    const withoutBoard: ComponentRegistry = { ...componentRegistry, views: { ...componentRegistry.views, Board: null } };
+    render(<AppRoot container={app}><ShellContent registry={withoutBoard} /></AppRoot>);
     act(() => app.router.navigate({ view: 'board' }));
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Board');
     act(() => app.router.navigate({ view: 'notFound', path: '/nowhere' }));

@@ -53,7 +53,8 @@ export function Board() {
   const model = useMemo(() => boardModel({
     model: v.model, now: v.now, scope: ui.scope, grouping: by, showDone: options.showDone, compareTitles: i18n.compare,
   }), [v.model, v.now, ui.scope, by, options.showDone, i18n]);
-  const cardOf = (id: string) => model.columns.flatMap((c) => c.cards).find((c) => c.id === id);
+  const cards = useMemo(() => new Map(model.columns.flatMap((c) => c.cards.map((t) => [t.id, t] as const))), [model]);
+  const cardOf = (id: string) => cards.get(id);
   const runBoardMove = (move: ViewMove) => {
     // Grouped by priority, the toast is the note of what changed.
     const toastOf = by === 'priority' && move.kind === 'quadrant'
@@ -78,7 +79,7 @@ export function Board() {
     if (zones.lifted === null) {
       if (kbToast.current !== null) app.feedback.dismiss(kbToast.current);
       kbToast.current = null;
-    } else if (document.activeElement?.closest('.board-card') && kbToast.current === null) {
+    } else if (zones.driver === 'keyboard' && kbToast.current === null) {
       kbToast.current = app.feedback.toast({ tone: 'info', key: 'board.kbMove', params: { title: cardOf(zones.lifted)?.title ?? '', arrows: '← →', space: 'Space', esc: 'Esc' } });
     }
   });

@@ -14,7 +14,7 @@ import { levelColumnName, type Tt } from '../tasks/move-toast';
 import { shownCards, type BoardBy, type BoardColumn, type BoardModel } from './board-model';
 
 const LEVELS = ['none', 'low', 'medium', 'high'] as const;
-const STATUS_ICON: Readonly<Record<string, string>> = { todo: 'status.todo', wip: 'status.wip', done: 'status.done' };
+const STATUS_ICON: Readonly<Record<string, string>> = { todo: 'status.todo', wip: 'status.inProgress', done: 'status.done' };
 
 export function columnName(tt: Tt, by: BoardBy, key: string): string {
   if (by === 'status') return tt(`status.${key}`);

@@ -50,7 +50,7 @@ function Preview({ facts, quadrant }: { readonly facts: TaskFacts; readonly quad
   };
   const imp = level('imp', after.importance, after.importance !== facts.importance);
   const urg = level('urg', after.urgency, after.urgency !== facts.urgency);
-  return <div className="quad__preview t-caption" aria-hidden="true">{tt('mx.levels', { imp, urg }).split('**').map((part, i) => (i % 2 ? <strong key={i}>{part}</strong> : part))}</div>;
+  return <div className="quad__preview t-caption" aria-hidden="true">{tt('mx.levels', { imp, urg }).split('**').map((bit, i) => (i % 2 ? <strong key={i}>{bit}</strong> : bit))}</div>;
 }
 
 export type MatrixQuadrantsProps = MatrixRowProps & {

@@ -30,8 +30,8 @@ export function PriorityMatrix() {
   const [renaming, setRenaming] = useState<string | null>(null);
   const model = useMemo(() => matrixModel({ model: v.model, now: v.now, scope: ui.scope, showDone: options.showDone, compareTitles: i18n.compare }),
     [v.model, v.now, ui.scope, options.showDone, i18n]);
-  const all = [...model.quadrants.flatMap((q) => q.rows), ...model.tray];
-  const cardOf = (id: string) => all.find((r) => r.task.id === id)?.task;
+  const cards = useMemo(() => new Map([...model.quadrants.flatMap((q) => q.rows), ...model.tray].map((r) => [r.task.id, r.task] as const)), [model]);
+  const cardOf = (id: string) => cards.get(id);
   const move = (taskId: string, quadrant: MatrixTarget) => runMove(app, tt, { kind: 'quadrant', taskId, quadrant }, v.weekInfo);
   const zones = useDropZones({
     targets: TARGETS, orientation: 'vertical', mode: 'row',

@@ -51,6 +51,8 @@ export function useDropZones(o: DropZonesOptions) {
   const over = engine.state.status === 'lifted' ? engine.state.over : null;
   return {
     lifted,
+    /** How the lifted task is carried: pointer, touch or keyboard. */
+    driver: engine.state.status === 'lifted' ? engine.state.driver : null,
     /** Drag wiring for a task's grip (its row or card), or null when it cannot be dragged. */
     gripOf: (taskId: string) => (off || o.readonlyOf(taskId) ? null : engine.gripProps(taskId)),
     targetOf: (target: string) => engine.targetProps(target, true),

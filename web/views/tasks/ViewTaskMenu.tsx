@@ -9,6 +9,8 @@ import type { ViewMove } from '../../commands/families/view-moves';
 import type { MenuItem } from '../../ui/kit/menu-model';
 import { MoreMenu } from '../../ui/menus/MoreMenu';
 import { useUiState } from '../../ui/shell/app-hooks';
+import { useDirection } from '../../ui/overlay/direction';
+import { localDateOf } from '../../core/calendar/zone';
 import { openStickyFor } from '../workspace/workspace-app';
 import { moveSubmenuLabel, moveTargets, parseMoveKey, type MoveContext, type MoveView } from './move-targets';
 import { moveToastOf, type Tt } from './move-toast';
@@ -72,8 +74,8 @@ function timerRunningOn(app: AppContainer, taskId: string): boolean {
 export type ViewTaskMenuProps = {
   readonly view: MoveView;
   readonly menus: readonly string[];
-  readonly ctx: MoveContext;
-  readonly week: WeekInfo;
+  /** The board's grouping, for its column submenu. */
+  readonly grouping?: MoveContext['grouping'];
   /** Entries the view handles itself (rename, its extra entries). */
   readonly onOwn?: (act: string, id: string) => void;
   /** The view's own move runner (the board's priority toasts); the shared one by default. */
@@ -82,8 +84,15 @@ export type ViewTaskMenuProps = {
 
 export function ViewTaskMenu(p: ViewTaskMenuProps) {
   const app = useApp();
-  const { tt, U } = useI18n();
+  const { tt, U, fmt } = useI18n();
+  const dir = useDirection();
   const ui = useUiState(app);
+  const info = fmt.weekInfo();
+  const week: WeekInfo = { first: info.first, weekend: info.weekend };
+  const ctx: MoveContext = {
+    today: localDateOf(app.platform.clock.now()), weekFirst: info.first, dir, mediumDate: (d) => fmt.date(d, 'medium'),
+    ...(p.grouping ? { grouping: p.grouping } : {}),
+  };
   const overlay = viewMenuOverlay(ui.overlay, p.menus);
   const [subFor, setSubFor] = useState<string | null>(null);
   if (overlay === null) return null;
@@ -97,7 +106,7 @@ export function ViewTaskMenu(p: ViewTaskMenuProps) {
   const label = moveSubmenuLabel(p.view);
   const row = app.readModel.store.getState().model.tasks.find((r) => r.task.id === facts.id);
   const items = sub
-    ? moveTargets(p.view, facts, p.ctx)
+    ? moveTargets(p.view, facts, ctx)
     : viewTaskMenuItems({
       id: facts.id, readonly: row?.access === 'viewer', windows: app.platform.capabilities.windows, done: facts.status === 'done',
       timerRunning: timerRunningOn(app, facts.id),
@@ -107,10 +116,10 @@ export function ViewTaskMenu(p: ViewTaskMenuProps) {
     if (item.act === 'moveSubmenu') return setSubFor(facts.id);
     close();
     if (item.act === 'move' && item.arg) {
-      const move = parseMoveKey(p.view, item.arg, p.ctx);
+      const move = parseMoveKey(p.view, item.arg, ctx);
       if (move === null) return;
       if (p.onMove) p.onMove(move);
-      else runMove(app, tt, move, p.week);
+      else runMove(app, tt, move, week);
       return;
     }
     const act = (item.act ?? '') as TaskMenuAction;

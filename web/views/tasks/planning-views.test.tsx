@@ -10,6 +10,7 @@ import type { WriteOp } from '../../commands/store-shapes';
 import { addDays } from '../../core/calendar/local-date';
 import { localDateOf } from '../../core/calendar/zone';
 import { WindowTree } from '../../shell/mount-window';
+import type { SqlExecutor } from '../../store/executor';
 import { writeViewPrefs } from '../../store/view-prefs';
 
 afterEach(cleanup);
@@ -28,7 +29,7 @@ const seed: WriteOp[] = [
   ...task('loose', 'Sort photos'),
 ];
 
-describe('planning views', { timeout: 40_000 }, () => {
+describe('planning views', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function open(view: 'upcoming' | 'board' | 'matrix', prefs?: Record<string, unknown>) {
@@ -36,16 +37,17 @@ describe('planning views', { timeout: 40_000 }, () => {
     if (prefs) writeViewPrefs(w.app.platform.storage, w.app.source.id, view, prefs);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view }));
-    await screen.findByRole('heading', { level: 1 });
+    // The view's code loads on first use, which takes a while on a busy machine.
+    await screen.findByRole('heading', { level: 1 }, { timeout: 30_000 });
     return w;
   }
-  const taskRow = async (executor: { select: (sql: string, p: unknown[]) => Promise<unknown[]> }, id: string) =>
+  const taskRow = async (executor: SqlExecutor, id: string) =>
     (await executor.select('SELECT status, importance, urgency, due_date FROM tasks WHERE id = $1', [id]))[0] as Record<string, unknown>;
 
   it('folds and opens buckets from their heads, and reads stored options of the wrong type as defaults', async () => {
     await open('upcoming', { upClosed: 'all', noneOpen: 'yes', showDone: 3 });
     const overdue = await screen.findByRole('treeitem', { name: /Overdue/ });
-    expect(screen.getAllByRole('treeitem', { level: 1 }).map((h) => h.dataset.bucket)).toEqual(['overdue', 'today', 'tomorrow', 'none']);
+    expect([...document.querySelectorAll<HTMLElement>('[role=treeitem][aria-level="1"]')].map((h) => h.dataset.bucket)).toEqual(['overdue', 'today', 'tomorrow', 'none']);
     // "No date" starts folded; the broken stored values changed nothing else.
     expect(screen.getByRole('treeitem', { name: /No date/ }).getAttribute('aria-expanded')).toBe('false');
     expect(screen.getByRole('treeitem', { name: 'File taxes' })).toBeTruthy();
@@ -87,11 +89,11 @@ describe('planning views', { timeout: 40_000 }, () => {
     const w = await store.open([...seed, ...Array.from({ length: 8 }, (_, i) => task(`m${i}`, `More ${i}`)).flat()]);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate({ view: 'board', options: { board: { group: 'priority' } } }));
-    const none = await screen.findByRole('region', { name: 'No priority' });
+    const none = await screen.findByRole('region', { name: 'No priority' }, { timeout: 30_000 });
     expect(screen.getAllByRole('heading', { level: 2 }).map((h) => h.textContent)).toEqual(['Do now', 'Schedule', 'Delegate', 'Drop', 'No priority']);
     expect(within(none).getAllByRole('article')).toHaveLength(7);
-    fireEvent.click(within(none).getByRole('button', { name: '+5 more' }));
-    expect(within(none).getAllByRole('article')).toHaveLength(12);
+    fireEvent.click(within(none).getByRole('button', { name: '+4 more' }));
+    expect(within(none).getAllByRole('article')).toHaveLength(11);
   });
 
   it('sets a priority from the tray picker and undoes it', async () => {

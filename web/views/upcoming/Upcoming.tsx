@@ -49,7 +49,8 @@ export function Upcoming() {
   const root = useRef<HTMLDivElement>(null);
   const scrollRef = useRef<HTMLElement | null>(null);
   const homes = useMemo(() => new Map(model.buckets.flatMap((b) => b.rows.map((r) => [r.task.id, b.key] as const))), [model]);
-  const rowOf = (id: string) => model.buckets.flatMap((b) => b.rows).find((r) => r.task.id === id);
+  const rows = useMemo(() => new Map(model.buckets.flatMap((b) => b.rows.map((r) => [r.task.id, r] as const))), [model]);
+  const rowOf = (id: string) => rows.get(id);
   const zones = useDropZones({
     targets: model.buckets.map((b) => b.key), homeOf: (id) => homes.get(id) ?? null, orientation: 'vertical', mode: 'row',
     readonlyOf: (id) => rowOf(id)?.task.readonly ?? true, titleOf: (id) => rowOf(id)?.task.title ?? '',
