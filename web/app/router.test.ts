@@ -99,6 +99,17 @@ describe('places and options', () => {
     expect(ui.getState().boardBy).toBe('urg');
   });
 
+  // A link's unknown period or unreadable date falls back on its own; the rest of the link stays.
+  it.each([
+    ['an unknown period', '/calendar/year/2026-03-04', '/calendar/month/2026-03-04'],
+    ['a day that does not exist', '/calendar/week/2026-02-30', '/calendar/week/2026-01-05'],
+    ['both', '/calendar/decade/soon?project=p1', '/calendar/month/2026-01-05?project=p1'],
+  ])('opens a calendar link with %s on the defaults', async (_label, link, path) => {
+    const { router } = setup();
+    await router.openPath(link);
+    expect(router.path).toBe(path);
+  });
+
   it('opens the calendar on today and the settings alias on its section', async () => {
     const { router } = setup();
     await router.openPath('/calendar?project=p1');

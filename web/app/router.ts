@@ -3,9 +3,10 @@
 // mirror of the current place in the window's UI store.
 import type { I18n } from '../i18n/i18n';
 import { createHistoryStack, type HistoryStack } from './history-stack';
+import { isLocalDate } from '../core/calendar/local-date';
 import {
-  isMainRoute, normalizeRoute, panelOf, scopeOf, withPanel, withScope,
-  type Route, type SettingsSection, type View, type ViewOptions,
+  calendarPeriods, isMainRoute, normalizeRoute, panelOf, scopeOf, withPanel, withScope,
+  type CalendarPeriod, type Route, type SettingsSection, type View, type ViewOptions,
 } from './route';
 import { formatRoute, parseRoute, parseRouteWithSettings } from './route-path';
 import { destinationById } from './route-table';
@@ -153,14 +154,23 @@ export function createRouter<S extends RouterFields>(options: RouterOptions<S>) 
     const cleaned = '/' + (text.split('#')[0] ?? '').replace(/^\/+/, '');
     const mark = cleaned.indexOf('?');
     const path = (mark < 0 ? cleaned : cleaned.slice(0, mark)).replace(/\/+$/, '');
-    if (path !== '/calendar' && path !== '/workspace') return parsed;
+    const calendarLink = path.startsWith('/calendar/') ? calendarOfLink(path) : null;
+    if (path !== '/calendar' && path !== '/workspace' && calendarLink === null) return parsed;
     const query = new URLSearchParams(mark < 0 ? '' : cleaned.slice(mark + 1));
     // The query's project and task are checked by parsing them on a plain view.
     const placed = parseRoute(`/upcoming${mark < 0 ? '' : cleaned.slice(mark)}`);
-    let route = defaultRoute(path === '/calendar' ? 'calendar' : 'workspace');
+    let route = calendarLink ?? defaultRoute(path === '/calendar' ? 'calendar' : 'workspace');
     if (query.has('project')) route = withScope(route, scopeOf(placed));
     if (query.has('task')) route = withPanel(route, panelOf(placed));
     return route;
+  }
+
+  /** A calendar link whose period or date does not read: the default period, or today. */
+  function calendarOfLink(path: string): Route | null {
+    const [period, date, ...rest] = path.split('/').slice(2);
+    if (rest.length > 0) return null;
+    const known = (calendarPeriods as readonly string[]).includes(period ?? '') ? (period as CalendarPeriod) : 'month';
+    return { view: 'calendar', options: { calendar: { period: known, date: isLocalDate(date) ? date : options.today() } } };
   }
 
   function move(direction: 'back' | 'forward'): boolean {

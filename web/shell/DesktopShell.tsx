@@ -23,6 +23,7 @@ import { AppChrome } from './AppChrome';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
 import { RegistryOverlays } from './registry/RegistryOverlays';
+import { ViewMenus } from './registry/ViewMenus';
 import { componentRegistry } from './registry/component-registry';
 import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
@@ -101,6 +102,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
         <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
+        <ViewMenus />
       </>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />

@@ -19,6 +19,16 @@ export type ViewHostProps = {
   readonly standardActions?: { readonly addArg?: string; readonly onAdd?: () => void };
   readonly actions?: (state: BodyState) => ReactNode;
   readonly surface?: boolean;
+  /** A strip under the header (the calendar's range and steps). */
+  readonly toolbar?: ReactNode;
+  readonly bodyCls?: string;
+  /** The view's own empty state, in place of the generic one. */
+  readonly empty?: ReactNode;
+  /** Wraps the empty and scoped-empty messages (a calendar draws its grid under them). */
+  readonly frame?: (message: ReactNode) => ReactNode;
+  readonly skeleton?: ReactNode;
+  /** Opens the view's options from the View button. */
+  readonly onViewOptions?: () => void;
   readonly children?: ReactNode;
 };
 
@@ -50,12 +60,13 @@ export function ViewHost(p: ViewHostProps) {
         actions={p.standardActions ? (
           <>
             {addButton}
-            <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" />
+            <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" onClick={p.onViewOptions} />
           </>
         ) : p.actions?.(state)} />
-      <div className="view-body view-body--pad">
+      {p.toolbar}
+      <div className={p.bodyCls ? `view-body ${p.bodyCls}` : 'view-body view-body--pad'}>
         <Body state={state} read={read} projectName={project?.project.name ?? ''} onAdd={p.standardActions ? addButton : null}
-          showAll={() => app.router.setScope(undefined)}>{p.children}</Body>
+          showAll={() => app.router.setScope(undefined)} own={p}>{p.children}</Body>
       </div>
     </section>
   );
@@ -75,10 +86,17 @@ type BodyProps = {
   readonly projectName: string;
   readonly onAdd: ReactNode;
   readonly showAll: () => void;
+  readonly own?: Pick<ViewHostProps, 'empty' | 'frame' | 'skeleton'>;
   readonly children?: ReactNode;
 };
 
 function Body(p: BodyProps) {
+  const message = messageOf(p);
+  const frame = p.own?.frame;
+  return frame && (p.state === 'empty' || p.state === 'scopedEmpty') ? <>{frame(message)}</> : <>{message}</>;
+}
+
+function messageOf(p: BodyProps) {
   const { tt } = useI18n();
   const showAll = <Button label={tt('scope.showAll')} onClick={p.showAll} />;
   switch (p.state) {
@@ -88,10 +106,11 @@ function Body(p: BodyProps) {
       return <EmptyState variant="error" title={tt('view.errorTitle')} body={tt('view.errorBody')}
         actions={<Button variant="primary" icon="act.retry" label={tt('common.retry')} onClick={() => p.read.retry?.()} />} />;
     case 'loading':
-      return <div role="status" aria-busy="true" aria-label={tt('common.loading')}><SkeletonRows count={8} /></div>;
+      return <div role="status" aria-busy="true" aria-label={tt('common.loading')}>{p.own?.skeleton ?? <SkeletonRows count={8} />}</div>;
     case 'pending':
       return <div role="status" aria-busy="true" aria-label={tt('common.loading')} />;
     case 'empty':
+      if (p.own?.empty) return <>{p.own.empty}</>;
       return <EmptyState title={tt('view.emptyTitle')} body={tt('view.emptyBody')} actions={p.onAdd} />;
     case 'scopedEmpty':
       return <EmptyState title={tt('scope.emptyScoped', { project: p.projectName })} body={tt('empty.scopedBody')} actions={showAll} />;
