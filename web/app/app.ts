@@ -143,6 +143,10 @@ function safeModePlatform(platform: Platform): Platform {
 const localDate = (d: Date) =>
   `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
 
+/** Device rows (locks, shares) that the read base does not carry. */
+const touchesDeviceRows = (entities: readonly string[]): boolean =>
+  entities.some((e) => e === 'local_lock' || e === 'lock' || e === 'share' || e === 'local_share');
+
 // A window built without the lock (tests, tools) is a device without a PIN.
 const noPinSession: LockController = Object.freeze({
   get: () => ({ hasPin: false, unlocked: false }),
@@ -184,6 +188,15 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     toasts: [], selection: new Set(), selectMode: false, source: source.kind, sync: 'synced', pending: 0, ai: true,
     unlocked: false, collapsed: {}, calView: 'month', boardBy: 'status', ...(safeMode ? { safeMode: true as const } : {}),
   });
+  // The read base carries no device rows: the window's own lock and share writes
+  // reach the read model through this hook, other windows' through the bus.
+  let ownDeviceCommit = (): void => {};
+  const runtimeBus = {
+    emit(event: 'data:changed', payload: { entities: string[]; listIds?: string[]; taskIds?: string[] }): void {
+      platform.bus.emit(event, payload);
+      if (touchesDeviceRows(payload.entities)) ownDeviceCommit();
+    },
+  };
   // One runtime per window: the read model follows its read base, the runner commits through it.
   const runtime = createCommandRuntime({
     repos,
@@ -194,7 +207,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
       count: () => platform.journal.count(),
     },
     sourceId: source.id,
-    bus: platform.bus,
+    bus: runtimeBus,
     clock: () => platform.clock.now(),
     ids: platformIds(platform),
   });
@@ -212,6 +225,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
       refresh: runtime.data.refresh,
     },
   });
+  ownDeviceCommit = () => void readModel.deviceChanged();
   const router = createRouter({
     ui: ui.store,
     today: () => localDate(platform.clock.now()),

@@ -39,6 +39,8 @@ export type ReadModel = {
   subscribe(listener: (model: WorkspaceModel) => void): () => void;
   load(): Promise<void>;
   committed(scope: ChangeScope): Promise<void>;
+  /** The window's own commit changed the device's locks or shares: read them again. */
+  deviceChanged(): Promise<void>;
   settled(): Promise<void>;
   dispose(): void;
 };
@@ -207,6 +209,9 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
       });
       if (modelGroupsFor(entities).size === 0) return Promise.resolve();
       return enqueue(changeFetch(entities));
+    },
+    deviceChanged() {
+      return enqueue(async () => ({ raw: await readDevice() }));
     },
     async settled() {
       let seen: Promise<void>;
