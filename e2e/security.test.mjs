@@ -121,16 +121,14 @@ describe('the app lock', () => {
       await eventually(() => s.exec('return !document.querySelector(\'input[data-pin="unlock"]\').disabled'), 'the field ready');
       await typeInto('input[data-pin="unlock"]', '0000');
       await s.click('[data-act="confirmUnlock"]');
-      await eventually(() => s.exec('return document.querySelector(".dialog .field__error, .dialog [role=alert]") !== null'), `wrong PIN ${i + 1} answered`);
+      await eventually(() => s.exec('return JSON.parse(localStorage.getItem("nivora.pin.record")).failed_count === arguments[0]', [i + 1]), `wrong PIN ${i + 1} counted`, 30000);
+      if (i < 4) await eventually(() => s.exec('return !document.querySelector(\'input[data-pin="unlock"]\').disabled'), `the field after try ${i + 1}`, 30000);
     }
     await eventually(() => s.exec('return /Too many tries/.test(document.querySelector(".dialog").textContent)'), 'the countdown');
     assert.equal(await s.exec('return document.querySelector(\'input[data-pin="unlock"]\').disabled'), true);
     await shot('unlock-wait');
-    // The wait is the device's; end it by the clock the record keeps, as 30 s would.
-    await drive(s, `const r = JSON.parse(localStorage.getItem('nivora.pin.record')); r.wait_until = null; r.failed_count = 0;
-      localStorage.setItem('nivora.pin.record', JSON.stringify(r)); automation.app.ui.patch({ overlay: null });`);
-    await drive(s, 'automation.app.ui.patch({ overlay: { type: "unlock" } });');
-    await eventually(() => s.exec('return document.querySelector(\'input[data-pin="unlock"]\') !== null'), 'the unlock dialog again');
+    // The first wait is 30 s: the form comes back by itself when it ends.
+    await eventually(() => s.exec('return !document.querySelector(\'input[data-pin="unlock"]\').disabled'), 'the end of the wait', 60000);
     await typeInto('input[data-pin="unlock"]', PIN);
     await s.click('[data-act="confirmUnlock"]');
     await eventually(async () => JSON.stringify(await taskTitles()) === JSON.stringify(['Buy milk', 'Secret plans']), 'the task back', 30000);
