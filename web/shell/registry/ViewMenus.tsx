@@ -4,13 +4,10 @@ import { useApp } from '../../app/AppRoot';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { componentRegistry, RegistrySlot, type ComponentRegistry, type ViewMember } from './component-registry';
 
+// Only members that take no props: the other views draw their menus
+// themselves, with the handlers they pass in.
 const menusOf: Readonly<Record<string, readonly ViewMember[]>> = {
-  upcoming: ['UpcomingMenus'],
-  board: ['BoardMenus'],
-  matrix: ['PriorityMatrixMenus'],
-  timeline: ['TimelineMenus'],
   calendar: ['CalendarMenus', 'DayAdd'],
-  dashboard: ['DashboardOverlays'],
 };
 
 export function ViewMenus({ registry = componentRegistry }: { readonly registry?: ComponentRegistry }) {
