@@ -95,7 +95,7 @@ describe('the main window', () => {
       ['a bad first frame', 'first_frame_set', { frame: { bg: '#fff', lang: 'fr' } },
         { error: { code: 'invalid_model', message: 'bg must be #rrggbb' } }],
       ['a good first frame', 'first_frame_set', { frame: ['#0B0C0E', 'ar'] }, { value: null }],
-      ['a plugin not registered yet', 'plugin:nivora-session|session_state', {}, { error: 'plugin nivora-session is not available yet' }],
+      ['a plugin not registered yet', 'plugin:tray|get_by_id', { id: 'main' }, { error: 'plugin tray is not available yet' }],
     ];
     for (const [label, cmd, args, expected] of cases) {
       assert.deepEqual(await invoke(s, cmd, args), expected, label);
