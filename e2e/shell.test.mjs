@@ -34,7 +34,8 @@ describe('the main window shell', () => {
 
   it('starts into the shell with its navigation and title bar', async () => {
     assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-    assert.equal(await heading(s), 'Upcoming');
+    // The view's code loads on first use: its heading follows a moment later.
+    await eventually(async () => (await heading(s)) === 'Upcoming', 'the Upcoming heading');
     assert.equal(await s.exec('return document.querySelectorAll(".titlebar .win-controls button").length'), 3);
     await s.screenshot('shell-light.png');
   });
