@@ -111,8 +111,16 @@ describe('the calendar and the summary panel', () => {
     // Escape steps out of the field to the popover, a second closes it.
     await w.s.click(`[data-date="${SOON}"] .cal-cell__add`);
     await eventually(() => w.s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the field again');
-    key('Escape');
-    await eventually(() => w.s.exec('return document.activeElement?.classList.contains("day-add") === true'), 'the popover focused');
+    // A toast still on screen may take the first Escape: press again while the field keeps the focus.
+    let pressedAt = 0;
+    await eventually(async () => {
+      const where = await w.s.exec('const a = document.activeElement; return a?.classList.contains("day-add") ? "popover" : a?.classList.contains("quick-add__input") ? "field" : "other";');
+      if (where === 'field' && Date.now() - pressedAt > 700) {
+        key('Escape');
+        pressedAt = Date.now();
+      }
+      return where === 'popover';
+    }, 'the popover focused');
     key('Escape');
     await eventually(() => w.s.exec('return document.querySelector(".day-add") === null'), 'day add closed');
   });
