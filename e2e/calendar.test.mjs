@@ -115,6 +115,8 @@ describe('the calendar and the summary panel', () => {
     let pressedAt = 0;
     await eventually(async () => {
       const where = await w.s.exec('const a = document.activeElement; return a?.classList.contains("day-add") ? "popover" : a?.classList.contains("quick-add__input") ? "field" : "other";');
+      // The window may lose the focus to the desktop meanwhile: put it back on the field first.
+      if (where === 'other') await w.s.exec('document.querySelector(".day-add .quick-add__input")?.focus()');
       if (where === 'field' && Date.now() - pressedAt > 700) {
         key('Escape');
         pressedAt = Date.now();

@@ -160,7 +160,16 @@ describe('the results page, bulk edits, smart lists and templates', () => {
 
   it('saves a filtered page as a smart list', async () => {
     await dismissToasts(s);
-    await s.click('#anchor-filter');
+    // A click that lands while the page is still settling may not open the menu: click again, spaced out.
+    let clickedAt = 0;
+    await eventually(async () => {
+      if (await s.exec('return document.querySelector(\'[role^="menuitem"]\') !== null')) return true;
+      if (Date.now() - clickedAt > 2000) {
+        await s.click('#anchor-filter');
+        clickedAt = Date.now();
+      }
+      return false;
+    }, 'the filter menu', 30000);
     await clickMenuItem(s, 'Next 7 days');
     await eventually(async () => JSON.stringify(await rows(s)) === '["Pay rent"]', 'the filtered rows');
     await s.click('#anchor-filter');
