@@ -9,7 +9,7 @@ import { Callout } from '../../ui/feedback/Banner';
 import { Button } from '../../ui/kit/Button';
 import { Dialog } from '../../ui/kit/Dialog';
 import { FormActions } from '../../ui/kit/FormActions';
-import { lockOf } from '../settings/security/lock-hooks';
+import { lockOf, waitSecondsLeft } from '../settings/security/lock-hooks';
 import { openSettingsSection } from '../settings/settings-actions';
 import { PinField } from '../settings/security/PinField';
 
@@ -26,9 +26,7 @@ export function unlockMessageOf(outcome: PinVerifyOutcome): UnlockMessage {
 }
 
 function waitLeft(app: AppContainer): number {
-  const { lock } = lockOf(app).get();
-  if (lock.state !== 'locked-waiting' || lock.waitUntil === null) return 0;
-  return Math.max(0, Math.ceil((Date.parse(lock.waitUntil) - app.platform.clock.now().getTime()) / 1000));
+  return lockOf(app).get().lock.state === 'locked-waiting' ? waitSecondsLeft(app) : 0;
 }
 
 function focusHeading(): void {

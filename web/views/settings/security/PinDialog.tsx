@@ -10,7 +10,7 @@ import { Button } from '../../../ui/kit/Button';
 import { ConfirmDialog } from '../../../ui/kit/ConfirmDialog';
 import { Dialog } from '../../../ui/kit/Dialog';
 import { FormActions } from '../../../ui/kit/FormActions';
-import { lockOf, usePinActions } from './lock-hooks';
+import { usePinActions, waitSecondsLeft } from './lock-hooks';
 import { currentPinError, focusAfter, type PinMode } from './pin-dialog-text';
 import { PinField } from './PinField';
 import type { LockedItem } from './security-model';
@@ -19,19 +19,14 @@ const successToast: Readonly<Record<string, string>> = {
   set: 'pin.toast.set', changed: 'pin.toast.changed', removed: 'pin.toast.removed', 'lock-removed': 'pin.toast.lockRemoved',
 };
 
-function waitSecondsOf(app: AppContainer): number {
-  const until = lockOf(app).get().lock.waitUntil;
-  if (until === null) return 0;
-  return Math.max(0, Math.ceil((Date.parse(until) - app.platform.clock.now().getTime()) / 1000));
-}
 
 /** The wait's seconds, ticking each second while a wait is shown. */
 function useWait(app: AppContainer, onOver: () => void) {
-  const [seconds, setSeconds] = useState(() => waitSecondsOf(app));
+  const [seconds, setSeconds] = useState(() => waitSecondsLeft(app));
   useEffect(() => {
     if (seconds <= 0) return;
     const id = setTimeout(() => {
-      const next = waitSecondsOf(app);
+      const next = waitSecondsLeft(app);
       setSeconds(next);
       if (next <= 0) onOver();
     }, 1000);
@@ -76,7 +71,7 @@ export function PinDialog({ mode, item, lockedCount }: { readonly mode: PinMode;
       app.feedback.toast({ key: toast, tone: 'success' });
       return;
     }
-    if (out.outcome === 'wrong') setWait(waitSecondsOf(app));
+    if (out.outcome === 'wrong') setWait(waitSecondsLeft(app));
     if (out.outcome === 'waiting') setWait(out.waitRemainingSec);
     if (out.outcome === 'not-saved') setNotSaved(true);
     setOutcome(out);

@@ -4,6 +4,7 @@ import type { AppContainer } from '../../../app/app';
 import { cachedLockController } from '../../../lock/lock-for-platform';
 import type { LockController, LockControllerState } from '../../../lock/lock-controller';
 import { pinActions, type PinActions } from '../../../lock/pin-actions';
+import { pinWaitRemainingSec } from '../../../lock/pin-rules';
 
 export function lockOf(app: AppContainer): LockController {
   return cachedLockController(app.platform);
@@ -16,4 +17,9 @@ export function useLockState(app: AppContainer): LockControllerState {
 
 export function usePinActions(app: AppContainer): PinActions {
   return useMemo(() => pinActions({ session: lockOf(app), storage: app.platform.storage, repos: app.repos, commands: app.commands }), [app]);
+}
+
+/** Whole seconds of the controller's running wait, 0 when none runs. */
+export function waitSecondsLeft(app: AppContainer): number {
+  return pinWaitRemainingSec(lockOf(app).get().lock, app.platform.clock.now());
 }
