@@ -1,6 +1,6 @@
 // The screen of each secondary role, loaded with its window. A window joins
 // by replacing its null with a lazy import of its screen.
-import type { ComponentType } from 'react';
+import { lazy, type ComponentType } from 'react';
 import type { SecondaryRole } from '../../app/window-roles';
 
 export type SecondaryScreenProps = { readonly role: string; readonly instance: string | null };
@@ -14,6 +14,6 @@ export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Obj
   stickySmart: null,
   compact: null,
   timer: null,
-  task: null,
+  task: lazy(() => import('../../windows/task/TaskWindow').then((m) => ({ default: m.TaskWindow }))),
   capture: null,
 });
