@@ -4,6 +4,7 @@ import { createDeviceStorage } from '../store/device-storage';
 import { isSecondaryRole, windowLabelOf } from './window-roles';
 import { readWindowState, resolveWindowState, saveWindowState } from './window-state';
 import {
+  taskRouteOf,
   isRelayablePath, openRoleWindow, openTaskInPanelOrWindow, openTaskWindow, relayNavOpen, setWindowKeepOnTop, snapWindowBySpec, type OpenerApp,
 } from './window-openers';
 
@@ -57,6 +58,15 @@ describe('window roles and state', () => {
     expect(resolveWindowState(storage, 'compact', null).keepOnTop).toBe(false);
     expect(resolveWindowState(storage, 'compact', null, { safeMode: true }).keepOnTop).toBe(true);
     expect(resolveWindowState(storage, 'capture', null).keepOnTop).toBe(true);
+  });
+});
+
+describe('task routes', () => {
+  it.each([
+    [{ list: 'home' }, '/workspace/lists/home'],
+    [{ task: 'a b/c' }, '/tasks/a%20b%2Fc'],
+  ])('%o is %s', (target, path) => {
+    expect(taskRouteOf(target)).toBe(path);
   });
 });
 

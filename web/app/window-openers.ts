@@ -2,9 +2,11 @@
 // window or in the main window's panel, and the main window's relay of
 // places asked for by other windows.
 import type { DeviceStorage } from '../store/device-storage';
+import type { AppContainer } from './app';
 import type { Bus } from './bus';
 import type { DesktopWindows } from './desktop-windows';
 import type { Edge } from './window-errors';
+import { formatRoute } from './route-path';
 import { windowSpecs, type SecondaryRole } from './window-roles';
 import { resolveWindowState, saveWindowState, windowStateKey } from './window-state';
 
@@ -22,6 +24,10 @@ export type OpenerApp = {
   readonly ui: { getState(): { readonly panel: unknown } };
   readonly feedback: { error(error: { readonly key: string; readonly group?: string }): unknown };
 };
+
+/** The parts of a window's app object the openers use. */
+export const openerOf = (app: Pick<AppContainer, 'role' | 'platform' | 'router' | 'ui' | 'feedback'>) =>
+  ({ role: app.role, platform: app.platform, router: app.router, ui: app.ui.store, feedback: app.feedback });
 
 export type OpenFlags = { readonly keyboard?: boolean; readonly safeMode?: boolean };
 
@@ -54,6 +60,11 @@ export function openRoleWindow(app: OpenerApp, role: SecondaryRole, instance: st
   return settled;
 }
 
+/** The path of a list's workspace view, or of a task. */
+export function taskRouteOf(target: { readonly list: string } | { readonly task: string }): string {
+  return 'list' in target ? formatRoute({ view: 'workspace', list: target.list }) : `/tasks/${encodeURIComponent(target.task)}`;
+}
+
 export function requestNavigation(app: OpenerApp, path: string): void {
   app.platform.bus.emit('nav:open', { path });
 }
@@ -65,7 +76,7 @@ const isSafeModeRefusal = (error: unknown) =>
 export async function openTaskInPanelOrWindow(app: OpenerApp, taskId: string, target: 'window' | 'main', flags: OpenFlags = {}): Promise<'window' | 'panel'> {
   const inPanel = (): 'panel' => {
     if (app.role === 'main') app.router.openTask(taskId);
-    else requestNavigation(app, `/tasks/${encodeURIComponent(taskId)}`);
+    else requestNavigation(app, taskRouteOf({ task: taskId }));
     return 'panel';
   };
   if (!windowsAvailable(app) || target === 'main') return inPanel();

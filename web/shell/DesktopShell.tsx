@@ -2,7 +2,6 @@
 // the side panel and every overlay, with the window-wide keyboard.
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import { useApp } from '../app/AppRoot';
-import { readViewPrefs, writeViewPrefs } from '../store/view-prefs';
 import { useDelayedBusy } from '../ui/kit/delayed-busy';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { OpeningScreen } from './crash/BootFrame';
@@ -31,8 +30,8 @@ import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 import { relayTaskWindowResults } from '../windows/task/task-results';
+import { useMainWindowMemory } from '../app/main-window-memory';
 
-const RAIL_KEY = 'main';
 
 function useWindowMetrics() {
   const app = useApp();
@@ -62,8 +61,8 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   useEffect(() => mountSetupToasts(app), [app]);
   // A task window that deleted its task and closed hands its undo to this window.
   useEffect(() => relayTaskWindowResults(app), [app]);
-  const stored = useMemo(() => readViewPrefs(app.platform.storage, 'main', RAIL_KEY, 'main').railCollapsed === true, [app]);
-  const rail = ui.rail ?? stored;
+  useMainWindowMemory(app);
+  const rail = ui.rail ?? false;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);
   const closePanel = useCallback(() => app.router.closePanel(), [app]);
@@ -82,8 +81,6 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
     if (layout.narrow) return app.ui.patch({ navDrawer: !ui.navDrawer });
     const next = !rail;
     app.ui.patch({ rail: next });
-    const old = readViewPrefs(app.platform.storage, 'main', RAIL_KEY, 'main');
-    writeViewPrefs(app.platform.storage, 'main', RAIL_KEY, { ...old, railCollapsed: next });
   };
   const activate = (entry: NavEntry) => {
     if (entry.act === 'openShortcuts') app.ui.patch({ overlay: { type: 'shortcuts' } });

@@ -3,7 +3,7 @@
 import type { AppContainer } from '../../app/app';
 import { withPanel } from '../../app/route';
 import type { Params } from '../../i18n/types';
-import { openTaskWindow } from '../../app/window-openers';
+import { openerOf, openTaskWindow } from '../../app/window-openers';
 import { descendantIdsOf } from '../../core/tasks/tree';
 import type { Crumb } from '../models/read-queries';
 import { listRoute } from '../models/task-route';
@@ -16,7 +16,7 @@ export type Translate = (key: string, params?: Params) => string;
 const liveTask = (app: NavApp, id: string) => app.data.snapshot().tasks.find((t) => t.id === id && (t.deletedAt ?? null) === null);
 
 /** The window opener reads the UI store's state directly. */
-export const openerOf = (app: NavApp) => ({ role: app.role, platform: app.platform, router: app.router, ui: app.ui.store, feedback: app.feedback });
+export { openerOf };
 
 const doc = (): ParentNode | null => globalThis.document ?? null;
 

@@ -1,0 +1,121 @@
+// A task in its own window as a person uses it: the editor's open-in-window
+// button opens it beside the main window, a title typed there is in SQLite
+// after Ctrl+W closed it, and the window drawn light, dark and in Arabic.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import {
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, sqlRows, startDisplay, startSession,
+} from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+const CONTROL = '\uE009';
+
+const SEED = `${REGISTER_FAMILIES}
+  const list = await app.commands.run('list.create', { name: 'Errands' });
+  if (!list.ok) throw new Error('list.create failed');
+  const parse = automation.parseQuickAdd('Buy milk', { now: new Date() });
+  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId: list.result.consequences.listId });
+  if (!task.ok) throw new Error('the task did not commit');
+  return { list: list.result.consequences.listId, task: task.result.consequences.taskId };`;
+
+const type = (s, text) => press(s, ...[...text]);
+
+describe('the task window', () => {
+  let sandbox;
+  let s;
+  let db;
+  let ids;
+  let main;
+  const titleOf = (id) => sqlRows(db, `SELECT title FROM tasks WHERE id = '${id}'`)[0]?.title;
+  const panelTask = () => s.exec(`return document.querySelector('.app-panel .editor-title__input')
+    ? globalThis.__NIVORA_AUTOMATION__.app.ui.get().panel?.taskId ?? null : null;`);
+
+  /** The handle of the task window, once the session lists it. */
+  async function taskWindow() {
+    return eventually(async () => {
+      for (const handle of await s.handles()) {
+        if (handle === main) continue;
+        await s.switchTo(handle);
+        if (new URL(await s.url()).searchParams.get('win') === 'task') return handle;
+      }
+      await s.switchTo(main);
+      return null;
+    }, 'the task window', 30000);
+  }
+
+  /** From the main window: the list's row into the panel, then the panel's open-in-window button. */
+  async function openFromEditor() {
+    await s.switchTo(main);
+    await eventually(async () => {
+      if ((await panelTask()) === ids.task) return true;
+      await s.click(`.ws-list__body [data-task-id="${ids.task}"] .task-row__title`).catch(() => {});
+      return false;
+    }, 'the editor of the row', 30000);
+    await s.click('.app-panel [data-act="openTaskWindow"]');
+    const handle = await taskWindow();
+    await eventually(() => s.exec('return document.querySelector(".task-win .editor-title__input") !== null').catch(() => false), 'the editor in the window', 30000);
+    return handle;
+  }
+
+  async function closedBy(keys) {
+    await press(s, keys);
+    await s.switchTo(main);
+    await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 30000);
+  }
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    db = join(sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    main = (await s.handles())[0];
+    ids = await drive(s, SEED);
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${ids.list}`]), 'the list in the sidebar');
+    await s.click(`#nav-${ids.list}`);
+    await eventually(() => s.exec('return document.querySelectorAll(".ws-list__body [role=treeitem]").length === 1'), 'the row', 30000);
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('opens from the editor; a title typed there is in SQLite once Ctrl+W closed the window', async () => {
+    await openFromEditor();
+    assert.equal(await s.exec('return document.querySelector(".task-win .win-chrome__text").textContent'), 'Buy milk');
+    await eventually(async () => {
+      if ((await s.exec('return document.querySelector(".task-win .editor-title__input").value')) === 'Buy oat milk') return true;
+      await s.click('.task-win .editor-title__input');
+      await press(s, [CONTROL, 'a']);
+      await type(s, 'Buy oat milk');
+      return false;
+    }, 'the typed title in the field', 30000);
+    await closedBy([CONTROL, 'w']);
+    assert.equal(titleOf(ids.task), 'Buy oat milk');
+  });
+
+  it('draws the window light, dark and right to left in Arabic', async () => {
+    const looks = [[{ mode: 'light' }, 'task-window-light.png'], [{ mode: 'dark' }, 'task-window-dark.png'], [{ mode: 'light', language: 'ar' }, 'task-window-ar.png']];
+    for (const [prefs, file] of looks) {
+      await s.switchTo(main);
+      // Preferences live in the shared device storage; the new window reads them as it boots.
+      await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
+      await openFromEditor();
+      if (prefs.language === 'ar') {
+        await eventually(() => s.exec('return getComputedStyle(document.body).direction === "rtl"'), 'the window right to left');
+      }
+      await s.screenshot(file);
+      await s.click('.task-win .win-chrome [data-act="window-close"]');
+      await s.switchTo(main);
+      await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 30000);
+    }
+  });
+});
