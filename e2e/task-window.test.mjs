@@ -112,6 +112,8 @@ describe('the task window', () => {
       if (prefs.language === 'ar') {
         await eventually(() => s.exec('return getComputedStyle(document.body).direction === "rtl"'), 'the window right to left');
       }
+      // The page's splash fades out over the editor; the picture waits until it is gone.
+      await eventually(() => s.exec('return document.querySelector(".boot--splash, .boot-splash") === null'), 'the splash gone');
       await s.screenshot(file);
       await s.click('.task-win .win-chrome [data-act="window-close"]');
       await s.switchTo(main);
