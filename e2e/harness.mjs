@@ -365,13 +365,14 @@ export async function drive(session, body, args = []) {
 export async function bootOutcome(session) {
   await eventually(
     // The hook appears when boot resolves, which can be before React painted the shell.
-    () => session.exec(`return (globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector('#root main') !== null)
+    () => session.exec(`return (globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector('#root main, #root .win:not(.ext-win)') !== null)
       || document.querySelector('#root .crash') !== null`).catch(() => false),
     'the booted page',
   );
-  // The main window's shell is known by its navigation; other windows show their placeholder text.
+  // The main window's shell is known by its navigation; a framed window by its title strip; others show their placeholder text.
   return session.exec(`return { crashed: document.querySelector('#root .crash') !== null,
-    shell: document.querySelector('#root nav.sidenav') ? 'shell' : document.querySelector('#root main')?.textContent ?? null };`);
+    shell: document.querySelector('#root nav.sidenav') ? 'shell'
+      : (document.querySelector('#root .win:not(.ext-win) .win-chrome__text') ?? document.querySelector('#root main'))?.textContent ?? null };`);
 }
 
 /** The handles of a session's windows by the role in their start URL ("main", "task"). */

@@ -36,7 +36,7 @@ describe('the database and credential plugins', () => {
   // Both pages boot and open the store "nivora.db"; once they are done, the
   // cases below start from no file at all.
   const bootSettled = (what) =>
-    eventually(() => s.exec('return document.querySelector("#root main, #root .crash") !== null').catch(() => false), `${what} booted`);
+    eventually(() => s.exec('return document.querySelector("#root main, #root .win:not(.ext-win), #root .crash") !== null').catch(() => false), `${what} booted`);
   async function forgetBootedStore() {
     const file = join(sandbox.data, 'nivora.db');
     // Each page holds its own reference to the file; close until none is left.

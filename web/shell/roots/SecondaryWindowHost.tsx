@@ -4,7 +4,7 @@
 // window. Focus goes to the screen's primary control when the window becomes
 // ready or regains focus with nothing focused.
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ComponentType, type ReactNode } from 'react';
-import { useApp } from '../../app/AppRoot';
+import { useApp, useI18n } from '../../app/AppRoot';
 import { createWindowBoot } from '../../app/window-boot';
 import { isSecondaryRole } from '../../app/window-roles';
 import { WindowBootBoundary } from '../../windows/frame/WindowBootBoundary';
@@ -23,8 +23,9 @@ export function focusPrimary(doc: Document, primary: HTMLElement | null = null):
 }
 
 // A role whose screen has not joined yet shows its name plate.
-function Placeholder({ role }: SecondaryScreenProps) {
-  return <main className="app">{role}</main>;
+function Placeholder() {
+  const { t } = useI18n();
+  return <main className="app">{t('app.name')}</main>;
 }
 
 function useFocused(app: ReturnType<typeof useApp>): boolean {

@@ -61,7 +61,7 @@ export function SecondaryCrash({ role = 'compact', instance = null, actions }: {
   const headingId = useId();
   const close = () => void closeThisWindow(openerOf(app), (_m, error) => console.error('[crash] the window could not be closed', error));
   return (
-    <div className="win ext-win">
+    <div className="win ext-win crash">
       <WindowChrome
         title={own ? <UserText>{own}</UserText> : tt(fixedTitles[role] ?? 'app.name')} lead={leadOf(role)} showPin={false} onClose={close}
       />
