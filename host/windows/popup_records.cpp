@@ -118,7 +118,10 @@ bool entry_valid(const json& e) {
   return true;
 }
 
-bool is_json_index(const json& v) { return v.is_number_unsigned(); }
+// Written without fraction or exponent: 2.0 is not an index.
+bool is_json_index(const json& v) {
+  return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+}
 
 // The submenu an opener opens: by its submenuId in "submenus", else "submenu".
 const json* submenu_of(const json& payload, const json& opener) {
