@@ -1,21 +1,8 @@
 // The owner's menu-window client: the open's race between the host's answer,
 // its ready event and the time-out; and the closes of one request.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fakeEventBus as bus } from './testing/event-bus';
 import { createPopupSurfaceApi, createPopupSurfaceClient } from './popup-surface-client';
-
-function bus() {
-  const listeners = new Map<string, Set<(p: unknown) => void>>();
-  return {
-    listen: (event: string, fn: (p: unknown) => void) => {
-      const set = listeners.get(event) ?? new Set();
-      set.add(fn);
-      listeners.set(event, set);
-      return () => set.delete(fn);
-    },
-    emit: (event: string, payload: unknown) => [...(listeners.get(event) ?? [])].forEach((fn) => fn(payload)),
-    count: () => [...listeners.values()].reduce((n, s) => n + s.size, 0),
-  };
-}
 
 function setup(answer: () => Promise<unknown>) {
   const events = bus();

@@ -4,6 +4,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { fakeEventBus as bus } from '../../app/testing/event-bus';
 import { AppRoot } from '../../app/AppRoot';
 import { createApp } from '../../app/app';
 import { createDesktopPlatform } from '../../app/platform';
@@ -72,19 +73,6 @@ describe('MoreMenu in the window', () => {
     expect(reasons).toEqual(['escape', 'outside']);
   });
 });
-
-function bus() {
-  const listeners = new Map<string, Set<(p: unknown) => void>>();
-  return {
-    listen: (event: string, fn: (p: unknown) => void) => {
-      const set = listeners.get(event) ?? new Set();
-      set.add(fn);
-      listeners.set(event, set);
-      return () => void set.delete(fn);
-    },
-    emit: (event: string, payload: unknown) => [...(listeners.get(event) ?? [])].forEach((fn) => fn(payload)),
-  };
-}
 
 function appOn(os: 'windows' | 'linux') {
   const events = bus();
