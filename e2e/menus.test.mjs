@@ -55,24 +55,18 @@ describe('menus in the main window', () => {
     }, `the menu of ${selector}`, 30000);
   }
 
-  async function accountByKey() {
+  /** Focuses the anchor and presses ArrowDown until its menu is open. */
+  async function menuByKey(anchorId) {
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [anchorId]), `#${anchorId}`, 30000);
     await eventually(async () => {
       if (await menuOpen(s)) return true;
-      await s.exec('document.getElementById("anchor-account").focus()');
+      await s.exec('document.getElementById(arguments[0]).focus()', [anchorId]);
       await press(s, DOWN);
-      return eventually(() => menuOpen(s), 'the account menu', 3000).catch(() => null);
-    }, 'the account menu by ArrowDown', 30000);
+      return eventually(() => menuOpen(s), 'the menu', 3000).catch(() => null);
+    }, `the menu of #${anchorId} by ArrowDown`, 30000);
   }
-
-  async function dateMenuByKey() {
-    await eventually(() => s.exec('return document.getElementById("anc-cfg-date") !== null'), 'the date format select', 30000);
-    await eventually(async () => {
-      if (await menuOpen(s)) return true;
-      await s.exec('document.getElementById("anc-cfg-date").focus()');
-      await press(s, DOWN);
-      return eventually(() => menuOpen(s), 'the date menu', 3000).catch(() => null);
-    }, 'the date menu by ArrowDown', 30000);
-  }
+  const accountByKey = () => menuByKey('anchor-account');
+  const dateMenuByKey = () => menuByKey('anc-cfg-date');
 
   async function closeMenu() {
     await eventually(async () => {
