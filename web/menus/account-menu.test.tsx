@@ -11,7 +11,7 @@ afterEach(cleanup);
 
 const rows = (f: Partial<AccountMenuFacts>) =>
   accountMenuItems({ case: 'signedOut', header: 'h', sourceHint: 's', serverSource: false, dailyTipsOn: false, desktop: true, offered: () => true, ...f })
-    .map((e) => (typeof e === 'string' ? e : 'header' in e ? 'header' : (e as { run: string }).run));
+    .map((e) => (typeof e === 'string' ? e : 'header' in e ? 'header' : (e as unknown as { run: string }).run));
 
 describe('the account menu rows', () => {
   it.each([

@@ -17,9 +17,9 @@ function fakeApi(answers: unknown[]) {
     read: vi.fn(() => Promise.resolve(answers.shift() ?? null)),
     subscribe: vi.fn(async (fn: (id: string) => void) => ((on.update = fn), () => undefined)),
     onClosed: vi.fn(async (fn: (id: string) => void) => ((on.closed = fn), () => undefined)),
-    ready: vi.fn(() => Promise.resolve()),
-    error: vi.fn(() => Promise.resolve()),
-    close: vi.fn(() => Promise.resolve()),
+    ready: vi.fn(() => Promise.resolve(undefined)),
+    error: vi.fn(() => Promise.resolve(undefined)),
+    close: vi.fn(() => Promise.resolve(undefined)),
   };
   return { api, on };
 }
