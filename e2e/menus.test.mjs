@@ -131,7 +131,7 @@ describe('menus in the main window', () => {
     // Storage refuses the next write: the menu closes, the error offers a retry of the same write.
     await s.exec(`const real = Storage.prototype.setItem;
       globalThis.__restoreStorage = () => { Storage.prototype.setItem = real; };
-      Storage.prototype.setItem = function (k, v) { if (String(k).includes('dateFormat')) throw new Error('full'); return real.call(this, k, v); };`);
+      Storage.prototype.setItem = function (k, v) { if (String(k).includes('dateFormat')) throw new DOMException('full', 'QuotaExceededError'); return real.call(this, k, v); };`);
     await dateMenuByKey();
     await press(s, HOME);
     await press(s, DOWN);
