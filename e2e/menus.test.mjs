@@ -33,7 +33,9 @@ const SEED = `${REGISTER_FAMILIES}
   return { list: listId, task: task.result.consequences.taskId };`;
 
 const focusedText = (s) => s.exec('return document.activeElement?.closest("[role^=menuitem]")?.textContent ?? null');
-const menuOpen = (s) => s.exec('return document.querySelector("[role=menu]") !== null');
+/** A menu is open for the anchor: the anchor says so and a menu is drawn (a closing one may linger a moment). */
+const menuOpen = (s, anchorId) => s.exec(`return document.getElementById(arguments[0])?.getAttribute('aria-expanded') === 'true'
+  && document.querySelector('[role=menu]') !== null`, [anchorId]);
 const overlay = (s) => drive(s, 'return automation.app.ui.get().overlay;');
 
 describe('menus in the main window', () => {
@@ -47,22 +49,22 @@ describe('menus in the main window', () => {
   }
 
   /** Clicks until the menu is there: a click lost to a busy page is clicked again, as a person would. */
-  async function openByClick(selector) {
+  async function openByClick(anchorId) {
     await eventually(async () => {
-      if (await menuOpen(s)) return true;
-      await s.click(selector);
-      return eventually(() => menuOpen(s), 'the menu', 3000).catch(() => null);
-    }, `the menu of ${selector}`, 30000);
+      if (await menuOpen(s, anchorId)) return true;
+      await s.click(`#${anchorId}`);
+      return eventually(() => menuOpen(s, anchorId), 'the menu', 3000).catch(() => null);
+    }, `the menu of #${anchorId}`, 30000);
   }
 
   /** Focuses the anchor and presses ArrowDown until its menu is open. */
   async function menuByKey(anchorId) {
     await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [anchorId]), `#${anchorId}`, 30000);
     await eventually(async () => {
-      if (await menuOpen(s)) return true;
+      if (await menuOpen(s, anchorId)) return true;
       await s.exec('document.getElementById(arguments[0]).focus()', [anchorId]);
       await press(s, DOWN);
-      return eventually(() => menuOpen(s), 'the menu', 3000).catch(() => null);
+      return eventually(() => menuOpen(s, anchorId), 'the menu', 3000).catch(() => null);
     }, `the menu of #${anchorId} by ArrowDown`, 30000);
   }
   const accountByKey = () => menuByKey('anchor-account');
@@ -70,7 +72,7 @@ describe('menus in the main window', () => {
 
   async function closeMenu() {
     await eventually(async () => {
-      if (!(await menuOpen(s))) return true;
+      if (!(await s.exec('return document.querySelector("[aria-expanded=true][aria-haspopup=menu]") !== null'))) return true;
       await press(s, ESCAPE);
       return null;
     }, 'the menu closed');
@@ -89,7 +91,7 @@ describe('menus in the main window', () => {
 
   it('moves through the editor menu by arrows, Home, End and typeahead, and "Move to…" leaves its dialog', async () => {
     await openTask();
-    await openByClick('#anchor-editor-more');
+    await openByClick('anchor-editor-more');
     await eventually(async () => (await focusedText(s))?.includes('Duplicate') ?? null, 'the first row focused');
     await press(s, UP);
     assert.match(await focusedText(s), /Delete task/);
@@ -108,7 +110,8 @@ describe('menus in the main window', () => {
 
   it('opens the account menu by ArrowDown, Escape gives the focus back, About opens by typeahead', async () => {
     await accountByKey();
-    assert.match(await s.exec('return document.querySelector("[role=menu]").textContent'), /Not signed in/);
+    await eventually(() => s.exec('return document.querySelector("[role=menu] .acct-head")?.textContent ?? null')
+      .then((text) => (text?.includes('Not signed in') ? text : null)), 'the account header');
     await s.screenshot('menus-account-light.png');
     await press(s, ESCAPE);
     await eventually(() => s.exec('return document.activeElement?.id === "anchor-account"'), 'the focus back on the account button');
@@ -153,7 +156,7 @@ describe('menus in the main window', () => {
       await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null && globalThis.__NIVORA_AUTOMATION__ !== undefined');
       if (tag === 'ar') assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await openTask();
-      await openByClick('#anchor-editor-more');
+      await openByClick('anchor-editor-more');
       await s.screenshot(`menus-editor-${tag}.png`);
       await closeMenu();
       await accountByKey();
