@@ -9,6 +9,7 @@
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/windows/open.hpp"
+#include "host/windows/popup_surface.hpp"
 #include "host/windows/records.hpp"
 #include "host/windows/reveal.hpp"
 #include "host/windows/window_commands.hpp"
@@ -57,6 +58,23 @@ Field fit_height_request() {
     if (f.max_width) out["maxWidth"] = *f.max_width;
     return out;
   });
+}
+
+Field popup_request() {
+  return custom("req", windows::read_popup_request,
+                [](const windows::PopupSurfaceRequest& r) { return nlohmann::json(windows::to_json(r)); });
+}
+
+// Optional: null stays null.
+Field popup_selection() {
+  Field f{"selection", Kind::custom, true, {}, {}, {}};
+  f.read = [](const nlohmann::json& v) -> framework::Result<nlohmann::json, std::string> {
+    if (v.is_null()) return nlohmann::json();
+    auto s = windows::read_popup_selection(v);
+    if (!s) return framework::err(s.error());
+    return nlohmann::json(windows::to_json(s.value()));
+  };
+  return f;
 }
 
 Field snap_mode() {
@@ -116,6 +134,49 @@ R window_set_title(CommandContext& c, const nlohmann::json& args) {
   return windows::set_title(*c.app, c.label, args["title"].get<std::string>());
 }
 
+R done(const windows::PopupDone& d) {
+  if (!d) return framework::err(d.error());
+  return nlohmann::json();
+}
+
+R popup_surface_open(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  auto req = windows::read_popup_request(args["req"]);
+  if (!req) return framework::err(CmdError{"invalidArgument", req.error()});
+  auto opened = windows::popup_surface(*c.app).open(c.label, req.value());
+  if (!opened) return framework::err(opened.error());
+  return nlohmann::json(opened.value());
+}
+
+R popup_surface_payload(CommandContext& c, const nlohmann::json&) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return windows::popup_surface(*c.app).payload(c.label);
+}
+
+R popup_surface_ready(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return done(windows::popup_surface(*c.app).ready(c.label, args["requestId"].get<std::string>(),
+                                                   args["width"].get<double>(),
+                                                   args["height"].get<double>()));
+}
+
+R popup_surface_error(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return done(windows::popup_surface(*c.app).error(c.label, args["requestId"].get<std::string>()));
+}
+
+R popup_surface_close(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  std::optional<std::string> reason;
+  if (args["reason"].is_string()) reason = args["reason"].get<std::string>();
+  std::optional<windows::PopupSelection> selection;
+  if (!args["selection"].is_null()) {
+    if (auto s = windows::read_popup_selection(args["selection"])) selection = s.value();
+  }
+  return done(windows::popup_surface(*c.app).close(c.label, args["requestId"].get<std::string>(),
+                                                   reason, selection));
+}
+
 R first_frame_set(CommandContext& c, const nlohmann::json& args) {
   const auto root = c.app ? framework::data_root(c.app->options().identifier) : std::nullopt;
   if (!root) return framework::err(CmdError{"io", "no data root"});
@@ -169,14 +230,15 @@ std::vector<CommandEntry> build_table() {
       {{"capture_hide", {}}, false, {}},
       {{"tray_set_model", {record("model")}}, false, {}},
       {{"first_frame_set", {frame}}, false, first_frame_set},
-      {{"popup_surface_open", {record("req")}}, false, {}},
-      {{"popup_surface_ready", {str("requestId"), num("width"), num("height")}}, false, {}},
-      {{"popup_surface_error", {str("requestId")}}, false, {}},
-      {{"popup_surface_close",
-        {str("requestId"), str("reason", true), record("selection", {}, true)}},
+      {{"popup_surface_open", {popup_request()}}, false, popup_surface_open},
+      {{"popup_surface_ready", {str("requestId"), num("width"), num("height")}},
        false,
-       {}},
-      {{"popup_surface_payload", {}}, false, {}},
+       popup_surface_ready},
+      {{"popup_surface_error", {str("requestId")}}, false, popup_surface_error},
+      {{"popup_surface_close", {str("requestId"), str("reason", true), popup_selection()}},
+       false,
+       popup_surface_close},
+      {{"popup_surface_payload", {}}, false, popup_surface_payload},
   };
   for (auto& e : t) {
     if (!e.handler) e.handler = not_available(e.spec.name);

@@ -17,6 +17,7 @@
 #include "host/session_plugin.hpp"
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
+#include "host/windows/popup_surface.hpp"
 #include "host/windows/reveal.hpp"
 #include "host/windows/watch.hpp"
 
@@ -72,6 +73,7 @@ bool has_arg(int argc, char** argv, const char* wanted) {
 // handler; both join here with their modules.
 void window_event_hook(framework::App& app, framework::Window& window,
                        framework::WindowEvent& event) {
+  windows::popup_owner_event(app, window, event);
   quit::on_window_event(app, window, event);
   windows::watch(app, window, event);
   plugins::session_window_event(app, window, event);

@@ -313,12 +313,27 @@ void add_script(WebKitUserContentManager* content, const std::string& source) {
   webkit_user_content_manager_add_script(content, script);
 }
 
+// A see-through window needs an alpha visual, which only a compositing screen has.
+bool apply_transparency(Impl& impl) {
+  GdkScreen* screen = gtk_widget_get_screen(impl.window);
+  GdkVisual* visual = screen ? gdk_screen_get_rgba_visual(screen) : nullptr;
+  if (!impl.options.transparent || !visual || !gdk_screen_is_composited(screen)) return false;
+  gtk_widget_set_visual(impl.window, visual);
+  gtk_widget_set_app_paintable(impl.window, TRUE);
+  return true;
+}
+
 void apply_background(Impl& impl) {
   const Rgb c = impl.options.background;
-  GdkRGBA rgba{c.r / 255.0, c.g / 255.0, c.b / 255.0, 1.0};
+  const bool clear = apply_transparency(impl);
+  GdkRGBA rgba{c.r / 255.0, c.g / 255.0, c.b / 255.0, clear ? 0.0 : 1.0};
   webkit_web_view_set_background_color(impl.view, &rgba);
   char css[64];
-  std::snprintf(css, sizeof css, "window{background-color:#%02x%02x%02x;}", c.r, c.g, c.b);
+  if (clear) {
+    std::snprintf(css, sizeof css, "window{background-color:transparent;}");
+  } else {
+    std::snprintf(css, sizeof css, "window{background-color:#%02x%02x%02x;}", c.r, c.g, c.b);
+  }
   impl.css = adopt(gtk_css_provider_new());
   gtk_css_provider_load_from_data(impl.css.get(), css, -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(impl.window),
@@ -337,6 +352,10 @@ void apply_geometry(Impl& impl) {
   if (o.min_inner_size || o.max_inner_size) apply_size_limits(impl);
   gtk_window_set_keep_above(win, o.always_on_top);
   gtk_window_set_focus_on_map(win, o.focused);
+  if (o.skip_taskbar) {
+    gtk_window_set_skip_taskbar_hint(win, TRUE);
+    gtk_window_set_skip_pager_hint(win, TRUE);
+  }
   if (o.inner_size) gtk_window_set_default_size(win, o.inner_size->width, o.inner_size->height);
   if (o.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
 }

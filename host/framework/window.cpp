@@ -44,6 +44,10 @@ void Window::focus() {
   if (!impl_->destroyed) gtk_window_present(GTK_WINDOW(impl_->window));
 }
 
+void Window::focus_view() {
+  if (!impl_->destroyed) gtk_widget_grab_focus(GTK_WIDGET(impl_->view));
+}
+
 void Window::unminimize() {
   if (!impl_->destroyed) gtk_window_deiconify(GTK_WINDOW(impl_->window));
 }
@@ -88,6 +92,12 @@ bool Window::start_dragging() {
 
 void Window::set_decorations(bool on) {
   if (!impl_->destroyed) gtk_window_set_decorated(GTK_WINDOW(impl_->window), on);
+}
+
+void Window::set_transient_for(Window* parent) {
+  if (impl_->destroyed) return;
+  GtkWindow* above = parent && !parent->impl_->destroyed ? GTK_WINDOW(parent->impl_->window) : nullptr;
+  gtk_window_set_transient_for(GTK_WINDOW(impl_->window), above);
 }
 
 void Window::evaluate(const std::string& script) {

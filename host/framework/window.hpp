@@ -71,6 +71,10 @@ struct WindowOptions {
   bool maximizable = true;
   bool always_on_top = false;
   bool focused = true;  // takes the focus when first shown
+  /// Left out of the task bar and the pager (a menu window).
+  bool skip_taskbar = false;
+  /// A see-through window and web view where the screen composites.
+  bool transparent = false;
   std::optional<LogicalSize> inner_size;
   std::optional<LogicalSize> min_inner_size;
   std::optional<LogicalSize> max_inner_size;
@@ -99,6 +103,8 @@ class Window {
   bool is_minimized() const;
   void show();
   void focus();
+  /// Gives the keyboard focus to the window's web view.
+  void focus_view();
   /// Restores the window when it is minimised.
   void unminimize();
   void hide();
@@ -115,6 +121,8 @@ class Window {
   /// when no button is down (the drag would have nothing to follow).
   bool start_dragging();
   void set_decorations(bool on);
+  /// Keeps the window above `parent` and with it; null lets it go.
+  void set_transient_for(Window* parent);
   void set_title(const std::string& title);
   /// Keeps the window above others; false where the display cannot.
   bool set_keep_above(bool on);

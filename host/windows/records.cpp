@@ -10,15 +10,6 @@ namespace {
 
 using Text = common::Result<std::string, std::string>;
 
-std::string type_name(const nlohmann::json& v) {
-  if (v.is_null()) return "null";
-  if (v.is_boolean()) return "boolean";
-  if (v.is_number()) return "number";
-  if (v.is_string()) return "string";
-  if (v.is_array()) return "array";
-  return "object";
-}
-
 // An enumeration's name: the string itself, or the only key of an object whose value is null.
 Text variant_name(const nlohmann::json& v, const char* what) {
   if (v.is_string()) return v.get<std::string>();
@@ -39,6 +30,21 @@ common::Result<UiDir, std::string> read_ui_dir(const nlohmann::json& v) {
   if (name.value() == "ltr") return UiDir::ltr;
   if (name.value() == "rtl") return UiDir::rtl;
   return common::err("unknown variant `" + name.value() + "`, expected `ltr` or `rtl`");
+}
+
+std::string wrong_type(const char* key, const nlohmann::json& v, const char* expected) {
+  return std::string(key) + ": invalid type: " + type_name(v) + ", expected " + expected;
+}
+
+}  // namespace
+
+std::string type_name(const nlohmann::json& v) {
+  if (v.is_null()) return "null";
+  if (v.is_boolean()) return "boolean";
+  if (v.is_number()) return "number";
+  if (v.is_string()) return "string";
+  if (v.is_array()) return "array";
+  return "object";
 }
 
 // The members of a record as one list in table order, from either form.
@@ -66,12 +72,6 @@ common::Result<std::vector<nlohmann::json>, std::string> members(
   }
   return out;
 }
-
-std::string wrong_type(const char* key, const nlohmann::json& v, const char* expected) {
-  return std::string(key) + ": invalid type: " + type_name(v) + ", expected " + expected;
-}
-
-}  // namespace
 
 std::string_view edge_name(Edge edge) {
   static constexpr std::array<std::string_view, 4> kNames = {"left", "right", "top", "bottom"};

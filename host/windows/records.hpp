@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,14 @@
 #include "host/windows/labels.hpp"
 
 namespace windows {
+
+/// The JSON type's name as the readers' errors give it ("null", "number", …).
+std::string type_name(const nlohmann::json& v);
+
+/// The members of a record in table order, from an object (extra keys
+/// ignored, absent ones null) or an array of exactly `keys.size()` elements.
+common::Result<std::vector<nlohmann::json>, std::string> members(
+    const nlohmann::json& v, const char* record, const std::vector<const char*>& keys);
 
 struct WindowOpenRequest {
   Role role = Role::main;

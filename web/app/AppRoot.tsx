@@ -14,6 +14,11 @@ export function useApp(): AppContainer {
   return app;
 }
 
+/** The app object where one is above; null in bare trees (kit tests, the menu window). */
+export function useOptionalApp(): AppContainer | null {
+  return useContext(AppContext);
+}
+
 type NodePart = { readonly node: ReactNode };
 const isNodePart = (v: unknown): v is NodePart => typeof v === 'object' && v !== null && 'node' in v;
 

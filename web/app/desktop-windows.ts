@@ -3,6 +3,7 @@
 // and its focus, shown and maximised events.
 import type { Invoke } from './bridge';
 import { hostError } from './host-errors';
+import { createPopupSurfaceClient } from './popup-surface-client';
 import { bindDragRegions, guardFileDrops } from './window-bindings';
 import {
   checkFit, checkOpen, checkOpened, checkSnapped, toWindowError, type Edge, type FitRequest, type OpenOptions,
@@ -101,6 +102,8 @@ export function createDesktopWindows(invoke: Invoke, label: string, log: Log = (
     isMaximized,
     startDragging,
     showCurrentWindow: () => focus(label).catch(swallowed('showCurrentWindow')),
+    /** The owner's side of the menu window; used only where the capability is on. */
+    popupSurface: createPopupSurfaceClient({ invoke, listen: options.listen, log, toError: toWindowError }),
     onShown(callback: () => void): () => void {
       if (!options.listen) return () => {};
       try {

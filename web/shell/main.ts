@@ -11,6 +11,7 @@ import { createWindowApp } from '../app/window-mount';
 import { lockControllerFor } from '../lock/lock-for-platform';
 import { mountWindow } from './mount-window';
 import { exposeBootPreview } from './boot/boot-preview';
+import { isPopupSurfacePage, mountPopupSurface } from './popup-surface-page';
 
 document.title = `Nivora${K.titleSeparator}`.trimEnd();
 
@@ -20,7 +21,9 @@ const identity = __NIVORA_BUILD_IDENTITY__;
 const createApp: typeof createWindowApp = (platform, repos, options) =>
   createWindowApp(platform, repos, { ...options, session: lockControllerFor });
 
-bootWindow({ openStore: openWindowStore, createApp, mount: mountWindow }, { doc: document, location, identity }).then(
+// The menu window draws only the menu it is given.
+if (isPopupSurfacePage(location.search)) mountPopupSurface(document);
+else bootWindow({ openStore: openWindowStore, createApp, mount: mountWindow }, { doc: document, location, identity }).then(
   (booted) => {
     // Compared with the build's own constant, so that other builds drop the hook.
     if (__NIVORA_BUILD_IDENTITY__ === 'e2e') {

@@ -81,7 +81,7 @@ export const componentRegistry: ComponentRegistry = {
     RestoreConfirmOverlay: null,
     LicencesOverlay: null,
     WhatsNewOverlay: null,
-    AccountMenu: null,
+    AccountMenu: lazyMember(() => import('../../menus/AccountMenu'), (m) => m.AccountMenu),
     AccountOverlays: null,
     SecurityOverlays: lazyMember(() => import('../../views/settings/security/SecurityOverlays'), (m) => m.SecurityOverlays),
     SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),

@@ -41,11 +41,14 @@ export type MenuCascadeProps = {
   readonly sub: readonly MenuEntry[];
   readonly parentLabel?: string;
   readonly subLabel?: string;
+  /** Names already translated (the user's or another window's text); win over the keys. */
+  readonly parentLabelText?: string;
+  readonly subLabelText?: string;
   readonly onSelect?: (item: MenuItem, index: number, driver: MenuDriver, side: CascadeSide) => void;
   readonly onBack?: () => void;
 };
 
-export function MenuCascade({ parent, sub, parentLabel, subLabel, onSelect, onBack }: MenuCascadeProps) {
+export function MenuCascade({ parent, sub, parentLabel, subLabel, parentLabelText, subLabelText, onSelect, onBack }: MenuCascadeProps) {
   const subRef = useRef<HTMLDivElement>(null);
   const active = parent.findIndex((e) => typeof e === 'object' && 'label' in e && e.active === true);
   const { rows, seps } = cascadeOffsets(parent, active);
@@ -59,8 +62,8 @@ export function MenuCascade({ parent, sub, parentLabel, subLabel, onSelect, onBa
       e.preventDefault();
       onBack?.();
     }}>
-      <Menu items={parent} label={parentLabel} onSelect={(item, i, d) => onSelect?.(item, i, d, 'parent')} />
-      <Menu ref={subRef} items={sub} label={subLabel} onBack={onBack} onSelect={(item, i, d) => onSelect?.(item, i, d, 'sub')} />
+      <Menu items={parent} label={parentLabel} labelText={parentLabelText} onSelect={(item, i, d) => onSelect?.(item, i, d, 'parent')} />
+      <Menu ref={subRef} items={sub} label={subLabel} labelText={subLabelText} onBack={onBack} onSelect={(item, i, d) => onSelect?.(item, i, d, 'sub')} />
     </div>
   );
 }

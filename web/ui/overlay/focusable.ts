@@ -28,12 +28,13 @@ const first = (container: Element, selector: string) => container.querySelector<
 /** The element a layer focuses when it opens; the container itself as the last resort. */
 export function initialFocusOf(container: HTMLElement, kind: OverlayKind, mode: InitialFocusMode = 'auto'): HTMLElement | null {
   if (mode === 'none') return null;
-  if (mode === 'first-menuitem' || menuKinds.includes(kind)) {
-    return first(container, '[role^="menuitem"]:not([aria-disabled="true"])');
-  }
+  // A menu of choices opens on the chosen one; without one, on its first row.
   if (mode === 'selected') {
     const selected = first(container, '[aria-selected="true"], [aria-checked="true"], [aria-current]:not([aria-current="false"])');
     if (selected) return selected;
+  }
+  if (mode === 'first-menuitem' || menuKinds.includes(kind)) {
+    return first(container, '[role^="menuitem"]:not([aria-disabled="true"])');
   }
   if (kind === 'palette') {
     const pal = first(container, '[data-focus-key="pal"]');
