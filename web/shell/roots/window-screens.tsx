@@ -1,6 +1,6 @@
 // The screen of each secondary role, loaded with its window. A window joins
 // by replacing its null with a lazy import of its screen.
-import type { ComponentType } from 'react';
+import { lazy, type ComponentType } from 'react';
 import type { SecondaryRole } from '../../app/window-roles';
 
 export type SecondaryScreenProps = { readonly role: string; readonly instance: string | null };
@@ -15,5 +15,5 @@ export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Obj
   compact: null,
   timer: null,
   task: null,
-  capture: null,
+  capture: lazy(() => import('../../windows/capture/CaptureWindow').then((m) => ({ default: m.CaptureWindow }))),
 });
