@@ -12,7 +12,7 @@ export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Obj
   stickyTask: null,
   stickyNext: null,
   stickySmart: null,
-  compact: null,
+  compact: lazy(() => import('../../windows/compact/CompactWindow').then((m) => ({ default: m.CompactWindow }))),
   timer: null,
   task: null,
   capture: lazy(() => import('../../windows/capture/CaptureWindow').then((m) => ({ default: m.CaptureWindow }))),
