@@ -9,6 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import {
   REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, press, sqlRows, startDisplay, startSession,
+  xWindowOf as xWindowByRole,
 } from './harness.mjs';
 
 let display;
@@ -23,16 +24,7 @@ const ENTER = '\uE007';
 const ESCAPE = '\uE00C';
 const x11 = (tool, args) => execFileSync(tool, args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
 
-/** The visible X window of the host's window `label` (its WM_WINDOW_ROLE), or null. */
-function xWindowOf(pid, label) {
-  let ids = [];
-  try {
-    ids = x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean);
-  } catch {
-    return null;
-  }
-  return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
-}
+const xWindowOf = (pid, label) => xWindowByRole(display.display, pid, label);
 
 function geometryOf(id) {
   const info = x11('xwininfo', ['-id', id]);
