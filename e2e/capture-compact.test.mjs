@@ -66,6 +66,9 @@ describe('the quick-capture window', () => {
     sandbox = makeSandbox(display.display);
     s = await startSession(sandbox, {}, ['--capture']);
     db = join(sandbox.data, 'nivora.db');
+    await switchToRole(s, 'main');
+    await bootOutcome(s);
+    await drive(s, `${REGISTER_FAMILIES} const list = await app.commands.run('list.create', { name: 'Errands' }); if (!list.ok) throw new Error('list.create failed');`);
   });
   after(async () => {
     await s?.stop();
@@ -119,9 +122,11 @@ describe('the quick-capture window', () => {
 });
 
 const SEED = `${REGISTER_FAMILIES}
-  const project = await app.commands.run('project.create', { name: 'Home life' });
-  if (!project.ok) throw new Error('project.create failed');
-  const projectId = project.result.consequences.projectId;
+  const projectId = 'e2e-home';
+  await app.repos.apply([
+    { kind: 'project.insert', row: { id: projectId, name: 'Home life', order: 0 } },
+  ], { now: new Date().toISOString(), origin: 'command' });
+  await app.data.reload();
   const list = await app.commands.run('list.create', { name: 'Household', projectId });
   if (!list.ok) throw new Error('list.create failed');
   const listId = list.result.consequences.listId;

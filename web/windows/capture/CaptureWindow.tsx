@@ -46,7 +46,7 @@ function CaptureFrame({ content, onClose }: { readonly content: ReactNode; reado
         {content}
         <p className="capture-win__note text-xs">
           <Icon name="fb.info" size="sm" />
-          <span>{t('qc.stayOnTop', { key: <Keycaps combo="Esc" /> })}</span>
+          <span>{t('qc.stayOnTop', { key: [{ node: <Keycaps combo="Esc" /> }] })}</span>
         </p>
       </div>
       {ctx?.toasts}
