@@ -55,7 +55,9 @@ const FIELD = '.capture-win input.quick-add__input';
 async function reloadWith(s, prefs, ready) {
   await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
     globalThis.__beforeReload = true; location.reload();`, [prefs]);
-  await eventually(() => s.exec(`return !globalThis.__beforeReload && (${ready});`).catch(() => false), 'the page after reload', 30000);
+  // The splash fades out over the first frames: wait until it is gone.
+  await eventually(() => s.exec(`return !globalThis.__beforeReload && document.querySelector('.boot--splash') === null && (${ready});`)
+    .catch(() => false), 'the page after reload', 30000);
 }
 
 describe('the quick-capture window', () => {
