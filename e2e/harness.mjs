@@ -485,3 +485,11 @@ export function xWindowOf(display, pid, label) {
   }
   return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
 }
+
+/** The handles by role once the window "task" exists beside main (the hidden capture window may be there too). */
+export function withTaskWindow(session) {
+  return eventually(async () => {
+    const roles = await handlesByRole(session);
+    return roles.task && roles.main ? roles : null;
+  }, 'the second window');
+}

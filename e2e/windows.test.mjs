@@ -5,9 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession,
-} from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, invoke, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession, withTaskWindow } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -32,8 +30,7 @@ describe('two windows on one store', () => {
     sandbox = makeSandbox(display.display);
     db = join(sandbox.data, 'nivora.db');
     s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
-    await eventually(async () => (await s.handles()).length === 2, 'the second window');
-    ({ main, task } = await handlesByRole(s));
+    ({ main, task } = await withTaskWindow(s));
   });
   after(async () => {
     await s.stop();
@@ -176,7 +173,7 @@ describe('two windows on one store', () => {
     // With its owner closed, the next window to open the store applies the batch once.
     await s.switchTo(task);
     await s.call('DELETE', `/session/${s.id}/window`);
-    await eventually(async () => (await s.handles()).length === 1, 'the task window to close');
+    await eventually(async () => !(await s.handles()).includes(task), 'the task window to close');
     await s.switchTo(main);
     // The closed page gives up its stage lock asynchronously.
     await eventually(async () => !(await stageLockHeld()), 'the closed window\'s stage lock to be released');
