@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { bootOutcome, eventually, handlesByRole, invoke, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
+import { bootOutcome, eventually, handlesByRole, invoke, withTaskWindow, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -76,7 +76,10 @@ describe('the main window', () => {
     await eventually(() => sandbox.opened().includes('mailto:someone@example.com'), 'the mail opener');
     await s.exec(`location.href = 'file:///etc/passwd'`);
     assert.equal(await s.url(), 'nivora-app://localhost/index.html?win=main');
-    assert.equal((await s.handles()).length, 1);
+    // The hidden quick-capture window is the program's own; no other window opened.
+    const roles = await handlesByRole(s);
+    await s.switchTo(roles.main);
+    assert.deepEqual(Object.keys(roles).filter((role) => role !== 'capture'), ['main']);
     assert.deepEqual(sandbox.opened(), [
       'https://example.com/followed',
       'https://example.com/new-window',
@@ -90,8 +93,8 @@ describe('the main window', () => {
       ['an unknown command', 'no_such_command', {}, { error: 'Command no_such_command not found' }],
       ['an undecodable argument', 'main_close_ack', { action: 'close' },
         { error: 'invalid args `action` for command `main_close_ack`: unknown variant' }],
-      ['a command of a later module', 'capture_show', {},
-        { error: { code: 'internal', message: 'capture_show: not available yet' } }],
+      ['a command of a later module', 'oauth_cancel', {},
+        { error: { code: 'internal', message: 'oauth_cancel: not available yet' } }],
       ['a bad first frame', 'first_frame_set', { frame: { bg: '#fff', lang: 'fr' } },
         { error: { code: 'invalid_model', message: 'bg must be #rrggbb' } }],
       ['a good first frame', 'first_frame_set', { frame: ['#0B0C0E', 'ar'] }, { value: null }],
@@ -150,8 +153,7 @@ describe('two windows', () => {
   before(async () => {
     sandbox = makeSandbox(display.display);
     s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
-    await eventually(async () => (await s.handles()).length === 2, 'the second window');
-    ({ main, task } = await handlesByRole(s));
+    ({ main, task } = await withTaskWindow(s));
     await s.switchTo(task);
     await eventually(() => s.exec('return document.readyState === "complete"'), 'the task page');
     await s.switchTo(main);
@@ -199,13 +201,7 @@ describe('closing a window', () => {
     const sandbox = makeSandbox(display.display);
     const s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
     try {
-      await eventually(async () => (await s.handles()).length === 2, 'the second window');
-      let main;
-      for (const handle of await s.handles()) {
-        await s.switchTo(handle);
-        if ((await s.url()).endsWith('?win=main')) main = handle;
-      }
-      const task = (await s.handles()).find((h) => h !== main);
+      const { main, task } = await withTaskWindow(s);
       // Both pages booted: main answers close requests only once its app runs.
       for (const handle of [main, task]) {
         await s.switchTo(handle);
@@ -213,7 +209,7 @@ describe('closing a window', () => {
       }
       await s.switchTo(task);
       await s.call('DELETE', `/session/${s.id}/window`);
-      await eventually(async () => (await s.handles()).length === 1, 'the closed window to go');
+      await eventually(async () => !(await s.handles()).includes(task), 'the closed window to go');
       await s.switchTo(main);
       assert.deepEqual(await invoke(s, 'window_show_ready'), { value: null });
     } finally {

@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { eventually, handlesByRole, invoke, makeSandbox, runHost, startDisplay, startSession } from './harness.mjs';
+import { eventually, invoke, makeSandbox, runHost, startDisplay, startSession, withTaskWindow } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -23,8 +23,7 @@ describe('the database and credential plugins', () => {
   before(async () => {
     sandbox = makeSandbox(display.display);
     s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
-    await eventually(async () => (await s.handles()).length === 2, 'the second window');
-    ({ main, task } = await handlesByRole(s));
+    ({ main, task } = await withTaskWindow(s));
     await s.switchTo(task);
     await eventually(() => s.exec('return document.readyState === "complete"'), 'the task page');
     await bootSettled('the task page');

@@ -4,7 +4,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { eventually, handlesByRole, makeSandbox, press, startDisplay, startSession } from './harness.mjs';
+import { eventually, makeSandbox, press, startDisplay, startSession, withTaskWindow } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -40,8 +40,7 @@ describe('the settings page', () => {
   before(async () => {
     sandbox = makeSandbox(display.display);
     s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
-    await eventually(async () => (await s.handles()).length === 2, 'the second window');
-    ({ main, task } = await handlesByRole(s));
+    ({ main, task } = await withTaskWindow(s));
     await s.switchTo(task);
     await eventually(() => s.exec('return document.readyState === "complete" && document.documentElement.dataset.theme !== undefined'), 'the task page');
     await s.switchTo(main);

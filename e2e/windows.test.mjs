@@ -5,9 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession,
-} from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, invoke, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession, withTaskWindow } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -32,8 +30,7 @@ describe('two windows on one store', () => {
     sandbox = makeSandbox(display.display);
     db = join(sandbox.data, 'nivora.db');
     s = await startSession(sandbox, { NIVORA_E2E_SECOND_WINDOW: 'task-e2e' });
-    await eventually(async () => (await s.handles()).length === 2, 'the second window');
-    ({ main, task } = await handlesByRole(s));
+    ({ main, task } = await withTaskWindow(s));
   });
   after(async () => {
     await s.stop();
@@ -120,7 +117,8 @@ describe('two windows on one store', () => {
 
   it('lists the open windows to any window and shows only one that exists', async () => {
     await s.switchTo(task);
-    assert.deepEqual(await invoke(s, 'plugin:window|get_all_windows'), { value: ['main', 'task-e2e'] });
+    // The hidden quick-capture window is built once main has loaded.
+    assert.deepEqual(await invoke(s, 'plugin:window|get_all_windows'), { value: ['main', 'capture', 'task-e2e'] });
     assert.deepEqual(await invoke(s, 'plugin:window|show', { label: 'task-gone' }), { error: 'window not found' });
     assert.deepEqual(await invoke(s, 'plugin:window|set_focus', { label: 7 }),
       { error: 'invalid args `label` for command `set_focus`: expected a string' });
@@ -176,7 +174,7 @@ describe('two windows on one store', () => {
     // With its owner closed, the next window to open the store applies the batch once.
     await s.switchTo(task);
     await s.call('DELETE', `/session/${s.id}/window`);
-    await eventually(async () => (await s.handles()).length === 1, 'the task window to close');
+    await eventually(async () => !(await s.handles()).includes(task), 'the task window to close');
     await s.switchTo(main);
     // The closed page gives up its stage lock asynchronously.
     await eventually(async () => !(await stageLockHeld()), 'the closed window\'s stage lock to be released');

@@ -11,6 +11,7 @@
 #include "host/context/context.hpp"
 #include "host/files/file_scope.hpp"
 #include "host/plugins.hpp"
+#include "host/quit/handshake.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/second_start.hpp"
 #include "host/serve.hpp"
@@ -18,6 +19,7 @@
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
 #include "host/windows/popup_surface.hpp"
+#include "host/windows/capture.hpp"
 #include "host/windows/reveal.hpp"
 #include "host/windows/watch.hpp"
 
@@ -76,6 +78,7 @@ void window_event_hook(framework::App& app, framework::Window& window,
   windows::popup_owner_event(app, window, event);
   quit::on_window_event(app, window, event);
   windows::watch(app, window, event);
+  if (!quit::quitting()) windows::on_capture_window_event(app, window, event);
   plugins::session_window_event(app, window, event);
   // A closed window's save-dialog choices and saved files go with it.
   if (event.kind == framework::WindowEvent::Kind::destroyed) {

@@ -123,6 +123,13 @@ class Window {
   void set_decorations(bool on);
   /// Keeps the window above `parent` and with it; null lets it go.
   void set_transient_for(Window* parent);
+  /// Whether the window is the active one (has the keyboard focus).
+  bool is_focused() const;
+  /// Raises and focuses the window at the display's current time: for
+  /// requests that come without an input event.
+  void present_now();
+  /// Keeps the window out of the task bar and the pager.
+  void set_skip_taskbar(bool on);
   void set_title(const std::string& title);
   /// Keeps the window above others; false where the display cannot.
   bool set_keep_above(bool on);
