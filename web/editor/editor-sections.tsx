@@ -3,6 +3,8 @@
 import type { ReactNode } from 'react';
 import { useI18n } from '../app/AppRoot';
 import { SubtasksSection } from '../views/task-panel/SubtasksSection';
+import { ActivitySection } from './activity/ActivitySection';
+import { FilesSection } from './activity/FilesSection';
 import { DetailsSection } from './details/DetailsSection';
 
 export type SectionProps = {
@@ -27,8 +29,8 @@ export function EditorSections({ taskId, resolved }: SectionProps): ReactNode {
       <DetailsSection taskId={taskId} />
       <SubtasksSection taskId={taskId} />
       {resolved ? <StandIn id="time" titleKey="time.title" /> : null}
-      <StandIn id="files" titleKey="files.title" />
-      <StandIn id="activity" titleKey="nav.activity" />
+      <FilesSection taskId={taskId} />
+      <ActivitySection taskId={taskId} />
     </>
   );
 }
