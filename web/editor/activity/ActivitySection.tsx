@@ -70,7 +70,10 @@ function Composer({ posting }: { readonly posting: ReturnType<typeof usePosting>
 
 const focusActionsOf = (list: { readonly current: HTMLElement | null }) => (commentId: string) => {
   // After the next render: the comment's button is drawn again once the form goes.
-  requestAnimationFrame(() => list.current?.querySelector<HTMLElement>(`[data-comment-id="${CSS.escape(commentId)}"] [data-act="commentMenu"]`)?.focus());
+  requestAnimationFrame(() => {
+    const item = [...(list.current?.querySelectorAll<HTMLElement>('[data-comment-id]') ?? [])].find((el) => el.dataset.commentId === commentId);
+    item?.querySelector<HTMLElement>('[data-act="commentMenu"]')?.focus();
+  });
 };
 
 export function ActivitySection({ taskId }: { readonly taskId: string }) {

@@ -52,7 +52,7 @@ export function FilesSection({ taskId }: { readonly taskId: string }) {
               <Icon name="obj.file" size="sm" />
               <span className="file-row__name"><bdi dir="auto">{f.name}</bdi></span>
               {f.missing
-                ? <span className="file-row__meta t-caption t-warning"><Icon name="fb.warning" size="xs" /> {i18n.tt('attach.missing')}</span>
+                ? <span className="file-row__meta t-caption time-warn"><Icon name="fb.warning" size="xs" /> {i18n.tt('attach.missing')}</span>
                 : <span className="file-row__meta t-caption t-secondary">{f.sizeBytes === null ? '' : i18n.fmt.size(f.sizeBytes)}</span>}
               {editable ? (
                 <IconButton icon="act.more" size="xs" label={i18n.tt('files.actions', { name: f.name })} popup="menu" expanded={menuFor === `f${index}`}

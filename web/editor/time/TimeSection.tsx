@@ -79,7 +79,7 @@ function Figures({ card }: { readonly card: TimeCard }) {
         <div className="time-figure col col--4">
           <span className="t-caption t-secondary">{i18n.tt('time.spent')}</span>
           <span className="time-figure__value num">{i18n.fmt.dur(card.spentMin)}</span>
-          {card.readonly ? null : <button type="button" className="link t-caption" data-act="editTime" onClick={editTime}>{i18n.tt('time.edit')}</button>}
+          {card.readonly ? null : <button type="button" className="time-link t-caption" data-act="editTime" onClick={editTime}>{i18n.tt('time.edit')}</button>}
         </div>
         <div className="time-figure col col--4">
           <span className="t-caption t-secondary">{i18n.tt('time.vsEstimate')}</span>
@@ -87,7 +87,7 @@ function Figures({ card }: { readonly card: TimeCard }) {
           {card.estimateMin === null
             ? <span className="t-caption t-secondary">{i18n.tt('time.noEstimate')}</span>
             : <span className="t-caption t-secondary">{i18n.tt('time.ofEstimate', { est: i18n.fmt.dur(card.estimateMin) })}</span>}
-          {flag === null ? null : <span className={classNames('t-caption', over ? 't-danger' : 't-warning')}>{flag}</span>}
+          {flag === null ? null : <span className={classNames('t-caption', over ? 't-danger' : 'time-warn')}>{flag}</span>}
         </div>
       </div>
       {card.ratio === null || pct === null ? null : (

@@ -50,7 +50,7 @@ export function TimerControl({ card, on }: { readonly card: TimeCard; readonly o
         : <ElapsedTicker base={focus.remainingS} direction={-1} clock={app.platform.clock} />}
       {focus === null
         ? <span className="timer-ctl__caption t-caption t-secondary">{i18n.tt('timer.runningSince', { time: i18n.fmt.time(new Date(control.since)) })}</span>
-        : <button type="button" className="timer-ctl__caption link t-caption" onClick={on.openFocus}>{i18n.tt('focus.title')}</button>}
+        : <button type="button" className="timer-ctl__caption time-link t-caption" onClick={on.openFocus}>{i18n.tt('focus.title')}</button>}
     </div>
   );
 }
