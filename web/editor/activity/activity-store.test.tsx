@@ -2,12 +2,11 @@
 // The attachments and activity sections in the side panel on a real store:
 // comments posted, edited and deleted in SQLite, another author's comment
 // left alone, and a file listed as missing and removed without the file service.
-import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
-import { WindowTree } from '../../shell/mount-window';
+import { panelOnStore } from '../testing/panel-on-store';
 
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
@@ -30,12 +29,7 @@ describe('the attachments and activity sections on the store', { timeout: 60_000
   const store = appsOnStore();
 
   async function open(taskId: string) {
-    const w = await store.open(seed);
-    render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
-    act(() => w.app.router.navigate({ view: 'workspace', list: 'home' }));
-    await screen.findByRole('heading', { level: 1, name: 'Home' }, { timeout: 30_000 });
-    act(() => w.app.ui.patch({ panel: { taskId } }));
-    await waitFor(() => expect(section('activity')).toBeTruthy(), { timeout: 30_000 });
+    const w = await panelOnStore(store, seed, { listId: 'home', listTitle: 'Home', taskId }, () => section('activity'));
     const comments = async () => w.executor.select('SELECT id, body, deleted_at FROM comments WHERE task_id = $1 ORDER BY created_at', [taskId]);
     return { ...w, comments };
   }

@@ -2,12 +2,11 @@
 // The time section in the side panel on a real store: the timer started from
 // its button and stopped with S (a session in SQLite), S typed into a text
 // field left alone, and time spent against the estimate.
-import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { cleanup, configure, fireEvent, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
-import { WindowTree } from '../../shell/mount-window';
+import { panelOnStore } from '../testing/panel-on-store';
 
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
@@ -29,15 +28,7 @@ const section = () => document.querySelector('#sec-time') as HTMLElement;
 describe('the time section on the store', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
-  async function open(taskId: string) {
-    const w = await store.open(seed);
-    render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
-    act(() => w.app.router.navigate({ view: 'workspace', list: 'home' }));
-    await screen.findByRole('heading', { level: 1, name: 'Home' }, { timeout: 30_000 });
-    act(() => w.app.ui.patch({ panel: { taskId } }));
-    await waitFor(() => expect(section()).toBeTruthy(), { timeout: 30_000 });
-    return w;
-  }
+  const open = (taskId: string) => panelOnStore(store, seed, { listId: 'home', listTitle: 'Home', taskId }, section);
 
   it('starts the timer from its button and stops it with S, but not from a text field', async () => {
     const w = await open('a');
