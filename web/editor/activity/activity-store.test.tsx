@@ -74,6 +74,17 @@ describe('the attachments and activity sections on the store', { timeout: 60_000
     expect(await within(activity).findByText('No comments yet')).toBeTruthy();
   });
 
+  it('blocks a comment over 10,000 characters and keeps its text', async () => {
+    const w = await open('b');
+    const box = within(section('activity')).getByRole('textbox', { name: 'Add a comment' });
+    const long = 'x'.repeat(10_001);
+    fireEvent.change(box, { target: { value: long } });
+    fireEvent.keyDown(box, { key: 'Enter' });
+    expect(await within(section('activity')).findByText(/A comment can be up to 10,000 characters/)).toBeTruthy();
+    expect((box as HTMLTextAreaElement).value).toBe(long);
+    expect(await w.comments()).toEqual([]);
+  });
+
   it('lists a file whose copy is not on this device and removes it without the file service', async () => {
     const w = await open('a');
     const files = section('files');
