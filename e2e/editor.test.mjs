@@ -55,10 +55,24 @@ describe('the task editor in the side panel', () => {
     await eventually(() => s.exec('return document.querySelectorAll(".ws-list__body [role=treeitem]").length === 3'), 'three rows', 30000);
   }
 
-  async function openFromRow(id) {
-    await s.click(`.ws-list__body [data-task-id="${id}"] .task-row__title`);
-    await eventually(async () => (await panelTask()) === id, 'the editor of the clicked row', 30000);
+  /** Clicks the element until `done` holds: a click lost or refused under load is clicked again, as a person would. */
+  async function clickUntil(selector, done, what) {
+    for (let attempt = 0; attempt < 4; attempt += 1) {
+      if (await done()) return;
+      await s.exec('document.querySelector(arguments[0])?.scrollIntoView({ block: "center" })', [selector]);
+      await s.click(selector).catch(() => undefined);
+      try {
+        await eventually(async () => ((await done()) ? true : null), what, 10000);
+        return;
+      } catch {
+        // Not taken yet: look again, then click again.
+      }
+    }
+    throw new Error(`timed out waiting for ${what}`);
   }
+
+  const openFromRow = (id) =>
+    clickUntil(`.ws-list__body [data-task-id="${id}"] .task-row__title`, async () => (await panelTask()) === id, 'the editor of the clicked row');
 
   /** Focuses the title field with its text selected, so typing replaces it. */
   async function retitle(text) {
@@ -99,22 +113,6 @@ describe('the task editor in the side panel', () => {
     await eventually(async () => (await journalCount()) === 0, 'an empty journal');
     await s.screenshot('editor-panel-light.png');
   });
-
-  /** Clicks the element until `done` holds: a click lost under load is clicked again, as a person would. */
-  async function clickUntil(selector, done, what) {
-    for (let attempt = 0; attempt < 4; attempt += 1) {
-      if (done()) return;
-      await s.exec('document.querySelector(arguments[0])?.scrollIntoView({ block: "center" })', [selector]);
-      await s.click(selector).catch(() => undefined);
-      try {
-        await eventually(() => (done() ? true : null), what, 10000);
-        return;
-      } catch {
-        // Not taken yet: look again, then click again.
-      }
-    }
-    throw new Error(`timed out waiting for ${what}`);
-  }
 
   const showSection = (id) => s.exec('document.getElementById(arguments[0])?.scrollIntoView({ block: "start" })', [id]);
 
