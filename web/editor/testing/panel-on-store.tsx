@@ -7,7 +7,7 @@ import type { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { WindowTree } from '../../shell/mount-window';
 
-/** Opens `listId` (titled `listTitle`) and the panel on `taskId`; `ready` finds the part the test needs. */
+/** Opens `listId` (titled `listTitle`) and the panel on `taskId`; `ready` finds what the test needs. */
 export async function panelOnStore(
   store: ReturnType<typeof appsOnStore>, seed: readonly WriteOp[], place: { listId: string; listTitle: string; taskId: string },
   ready: () => Element | null,
