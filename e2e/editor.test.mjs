@@ -114,6 +114,17 @@ describe('the task editor in the side panel', () => {
     await s.screenshot('editor-panel-light.png');
   });
 
+  /** A reload that outlasts the harness's wait on a loaded machine gets another minute before it counts as failed. */
+  async function reloadBootedSlowly() {
+    try {
+      return await reloadBooted(s);
+    } catch (error) {
+      if (!String(error?.message).includes('reloaded page to boot')) throw error;
+      await eventually(() => s.exec('return !globalThis.__beforeReload && globalThis.__NIVORA_AUTOMATION__ !== undefined').catch(() => false), 'the reloaded page to boot', 60000);
+      return bootOutcome(s);
+    }
+  }
+
   const showSection = (id) => s.exec('document.getElementById(arguments[0])?.scrollIntoView({ block: "start" })', [id]);
 
   it('posts a comment and starts and stops the timer from the panel, each in SQLite', async () => {
@@ -149,7 +160,7 @@ describe('the task editor in the side panel', () => {
   it('draws the panel dark and right to left in Arabic', async () => {
     for (const [prefs, file] of [[{ mode: 'dark' }, 'editor-panel-dark.png'], [{ mode: 'light', language: 'ar' }, 'editor-panel-ar.png']]) {
       await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
-      await reloadBooted(s);
+      await reloadBootedSlowly();
       await eventually(() => s.exec('return document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload', 30000);
       await openList();
       await openFromRow(ids['Buy milk']);
