@@ -30,6 +30,7 @@ import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
+import { relayTaskWindowResults } from '../windows/task/task-results';
 
 const RAIL_KEY = 'main';
 
@@ -59,6 +60,8 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   }, [app]);
   useEffect(() => mountSetupBanner(app), [app]);
   useEffect(() => mountSetupToasts(app), [app]);
+  // A task window that deleted its task and closed hands its undo to this window.
+  useEffect(() => relayTaskWindowResults(app), [app]);
   const stored = useMemo(() => readViewPrefs(app.platform.storage, 'main', RAIL_KEY, 'main').railCollapsed === true, [app]);
   const rail = ui.rail ?? stored;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });

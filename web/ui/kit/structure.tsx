@@ -10,7 +10,7 @@ export type EmptyStateProps = {
   readonly title: ReactNode;
   readonly body?: ReactNode;
   readonly actions?: ReactNode;
-  readonly variant?: 'column' | 'error' | 'filtered' | 'inline' | 'offline' | 'success';
+  readonly variant?: 'column' | 'error' | 'filtered' | 'inline' | 'locked' | 'offline' | 'success';
 };
 
 export function EmptyState(p: EmptyStateProps) {
