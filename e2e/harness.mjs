@@ -468,3 +468,18 @@ export async function reloadWithPrefs(s, prefs, ready, what = 'the page after re
   // The old page may still answer for a moment: wait for the new one.
   await eventually(() => s.exec(`return !globalThis.__beforeReload && (${ready});`).catch(() => false), what);
 }
+
+/** Runs an X11 tool on `display` and answers its output. */
+export const x11On = (display) => (tool, args) => execFileSync(tool, args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+
+/** The visible X window of process `pid` whose WM_WINDOW_ROLE is the host's label `label`, or null. */
+export function xWindowOf(display, pid, label) {
+  const x11 = x11On(display);
+  let ids = [];
+  try {
+    ids = x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean);
+  } catch {
+    return null;
+  }
+  return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
+}

@@ -8,6 +8,7 @@
 #include "host/launch_state.hpp"
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
+#include "host/windows/capture.hpp"
 #include "host/windows/open.hpp"
 #include "host/windows/records.hpp"
 #include "host/windows/reveal.hpp"
@@ -148,6 +149,16 @@ R app_relaunch(CommandContext& c, const nlohmann::json& args) {
   return quit::app_relaunch(*c.app, args);
 }
 
+R capture_show(CommandContext& c, const nlohmann::json&) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return windows::capture_show(*c.app);
+}
+
+R capture_hide(CommandContext& c, const nlohmann::json&) {
+  if (!c.app) return framework::err(CmdError{"internal", "no app"});
+  return windows::capture_hide(*c.app);
+}
+
 std::vector<CommandEntry> build_table() {
   const Field frame = record("frame", {str("bg"), str("lang", true)});
   std::vector<CommandEntry> t = {
@@ -165,8 +176,8 @@ std::vector<CommandEntry> build_table() {
       {{"window_set_title", {str("title")}}, false, window_set_title},
       {{"window_highlight", {str("label")}}, false, window_highlight},
       {{"snap_to_edge", {snap_mode(), boolean("follow", true)}}, false, snap_to_edge},
-      {{"capture_show", {}}, false, {}},
-      {{"capture_hide", {}}, false, {}},
+      {{"capture_show", {}}, false, capture_show},
+      {{"capture_hide", {}}, false, capture_hide},
       {{"tray_set_model", {record("model")}}, false, {}},
       {{"first_frame_set", {frame}}, false, first_frame_set},
       {{"popup_surface_open", {record("req")}}, false, {}},

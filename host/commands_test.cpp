@@ -103,9 +103,9 @@ TEST(Commands, RefusesUndecodableArgumentsNamingKeyAndCommand) {
 
 TEST(Commands, LaterCommandsAnswerInternalNotAvailable) {
   host::CommandContext ctx{nullptr, "main"};
-  auto r = host::find_command("capture_show")->handler(ctx, json::object());
+  auto r = host::find_command("tray_set_model")->handler(ctx, json::object());
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error(), (host::CmdError{"internal", "capture_show: not available yet"}));
+  EXPECT_EQ(r.error(), (host::CmdError{"internal", "tray_set_model: not available yet"}));
 }
 
 TEST(Commands, FirstFrameSetWithoutDataRootAnswersIo) {

@@ -17,6 +17,7 @@
 #include "host/session_plugin.hpp"
 #include "host/setup.hpp"
 #include "host/windows/builder.hpp"
+#include "host/windows/capture.hpp"
 #include "host/windows/reveal.hpp"
 #include "host/windows/watch.hpp"
 
@@ -74,6 +75,7 @@ void window_event_hook(framework::App& app, framework::Window& window,
                        framework::WindowEvent& event) {
   quit::on_window_event(app, window, event);
   windows::watch(app, window, event);
+  if (!quit::quitting()) windows::on_capture_window_event(app, window, event);
   plugins::session_window_event(app, window, event);
   // A closed window's save-dialog choices and saved files go with it.
   if (event.kind == framework::WindowEvent::Kind::destroyed) {

@@ -123,6 +123,8 @@ class App {
   double primary_monitor_height() const;
   /// Every monitor in the display's order; empty when it cannot say.
   std::vector<Monitor> monitors() const;
+  /// The pointer's position in physical pixels; none without a pointer.
+  std::optional<std::pair<int, int>> pointer_position() const;
   /// Whether windows may place themselves (X11; not native Wayland).
   bool can_place_windows() const;
 

@@ -115,6 +115,13 @@ class Window {
   /// when no button is down (the drag would have nothing to follow).
   bool start_dragging();
   void set_decorations(bool on);
+  /// Whether the window is the active one (has the keyboard focus).
+  bool is_focused() const;
+  /// Raises and focuses the window at the display's current time: for
+  /// requests that come without an input event.
+  void present_now();
+  /// Keeps the window out of the task bar and the pager.
+  void set_skip_taskbar(bool on);
   void set_title(const std::string& title);
   /// Keeps the window above others; false where the display cannot.
   bool set_keep_above(bool on);

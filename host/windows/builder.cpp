@@ -5,6 +5,7 @@
 
 #include "host/first_frame/first_frame.hpp"
 #include "host/nav.hpp"
+#include "host/windows/capture.hpp"
 #include "host/windows/reveal.hpp"
 
 namespace windows {
@@ -24,7 +25,7 @@ void on_main_page_load(framework::App& app, framework::Window& window) {
   // A failed reveal leaves the fallback or the status item to show it.
   (void)reveal_window(app, window);
   if (auto probe = app.state<FirstShowProbe>()) probe->notify();
-  // The capture window is created here once it exists.
+  create_capture_after_main(app);
 }
 
 framework::WindowOptions common_builder(framework::App& app, const std::string& label,

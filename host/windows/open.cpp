@@ -21,8 +21,6 @@ namespace {
 using framework::Window;
 using R = framework::Result<OpenedWindow, host::CmdError>;
 
-std::mutex open_lock;  // guards no data: serialises window creation
-
 host::CmdError fail(const char* code, const char* message) { return {code, message}; }
 
 int px(double v) { return static_cast<int>(std::lround(v)); }
@@ -125,6 +123,11 @@ R open_on_main(framework::App& app, const WindowOpenRequest& req, const std::str
 
 }  // namespace
 
+std::mutex& creation_lock() {
+  static std::mutex lock;  // guards no data: serialises window creation
+  return lock;
+}
+
 R open(framework::App& app, const WindowOpenRequest& req) {
   const auto label = labels::label_of(req.role, req.id);
   if (!label) return fail("invalidArgument", "window_open: this role needs an id");
@@ -137,7 +140,7 @@ R open(framework::App& app, const WindowOpenRequest& req) {
       return fail("safeMode", "window_open: extra windows are off in safe mode");
     }
   }
-  std::scoped_lock lock(open_lock);
+  std::scoped_lock lock(creation_lock());
   // The file is read here, off the main thread.
   const auto saved = saved_entry(app, *label);
   return on_main([&] { return open_on_main(app, req, *label, saved); });

@@ -2,6 +2,7 @@
 // flush requests; the main window also runs the quit coordinator. Services
 // of later modules (timer, reminders, status item, hotkey, links) join here.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
+import { relayCaptureRequests } from './capture-relay';
 import { routeOpenedLinks } from './open-links';
 import { createOsSurfaces } from './os-surfaces';
 import type { Platform } from './platform';
@@ -20,7 +21,10 @@ export type ServicesContext = {
 
 
 /** What the services read from the finished app object. */
-export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> } };
+export type ServicesApp = QuitApp & {
+  readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> };
+  readonly ui: { patch(partial: { overlay: Readonly<Record<string, unknown>> }): void };
+};
 
 export type AppServices = {
   readonly mainRole: boolean;
@@ -50,11 +54,11 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   });
   const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
   const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
-  // The capture, compact and timer windows do not exist yet: their flags report.
+  const openOverlay = (overlay: Readonly<Record<string, unknown>>) => app().ui.patch({ overlay });
   const osSurfaces = mainRole
     ? createOsSurfaces({
         platform,
-        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => fail('os:launch') },
+        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => openOverlay({ type: 'quickCapture', preset: null }) },
         report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
         fail,
       })
@@ -63,6 +67,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   let stopQuitHook: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
   let stopNavRelay: (() => void) | null = null;
+  let stopCaptureRelay: (() => void) | null = null;
 
   function dispose(): void {
     if (disposed) return;
@@ -71,6 +76,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     osSurfaces?.stop();
     stopLinks?.();
     stopNavRelay?.();
+    stopCaptureRelay?.();
     quit?.dispose();
     quitFlushes.dispose();
   }
@@ -84,6 +90,14 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     }
     // Other windows ask the main window to show a place over the bus.
     if (mainRole && context.hasStore) stopNavRelay = relayNavOpen({ role: 'main', platform, router: app().router });
+    if (mainRole && context.hasStore) {
+      stopCaptureRelay = relayCaptureRequests({
+        bus: platform.bus,
+        openOverlay,
+        showMain: () => platform.windows.focus('main'),
+        aiProvider: () => String(app().settings.get().aiProvider ?? 'off'),
+      });
+    }
     quit?.start();
     void osSurfaces?.start();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);

@@ -12,8 +12,8 @@ export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Obj
   stickyTask: null,
   stickyNext: null,
   stickySmart: null,
-  compact: null,
+  compact: lazy(() => import('../../windows/compact/CompactWindow').then((m) => ({ default: m.CompactWindow }))),
   timer: null,
   task: lazy(() => import('../../windows/task/TaskWindow').then((m) => ({ default: m.TaskWindow }))),
-  capture: null,
+  capture: lazy(() => import('../../windows/capture/CaptureWindow').then((m) => ({ default: m.CaptureWindow }))),
 });

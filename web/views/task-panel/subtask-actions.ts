@@ -1,8 +1,8 @@
 // The subtasks section's commands: add from quick-add text, complete,
 // delete, reorder, nest, drop among siblings, rename and the policy.
-import { z } from 'zod';
 import type { RunOutcome } from '../../commands/run-types';
 import type { DeviceStorage } from '../../store/device-storage';
+import { markSubNoticeSeen, subNoticeSeen } from '../models/sub-notice';
 import { runViewCommand, type ViewApp } from '../tasks/view-actions';
 
 export type SubtaskApp = ViewApp;
@@ -26,13 +26,9 @@ export function subtaskActions(app: SubtaskApp, listId: string | null) {
 
 export type SubtaskActions = ReturnType<typeof subtaskActions>;
 
-const noticed = z.array(z.string());
-const noticeKey = (sourceId: string) => `nivora.subNotice.${sourceId}`;
-
 /** Marks the parent notice shown for a task on this data source; true when it was not shown before. */
 export function takeParentNotice(storage: DeviceStorage, sourceId: string, taskId: string): boolean {
-  const seen = storage.read(noticeKey(sourceId), noticed, []);
-  if (seen.includes(taskId)) return false;
-  storage.write(noticeKey(sourceId), [...seen, taskId]);
+  if (subNoticeSeen(storage, sourceId, taskId)) return false;
+  markSubNoticeSeen(storage, sourceId, taskId);
   return true;
 }

@@ -8,6 +8,7 @@ import { AppRoot } from '../../app/AppRoot';
 import { bareApp } from '../../app/testing/bare-app';
 import { createPinKit, type PinCrypto } from '../../lock/pin-kit';
 import { lockOf } from '../settings/security/lock-hooks';
+import { CompactUnlockDialog } from './SmallUnlockDialog';
 import { UnlockOverlayHost } from './UnlockOverlayHost';
 
 afterEach(cleanup);
@@ -48,5 +49,19 @@ describe('unlock dialog', () => {
     await submit('٢٤٦٨');
     await waitFor(() => expect(lockOf(app).get().unlocked).toBe(true), { timeout: 20_000 });
     expect(pinField()).toBeNull();
+  });
+});
+
+describe('small unlock dialog', () => {
+  it('keeps the text after a wrong PIN, says the tries left, and hands over after the right one', async () => {
+    const app = await lockedApp();
+    const done: string[] = [];
+    render(<AppRoot container={app}><CompactUnlockDialog onClose={() => done.push('closed')} onUnlocked={() => done.push('unlocked')} /></AppRoot>);
+    await submit('1111');
+    await waitFor(() => expect(screen.getByText('Wrong PIN. 4 tries left before a short wait.')).toBeTruthy(), { timeout: 20_000 });
+    expect(pinField()?.value).toBe('1111');
+    await submit('2468');
+    await waitFor(() => expect(done).toEqual(['unlocked']), { timeout: 20_000 });
+    expect(lockOf(app).get().unlocked).toBe(true);
   });
 });

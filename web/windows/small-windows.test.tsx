@@ -1,0 +1,57 @@
+// @vitest-environment jsdom
+// The capture and compact windows on a real store: an added task hides the
+// capture window and leaves a fresh form; the compact window drills down,
+// remembers the place and comes back to it.
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { AppRoot } from '../app/AppRoot';
+import { appsOnStore } from '../app/testing/app-on-store';
+import { readWindowState } from '../app/window-state';
+import type { WriteOp } from '../commands/store-shapes';
+import { CaptureWindow } from './capture/CaptureWindow';
+import { CompactWindow } from './compact/CompactWindow';
+
+afterEach(cleanup);
+configure({ asyncUtilTimeout: 8000 });
+
+const seed: WriteOp[] = [
+  { kind: 'project.insert', row: { id: 'p1', name: 'Home life', order: 0 } },
+  { kind: 'list.insert', row: { id: 'home', title: 'Household', isDefault: true, order: 0 } },
+  { kind: 'listProject.add', listId: 'home', projectId: 'p1' },
+  { kind: 'task.insert', row: { id: 't1', title: 'Fix the tap', listId: 'home', order: 0 } },
+];
+
+describe('small windows', { timeout: 30_000 }, () => {
+  const store = appsOnStore();
+
+  it('capture: an added task hides the window, tells the other windows, and the form starts empty', async () => {
+    const w = await store.open(seed);
+    const invoke = vi.spyOn(w.app.platform, 'invoke').mockImplementation(() => Promise.resolve(null));
+    const emit = vi.spyOn(w.app.platform.bus, 'emit');
+    render(<AppRoot container={w.app}><CaptureWindow /></AppRoot>);
+    const field = await waitFor(() => document.querySelector('input.quick-add__input') as HTMLInputElement);
+    expect(screen.getByRole('dialog', { name: 'Add task' })).toBeTruthy();
+    fireEvent.change(field, { target: { value: 'Call the plumber' } });
+    fireEvent.keyDown(field, { key: 'Enter' });
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith('capture_hide'));
+    await waitFor(() => expect(emit).toHaveBeenCalledWith('capture:added', { taskId: expect.any(String) }));
+    const [row] = await w.executor.select("SELECT list_id FROM tasks WHERE title = 'Call the plumber'", []);
+    expect(row).toEqual({ list_id: 'home' });
+    await waitFor(() => expect((document.querySelector('input.quick-add__input') as HTMLInputElement).value).toBe(''));
+  });
+
+  it('compact: drills to a list, remembers it, and opens there next time', async () => {
+    const w = await store.open(seed);
+    const first = render(<AppRoot container={w.app}><CompactWindow /></AppRoot>);
+    act(() => void fireEvent.click(screen.getByText('Home life')));
+    act(() => void fireEvent.click(screen.getByText('Household')));
+    await screen.findByText('Fix the tap');
+    expect(readWindowState(w.app.platform.storage, 'compact', 'main')).toEqual({ drillLevel: 'tasks', drillItemId: 'p1/home' });
+    first.unmount();
+    render(<AppRoot container={w.app}><CompactWindow /></AppRoot>);
+    await screen.findByText('Fix the tap');
+    expect(screen.getByRole('navigation', { name: 'Location' }).textContent).toContain('Household');
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Back' })));
+    await waitFor(() => expect(readWindowState(w.app.platform.storage, 'compact', 'main')).toEqual({ drillLevel: 'lists', drillItemId: 'p1' }));
+  });
+});
