@@ -8,7 +8,7 @@ export type SecondaryScreenProps = { readonly role: string; readonly instance: s
 type Screen = ComponentType<SecondaryScreenProps>;
 
 export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Object.freeze({
-  sticky: null,
+  sticky: lazy(() => import('../../windows/sticky/StickyNote').then((m) => ({ default: m.StickyNote }))),
   stickyTask: null,
   stickyNext: null,
   stickySmart: null,
