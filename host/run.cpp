@@ -11,6 +11,7 @@
 #include "host/context/context.hpp"
 #include "host/files/file_scope.hpp"
 #include "host/plugins.hpp"
+#include "host/quit/handshake.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/second_start.hpp"
 #include "host/serve.hpp"
