@@ -22,12 +22,11 @@ export type CloseFlowDeps = {
 
 const consoleWarn: Log = (message, detail) => console.warn(message, detail ?? '');
 
-/** The count of failed writes the editor reports in its snapshot. */
+/** The failed writes in what the editor lends: its snapshot's failed list, or a record of unsaved values. */
 export const failedCountOf = (snapshot: unknown): number => {
-  const failed = (snapshot as { failed?: unknown } | null)?.failed;
-  if (Array.isArray(failed)) return failed.length;
-  if (failed && typeof failed === 'object') return Object.keys(failed).length;
-  return 0;
+  if (snapshot === null || typeof snapshot !== 'object') return 0;
+  const failed = (snapshot as { failed?: unknown }).failed;
+  return Array.isArray(failed) ? failed.length : Object.keys(snapshot).length;
 };
 
 export function createCloseFlow(deps: CloseFlowDeps) {

@@ -1,0 +1,120 @@
+// @vitest-environment jsdom
+// The task window on a real store: its states, its close after the editor's
+// flush, a delete that keeps or hands over its undo, and the main window's relay.
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { AppRoot } from '../../app/AppRoot';
+import { appsOnStore } from '../../app/testing/app-on-store';
+import type { WriteOp } from '../../commands/store-shapes';
+import { createCloseFlow, failedCountOf } from './close-flow';
+import { isTaskWindowSender, relayTaskWindowResults } from './task-results';
+import { TaskWindow } from './TaskWindow';
+
+const seed: WriteOp[] = [
+  { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
+  { kind: 'task.insert', row: { id: 'p', listId: 'home', title: 'Plan the trip', order: 0 } },
+  { kind: 'task.insert', row: { id: 'c', listId: 'home', parentId: 'p', title: 'Book the train', order: 0 } },
+  { kind: 'task.setLists', taskId: 'p', listIds: ['home'] },
+];
+
+afterEach(cleanup);
+configure({ asyncUtilTimeout: 20_000 });
+
+describe('closing a task window', () => {
+  const deps = (close: () => Promise<void>) => {
+    const error = vi.fn();
+    return { flow: createCloseFlow({ close, title: () => 'Plan', error, log: () => {} }), error };
+  };
+
+  it('waits for the flush, and asks the host even when the flush failed', async () => {
+    const order: string[] = [];
+    const { flow } = deps(async () => void order.push('close'));
+    flow.register({ flush: async () => void order.push('flush'), failed: () => 0, retry: async () => {} });
+    await flow.request();
+    const stop = flow.register({ flush: () => Promise.reject(new Error('offline')), failed: () => 0, retry: async () => {} });
+    await flow.request();
+    stop();
+    await flow.request();
+    expect(order).toEqual(['flush', 'close', 'close', 'close']);
+  });
+
+  it('a refusal offers a retry that closes once no write is left failing', async () => {
+    const close = vi.fn(async () => {});
+    const { flow, error } = deps(close);
+    let failed = 1;
+    flow.register({ flush: async () => {}, failed: () => failed, retry: async () => void (failed -= 1) });
+    flow.refused();
+    expect(error).toHaveBeenCalledWith(expect.objectContaining({ key: 'toast.saveFailed', params: { title: { u: 'Plan' } }, group: 'task-window:close' }));
+    await flow.retry();
+    expect([close.mock.calls.length, flow.refusals()]).toEqual([1, 1]);
+    failed = 2;
+    await flow.retry();
+    expect([close.mock.calls.length, flow.refusals(), error.mock.calls.length]).toEqual([1, 2, 2]);
+  });
+
+  it.each([[{ failed: ['title'] }, 1], [{ title: 'x', notes: 'y' }, 2], [null, 0], [{ failed: [] }, 0]])('counts %o as %i failed', (snapshot, n) => {
+    expect(failedCountOf(snapshot)).toBe(n);
+  });
+});
+
+describe('who may report a deleted task', () => {
+  it.each([
+    ['t1', 'task-t1', true], ['t1', 'task-t2', false], ['t1', 'sticky-t1', false], ['t1', 'task-', false], ['', 'task-x', false],
+    ['a.b', 'task-3f2a', true],
+  ])('%s from %s', (taskId, from, ok) => {
+    expect(isTaskWindowSender(taskId, from)).toBe(ok);
+  });
+});
+
+describe('the task window', { timeout: 90_000 }, () => {
+  const store = appsOnStore();
+
+  async function openWindow(mainVisible: boolean) {
+    const main = await store.open(seed);
+    const win = await main.peer('task-p');
+    store.afterTest(win.close);
+    const { app } = win;
+    const close = vi.spyOn(app.platform.windows, 'close').mockResolvedValue(undefined);
+    vi.spyOn(app.platform.lifecycle, 'quitWindows').mockResolvedValue([{ label: 'main', visible: mainVisible }]);
+    render(<AppRoot container={app}><TaskWindow instance="p" /></AppRoot>);
+    await waitFor(() => expect(document.querySelector('.win-chrome__text')?.textContent).toBe('Plan the trip'));
+    return { main, app, close };
+  }
+
+  async function deleteFromMenu() {
+    const more = await waitFor(() => {
+      const el = document.getElementById('anchor-editor-more');
+      if (!el) throw new Error('no more button yet');
+      return el;
+    });
+    act(() => more.click());
+    act(() => screen.getByRole('menuitem', { name: /Delete/ }).click());
+  }
+
+  it('shows the task in the bar, keeps the undo while main is hidden, and comes back on undo', async () => {
+    const { close } = await openWindow(false);
+    await deleteFromMenu();
+    const undo = await screen.findByRole('button', { name: 'Undo' });
+    expect(screen.getByText('This task was deleted')).toBeTruthy();
+    expect(document.querySelector('.win-chrome__text')?.textContent).toBe('Plan the trip');
+    fireEvent.click(undo);
+    await waitFor(() => expect(document.getElementById('anchor-editor-more')).toBeTruthy());
+    expect(close).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: 'Close window' }));
+    await waitFor(() => expect(close).toHaveBeenCalledTimes(1));
+  });
+
+  it('hands the undo to a shown main window and closes', async () => {
+    const { main, close } = await openWindow(true);
+    const stop = relayTaskWindowResults(main.app);
+    store.afterTest(stop);
+    await deleteFromMenu();
+    await waitFor(() => expect(close).toHaveBeenCalledTimes(1));
+    const toast = await waitFor(() => {
+      const found = main.app.feedback.store.getState().toasts.find((t) => t.key === 'toast.deletedWithSub');
+      if (!found) throw new Error('no toast yet');
+      return found;
+    });
+    expect([toast.params, toast.action?.labelKey]).toEqual([{ title: { u: 'Plan the trip' }, n: 1 }, 'common.undo']);
+  });
+});
