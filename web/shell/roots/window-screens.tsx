@@ -9,9 +9,9 @@ type Screen = ComponentType<SecondaryScreenProps>;
 
 export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Object.freeze({
   sticky: lazy(() => import('../../windows/sticky/StickyNote').then((m) => ({ default: m.StickyNote }))),
-  stickyTask: null,
-  stickyNext: null,
-  stickySmart: null,
+  stickyTask: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
+  stickyNext: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
+  stickySmart: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
   compact: lazy(() => import('../../windows/compact/CompactWindow').then((m) => ({ default: m.CompactWindow }))),
   timer: null,
   task: lazy(() => import('../../windows/task/TaskWindow').then((m) => ({ default: m.TaskWindow }))),

@@ -37,7 +37,7 @@ export function useStickyNote(app: AppContainer, listId: string) {
     if (!rm.loaded) void app.readModel.load().catch(() => app.feedback.error({ key: 'admin.err.generic' }));
     const own = timers.current;
     return () => own.forEach(clearTimeout);
-  }, [app]); // eslint-disable-line react-hooks/exhaustive-deps -- once per window
+  }, [app]); // once per window: the loaded flag is read at mount
   const header = useMemo(() => noteHeaderOf(rm.model, listId), [rm.model, listId]);
   const known = useRef<Known>({ title: '', slot: null, role: 'owner' });
   if (header.kind !== 'missing') known.current = { title: header.title, slot: header.slot, role: header.role };
