@@ -14,6 +14,7 @@
 #include "host/quit/wiring.hpp"
 #include "host/session_plugin.hpp"
 #include "host/windows/persistence.hpp"
+#include "host/windows/sticky_family.hpp"
 #include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
 #include "plugins/nivora-secrets/libsecret_backend.hpp"
@@ -186,6 +187,7 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   registry->plugins.emplace("nivora-session", std::move(session.value()));
   // 5. window state, every window but "capture"
   windows::manage_window_state(app);
+  windows::sticky_family::manage(app);
   // 6. global shortcut
   // 7. launch at login with "--hidden"
   registry->plugins.emplace("autostart", autostart_plugin());

@@ -9,6 +9,7 @@
 #include "host/windows/builder.hpp"
 #include "host/windows/persistence.hpp"
 #include "host/windows/reveal.hpp"
+#include "host/windows/sticky_family.hpp"
 
 namespace host {
 
@@ -46,7 +47,8 @@ framework::Result<void, std::string> setup_app(framework::App& app,
   windows::restore_window(app, *built.value(), windows::saved_entry(app, "main"));
 
   windows::schedule_show_fallback(app, "main");
-  // Sticky windows are restored and the status item created here once they exist.
+  windows::sticky_family::restore_in_background(app);
+  // The status item is created here once it exists.
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include "host/windows/reveal.hpp"
 #include "host/windows/role_window.hpp"
 #include "host/windows/screens.hpp"
+#include "host/windows/sticky_family.hpp"
 
 namespace windows {
 namespace {
@@ -111,8 +112,11 @@ R open_on_main(framework::App& app, const WindowOpenRequest& req, const std::str
   if (auto placed = place_window(app, w, req, role, saved); !placed) {
     return placed.error();
   }
-  // The sticky family remembers its windows here once it exists; until then
-  // remembering succeeds for every role.
+  // A window the family cannot remember would be lost at the next start.
+  if (auto remembered = sticky_family::remember(app, label, req); !remembered) {
+    w.destroy();
+    return remembered.error();
+  }
   schedule_show_fallback(app, label);
   return OpenedWindow{label, true};
 }

@@ -6,6 +6,7 @@
 #include "host/windows/persistence.hpp"
 #include "host/windows/reveal.hpp"
 #include "host/windows/snap.hpp"
+#include "host/windows/sticky_family.hpp"
 #include "host/windows/window_commands.hpp"
 
 namespace windows {
@@ -22,6 +23,7 @@ void watch(framework::App& app, framework::Window& window, const framework::Wind
       if (framework::Window* w = app.window(label)) (void)snap_window(app, *w);
     });
   } else if (event.kind == Kind::destroyed) {
+    sticky_family::closed(app, label);
     snap::followers().forget(label);
     forget_unfocused(label);
     // The main window's frame is saved on quit; capture's never.

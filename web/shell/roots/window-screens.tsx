@@ -8,10 +8,10 @@ export type SecondaryScreenProps = { readonly role: string; readonly instance: s
 type Screen = ComponentType<SecondaryScreenProps>;
 
 export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Object.freeze({
-  sticky: null,
-  stickyTask: null,
-  stickyNext: null,
-  stickySmart: null,
+  sticky: lazy(() => import('../../windows/sticky/StickyNote').then((m) => ({ default: m.StickyNote }))),
+  stickyTask: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
+  stickyNext: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
+  stickySmart: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
   compact: lazy(() => import('../../windows/compact/CompactWindow').then((m) => ({ default: m.CompactWindow }))),
   timer: null,
   task: lazy(() => import('../../windows/task/TaskWindow').then((m) => ({ default: m.TaskWindow }))),

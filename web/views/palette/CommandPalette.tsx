@@ -44,7 +44,7 @@ function useGroups(app: AppContainer, p: PaletteOverlay, translate: Translate): 
     return [{ key: 'themes', label: null, rows: rows.filter((r) => q === '' || r.primary.toLowerCase().includes(q)) }];
   }
   const ctx: PaletteContext = {
-    pageTipsAvailable: false, desktop: true, stickyFamily: false, source: app.source.kind, sync: app.ui.get().sync,
+    pageTipsAvailable: false, desktop: true, stickyFamily: app.platform.capabilities.windows && app.options.safeMode !== true, source: app.source.kind, sync: app.ui.get().sync,
     language: String(prefs.language), history: app.router.canBack, accent: (theme?.accents.length ?? 0) > 0,
     scope: app.ui.get().scope, list: typeof app.ui.get().route.list === 'string' ? String(app.ui.get().route.list) : null,
     signedIn: app.source.kind !== 'device', smartLists: [], ai: { available: false },

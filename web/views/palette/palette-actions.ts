@@ -4,6 +4,8 @@ import { listRoute, taskRoute } from '../models/task-route';
 import { recentSearchesKey, readRecentSearches, withRecentSearch, type RecentSearch } from '../../core/search';
 import type { PaletteRow } from './palette-rows';
 import { closePalette, patchPalette } from './palette-overlay';
+import { openStickyFamily } from '../sticky/sticky-open';
+import { openListSticky } from '../workspace/list-seams';
 import { z } from 'zod';
 
 const anyList = z.array(z.unknown());
@@ -77,6 +79,14 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
     case 'setLanguage':
       if (!app.settings.set('language', arg).ok) app.feedback.error({ key: 'admin.err.generic' });
       return undefined;
+    case 'showNextTask':
+      return void openStickyFamily(app, 'stickyNext');
+    case 'openStickyTask':
+      return void openStickyFamily(app, 'stickyTask', arg);
+    case 'openStickySmart':
+      return void openStickyFamily(app, 'stickySmart', arg);
+    case 'openSticky':
+      return openListSticky(app, arg);
     case 'openWindow':
       void app.platform.windows.open(arg, {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
       return undefined;

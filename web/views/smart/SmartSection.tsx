@@ -33,7 +33,7 @@ function SmartMenu({ app, entries }: { readonly app: AppContainer; readonly entr
     if (app.ui.get().overlay === ui.overlay) app.ui.patch({ overlay: null });
   };
   return (
-    <MenuPopover anchor={`nav-${id}`} anchorPoint={o.anchorPoint ?? null} items={smartMenuItems({ index, total: entries.length }, { desktop: true })}
+    <MenuPopover anchor={`nav-${id}`} anchorPoint={o.anchorPoint ?? null} items={smartMenuItems({ index, total: entries.length }, { desktop: true, windows: app.platform.capabilities.windows })}
       onClose={close} onSelect={(item) => {
         close();
         if (item.act) void runSmartAction(app, entries, id, item.act);

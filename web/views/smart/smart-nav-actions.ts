@@ -3,6 +3,7 @@
 import type { AppContainer } from '../../app/app';
 import { deleteSmartList } from '../../app/smart-list-nav';
 import { runSmartListCommand } from '../../commands/smart-list-store';
+import { runStickyAction } from '../sticky/sticky-open';
 import { openSmartListBuilder } from './smart-builder-open';
 
 export type SmartEntry = { readonly id: string; readonly name: string };
@@ -34,6 +35,10 @@ export async function moveSmartOne(app: AppContainer, entries: readonly SmartEnt
 
 export async function runSmartAction(app: AppContainer, entries: readonly SmartEntry[], id: string, act: string): Promise<void> {
   if (!entries.some((e) => e.id === id)) return;
+  if (runStickyAction(app, act, { kind: 'smart', id })) {
+    app.ui.patch({ overlay: null });
+    return;
+  }
   switch (act) {
     case 'editSmart': return openSmartListBuilder(app, id);
     case 'rename':

@@ -11,7 +11,7 @@ import { MoreMenu } from '../../ui/menus/MoreMenu';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { useDirection } from '../../ui/overlay/direction';
 import { localDateOf } from '../../core/calendar/zone';
-import { openStickyFor } from '../workspace/workspace-app';
+import { runStickyAction } from '../sticky/sticky-open';
 import { moveSubmenuLabel, moveTargets, parseMoveKey, type MoveContext, type MoveView } from './move-targets';
 import { moveToastOf, type Tt } from './move-toast';
 import { viewTaskMenuItems, type TaskMenuAction } from './task-menu';
@@ -56,7 +56,7 @@ export function runSharedMenuAction(app: AppContainer, tt: Tt, act: TaskMenuActi
     case 'deleteTask': void runViewCommand(app, 'task.delete', { taskIds: [id] }); return true;
     case 'moveDialog': app.ui.patch({ overlay: { type: 'move', arg: id } }); return true;
     case 'copyLink': void copyTaskLink(app, id); return true;
-    case 'stickTask': void openStickyFor(app, null); return true;
+    case 'stickTask': return runStickyAction(app, 'openStickyFamily', { kind: 'task', id });
     case 'duplicate': {
       const title = taskFactsOf(app, id)?.title ?? '';
       void runViewCommand(app, 'task.duplicate', { taskId: id, title: tt('task.copySuffix', { title }) });

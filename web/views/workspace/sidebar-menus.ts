@@ -11,7 +11,7 @@ export type ListMenuSubject = NavPlace & {
   readonly id: string; readonly locked: boolean; readonly hidden: boolean; readonly shared: ShareRole | null;
 };
 
-export type MenuEnv = { readonly desktop: boolean };
+export type MenuEnv = { readonly desktop: boolean; readonly windows?: boolean };
 
 export type ProjectAction =
   | 'unlockDialog' | 'renameProject' | 'colourPicker' | 'assignDialog' | 'shareDialog' | 'navMoveUp' | 'navMoveDown'
@@ -71,13 +71,14 @@ export function listMenuItems(l: ListMenuSubject, env: MenuEnv): MenuEntry[] {
   return entries.filter((e): e is MenuEntry => e !== false);
 }
 
-export type SmartAction = 'editSmart' | 'rename' | 'duplicateSmart' | 'navMoveUp' | 'navMoveDown' | 'deleteSmart';
+export type SmartAction = 'editSmart' | 'rename' | 'duplicateSmart' | 'navMoveUp' | 'navMoveDown' | 'deleteSmart' | 'openStickyFamily';
 
 export function smartMenuItems(place: NavPlace, env: MenuEnv): MenuEntry[] {
   return [
     { label: 'ws.editSmart', act: 'editSmart' },
     { label: 'common.rename', act: 'rename', ...hint(env, 'F2') },
     { label: 'common.duplicate', act: 'duplicateSmart' },
+    ...(env.windows === true ? [{ label: 'ws.openSticky', icon: 'obj.sticky', act: 'openStickyFamily' }] : []),
     ...moveItems(place, env),
     '-',
     { label: 'ws.deleteSmart', act: 'deleteSmart', danger: true },
