@@ -1,6 +1,8 @@
 // Decoding, scope checks and answers of the file commands.
 #include "host/files/file_calls.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,7 +69,56 @@ std::optional<std::string> bytes_of(const nlohmann::json& data) {
   return out;
 }
 
+framework::OpenRequest open_request(const nlohmann::json& args) {
+  framework::OpenRequest request;
+  const auto options = args.find("options");
+  if (options == args.end() || !options->is_object()) return request;
+  const auto multiple = options->find("multiple");
+  request.multiple = multiple != options->end() && multiple->is_boolean() && multiple->get<bool>();
+  const auto filters = options->find("filters");
+  if (filters == options->end() || !filters->is_array() || filters->empty()) return request;
+  const auto& first = (*filters)[0];
+  if (!first.is_object() || !first.contains("name") || !first["name"].is_string() ||
+      !first.contains("extensions") || !first["extensions"].is_array() ||
+      first["extensions"].empty() || !first["extensions"][0].is_string()) {
+    return request;
+  }
+  const auto ext = first["extensions"][0].get<std::string>();
+  // A pattern, not a path: letters and digits only.
+  const bool plain = !ext.empty() && ext.size() <= 16 &&
+                     std::all_of(ext.begin(), ext.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  if (!plain) return request;
+  request.filter_name = first["name"].get<std::string>();
+  request.extension = ext;
+  return request;
+}
+
 }  // namespace
+
+void answer_open(framework::OpenDialog& dialog, FileScope& scope, const std::string& label,
+                 const nlohmann::json& args, Answer done) {
+  const auto request = open_request(args);
+  dialog.ask(label, request,
+             [&scope, label, multiple = request.multiple, done = std::move(done)](framework::OpenAnswer answer) {
+               if (!answer) {
+                 done(false, failure("internal", "open dialog: " + answer.error()));
+                 return;
+               }
+               const auto& chosen = answer.value();
+               if (!chosen || chosen->empty()) {
+                 done(true, nullptr);
+                 return;
+               }
+               for (const auto& path : *chosen) {
+                 if (!valid_dialog_path(path)) {
+                   done(false, failure("internal", "invalid dialog path"));
+                   return;
+                 }
+               }
+               for (const auto& path : *chosen) scope.allow_read(label, path);
+               done(true, multiple ? nlohmann::json(*chosen) : nlohmann::json(chosen->front()));
+             });
+}
 
 bool valid_dialog_path(const std::string& path) {
   return !path.empty() && path.front() == '/' && path.find('\0') == std::string::npos &&

@@ -27,6 +27,14 @@ bool valid_dialog_path(const std::string& path);
 void answer_save(framework::SaveDialog& dialog, FileScope& scope, const std::string& label,
                  const nlohmann::json& args, Answer done);
 
+/// "plugin:dialog|open" {options: {multiple?, filters?: [{name, extensions}]}}:
+/// asks for files to read (never folders; only the first filter's first
+/// extension is offered); answers one path, or the list when `multiple`, or
+/// null when cancelled. Each path is allowed to `label` (`allow_read`).
+/// A path that is empty or not text fails with "invalid dialog path".
+void answer_open(framework::OpenDialog& dialog, FileScope& scope, const std::string& label,
+                 const nlohmann::json& args, Answer done);
+
 /// "plugin:fs|write_file" {path, data: [byte values]}: writes the bytes
 /// through a temporary sibling, flushed and renamed into place, when `path`
 /// is the window's grant; answers null. Refuses any other path with

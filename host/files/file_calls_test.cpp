@@ -282,3 +282,59 @@ TEST(FileCalls, RevealsOnlyFilesThisWindowSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScriptedOpenDialog : public framework::OpenDialog {
+ public:
+  framework::OpenAnswer next = std::optional<std::vector<std::string>>();
+  std::vector<framework::OpenRequest> asked;
+  void ask(const std::string&, const framework::OpenRequest& request,
+           std::function<void(framework::OpenAnswer)> done) override {
+    asked.push_back(request);
+    done(next);
+  }
+};
+
+Reply open(files::FileScope& scope, ScriptedOpenDialog& dialog, const std::string& label,
+           framework::OpenAnswer answer, const nlohmann::json& args) {
+  dialog.next = std::move(answer);
+  Reply r;
+  files::answer_open(dialog, scope, label, args, [&](bool ok, nlohmann::json v) {
+    r = {ok, std::move(v)};
+  });
+  return r;
+}
+
+using Paths = std::vector<std::string>;
+
+TEST(OpenDialog, AllowsThePickedPathsToTheWindowAndTellsTheListener) {
+  files::FileScope scope;
+  std::vector<std::string> heard;
+  scope.on_allowed([&](const std::string& p) { heard.push_back(p); });
+  ScriptedOpenDialog dialog;
+  const nlohmann::json several = {{"options", {{"multiple", true}}}};
+  auto r = open(scope, dialog, "main", Paths{"/tmp/a.txt", "/tmp/b.pdf"}, several);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.value, (nlohmann::json{"/tmp/a.txt", "/tmp/b.pdf"}));
+  EXPECT_EQ(heard, (Paths{"/tmp/a.txt", "/tmp/b.pdf"}));
+  EXPECT_TRUE(scope.may_read("main", "/tmp/a.txt"));
+  EXPECT_FALSE(scope.may_read("task-1", "/tmp/a.txt"));
+
+  const nlohmann::json one = {
+      {"options", {{"filters", {{{"name", "JSON"}, {"extensions", {"json"}}}}}}}};
+  r = open(scope, dialog, "main", Paths{"/tmp/backup.json"}, one);
+  EXPECT_EQ(r.value, "/tmp/backup.json");
+  EXPECT_FALSE(dialog.asked.back().multiple);
+  EXPECT_EQ(dialog.asked.back().extension, "json");
+
+  EXPECT_TRUE(open(scope, dialog, "main", std::optional<Paths>(), several).value.is_null());
+  r = open(scope, dialog, "main", Paths{"/tmp/ok", "relative"}, several);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.value["message"], "invalid dialog path");
+  EXPECT_FALSE(scope.may_read("main", "/tmp/ok"));  // nothing of a refused answer is allowed
+  r = open(scope, dialog, "main", framework::err(std::string("no display")), several);
+  EXPECT_FALSE(r.ok);
+}
+
+}  // namespace
