@@ -120,6 +120,17 @@ Handler fs_plugin() {
   return [](framework::App& a, const std::string& command, framework::Invocation call,
             std::optional<int>) {
     const auto scope = a.state<files::FileScope>();
+    // The largest backup a person may open.
+    constexpr std::uint64_t kReadMaxBytes = 32ULL * 1024 * 1024;
+    if (scope && command == "stat") {
+      files::answer_stat(*scope, call.label, call.args, pool_of(a), answer_of(call));
+      return;
+    }
+    if (scope && command == "read_text_file") {
+      files::answer_read_text(*scope, call.label, call.args, kReadMaxBytes, pool_of(a),
+                              answer_of(call));
+      return;
+    }
     if (command != "write_file" || !scope) {
       call.respond(false, "Command plugin:fs|" + command + " not found");
       return;
@@ -251,6 +262,9 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   if (auto state = app.state<nivora_db::DbState>()) {
     file_scope->on_allowed([state](const std::string& path) { state->attachments.grant(path); });
   }
+  app.on_file_dropped = [file_scope](const std::string& label, const std::string& path) {
+    file_scope->allow_read(label, path);
+  };
   app.manage(file_scope);
   registry->plugins.emplace("dialog", dialog_plugin(app));
   registry->plugins.emplace("fs", fs_plugin());

@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <vector>
 #include <utility>
 
 #include "host/framework/atomic_file.hpp"
@@ -171,6 +174,70 @@ void answer_write(FileScope& scope, const std::string& label, const nlohmann::js
     }
     scope.saved(label, target);
     done(true, nullptr);
+  });
+}
+
+namespace {
+
+// The path argument when the window may read it; else answers the refusal.
+std::optional<std::string> readable_path(const FileScope& scope, const std::string& label,
+                                         const nlohmann::json& args, const char* command,
+                                         const Answer& done) {
+  const auto path = args.find("path");
+  if (path == args.end() || !path->is_string()) {
+    done(false, failure("invalidArgument", std::string(command) + ": expected a path"));
+    return std::nullopt;
+  }
+  if (!scope.may_read(label, path->get<std::string>())) {
+    done(false, failure("outside_scope",
+                        std::string(command) + ": the file was not chosen in this window"));
+    return std::nullopt;
+  }
+  return path->get<std::string>();
+}
+
+}  // namespace
+
+void answer_stat(const FileScope& scope, const std::string& label, const nlohmann::json& args,
+                 const Spawn& spawn, Answer done) {
+  auto path = readable_path(scope, label, args, "stat", done);
+  if (!path) return;
+  spawn([path = std::move(*path), done = std::move(done)] {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+      done(false, failure("io", "stat: " + ec.message()));
+      return;
+    }
+    done(true, {{"size", size}});
+  });
+}
+
+void answer_read_text(const FileScope& scope, const std::string& label,
+                      const nlohmann::json& args, std::uint64_t max_bytes, const Spawn& spawn,
+                      Answer done) {
+  auto path = readable_path(scope, label, args, "read_text_file", done);
+  if (!path) return;
+  spawn([path = std::move(*path), max_bytes, done = std::move(done)] {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      done(false, failure("io", "read_text_file: the file could not be opened"));
+      return;
+    }
+    std::string text;
+    std::vector<char> chunk(1 << 16);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+      text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+      if (text.size() > max_bytes) {
+        done(false, failure("too_large", "read_text_file: the file is over the size limit"));
+        return;
+      }
+    }
+    if (!valid_utf8(text)) {
+      done(false, failure("invalid_data", "read_text_file: the file is not UTF-8 text"));
+      return;
+    }
+    done(true, std::move(text));
   });
 }
 

@@ -2,6 +2,7 @@
 // saved file, each held to the calling window's file scope.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,18 @@ void answer_open(framework::OpenDialog& dialog, FileScope& scope, const std::str
 /// "outside_scope" before touching the disk. The write runs on `spawn`.
 void answer_write(FileScope& scope, const std::string& label, const nlohmann::json& args,
                   const Spawn& spawn, Answer done);
+
+/// "plugin:fs|stat" {path}: {size} of a file this window's open dialog
+/// returned; any other path is refused with "outside_scope". Runs on `spawn`.
+void answer_stat(const FileScope& scope, const std::string& label, const nlohmann::json& args,
+                 const Spawn& spawn, Answer done);
+
+/// "plugin:fs|read_text_file" {path}: the UTF-8 text of a file this window's
+/// open dialog returned, at most `max_bytes` ("too_large" beyond, read no
+/// further); text that is not UTF-8 fails with "invalid_data". Runs on `spawn`.
+void answer_read_text(const FileScope& scope, const std::string& label,
+                      const nlohmann::json& args, std::uint64_t max_bytes, const Spawn& spawn,
+                      Answer done);
 
 /// "plugin:opener|reveal_item_in_dir" {paths: [path]}: shows a file this
 /// window saved in its folder; answers null. Main thread.

@@ -338,3 +338,34 @@ TEST(OpenDialog, AllowsThePickedPathsToTheWindowAndTellsTheListener) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenDialog, ReadsOnlyWhatThisWindowPickedUpToTheLimit) {
+  Folder folder;
+  const fs::path good = folder.dir / "backup.json";
+  std::ofstream(good) << "{\"a\":1}";
+  const fs::path latin1 = folder.dir / "latin1.json";
+  std::ofstream(latin1) << "caf\xe9";
+  files::FileScope scope;
+  scope.allow_read("main", good.string());
+  scope.allow_read("main", latin1.string());
+  const auto read = [&](const std::string& label, const fs::path& p, std::uint64_t max) {
+    Reply r;
+    files::answer_read_text(scope, label, {{"path", p.string()}}, max, kInline,
+                            [&](bool ok, nlohmann::json v) { r = {ok, std::move(v)}; });
+    return r;
+  };
+  EXPECT_EQ(read("main", good, 100).value, "{\"a\":1}");
+  EXPECT_EQ(read("main", good, 7).value, "{\"a\":1}");  // exactly the limit
+  EXPECT_EQ(read("main", good, 6).value["code"], "too_large");
+  EXPECT_EQ(read("main", latin1, 100).value["code"], "invalid_data");
+  EXPECT_EQ(read("task-1", good, 100).value["code"], "outside_scope");
+  EXPECT_EQ(read("main", folder.dir / "other.json", 100).value["code"], "outside_scope");
+  Reply size;
+  files::answer_stat(scope, "main", {{"path", good.string()}}, kInline,
+                     [&](bool ok, nlohmann::json v) { size = {ok, std::move(v)}; });
+  EXPECT_EQ(size.value["size"], 7);
+}
+
+}  // namespace
