@@ -29,6 +29,7 @@ import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
+import { startAttachmentService } from '../desktop/attachments/attachment-service';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 
 const RAIL_KEY = 'main';
@@ -59,6 +60,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   }, [app]);
   useEffect(() => mountSetupBanner(app), [app]);
   useEffect(() => mountSetupToasts(app), [app]);
+  useEffect(() => startAttachmentService(app) ?? undefined, [app]);
   const stored = useMemo(() => readViewPrefs(app.platform.storage, 'main', RAIL_KEY, 'main').railCollapsed === true, [app]);
   const rail = ui.rail ?? stored;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
