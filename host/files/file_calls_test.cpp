@@ -308,13 +308,15 @@ Reply open(files::FileScope& scope, ScriptedOpenDialog& dialog, const std::strin
 
 using Paths = std::vector<std::string>;
 
+framework::OpenAnswer picked(Paths paths) { return std::optional<Paths>(std::move(paths)); }
+
 TEST(OpenDialog, AllowsThePickedPathsToTheWindowAndTellsTheListener) {
   files::FileScope scope;
   std::vector<std::string> heard;
   scope.on_allowed([&](const std::string& p) { heard.push_back(p); });
   ScriptedOpenDialog dialog;
   const nlohmann::json several = {{"options", {{"multiple", true}}}};
-  auto r = open(scope, dialog, "main", Paths{"/tmp/a.txt", "/tmp/b.pdf"}, several);
+  auto r = open(scope, dialog, "main", picked({"/tmp/a.txt", "/tmp/b.pdf"}), several);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.value, (nlohmann::json{"/tmp/a.txt", "/tmp/b.pdf"}));
   EXPECT_EQ(heard, (Paths{"/tmp/a.txt", "/tmp/b.pdf"}));
@@ -323,13 +325,13 @@ TEST(OpenDialog, AllowsThePickedPathsToTheWindowAndTellsTheListener) {
 
   const nlohmann::json one = {
       {"options", {{"filters", {{{"name", "JSON"}, {"extensions", {"json"}}}}}}}};
-  r = open(scope, dialog, "main", Paths{"/tmp/backup.json"}, one);
+  r = open(scope, dialog, "main", picked({"/tmp/backup.json"}), one);
   EXPECT_EQ(r.value, "/tmp/backup.json");
   EXPECT_FALSE(dialog.asked.back().multiple);
   EXPECT_EQ(dialog.asked.back().extension, "json");
 
   EXPECT_TRUE(open(scope, dialog, "main", std::optional<Paths>(), several).value.is_null());
-  r = open(scope, dialog, "main", Paths{"/tmp/ok", "relative"}, several);
+  r = open(scope, dialog, "main", picked({"/tmp/ok", "relative"}), several);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.value["message"], "invalid dialog path");
   EXPECT_FALSE(scope.may_read("main", "/tmp/ok"));  // nothing of a refused answer is allowed
