@@ -1,6 +1,8 @@
 // The task editor in the main window's side panel as a person uses it: a row
 // opens it, typed text is in SQLite even when Escape or Alt+Down follows at
-// once (and leaves no journal entry), and the panel drawn light, dark and in Arabic.
+// once (and leaves no journal entry), a comment posted and the timer started
+// and stopped from the panel land in SQLite, and the panel drawn light, dark
+// and in Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -20,6 +22,7 @@ const ESCAPE = '\uE00C';
 const CONTROL = '\uE009';
 const ALT = '\uE00A';
 const DOWN = '\uE015';
+const ENTER = '\uE007';
 
 const SEED = `${REGISTER_FAMILIES}
   const list = await app.commands.run('list.create', { name: 'Errands' });
@@ -97,6 +100,54 @@ describe('the task editor in the side panel', () => {
     await s.screenshot('editor-panel-light.png');
   });
 
+  /** Clicks the element until `done` holds: a click lost under load is clicked again, as a person would. */
+  async function clickUntil(selector, done, what) {
+    for (let attempt = 0; attempt < 4; attempt += 1) {
+      if (done()) return;
+      await s.exec('document.querySelector(arguments[0])?.scrollIntoView({ block: "center" })', [selector]);
+      await s.click(selector).catch(() => undefined);
+      try {
+        await eventually(() => (done() ? true : null), what, 10000);
+        return;
+      } catch {
+        // Not taken yet: look again, then click again.
+      }
+    }
+    throw new Error(`timed out waiting for ${what}`);
+  }
+
+  const showSection = (id) => s.exec('document.getElementById(arguments[0])?.scrollIntoView({ block: "start" })', [id]);
+
+  it('posts a comment and starts and stops the timer from the panel, each in SQLite', async () => {
+    const task = ids['Call the plumber'];
+    if ((await panelTask()) !== task) await openFromRow(task);
+    const box = '.app-panel #sec-activity .comment-composer textarea';
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [box]), 'the comment box', 30000);
+    const comment = 'Bring the spare key';
+    await eventually(async () => {
+      await s.click(box);
+      if (await s.exec('return document.activeElement === document.querySelector(arguments[0])', [box])) return true;
+      return null;
+    }, 'the comment box focused');
+    await type(s, comment);
+    // Enter only once the whole text is in the box.
+    await eventually(async () => ((await s.exec('return document.querySelector(arguments[0]).value', [box])) === comment ? true : null), 'the typed comment');
+    await press(s, ENTER);
+    const comments = () => sqlRows(db, `SELECT body FROM comments WHERE task_id = '${task}' AND deleted_at IS NULL`);
+    await eventually(() => (comments().length === 1 ? true : null), 'the comment in SQLite', 30000);
+    assert.deepEqual(comments(), [{ body: comment }]);
+    await eventually(() => s.exec('return document.querySelector(".app-panel #sec-activity .comment:not(.is-sending)") !== null'), 'the stored comment drawn', 30000);
+
+    const timerRow = () => sqlRows(db, 'SELECT task_id, state FROM timer_state');
+    await clickUntil('.app-panel #sec-time [data-act="startTimer"]', () => timerRow().length === 1, 'the running timer in SQLite');
+    assert.deepEqual(timerRow(), [{ task_id: task, state: 'running' }]);
+    await eventually(() => s.exec('return document.querySelector(".app-panel #sec-time .timer-ctl.is-running") !== null'), 'the running control', 30000);
+    await showSection('sec-time');
+    await s.screenshot('editor-sections-light.png');
+    await clickUntil('.app-panel #sec-time [data-act="stopTimer"]', () => timerRow().length === 0, 'the timer stopped in SQLite');
+    await eventually(() => (sqlRows(db, `SELECT kind FROM time_entries WHERE task_id = '${task}'`).length === 1 ? true : null), 'the session in SQLite', 30000);
+  });
+
   it('draws the panel dark and right to left in Arabic', async () => {
     for (const [prefs, file] of [[{ mode: 'dark' }, 'editor-panel-dark.png'], [{ mode: 'light', language: 'ar' }, 'editor-panel-ar.png']]) {
       await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
@@ -106,6 +157,10 @@ describe('the task editor in the side panel', () => {
       await openFromRow(ids['Buy milk']);
       if (prefs.language === 'ar') assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await s.screenshot(file);
+      await openFromRow(ids['Call the plumber']);
+      await eventually(() => s.exec('return document.querySelector(".app-panel #sec-activity .comment") !== null'), 'the comment drawn', 30000);
+      await showSection('sec-time');
+      await s.screenshot(file.replace('editor-panel', 'editor-sections'));
     }
   });
 });

@@ -116,6 +116,8 @@ export type UiState = {
   /** The task editor's refused date change and its repeat saved without a due date. */
   invalidDates?: boolean;
   invalidRepeat?: boolean;
+  /** Which item's actions button anchors the open file ("f<index>") or comment ("c<index>") menu. */
+  menuFor?: string | null;
   /** Bumped after the results page writes its stored options, so readers look again. */
   prefsRev?: number;
   /** Select mode began with a Ctrl-, Cmd- or Shift-click: a plain click leaves it. */

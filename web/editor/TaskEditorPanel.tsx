@@ -13,6 +13,7 @@ import type { EditorTask } from './editor-task';
 import { useEditorKeys } from './editor-keys';
 import { JumpBar } from './JumpBar';
 import { TitleRow } from './TitleRow';
+import { sharedListViewer, ViewerNote } from '../views/task-panel/ViewerNote';
 import { EditorSaveProvider, useAutosave, type EditorSave } from './use-autosave';
 
 export type TaskEditorPanelProps = {
@@ -57,6 +58,10 @@ function useFocusReturn(returnFocus: () => HTMLElement | null) {
     target?.focus({ preventScroll: true });
   }, [back]);
 }
+
+/** The owner of the task's list, asked about its list crumb. */
+const listOwnerOf = (task: EditorTask) =>
+  sharedListViewer(null, task.crumbs.find((c) => c.kind === 'list')?.id ?? null, task.readonly, '').ownerName;
 
 export function TaskEditorPanel(p: TaskEditorPanelProps) {
   const app = useApp();
@@ -103,6 +108,7 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
   );
   const body = (
     <>
+      {task.readonly ? <ViewerNote ownerName={task.ownerName ?? listOwnerOf(task)} /> : null}
       <TitleRow task={task} titleRef={title} onToggleDone={p.onToggleDone} />
       <JumpBar />
       {p.children}

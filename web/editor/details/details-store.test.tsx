@@ -2,13 +2,12 @@
 // The details card in the side panel on a real store: each field written to
 // SQLite and, where the change offers it, undone; refused input written
 // nowhere; the tags combobox; the due time and reminder in the calendar.
-import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { AppRoot } from '../../app/AppRoot';
 import { switchDraftsOf } from '../../app/switch-drafts';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
-import { WindowTree } from '../../shell/mount-window';
+import { panelOnStore } from '../testing/panel-on-store';
 
 const rule = { freq: 'weekly', interval: 1, byWeekday: [2], anchor: '2030-03-12' };
 const seed: WriteOp[] = [
@@ -39,13 +38,7 @@ describe('the details card on the store', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
   async function open(taskId: string) {
-    const w = await store.open(seed);
-    render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
-    act(() => w.app.router.navigate({ view: 'workspace', list: 'home' }));
-    // The first page and panel load their code on first use: slow on a busy machine.
-    await screen.findByRole('heading', { level: 1, name: 'Home' }, { timeout: 30_000 });
-    act(() => w.app.ui.patch({ panel: { taskId } }));
-    await waitFor(() => expect(card()).toBeTruthy(), { timeout: 30_000 });
+    const w = await panelOnStore(store, seed, { listId: 'home', listTitle: 'Home', taskId }, card);
     const row = async () => (await w.executor.select(
       'SELECT status, importance, weight, time_estimate_seconds AS est, description, due_date, due_time, reminder_offset_min AS rem, recurrence, start_date FROM tasks WHERE id = $1',
       [taskId],

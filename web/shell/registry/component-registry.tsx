@@ -72,7 +72,7 @@ export const componentRegistry: ComponentRegistry = {
     TaskEditorHost: lazyMember(() => import('../../editor/TaskEditorHost'), (m) => m.TaskEditorHost),
     EditorMoreMenu: lazyMember(() => import('../../menus/EditorMoreMenu'), (m) => m.EditorMoreMenu),
     FieldOverlay: lazyMember(() => import('../../editor/details/FieldOverlay'), (m) => m.FieldOverlay),
-    D047Menus: null,
+    D047Menus: lazyMember(() => import('../../editor/activity/D047Menus'), (m) => m.D047Menus),
     SummaryPanel: lazyMember(() => import('../../views/summary/SummaryPanel'), (m) => m.SummaryPanel),
   },
   overlays: {
