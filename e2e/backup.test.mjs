@@ -52,7 +52,21 @@ describe('backup and restore', () => {
     if (title === 'Open') xdo(['key', '--clearmodifiers', 'ctrl+l']);
     xdo(['key', '--clearmodifiers', 'ctrl+a']);
     xdo(['type', '--delay', '20', path]);
-    xdo(['key', '--clearmodifiers', 'Return']);
+    // A completion the dialog offers for the typed name can take the first Return: press it again while the dialog stays.
+    let pressed = 0;
+    await eventually(() => {
+      try {
+        xdo(['search', '--onlyvisible', '--name', `^${title}$`]);
+      } catch {
+        return true;
+      }
+      if (Date.now() - pressed > 2000) {
+        xdo(['windowactivate', '--sync', dialog]);
+        xdo(['key', '--clearmodifiers', 'Return']);
+        pressed = Date.now();
+      }
+      return false;
+    }, `the ${title} dialog answered`, 30000);
   };
   const clickWhenShown = async (selector, what) => {
     await eventually(() => s.exec(`const b = document.querySelector(arguments[0]); return b !== null && !b.disabled && b.getClientRects().length > 0;`, [selector]), what, 30000);
@@ -94,14 +108,17 @@ describe('backup and restore', () => {
     sqlRows(db, "UPDATE tasks SET title = 'Renamed' WHERE id = 't_water'");
     await s.click('button[data-act="backupChoose"]');
     await answerDialog('Open', target);
-    await eventually(() => s.exec('return document.querySelector("#restore-confirm") !== null'), 'the confirmation', 30000);
-    assert.ok(await s.exec('return document.querySelector("#restore-confirm").textContent.includes("mine.json")'));
+    const state = () => s.exec(`return JSON.stringify({ o: globalThis.__NIVORA_AUTOMATION__.app.ui.get().overlay, r: [...document.querySelectorAll('.set-result')].map((e) => e.textContent) })`);
+    const shown = await eventually(() => s.exec(`if (document.querySelector('[data-dialog="restore-confirm"]')) return 'confirm';
+      const line = [...document.querySelectorAll('.set-result')].map((e) => e.textContent).join('|'); return line.includes('Backup saved') ? null : line || null;`), 'the confirmation', 30000).catch(async (e) => { throw new Error(`${e.message}: ${await state()}`); });
+    assert.equal(shown, 'confirm');
+    assert.ok(await s.exec(`return document.querySelector('[data-dialog="restore-confirm"]').textContent.includes("mine.json")`));
     await s.screenshot('backup-confirm-light.png');
     // No backup of the current data first: that would open a second save dialog.
-    await s.click('#restore-confirm [data-act="backupFirst"]');
-    await eventually(() => s.exec('const c = document.querySelector(\'#restore-confirm [data-act="backupFirst"]\'); return c?.getAttribute("aria-checked") === "false" || c?.checked === false || c?.querySelector("input")?.checked === false;'), 'the box cleared');
-    await clickWhenShown('#restore-confirm [data-act="backupReplace"]', 'the replace button');
-    await eventually(() => s.exec('return document.querySelector("#restore-confirm") === null && document.body.textContent.includes("Restored 2 tasks")'), 'the restored line', 30000);
+    await s.click('[data-dialog="restore-confirm"] [data-act="backupFirst"]');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"] [data-act="backupFirst"]\')?.getAttribute("aria-checked") === "false";'), 'the box cleared');
+    await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupReplace"]', 'the replace button');
+    await eventually(() => s.exec(`return document.querySelector('[data-dialog="restore-confirm"]') === null && document.body.textContent.includes("Restored 2 tasks")`), 'the restored line', 30000);
     assert.deepEqual(titles(), ['t_gate:Fix the gate:live', 't_new:Made after the backup:gone', 't_water:Water the plants:live']);
   });
 
