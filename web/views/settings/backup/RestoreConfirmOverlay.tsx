@@ -5,6 +5,7 @@ import type { BackupController, BackupState } from '../../../backup/backup-contr
 import { Button } from '../../../ui/kit/Button';
 import { CheckField } from '../../../ui/kit/Checkbox';
 import { Dialog } from '../../../ui/kit/Dialog';
+import { FormActions } from '../../../ui/kit/FormActions';
 import { ProgressBar } from '../../../ui/kit/ProgressBar';
 
 type Props = { readonly controller: BackupController; readonly state: BackupState; readonly source: string };
@@ -39,12 +40,9 @@ export function RestoreConfirmOverlay({ controller, state, source }: Props) {
             onToggle={setBackupFirst} />
         </div>
       )}
-      footer={(
-        <>
-          <Button variant="secondary" label={tt('common.cancel')} act="backupCancel" disabled={busy} onClick={() => controller.cancelRestore()} />
-          <Button variant="danger" label={tt('backup.replaceBtn')} act="backupReplace" loading={busy}
-            onClick={() => void controller.confirmRestore(backupFirst)} />
-        </>
-      )} />
+      footer={<FormActions
+        secondary={<Button label={tt('common.cancel')} act="backupCancel" disabled={busy} onClick={() => controller.cancelRestore()} />}
+        primary={<Button variant="danger" label={tt('backup.replaceBtn')} act="backupReplace" busy={busy}
+          onClick={() => void controller.confirmRestore(backupFirst)} />} />} />
   );
 }
