@@ -34,6 +34,13 @@ framework::Result<Handler, std::string> db_plugin(framework::App& app) {
                              framework::config_dir(), framework::temp_dir()});
   if (!state) return framework::err(std::move(state).error());
   std::shared_ptr<nivora_db::DbState> shared = std::move(state).value();
+  // Copies report from the blocking pool; events leave from the main thread.
+  shared->attach_progress = [&app](const nivora_db::CopyProgress& p) {
+    nlohmann::json payload = {
+        {"attachmentId", p.attachment_id}, {"copied", p.copied}, {"total", p.total}};
+    framework::App::post_to_main(
+        [&app, payload = std::move(payload)] { app.emit_all("attach:progress", payload); });
+  };
   app.manage(shared);
   return Handler(
       [shared](framework::App& a, const std::string& command, framework::Invocation call,
@@ -92,9 +99,15 @@ files::Answer answer_of(framework::Invocation& call) {
 Handler dialog_plugin(framework::App& app) {
   std::shared_ptr<framework::SaveDialog> dialog = framework::make_native_save_dialog(app);
   app.manage(dialog);
-  return [dialog](framework::App& a, const std::string& command, framework::Invocation call,
-                  std::optional<int>) {
+  std::shared_ptr<framework::OpenDialog> open_dialog = framework::make_native_open_dialog(app);
+  app.manage(open_dialog);
+  return [dialog, open_dialog](framework::App& a, const std::string& command,
+                               framework::Invocation call, std::optional<int>) {
     const auto scope = a.state<files::FileScope>();
+    if (command == "open" && scope) {
+      files::answer_open(*open_dialog, *scope, call.label, call.args, answer_of(call));
+      return;
+    }
     if (command != "save" || !scope) {
       call.respond(false, "Command plugin:dialog|" + command + " not found");
       return;
@@ -108,6 +121,17 @@ Handler fs_plugin() {
   return [](framework::App& a, const std::string& command, framework::Invocation call,
             std::optional<int>) {
     const auto scope = a.state<files::FileScope>();
+    // The largest backup a person may open.
+    constexpr std::uint64_t kReadMaxBytes = 32ULL * 1024 * 1024;
+    if (scope && command == "stat") {
+      files::answer_stat(*scope, call.label, call.args, pool_of(a), answer_of(call));
+      return;
+    }
+    if (scope && command == "read_text_file") {
+      files::answer_read_text(*scope, call.label, call.args, kReadMaxBytes, pool_of(a),
+                              answer_of(call));
+      return;
+    }
     if (command != "write_file" || !scope) {
       call.respond(false, "Command plugin:fs|" + command + " not found");
       return;
@@ -116,9 +140,52 @@ Handler fs_plugin() {
   };
 }
 
+// An attachment's file with its default handler; a file that could run is
+// shown in its folder instead. Only files inside the attachments folder.
+void open_attachment(framework::App& a, framework::Invocation call) {
+  const auto db = a.state<nivora_db::DbState>();
+  const auto path = call.args.find("path");
+  if (!db || path == call.args.end() || !path->is_string()) {
+    call.respond(false, {{"code", "invalidArgument"}, {"message", "open_path: expected a path"}});
+    return;
+  }
+  const std::string target = path->get<std::string>();
+  auto size = db->attachments.stat(target);
+  if (!size) {
+    call.respond(false, nivora_db::to_json(size.error()));
+    return;
+  }
+  if (!size.value()) {
+    call.respond(false, {{"code", "io_error"}, {"message", "open_path: the file is missing"}});
+    return;
+  }
+  if (framework::could_run(target)) {
+    const auto revealer = a.state<framework::Revealer>();
+    auto done = answer_of(call);
+    revealer->reveal(target, [done](framework::Result<void, std::string> shown) {
+      if (!shown) {
+        done(false, {{"code", "internal"}, {"message", "open_path: " + shown.error()}});
+        return;
+      }
+      done(true, nullptr);
+    });
+    return;
+  }
+  const auto opener = a.state<framework::Opener>();
+  if (auto opened = opener->open_url(framework::file_uri(target)); !opened) {
+    call.respond(false, {{"code", "internal"}, {"message", "open_path: " + opened.error()}});
+    return;
+  }
+  call.respond(true, nullptr);
+}
+
 Handler opener_plugin() {
   return [](framework::App& a, const std::string& command, framework::Invocation call,
             std::optional<int> scope) {
+    if (command == "open_path") {
+      open_attachment(a, std::move(call));
+      return;
+    }
     if (command == "reveal_item_in_dir") {
       const auto revealer = a.state<framework::Revealer>();
       const auto granted = a.state<files::FileScope>();
@@ -192,7 +259,15 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   // 7. launch at login with "--hidden"
   registry->plugins.emplace("autostart", autostart_plugin());
   // 8. dialogs, 9. file system: both held to the window's own save-dialog choice.
-  app.manage(std::make_shared<files::FileScope>());
+  auto file_scope = std::make_shared<files::FileScope>();
+  // The grant listener: a picked or dropped file may be copied once as an attachment.
+  if (auto state = app.state<nivora_db::DbState>()) {
+    file_scope->on_allowed([state](const std::string& path) { state->attachments.grant(path); });
+  }
+  app.on_file_dropped = [file_scope](const std::string& label, const std::string& path) {
+    file_scope->allow_read(label, path);
+  };
+  app.manage(file_scope);
   registry->plugins.emplace("dialog", dialog_plugin(app));
   registry->plugins.emplace("fs", fs_plugin());
   // 10. opener: the system opener, also used by the navigation guards.

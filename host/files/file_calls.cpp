@@ -1,9 +1,14 @@
 // Decoding, scope checks and answers of the file commands.
 #include "host/files/file_calls.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <vector>
 #include <utility>
 
 #include "host/framework/atomic_file.hpp"
@@ -67,7 +72,56 @@ std::optional<std::string> bytes_of(const nlohmann::json& data) {
   return out;
 }
 
+framework::OpenRequest open_request(const nlohmann::json& args) {
+  framework::OpenRequest request;
+  const auto options = args.find("options");
+  if (options == args.end() || !options->is_object()) return request;
+  const auto multiple = options->find("multiple");
+  request.multiple = multiple != options->end() && multiple->is_boolean() && multiple->get<bool>();
+  const auto filters = options->find("filters");
+  if (filters == options->end() || !filters->is_array() || filters->empty()) return request;
+  const auto& first = (*filters)[0];
+  if (!first.is_object() || !first.contains("name") || !first["name"].is_string() ||
+      !first.contains("extensions") || !first["extensions"].is_array() ||
+      first["extensions"].empty() || !first["extensions"][0].is_string()) {
+    return request;
+  }
+  const auto ext = first["extensions"][0].get<std::string>();
+  // A pattern, not a path: letters and digits only.
+  const bool plain = !ext.empty() && ext.size() <= 16 &&
+                     std::all_of(ext.begin(), ext.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  if (!plain) return request;
+  request.filter_name = first["name"].get<std::string>();
+  request.extension = ext;
+  return request;
+}
+
 }  // namespace
+
+void answer_open(framework::OpenDialog& dialog, FileScope& scope, const std::string& label,
+                 const nlohmann::json& args, Answer done) {
+  const auto request = open_request(args);
+  dialog.ask(label, request,
+             [&scope, label, multiple = request.multiple, done = std::move(done)](framework::OpenAnswer answer) {
+               if (!answer) {
+                 done(false, failure("internal", "open dialog: " + answer.error()));
+                 return;
+               }
+               const auto& chosen = answer.value();
+               if (!chosen || chosen->empty()) {
+                 done(true, nullptr);
+                 return;
+               }
+               for (const auto& path : *chosen) {
+                 if (!valid_dialog_path(path)) {
+                   done(false, failure("internal", "invalid dialog path"));
+                   return;
+                 }
+               }
+               for (const auto& path : *chosen) scope.allow_read(label, path);
+               done(true, multiple ? nlohmann::json(*chosen) : nlohmann::json(chosen->front()));
+             });
+}
 
 bool valid_dialog_path(const std::string& path) {
   return !path.empty() && path.front() == '/' && path.find('\0') == std::string::npos &&
@@ -120,6 +174,70 @@ void answer_write(FileScope& scope, const std::string& label, const nlohmann::js
     }
     scope.saved(label, target);
     done(true, nullptr);
+  });
+}
+
+namespace {
+
+// The path argument when the window may read it; else answers the refusal.
+std::optional<std::string> readable_path(const FileScope& scope, const std::string& label,
+                                         const nlohmann::json& args, const char* command,
+                                         const Answer& done) {
+  const auto path = args.find("path");
+  if (path == args.end() || !path->is_string()) {
+    done(false, failure("invalidArgument", std::string(command) + ": expected a path"));
+    return std::nullopt;
+  }
+  if (!scope.may_read(label, path->get<std::string>())) {
+    done(false, failure("outside_scope",
+                        std::string(command) + ": the file was not chosen in this window"));
+    return std::nullopt;
+  }
+  return path->get<std::string>();
+}
+
+}  // namespace
+
+void answer_stat(const FileScope& scope, const std::string& label, const nlohmann::json& args,
+                 const Spawn& spawn, Answer done) {
+  auto path = readable_path(scope, label, args, "stat", done);
+  if (!path) return;
+  spawn([path = std::move(*path), done = std::move(done)] {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+      done(false, failure("io", "stat: " + ec.message()));
+      return;
+    }
+    done(true, {{"size", size}});
+  });
+}
+
+void answer_read_text(const FileScope& scope, const std::string& label,
+                      const nlohmann::json& args, std::uint64_t max_bytes, const Spawn& spawn,
+                      Answer done) {
+  auto path = readable_path(scope, label, args, "read_text_file", done);
+  if (!path) return;
+  spawn([path = std::move(*path), max_bytes, done = std::move(done)] {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      done(false, failure("io", "read_text_file: the file could not be opened"));
+      return;
+    }
+    std::string text;
+    std::vector<char> chunk(1 << 16);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+      text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+      if (text.size() > max_bytes) {
+        done(false, failure("too_large", "read_text_file: the file is over the size limit"));
+        return;
+      }
+    }
+    if (!valid_utf8(text)) {
+      done(false, failure("invalid_data", "read_text_file: the file is not UTF-8 text"));
+      return;
+    }
+    done(true, std::move(text));
   });
 }
 

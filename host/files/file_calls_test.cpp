@@ -282,3 +282,92 @@ TEST(FileCalls, RevealsOnlyFilesThisWindowSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScriptedOpenDialog : public framework::OpenDialog {
+ public:
+  framework::OpenAnswer next = std::optional<std::vector<std::string>>();
+  std::vector<framework::OpenRequest> asked;
+  void ask(const std::string&, const framework::OpenRequest& request,
+           std::function<void(framework::OpenAnswer)> done) override {
+    asked.push_back(request);
+    done(next);
+  }
+};
+
+Reply open(files::FileScope& scope, ScriptedOpenDialog& dialog, const std::string& label,
+           framework::OpenAnswer answer, const nlohmann::json& args) {
+  dialog.next = std::move(answer);
+  Reply r;
+  files::answer_open(dialog, scope, label, args, [&](bool ok, nlohmann::json v) {
+    r = {ok, std::move(v)};
+  });
+  return r;
+}
+
+using Paths = std::vector<std::string>;
+
+framework::OpenAnswer picked(Paths paths) { return std::optional<Paths>(std::move(paths)); }
+
+TEST(OpenDialog, AllowsThePickedPathsToTheWindowAndTellsTheListener) {
+  files::FileScope scope;
+  std::vector<std::string> heard;
+  scope.on_allowed([&](const std::string& p) { heard.push_back(p); });
+  ScriptedOpenDialog dialog;
+  const nlohmann::json several = {{"options", {{"multiple", true}}}};
+  auto r = open(scope, dialog, "main", picked({"/tmp/a.txt", "/tmp/b.pdf"}), several);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.value, (nlohmann::json{"/tmp/a.txt", "/tmp/b.pdf"}));
+  EXPECT_EQ(heard, (Paths{"/tmp/a.txt", "/tmp/b.pdf"}));
+  EXPECT_TRUE(scope.may_read("main", "/tmp/a.txt"));
+  EXPECT_FALSE(scope.may_read("task-1", "/tmp/a.txt"));
+
+  const nlohmann::json one = {
+      {"options", {{"filters", {{{"name", "JSON"}, {"extensions", {"json"}}}}}}}};
+  r = open(scope, dialog, "main", picked({"/tmp/backup.json"}), one);
+  EXPECT_EQ(r.value, "/tmp/backup.json");
+  EXPECT_FALSE(dialog.asked.back().multiple);
+  EXPECT_EQ(dialog.asked.back().extension, "json");
+
+  EXPECT_TRUE(open(scope, dialog, "main", std::optional<Paths>(), several).value.is_null());
+  r = open(scope, dialog, "main", picked({"/tmp/ok", "relative"}), several);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.value["message"], "invalid dialog path");
+  EXPECT_FALSE(scope.may_read("main", "/tmp/ok"));  // nothing of a refused answer is allowed
+  r = open(scope, dialog, "main", framework::err(std::string("no display")), several);
+  EXPECT_FALSE(r.ok);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenDialog, ReadsOnlyWhatThisWindowPickedUpToTheLimit) {
+  Folder folder;
+  const fs::path good = folder.dir / "backup.json";
+  std::ofstream(good) << "{\"a\":1}";
+  const fs::path latin1 = folder.dir / "latin1.json";
+  std::ofstream(latin1) << "caf\xe9";
+  files::FileScope scope;
+  scope.allow_read("main", good.string());
+  scope.allow_read("main", latin1.string());
+  const auto read = [&](const std::string& label, const fs::path& p, std::uint64_t max) {
+    Reply r;
+    files::answer_read_text(scope, label, {{"path", p.string()}}, max, kInline,
+                            [&](bool ok, nlohmann::json v) { r = {ok, std::move(v)}; });
+    return r;
+  };
+  EXPECT_EQ(read("main", good, 100).value, "{\"a\":1}");
+  EXPECT_EQ(read("main", good, 7).value, "{\"a\":1}");  // exactly the limit
+  EXPECT_EQ(read("main", good, 6).value["code"], "too_large");
+  EXPECT_EQ(read("main", latin1, 100).value["code"], "invalid_data");
+  EXPECT_EQ(read("task-1", good, 100).value["code"], "outside_scope");
+  EXPECT_EQ(read("main", folder.dir / "other.json", 100).value["code"], "outside_scope");
+  Reply size;
+  files::answer_stat(scope, "main", {{"path", good.string()}}, kInline,
+                     [&](bool ok, nlohmann::json v) { size = {ok, std::move(v)}; });
+  EXPECT_EQ(size.value["size"], 7);
+}
+
+}  // namespace

@@ -28,6 +28,24 @@ bool FileScope::may_reveal(const std::string& label, const std::string& path) co
   return it != by_label_.end() && it->second.saved.count(path) > 0;
 }
 
+void FileScope::allow_read(const std::string& label, const std::string& path) {
+  {
+    std::scoped_lock lock(mu_);
+    by_label_[label].readable.insert(path);
+  }
+  for (const auto& listener : listeners_) listener(path);
+}
+
+bool FileScope::may_read(const std::string& label, const std::string& path) const {
+  std::scoped_lock lock(mu_);
+  auto it = by_label_.find(label);
+  return it != by_label_.end() && it->second.readable.count(path) > 0;
+}
+
+void FileScope::on_allowed(std::function<void(const std::string& path)> listener) {
+  listeners_.push_back(std::move(listener));
+}
+
 void FileScope::forget(const std::string& label) {
   std::scoped_lock lock(mu_);
   by_label_.erase(label);

@@ -1,10 +1,13 @@
-// Which files each window may write and reveal: only the path its own save
-// dialog just returned, and only the files it saved itself.
+// Which files each window may write, read and reveal: only the path its own
+// save dialog just returned, the files its open dialog returned, and only the
+// files it saved itself.
 #pragma once
 
 #include <map>
 #include <mutex>
+#include <functional>
 #include <set>
+#include <vector>
 #include <string>
 
 namespace files {
@@ -21,6 +24,13 @@ class FileScope {
   /// The window wrote `path`: it may now reveal it.
   void saved(const std::string& label, const std::string& path);
   bool may_reveal(const std::string& label, const std::string& path) const;
+  /// The user picked or dropped `path` in window `label`: the window may
+  /// read it, and every allowed-path listener hears of it.
+  void allow_read(const std::string& label, const std::string& path);
+  bool may_read(const std::string& label, const std::string& path) const;
+  /// Set-up only: `listener` runs (on the caller's thread) for every path
+  /// allowed from then on.
+  void on_allowed(std::function<void(const std::string& path)> listener);
   /// Drops what a closed window was allowed.
   void forget(const std::string& label);
 
@@ -28,7 +38,9 @@ class FileScope {
   struct Grants {
     std::string pending;  // "" when none
     std::set<std::string> saved;
+    std::set<std::string> readable;
   };
+  std::vector<std::function<void(const std::string&)>> listeners_;  // set-up only
   mutable std::mutex mu_;
   std::map<std::string, Grants> by_label_;  // guarded by mu_
 };

@@ -111,6 +111,10 @@ class App {
   Window* window(const std::string& label);
   std::vector<std::string> labels() const;
 
+  /// Set-up only: hears every local file dropped on window `label`, before
+  /// the page hears of the drop. Main thread.
+  std::function<void(const std::string& label, const std::string& path)> on_file_dropped;
+
   /// Sends the event `name` with `payload` to one window, or to all.
   void emit_to(const std::string& label, const std::string& name, const nlohmann::json& payload);
   void emit_all(const std::string& name, const nlohmann::json& payload);

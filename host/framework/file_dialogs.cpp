@@ -60,6 +60,61 @@ class NativeSaveDialog final : public SaveDialog {
   App& app_;
 };
 
+struct PendingOpen {
+  detail::GObjectPtr<GtkFileChooserNative> dialog;
+  std::function<void(OpenAnswer)> done;
+};
+
+void on_open_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  std::unique_ptr<PendingOpen> pending(static_cast<PendingOpen*>(data));
+  g_signal_handlers_disconnect_by_data(dialog, data);
+  if (response != GTK_RESPONSE_ACCEPT) {
+    pending->done(std::optional<std::vector<std::string>>());
+    return;
+  }
+  std::vector<std::string> paths;
+  GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+  for (GSList* it = files; it != nullptr; it = it->next) {
+    paths.emplace_back(static_cast<const char*>(it->data));
+  }
+  g_slist_free_full(files, g_free);
+  pending->done(std::optional<std::vector<std::string>>(std::move(paths)));
+}
+
+class NativeOpenDialog final : public OpenDialog {
+ public:
+  explicit NativeOpenDialog(App& app) : app_(app) {}
+
+  void ask(const std::string& parent_label, const OpenRequest& request,
+           std::function<void(OpenAnswer)> done) override {
+    Window* parent = app_.window(parent_label);
+    GtkWindow* transient = parent ? GTK_WINDOW(parent->impl().window) : nullptr;
+    GtkFileChooserNative* raw = gtk_file_chooser_native_new(
+        "Open", transient, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+    if (!raw) {
+      done(err(std::string("the open dialog could not be created")));
+      return;
+    }
+    auto pending = std::make_unique<PendingOpen>(PendingOpen{detail::adopt(raw), std::move(done)});
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(raw);
+    gtk_file_chooser_set_select_multiple(chooser, request.multiple ? TRUE : FALSE);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    if (!request.extension.empty()) {
+      GtkFileFilter* filter = gtk_file_filter_new();
+      gtk_file_filter_set_name(filter, request.filter_name.c_str());
+      gtk_file_filter_add_pattern(filter, ("*." + request.extension).c_str());
+      gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+    }
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(raw), TRUE);
+    g_signal_connect(raw, "response", G_CALLBACK(on_open_response), pending.get());
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(raw));
+    static_cast<void>(pending.release());
+  }
+
+ private:
+  App& app_;
+};
+
 struct PendingReveal {
   std::string path;
   std::function<void(Result<void, std::string>)> done;
@@ -121,6 +176,10 @@ class SystemRevealer final : public Revealer {
 
 std::unique_ptr<SaveDialog> make_native_save_dialog(App& app) {
   return std::make_unique<NativeSaveDialog>(app);
+}
+
+std::unique_ptr<OpenDialog> make_native_open_dialog(App& app) {
+  return std::make_unique<NativeOpenDialog>(app);
 }
 
 std::unique_ptr<Revealer> make_system_revealer() { return std::make_unique<SystemRevealer>(); }

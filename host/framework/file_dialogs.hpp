@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/framework/result.hpp"
 
@@ -31,6 +32,30 @@ class SaveDialog {
 
 /// The real dialog: GtkFileChooserNative (the desktop portal when one runs).
 std::unique_ptr<SaveDialog> make_native_save_dialog(App& app);
+
+/// What the open dialog answered: the chosen paths (bytes, not checked),
+/// none when the user cancelled, or the toolkit's failure text.
+using OpenAnswer = Result<std::optional<std::vector<std::string>>, std::string>;
+
+struct OpenRequest {
+  bool multiple = false;
+  /// Only files with this extension are offered (under the filter's name
+  /// `filter_name`); empty: every file.
+  std::string filter_name;
+  std::string extension;
+};
+
+/// Platform service: asks the user for files to read.
+class OpenDialog {
+ public:
+  virtual ~OpenDialog() = default;
+  /// Shows the dialog over `parent_label`; files only, never folders.
+  /// `done` runs once, on the main thread. Main thread only.
+  virtual void ask(const std::string& parent_label, const OpenRequest& request,
+                   std::function<void(OpenAnswer)> done) = 0;
+};
+
+std::unique_ptr<OpenDialog> make_native_open_dialog(App& app);
 
 /// Platform service: shows a file selected in its folder.
 class Revealer {

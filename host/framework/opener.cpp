@@ -2,6 +2,7 @@
 #include "host/framework/opener.hpp"
 
 #include <gio/gio.h>
+#include <unistd.h>
 
 namespace framework {
 namespace {
@@ -18,6 +19,27 @@ class GioOpener final : public Opener {
 };
 
 }  // namespace
+
+bool could_run(const std::string& path) {
+  if (::access(path.c_str(), X_OK) == 0) return true;
+  const auto dot = path.find_last_of('.');
+  if (dot != std::string::npos && g_ascii_strcasecmp(path.c_str() + dot, ".desktop") == 0) {
+    return true;
+  }
+  g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
+  g_autoptr(GFileInfo) info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                                G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+  // A type that cannot be told is not handed to a handler either.
+  const char* type = info ? g_file_info_get_content_type(info) : nullptr;
+  if (type == nullptr) return true;
+  return g_content_type_can_be_executable(type) ||
+         g_content_type_is_a(type, "application/x-desktop");
+}
+
+std::string file_uri(const std::string& path) {
+  g_autofree gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  return uri ? std::string(uri) : std::string();
+}
 
 std::unique_ptr<Opener> make_system_opener() { return std::make_unique<GioOpener>(); }
 

@@ -426,6 +426,7 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());
   g_signal_connect(impl->window, "window-state-event", G_CALLBACK(on_window_state), impl.get());
   connect_view_relays(*impl);
+  connect_file_drops(*impl);
   gtk_widget_realize(impl->window);
   apply_functions(*impl);
   return impl;

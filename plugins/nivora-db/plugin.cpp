@@ -8,6 +8,7 @@
 #include "host/common/json_reader.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
 
+#include "plugins/nivora-db/attachment_commands.hpp"
 #include "plugins/nivora-db/commands/decode.hpp"
 
 namespace nivora_db {
@@ -162,7 +163,7 @@ Decoded journal_compact_cmd(DbState& state, nlohmann::json& args) {
   });
 }
 
-constexpr std::array<Command, 12> kCommands = {{
+constexpr std::array<Command, 18> kCommands = {{
     {"open", true, open_cmd},
     {"close", true, close_cmd},
     {"execute", true, execute_cmd},
@@ -175,6 +176,12 @@ constexpr std::array<Command, 12> kCommands = {{
     {"journal_append", true, journal_append_cmd},
     {"journal_read", true, journal_read_cmd},
     {"journal_compact", true, journal_compact_cmd},
+    {"attachment_import", true, attachment_import_cmd},
+    {"attachment_cancel", true, attachment_cancel_cmd},
+    {"attachment_write_bytes", true, attachment_write_bytes_cmd},
+    {"attachment_stat", true, attachment_stat_cmd},
+    {"attachment_remove", true, attachment_remove_cmd},
+    {"attachment_sweep", true, attachment_sweep_cmd},
 }};
 
 const Command* find_command(std::string_view name) {
@@ -199,7 +206,8 @@ DbState::DbState(DataRoot root_in, fs::path v1_root_in, fs::path temp_dir_in, Re
       v1_root(std::move(v1_root_in)),
       temp_dir(std::move(temp_dir_in)),
       journal(root.path() / kJournalFileName),
-      registry(limits) {}
+      registry(limits),
+      attachments(root.attachments_dir()) {}
 
 DbPlugin init_db_plugin(bool retain) {
   return DbPlugin{"nivora-db", retain, Connection::kStatementTimeLimit};

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plugins/nivora-db/attachments/attachments.hpp"
 #include "plugins/nivora-db/commands/decode.hpp"
 #include "plugins/nivora-db/commands/registry.hpp"
 #include "plugins/nivora-db/journal/journal.hpp"
@@ -32,6 +33,10 @@ struct DbState {
   std::filesystem::path temp_dir;
   Journal journal;
   Registry registry;
+  Attachments attachments;
+  /// Where copies report progress; the host sends "attach:progress" to every window.
+  /// Set before the first command.
+  ProgressSink attach_progress;
 };
 
 /// The folders set-up needs, as the framework reports them.

@@ -43,14 +43,16 @@ struct PluginFixture {
   }
 };
 
-TEST(Plugin, KnowsExactlyItsTwelveCommands) {
+TEST(Plugin, KnowsExactlyItsEighteenCommands) {
   for (const char* name :
        {"open", "close", "execute", "select", "batch", "batch_begin", "batch_part", "batch_commit",
-        "path_of", "journal_append", "journal_read", "journal_compact"}) {
+        "path_of", "journal_append", "journal_read", "journal_compact", "attachment_import",
+        "attachment_cancel", "attachment_write_bytes", "attachment_stat", "attachment_remove",
+        "attachment_sweep"}) {
     EXPECT_TRUE(is_db_command(name)) << name;
   }
   PluginFixture f;
-  for (const char* name : {"remove_replica", "attachment_import", "copy_file", "Open", ""}) {
+  for (const char* name : {"remove_replica", "copy_v1_attachments", "copy_file", "Open", ""}) {
     EXPECT_FALSE(dispatch(*f.state, name, json::object()).has_value()) << name;
   }
 }

@@ -130,6 +130,8 @@ export type AppRepos = Repos & DeviceRowRepos & {
   readonly smartLists: Pick<Repositories['smartLists'], 'list'>;
   readonly templates: Pick<Repositories['templates'], 'list'>;
   readonly dependencies: Pick<Repositories['dependencies'], 'list'>;
+  // Read by the attachment file service; absent where a window has no files.
+  readonly attachments?: Pick<Repositories['attachments'], 'localFiles' | 'listByTask'>;
 };
 
 const SOURCE_IDS: Readonly<Record<SourceKind, string>> = { device: 'local', online: 'online', server: 'server' };

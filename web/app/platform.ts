@@ -75,7 +75,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
   const layout = createLayout();
   const clock = createClock();
   const session = createSessionBridge({ invoke, now: () => clock.now().getTime(), timers: clock, storage, label, log });
-  const files = createDesktopFiles({ invoke });
+  const files = createDesktopFiles({ invoke, listen });
   const realTimers = { setTimeout: globalThis.setTimeout.bind(globalThis), clearTimeout: globalThis.clearTimeout.bind(globalThis) };
 
   return {

@@ -28,6 +28,7 @@ import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
+import { startAttachmentService } from '../desktop/attachments/attachment-service';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 import { relayTaskWindowResults } from '../windows/task/task-results';
 import { useMainWindowMemory } from '../app/main-window-memory';
@@ -62,6 +63,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   // A task window that deleted its task and closed hands its undo to this window.
   useEffect(() => relayTaskWindowResults(app), [app]);
   useMainWindowMemory(app);
+  useEffect(() => startAttachmentService(app) ?? undefined, [app]);
   const rail = ui.rail ?? false;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);

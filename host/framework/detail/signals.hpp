@@ -25,6 +25,11 @@ void apply_size_limits(Window::Impl& impl);
 
 /// Relays the view's button presses (for title-bar drags) and page title to the window.
 void connect_view_relays(Window::Impl& impl);
+/// Takes files dragged onto the view from other programs ("text/uri-list"):
+/// sends the window "files:drop" events ("over" with the position, "leave",
+/// "drop" with the local paths) and hands each dropped path to the app's
+/// drop listener first. Drags inside the page stay WebKit's.
+void connect_file_drops(Window::Impl& impl);
 /// The one-line call that hands an event to the bridge's dispatcher.
 std::string event_call(const std::string& name, const nlohmann::json& payload);
 /// Whether `uri` is a page of the app's own origin.

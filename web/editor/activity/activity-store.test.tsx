@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The attachments and activity sections in the side panel on a real store:
 // comments posted, edited and deleted in SQLite, another author's comment
-// left alone, and a file listed as missing and removed without the file service.
+// left alone, and a file listed as missing and removed.
 import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { appsOnStore } from '../../app/testing/app-on-store';
@@ -85,13 +85,13 @@ describe('the attachments and activity sections on the store', { timeout: 60_000
     expect(await w.comments()).toEqual([]);
   });
 
-  it('lists a file whose copy is not on this device and removes it without the file service', async () => {
+  it('lists a file whose copy is not on this device and removes it', async () => {
     const w = await open('a');
     const files = section('files');
     const row = (await within(files).findByText('colours.pdf')).closest('li') as HTMLElement;
     expect(within(row).getByText('File not found on this device')).toBeTruthy();
-    // Without the file service nothing can be added.
-    expect(within(files).queryByRole('button', { name: 'Add attachments' })).toBeNull();
+    // The desktop window's file service offers adding files.
+    expect(within(files).getByRole('button', { name: 'Add attachments' })).toBeTruthy();
     fireEvent.click(within(row).getByRole('button', { name: 'Actions for colours.pdf' }));
     expect((await menuItem('Open')).getAttribute('aria-disabled')).toBe('true');
     fireEvent.click(await menuItem('Remove'));

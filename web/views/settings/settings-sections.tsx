@@ -22,7 +22,7 @@ export const settingsSectionLoaders: Readonly<Record<SettingsSection, () => Prom
   account: () => import('./sections/HeaderOnlySection'),
   security: () => import('./sections/SecuritySection'),
   data: mainScript(HeaderOnly),
-  backup: mainScript(HeaderOnly),
+  backup: () => import('./backup/BackupSection'),
   about: mainScript(AboutSection),
 };
 

@@ -1,0 +1,133 @@
+// Settings › Backup and data as a person uses it: a backup exported through
+// the real save dialog (typed into with xdotool), the store changed, the same
+// file chosen in the real open dialog, the restore confirmed, and the store
+// read back with SQLite; the page and its confirmation drawn light, dark and
+// in Arabic.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+const SEED = `const { app } = automation;
+  const now = new Date().toISOString();
+  await app.repos.apply([
+    { kind: 'list.insert', row: { id: 'l_home', title: 'Home', order: 0 } },
+    { kind: 'task.insert', row: { id: 't_water', listId: 'l_home', title: 'Water the plants', order: 0 } },
+    { kind: 'task.insert', row: { id: 't_gate', listId: 'l_home', title: 'Fix the gate', order: 1 } },
+  ], { now, origin: 'command' });
+  await app.readModel.load();
+  await app.data.load();`;
+
+describe('backup and restore', () => {
+  let sandbox;
+  let s;
+  let db;
+  const xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
+  const titles = () => sqlRows(db, 'SELECT id, title, deleted_at FROM tasks ORDER BY id').map((r) => `${r.id}:${r.title}:${r.deleted_at === null ? 'live' : 'gone'}`);
+  const openPage = async () => {
+    await drive(s, `automation.app.router.navigate({ view: 'settings', section: 'backup' });`);
+    await eventually(() => s.exec(`const b = document.querySelector('button[data-act="backupExport"]');
+      return b !== null && b.getClientRects().length > 0;`), 'the backup page', 30000);
+  };
+  // Types a path into the system dialog named `title`, retrying until the dialog has gone.
+  const answerDialog = async (title, path) => {
+    const [dialog] = await eventually(() => {
+      try {
+        return xdo(['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean);
+      } catch {
+        return null; // xdotool exits 1 while there is no such window
+      }
+    }, `the ${title} dialog`, 30000);
+    xdo(['windowactivate', '--sync', dialog]);
+    if (title === 'Open') xdo(['key', '--clearmodifiers', 'ctrl+l']);
+    xdo(['key', '--clearmodifiers', 'ctrl+a']);
+    xdo(['type', '--delay', '20', path]);
+    // A completion the dialog offers for the typed name can take the first Return: press it again while the dialog stays.
+    let pressed = 0;
+    await eventually(() => {
+      try {
+        xdo(['search', '--onlyvisible', '--name', `^${title}$`]);
+      } catch {
+        return true;
+      }
+      if (Date.now() - pressed > 2000) {
+        xdo(['windowactivate', '--sync', dialog]);
+        xdo(['key', '--clearmodifiers', 'Return']);
+        pressed = Date.now();
+      }
+      return false;
+    }, `the ${title} dialog answered`, 30000);
+  };
+  const clickWhenShown = async (selector, what) => {
+    await eventually(() => s.exec(`const b = document.querySelector(arguments[0]); return b !== null && !b.disabled && b.getClientRects().length > 0;`, [selector]), what, 30000);
+    await s.click(selector);
+  };
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    db = join(sandbox.data, 'nivora.db');
+    await drive(s, SEED);
+    await openPage();
+    await s.screenshot('backup-page-light.png');
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('exports a backup through the save dialog', async () => {
+    const folder = join(sandbox.dir, 'backups');
+    mkdirSync(folder);
+    const target = join(folder, 'mine.json');
+    await s.click('button[data-act="backupExport"]');
+    await answerDialog('Save', target);
+    await eventually(() => existsSync(target), 'the saved backup', 30000);
+    const doc = JSON.parse(readFileSync(target, 'utf8'));
+    assert.equal(doc.format, 'nivora-backup');
+    assert.deepEqual(doc.data.tasks.map((t) => t.title).sort(), ['Fix the gate', 'Water the plants']);
+    await eventually(() => s.exec('return document.body.textContent.includes("Backup saved to")'), 'the saved line');
+  });
+
+  it('restores the backup after the confirmation, leaving the store as it was exported', async () => {
+    const target = join(sandbox.dir, 'backups', 'mine.json');
+    await drive(s, `await automation.app.repos.apply([
+      { kind: 'task.insert', row: { id: 't_new', listId: 'l_home', title: 'Made after the backup', order: 2 } },
+    ], { now: new Date().toISOString(), origin: 'command' });`);
+    sqlRows(db, "UPDATE tasks SET title = 'Renamed' WHERE id = 't_water'");
+    await s.click('button[data-act="backupChoose"]');
+    await answerDialog('Open', target);
+    const state = () => s.exec(`return JSON.stringify({ o: globalThis.__NIVORA_AUTOMATION__.app.ui.get().overlay, r: [...document.querySelectorAll('.set-result')].map((e) => e.textContent) })`);
+    const shown = await eventually(() => s.exec(`if (document.querySelector('[data-dialog="restore-confirm"]')) return 'confirm';
+      const line = [...document.querySelectorAll('.set-result')].map((e) => e.textContent).join('|'); return line.includes('Backup saved') ? null : line || null;`), 'the confirmation', 30000).catch(async (e) => { throw new Error(`${e.message}: ${await state()}`); });
+    assert.equal(shown, 'confirm');
+    assert.ok(await s.exec(`return document.querySelector('[data-dialog="restore-confirm"]').textContent.includes("mine.json")`));
+    await s.screenshot('backup-confirm-light.png');
+    // No backup of the current data first: that would open a second save dialog.
+    await s.click('[data-dialog="restore-confirm"] [data-act="backupFirst"]');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"] [data-act="backupFirst"]\')?.getAttribute("aria-checked") === "false";'), 'the box cleared');
+    await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupReplace"]', 'the replace button');
+    await eventually(() => s.exec(`return document.querySelector('[data-dialog="restore-confirm"]') === null && document.body.textContent.includes("Restored 2 tasks")`), 'the restored line', 30000);
+    assert.deepEqual(titles(), ['t_gate:Fix the gate:live', 't_new:Made after the backup:gone', 't_water:Water the plants:live']);
+  });
+
+  it('draws the page dark and in Arabic', async () => {
+    await reloadWithPrefs(s, { mode: 'dark' }, 'document.querySelector("#root nav.sidenav") !== null', 'the dark shell');
+    await openPage();
+    await s.screenshot('backup-page-dark.png');
+    await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector("#root nav.sidenav") !== null', 'the Arabic shell');
+    await openPage();
+    await s.screenshot('backup-page-ar.png');
+  });
+});

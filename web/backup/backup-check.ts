@@ -1,0 +1,187 @@
+// Reading a backup the user opened: size and value limits before parsing,
+// then the document's envelope and every record against its schema, and the
+// repair of references inside the data. One bad record refuses the file.
+import { z } from 'zod';
+import { BackupError } from '../core/errors';
+import {
+  attachmentSchema, activityEventSchema, commentSchema, dependencySchema, listProjectSchema, listSchema, membershipSchema, projectSchema,
+  smartListSchema, tagSchema, taskSchema, taskTagSchema, taskVersionSchema, templateSchema, timeEntrySchema,
+} from '../core/records/records';
+import { BACKUP_SCHEMA, BACKUP_VERSION, type BackupDocument } from './backup-document';
+import { emptyBackupTables, pickFields, writtenTableKeys, type BackupRecord, type BackupTableKey, type BackupTables } from './backup-tables';
+
+/** At most this many JSON values in a backup's text. */
+export const boundedParseBudget = 1_500_000;
+const MAX_ISSUES = 100;
+
+export type RestoreFacts = {
+  readonly kind: 'v2';
+  readonly sourceSchema: number;
+  readonly exportedAt: string;
+  readonly appVersion: string;
+  readonly counts: Readonly<Record<BackupTableKey, number>>;
+  readonly sharedSnapshotRows: number;
+  readonly locked: number;
+  readonly droppedRows: number;
+  readonly reparented: number;
+  readonly rehomed: number;
+};
+
+/** Whether the JSON text holds more than `max` values, counted without parsing it. */
+export function scanJsonText(text: string, max: number): boolean {
+  let values = 1;
+  let inString = false;
+  for (let i = 0; i < text.length; i += 1) {
+    const c = text.charCodeAt(i);
+    if (inString) {
+      if (c === 0x5c) i += 1;
+      else if (c === 0x22) inString = false;
+      continue;
+    }
+    if (c === 0x22) inString = true;
+    else if (c === 0x2c || c === 0x5b || c === 0x7b) values += 1; // , [ {
+    if (values > max) return true;
+  }
+  return false;
+}
+
+/** safeParse that stops collecting issues after `maxIssues`. */
+export function boundedSafeParse<T>(schema: z.ZodType<T, z.ZodTypeDef, unknown>, value: unknown, maxIssues = MAX_ISSUES) {
+  const result = schema.safeParse(value);
+  if (result.success) return result;
+  return { success: false as const, issues: result.error.issues.slice(0, maxIssues) };
+}
+
+const schemaOf: Readonly<Record<BackupTableKey, z.ZodType<unknown, z.ZodTypeDef, unknown>>> = {
+  lists: listSchema, projects: projectSchema, tags: tagSchema, tasks: taskSchema, taskLists: membershipSchema, taskTags: taskTagSchema,
+  listProjects: listProjectSchema, comments: commentSchema, attachments: attachmentSchema, timeEntries: timeEntrySchema,
+  dependencies: dependencySchema, templates: templateSchema, smartLists: smartListSchema, events: activityEventSchema, taskVersions: taskVersionSchema,
+};
+// Fields a record needs only inside the store, added for the check and dropped after.
+const contextual: Partial<Record<BackupTableKey, Record<string, unknown>>> = { tasks: { tags: [] }, taskVersions: { seq: 0 } };
+const shareId = z.string().min(1).optional();
+
+const invalid = () => new BackupError('invalid');
+const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+
+function checkTables(value: unknown): BackupTables {
+  if (value === undefined) return emptyBackupTables();
+  if (!isObject(value)) throw invalid();
+  const out = emptyBackupTables();
+  for (const key of writtenTableKeys) {
+    const rows = value[key];
+    if (rows === undefined) continue;
+    if (!Array.isArray(rows)) throw invalid();
+    for (const raw of rows) {
+      if (!isObject(raw)) throw invalid();
+      const parsed = boundedSafeParse(schemaOf[key], { ...raw, ...contextual[key] });
+      const share = shareId.safeParse(raw.shareId);
+      if (!parsed.success || !share.success) throw invalid();
+      const row = pickFields(key, parsed.data as object);
+      out[key].push(share.data === undefined ? row : { ...row, shareId: share.data });
+    }
+  }
+  return out;
+}
+
+const envelope = z.object({
+  format: z.literal('nivora-backup'),
+  version: z.literal(BACKUP_VERSION),
+  app: z.literal('nivora'),
+  appVersion: z.string().min(1),
+  schema: z.number().int().min(1).max(BACKUP_SCHEMA),
+  exportedAt: z.string().datetime({ offset: true }),
+  source: z.object({ kind: z.enum(['device', 'online', 'server']), label: z.string() }).nullable().default(null),
+  lockedOnThisDevice: z.array(z.object({ entityType: z.enum(['list', 'project']), entityId: z.string().min(1) })).default([]),
+});
+
+/** Each task's parent, with every task on a parent cycle made a root. */
+export function breakParentCycles(tasks: readonly { id: string; parentId?: string | null }[]): Map<string, string | null> {
+  const parentOf = new Map(tasks.map((t) => [t.id, t.parentId ?? null]));
+  const out = new Map<string, string | null>();
+  for (const t of tasks) {
+    const parent = parentOf.get(t.id) ?? null;
+    if (parent === null || !parentOf.has(parent)) {
+      out.set(t.id, null);
+      continue;
+    }
+    const seen = new Set<string>([t.id]);
+    let at: string | null = parent;
+    while (at !== null && parentOf.has(at) && !seen.has(at)) {
+      seen.add(at);
+      at = parentOf.get(at) ?? null;
+    }
+    out.set(t.id, at === t.id ? null : parent);
+  }
+  return out;
+}
+
+function repair(data: BackupTables): { data: BackupTables; dropped: number; reparented: number; rehomed: number } {
+  const lists = data.lists;
+  if (data.tasks.length > 0 && lists.length === 0) throw invalid();
+  const listIds = new Set(lists.map((l) => String(l.id)));
+  const parents = breakParentCycles(data.tasks as { id: string; parentId?: string | null }[]);
+  let reparented = 0;
+  let rehomed = 0;
+  const tasks = data.tasks.map((t) => {
+    const parentId = parents.get(String(t.id)) ?? null;
+    const listId = listIds.has(String(t.listId)) ? t.listId : lists[0]?.id;
+    if (parentId !== (t.parentId ?? null)) reparented += 1;
+    if (listId !== t.listId) rehomed += 1;
+    return { ...t, parentId, listId };
+  });
+  const has = (rows: readonly BackupRecord[]) => new Set(rows.map((r) => String(r.id)));
+  const taskIds = has(tasks);
+  const tagIds = has(data.tags);
+  const projectIds = has(data.projects);
+  let dropped = 0;
+  const keep = (rows: readonly BackupRecord[], ok: (r: BackupRecord) => boolean) => rows.filter((r) => ok(r) || ((dropped += 1), false));
+  const task = (r: BackupRecord) => taskIds.has(String(r.taskId));
+  const out: BackupTables = {
+    ...data,
+    tasks,
+    taskLists: keep(data.taskLists, (r) => task(r) && listIds.has(String(r.listId))),
+    taskTags: keep(data.taskTags, (r) => task(r) && tagIds.has(String(r.tagId))),
+    listProjects: keep(data.listProjects, (r) => listIds.has(String(r.listId)) && projectIds.has(String(r.projectId))),
+    comments: keep(data.comments, task),
+    attachments: keep(data.attachments, task),
+    timeEntries: keep(data.timeEntries, task),
+    dependencies: keep(data.dependencies, (r) => taskIds.has(String(r.predecessorId)) && taskIds.has(String(r.successorId))),
+  };
+  return { data: out, dropped, reparented, rehomed };
+}
+
+function parseText(text: string, limits: { maxBytes?: number; maxValues?: number }): unknown {
+  if (limits.maxBytes !== undefined) {
+    if (text.length > limits.maxBytes || new TextEncoder().encode(text).length > limits.maxBytes) throw invalid();
+  }
+  if (limits.maxValues !== undefined && scanJsonText(text, limits.maxValues)) throw invalid();
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    throw invalid();
+  }
+}
+
+/** The checked and repaired document, and what it holds; throws BackupError "invalid" or "newer". */
+export function detectBackupFormat(input: string | object, limits: { maxBytes?: number; maxValues?: number } = {}): { doc: BackupDocument; facts: RestoreFacts } {
+  const value = typeof input === 'string' ? parseText(input, limits) : input;
+  if (!isObject(value) || value.format !== 'nivora-backup') throw invalid();
+  // Newer files are told apart before their content is looked at.
+  if (typeof value.version === 'number' && value.version > BACKUP_VERSION) throw new BackupError('newer');
+  if (typeof value.schema === 'number' && value.schema > BACKUP_SCHEMA) throw new BackupError('newer');
+  const head = boundedSafeParse(envelope, value);
+  if (!head.success) throw invalid();
+  const shared = checkTables(value.sharedSnapshot);
+  const fixed = repair(checkTables(value.data));
+  const doc: BackupDocument = { ...head.data, format: 'nivora-backup', app: 'nivora', data: fixed.data, sharedSnapshot: shared };
+  const counts = Object.fromEntries(writtenTableKeys.map((k) => [k, fixed.data[k].length])) as Record<BackupTableKey, number>;
+  return {
+    doc,
+    facts: {
+      kind: 'v2', sourceSchema: head.data.schema, exportedAt: head.data.exportedAt, appVersion: head.data.appVersion, counts,
+      sharedSnapshotRows: writtenTableKeys.reduce((n, k) => n + shared[k].length, 0), locked: doc.lockedOnThisDevice.length,
+      droppedRows: fixed.dropped, reparented: fixed.reparented, rehomed: fixed.rehomed,
+    },
+  };
+}

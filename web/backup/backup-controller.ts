@@ -1,0 +1,194 @@
+// The backup page's controller, one per window: export through the save
+// dialog, choosing and checking a backup, and the confirmed restore. One
+// operation at a time; a refused or restored file is dropped, a failed
+// restore keeps it for "Try again".
+import { createStore } from 'zustand/vanilla';
+import { K } from '../core/k';
+import type { AppContainer } from '../app/app';
+import { buildInfo } from '../app/build-info';
+import { backupBytes, backupFileName, buildBackup, type BackupRepos, type BackupSource } from './backup-document';
+import { boundedParseBudget, detectBackupFormat, type RestoreFacts } from './backup-check';
+import { restoreData, type RestoreRepos, type RestoreResult } from './restore';
+
+export const maxBackupBytes = K.serverRestoreBodyMaxMb * 1024 * 1024;
+
+export type BackupResult =
+  | 'exporting' | 'exported' | 'exportFailed' | 'validating' | 'invalid' | 'tooLarge' | 'newer' | 'backupFirstFailed' | 'restoreFailed' | 'restored';
+
+export type BackupState = {
+  readonly result: BackupResult | null;
+  readonly exported: { readonly name: string; readonly path: string | null } | null;
+  readonly checking: string | null;
+  readonly file: { readonly name: string; readonly raw: string; readonly facts: RestoreFacts } | null;
+  readonly restored: { readonly count: number; readonly sharedSkipped: number } | null;
+  /** The confirmed restore is being written. */
+  readonly restoring: boolean;
+};
+
+export type ExportOutcome =
+  | { readonly status: 'saved'; readonly name: string; readonly path: string | null; readonly bytes: number }
+  | { readonly status: 'cancelled' }
+  | { readonly status: 'failed'; readonly error: string };
+
+export type RestoreOutcome =
+  | { readonly status: 'restored'; readonly result: RestoreResult }
+  | { readonly status: 'invalid' | 'newer' }
+  | { readonly status: 'failed'; readonly error: string };
+
+type SaveBackup = (name: string, bytes: Uint8Array) => Promise<{ status: 'saved'; path: string } | { status: 'cancelled' }>;
+const messageOf = (e: unknown) => (e instanceof Error ? e.message : String(e));
+
+export async function exportBackup(o: { repos: BackupRepos; saveBackup: SaveBackup; now: () => Date; appVersion: string; source: BackupSource }): Promise<ExportOutcome> {
+  const now = o.now();
+  let bytes: Uint8Array;
+  try {
+    bytes = backupBytes(await buildBackup(o.repos, { now: now.toISOString(), appVersion: o.appVersion, source: o.source }));
+  } catch (error) {
+    return { status: 'failed', error: messageOf(error) };
+  }
+  const name = backupFileName(now);
+  try {
+    const saved = await o.saveBackup(name, bytes);
+    if (saved.status === 'cancelled') return { status: 'cancelled' };
+    return { status: 'saved', name, path: saved.path, bytes: bytes.length };
+  } catch (error) {
+    return { status: 'failed', error: messageOf(error) };
+  }
+}
+
+export async function restoreFromFile(o: { repos: RestoreRepos; raw: string; now: () => Date; synced: boolean }): Promise<RestoreOutcome> {
+  try {
+    const result = await restoreData(o.repos, o.raw, { now: o.now().toISOString(), synced: o.synced, maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
+    return { status: 'restored', result };
+  } catch (error) {
+    const code = (error as { code?: unknown } | null)?.code;
+    if (error instanceof Error && error.name === 'BackupError' && (code === 'invalid' || code === 'newer')) return { status: code };
+    return { status: 'failed', error: messageOf(error) };
+  }
+}
+
+export const isTooLargeError = (e: unknown): boolean => {
+  const err = e as { code?: unknown; nativeCode?: unknown } | null;
+  return err?.code === 'too_large' || err?.nativeCode === 'too_large';
+};
+
+const initial: BackupState = { result: null, exported: null, checking: null, file: null, restored: null, restoring: false };
+const controllers = new WeakMap<object, ReturnType<typeof createController>>();
+
+type Repos = BackupRepos & RestoreRepos & { readonly store?: { info(): Promise<{ synced: boolean }> } };
+
+function createController(app: AppContainer) {
+  const store = createStore<BackupState>(() => initial);
+  const set = (patch: Partial<BackupState>) => store.setState(patch);
+  const repos = app.repos as unknown as Repos | null;
+  const files = app.platform.files as unknown as {
+    saveBackup?: SaveBackup;
+    openBackup?: () => Promise<{ name: string; bytes: Uint8Array } | null>;
+  };
+  const now = () => new Date(app.platform.clock.now());
+  let busy = false;
+  const source: BackupSource = { kind: app.source.kind, label: app.source.kind === 'server' ? app.source.url ?? app.source.id : app.source.kind };
+  const canRestore = repos !== null && typeof files.openBackup === 'function';
+
+  async function synced(): Promise<boolean> {
+    try {
+      return (await repos?.store?.info())?.synced ?? app.source.kind !== 'device';
+    } catch {
+      return app.source.kind !== 'device';
+    }
+  }
+
+  const runExport = (): Promise<ExportOutcome> => (repos && files.saveBackup
+    ? exportBackup({ repos, saveBackup: files.saveBackup, now, appVersion: buildInfo.version, source })
+    : Promise.resolve({ status: 'failed', error: 'no open source' }));
+
+  async function once(op: () => Promise<void>): Promise<void> {
+    if (busy) return;
+    busy = true;
+    try {
+      await op();
+    } finally {
+      busy = false;
+    }
+  }
+
+  return {
+    store,
+    canRestore,
+    exportBackup: () => once(async () => {
+      const before = store.getState().result;
+      set({ result: 'exporting' });
+      const outcome = await runExport();
+      if (outcome.status === 'saved') set({ exported: { name: outcome.name, path: outcome.path }, result: 'exported' });
+      else if (outcome.status === 'cancelled') set({ result: before });
+      else set({ result: 'exportFailed' });
+    }),
+    chooseFile: () => once(async () => {
+      if (!canRestore || !files.openBackup) return;
+      let picked: { name: string; bytes: Uint8Array } | null;
+      try {
+        picked = await files.openBackup();
+      } catch (error) {
+        set({ result: isTooLargeError(error) ? 'tooLarge' : 'invalid' });
+        return;
+      }
+      if (picked === null) return;
+      if (picked.bytes.length > maxBackupBytes) return set({ result: 'tooLarge' });
+      set({ checking: picked.name, file: null, result: 'validating' });
+      let raw: string;
+      try {
+        raw = new TextDecoder('utf-8', { fatal: true }).decode(picked.bytes);
+        const { facts } = detectBackupFormat(raw, { maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
+        set({ checking: null, file: { name: picked.name, raw, facts }, result: null });
+        app.ui.patch({ overlay: { type: 'restoreConfirm' } });
+      } catch (error) {
+        set({ checking: null, result: (error as { code?: unknown }).code === 'newer' ? 'newer' : 'invalid' });
+      }
+    }),
+    confirmRestore: (backupFirst: boolean) => once(async () => {
+      const held = store.getState().file;
+      if (!held || !repos) return;
+      if (backupFirst) {
+        const first = await runExport();
+        if (first.status !== 'saved') {
+          app.ui.patch({ overlay: null });
+          return set({ result: 'backupFirstFailed' });
+        }
+        set({ exported: { name: first.name, path: first.path } });
+      }
+      set({ restoring: true });
+      const outcome = await restoreFromFile({ repos, raw: held.raw, now, synced: await synced() });
+      set({ restoring: false });
+      app.ui.patch({ overlay: null });
+      if (outcome.status === 'restored') {
+        const { result } = outcome;
+        set({ file: null, restored: { count: result.restoredBy.tasks, sharedSkipped: result.sharedSkipped }, result: 'restored' });
+        await app.readModel.committed({ entities: ['restore', 'lock'] }).catch(() => undefined);
+        app.feedback.toast({ tone: 'success', icon: 'data.restore', key: 'backup.restored', params: { count: result.restoredBy.tasks } });
+        if (result.sharedSkipped > 0) app.feedback.toast({ tone: 'success', key: 'backup.sharedSkipped', params: { n: result.sharedSkipped } });
+      } else if (outcome.status === 'failed') {
+        set({ result: 'restoreFailed' });
+      } else {
+        set({ file: null, result: outcome.status });
+      }
+    }),
+    cancelRestore: () => { if (!busy) app.ui.patch({ overlay: null }); },
+    retryRestore: () => {
+      if (busy || !store.getState().file) return;
+      set({ result: null });
+      app.ui.patch({ overlay: { type: 'restoreConfirm' } });
+    },
+  };
+}
+
+/** The window's backup controller, made on first use. */
+export function backupController(app: AppContainer) {
+  let c = controllers.get(app);
+  if (!c) {
+    c = createController(app);
+    controllers.set(app, c);
+  }
+  return c;
+}
+
+export type BackupController = ReturnType<typeof backupController>;

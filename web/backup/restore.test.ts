@@ -1,0 +1,102 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { createRandomIds } from '../core/ids';
+import type { SqlExecutor } from '../store/executor';
+import { sqliteDialect } from '../store/rows/dialect';
+import { migratedStore } from '../store/testing/fixtures';
+import { startHarness, type Harness } from '../store/testing/harness-executor';
+import { createRepositories, type Repositories } from '../store/repos/repositories';
+import { backupBytes, buildBackup } from './backup-document';
+import { restoreData } from './restore';
+
+let harness: Harness;
+const NOW = '2026-03-01T10:00:00.000Z';
+const LATER = '2026-03-02T10:00:00.000Z';
+const meta = { now: NOW, appVersion: '2.0.0', source: { kind: 'device' as const, label: 'device' } };
+
+function reposOf(db: SqlExecutor): Repositories {
+  let n = 0;
+  const ids = createRandomIds(() => `00000000-0000-4000-8000-${String((n += 1)).padStart(12, '0')}`);
+  return createRepositories(db, sqliteDialect, { ids, clock: () => new Date(NOW), origin: 'dev-test' });
+}
+
+async function seeded(): Promise<{ db: SqlExecutor; repos: Repositories }> {
+  const db = await migratedStore(harness);
+  const repos = reposOf(db);
+  await repos.lists.create({ id: 'l1', title: 'Home', isDefault: true });
+  await repos.tasks.create({ id: 't1', listId: 'l1', title: 'Water the plants', dueDate: '2026-03-02' });
+  await repos.tasks.create({ id: 't2', listId: 'l1', title: 'Child', parentId: 't1' });
+  await repos.tags.createTag('garden');
+  await repos.comments.add({ id: 'c1', taskId: 't1', body: 'twice a week', authorName: 'Sam' });
+  await repos.attachments.add({ id: 'a1', taskId: 't1', name: 'plan.pdf', sizeBytes: 12, mime: 'application/pdf', localPath: '/data/attachments/a1-plan.pdf' });
+  await repos.locks.set('list', 'l1');
+  return { db, repos };
+}
+
+const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes);
+const titles = async (db: SqlExecutor) => (await db.select('SELECT id, title, deleted_at FROM tasks ORDER BY id', [])).map((r) => [r.id, r.title, r.deleted_at]);
+
+beforeAll(() => { harness = startHarness(); });
+afterAll(() => harness?.stop());
+
+describe('backup and restore', () => {
+  it('exports the own records without device-only fields, and restores them into a changed store', async () => {
+    const { db, repos } = await seeded();
+    const backup = text(backupBytes(await buildBackup(repos, meta)));
+    expect(backup).not.toContain('/data/attachments');
+    const doc = JSON.parse(backup) as { data: { tasks: unknown[]; taskLists: unknown[] }; lockedOnThisDevice: unknown[] };
+    expect(doc.data.tasks).toHaveLength(2);
+    expect(doc.lockedOnThisDevice).toEqual([{ entityType: 'list', entityId: 'l1' }]);
+
+    // Edits after the backup: a renamed task and a new one are put back as they were.
+    await repos.tasks.update('t1', { title: 'Renamed' });
+    await repos.tasks.create({ id: 't3', listId: 'l1', title: 'After the backup' });
+    await repos.locks.clear('list', 'l1');
+    const result = await restoreData(repos, backup, { now: LATER, synced: false, maxBytes: 33554432, maxValues: 1_500_000 });
+    expect(result).toMatchObject({ tombstoned: 1, sharedSkipped: 0, restoredBy: { tasks: 2, lists: 1, comments: 1, attachments: 1 } });
+    expect(await titles(db)).toEqual([['t1', 'Water the plants', null], ['t2', 'Child', null], ['t3', 'After the backup', LATER]]);
+    expect(await repos.locks.list()).toEqual([{ entityType: 'list', entityId: 'l1' }]);
+    // The device's own file path stays with the restored attachment.
+    expect((await db.select('SELECT local_path FROM attachment_files', [])).map((r) => r.local_path)).toEqual(['/data/attachments/a1-plan.pdf']);
+
+    // Twice in a row: nothing changes, no history is doubled.
+    const before = await db.select('SELECT COUNT(*) AS n FROM events', []);
+    await restoreData(repos, backup, { now: LATER, synced: false });
+    expect(await titles(db)).toEqual([['t1', 'Water the plants', null], ['t2', 'Child', null], ['t3', 'After the backup', LATER]]);
+    expect(await db.select('SELECT COUNT(*) AS n FROM events', [])).toEqual(before);
+  });
+
+  const valid = () => ({ format: 'nivora-backup', version: 2, app: 'nivora', appVersion: '2.0.0', schema: 26, exportedAt: NOW, data: {
+    lists: [{ id: 'l1', title: 'L', color: null, order: 0, parentId: null, dueDate: null, isDefault: true, isSample: false, extra: {}, createdAt: NOW, updatedAt: NOW, deletedAt: null }],
+  } });
+  const task = (id: string, extra: Record<string, unknown> = {}) => ({
+    id, listId: 'l1', parentId: null, title: id, status: 'todo', importance: 'none', urgency: 'none', effort: 1, order: 0, createdAt: NOW, updatedAt: NOW, ...extra,
+  });
+
+  it.each([
+    ['not JSON', () => '{"format":', 'invalid'],
+    ['a list', () => '[]', 'invalid'],
+    ['one byte over the size', () => JSON.stringify(valid()).padEnd(101, ' '), 'invalid', 100],
+    ['version 1', () => JSON.stringify({ ...valid(), version: 1 }), 'invalid'],
+    ['version 3, even malformed', () => JSON.stringify({ format: 'nivora-backup', version: 3 }), 'newer'],
+    ['schema 27', () => JSON.stringify({ ...valid(), schema: 27 }), 'newer'],
+    ['a task of an unknown status', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('t1', { status: 'maybe' })] } }), 'invalid'],
+    ['tasks without a list', () => JSON.stringify({ ...valid(), data: { tasks: [task('t1')] } }), 'invalid'],
+  ])('refuses %s and leaves the store as it was', async (_label, input, code, maxBytes?: number) => {
+    const { db, repos } = await seeded();
+    const before = await titles(db);
+    await expect(restoreData(repos, input(), { now: LATER, synced: false, ...(maxBytes ? { maxBytes } : {}) })).rejects.toMatchObject({ code });
+    expect(await titles(db)).toEqual(before);
+  });
+
+  it('makes tasks on a parent cycle roots and drops rows whose task is missing', async () => {
+    const { db, repos } = await seeded();
+    const doc = { ...valid(), data: { ...valid().data,
+      tasks: [task('ta', { parentId: 'tb' }), task('tb', { parentId: 'ta' }), task('tc', { listId: 'gone' })],
+      comments: [{ id: 'cx', taskId: 'nowhere', body: 'x', authorId: null, authorName: null, editedAt: null, createdAt: NOW, updatedAt: NOW, deletedAt: null }],
+    } };
+    const result = await restoreData(repos, JSON.stringify(doc), { now: LATER, synced: false });
+    expect(result.facts).toMatchObject({ reparented: 2, rehomed: 1, droppedRows: 1 });
+    expect((await db.select('SELECT id, parent_id, list_id FROM tasks WHERE deleted_at IS NULL ORDER BY id', [])).map((r) => [r.id, r.parent_id, r.list_id]))
+      .toEqual([['ta', null, 'l1'], ['tb', null, 'l1'], ['tc', null, 'l1']]);
+  });
+});

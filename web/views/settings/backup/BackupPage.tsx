@@ -1,0 +1,83 @@
+// Settings › Backup and data: export a backup, choose one to restore, and the
+// confirmation that comes before anything is replaced.
+import { useSyncExternalStore } from 'react';
+import { useApp, useI18n } from '../../../app/AppRoot';
+import { backupController, maxBackupBytes, type BackupController, type BackupState } from '../../../backup/backup-controller';
+import { Callout } from '../../../ui/feedback/Banner';
+import { Button } from '../../../ui/kit/Button';
+import { InlineMessage } from '../../../ui/kit/InlineMessage';
+import { ProgressBar } from '../../../ui/kit/ProgressBar';
+import { SettingsRow } from '../../../ui/kit/SettingsRow';
+import { Icon } from '../../../ui/icon';
+import { useUiState } from '../../../ui/shell/app-hooks';
+import { SettingsBlock } from '../settings-block';
+import { useSettingsTarget } from '../settings-target';
+import { RestoreConfirmOverlay } from './RestoreConfirmOverlay';
+
+const ERRORS: Partial<Record<NonNullable<BackupState['result']>, string>> = {
+  invalid: 'backup.restoreError', tooLarge: 'backup.tooLarge', newer: 'backup.newerVersion', backupFirstFailed: 'backup.notChanged',
+  restoreFailed: 'backup.restoreFailed', exportFailed: 'backup.exportError',
+};
+
+export function useBackupState(controller: BackupController): BackupState {
+  return useSyncExternalStore(controller.store.subscribe, controller.store.getState);
+}
+
+function ResultLine({ controller, state }: { readonly controller: BackupController; readonly state: BackupState }) {
+  const { tt } = useI18n();
+  const { result } = state;
+  if (result === 'validating') {
+    return (
+      <div className="set-result row row--8">
+        <ProgressBar tone="indeterminate" size="sm" label={tt('backup.validating')} />
+        <span>{tt('backup.validating')} {state.checking}</span>
+      </div>
+    );
+  }
+  if (result === 'restored' && state.restored) {
+    return <div className="set-result"><InlineMessage tone="success">{tt('backup.restored', { count: state.restored.count })}</InlineMessage></div>;
+  }
+  const key = result ? ERRORS[result] : undefined;
+  if (!key) return null;
+  const mib = `${Math.round(maxBackupBytes / 1048576)} MB`;
+  return (
+    <div className="set-result row row--8">
+      <InlineMessage tone="error" live>{tt(key, { max: mib })}</InlineMessage>
+      {result === 'restoreFailed' ? <Button size="sm" variant="link" label={tt('common.retry')} act="backupRetry" onClick={controller.retryRestore} /> : null}
+    </div>
+  );
+}
+
+export function BackupPage() {
+  const app = useApp();
+  const { tt } = useI18n();
+  const controller = backupController(app);
+  const state = useBackupState(controller);
+  const overlay = useUiState(app).overlay as { type?: string } | null | undefined;
+  const target = useSettingsTarget();
+  const source = tt('source.device');
+  return (
+    <>
+      <SettingsBlock title={tt('backup.exportTitle')}>
+        <SettingsRow rowId="export" target={target === 'export'} label={tt('backup.export')} desc={tt('backup.exportHint')}>
+          <Button size="sm" variant="secondary" icon="tool.export" label={tt('backup.exportBtn')} act="backupExport"
+            loading={state.result === 'exporting'} onClick={() => void controller.exportBackup()} />
+        </SettingsRow>
+        {state.result === 'exported' && state.exported ? (
+          <div className="set-result"><InlineMessage tone="success">{tt('backup.exported', { path: state.exported.path ?? state.exported.name })}</InlineMessage></div>
+        ) : null}
+      </SettingsBlock>
+      <SettingsBlock title={tt('backup.restoreTitle')}>
+        <SettingsRow rowId="restore" target={target === 'restore'} unavailable={!controller.canRestore}
+          label={tt('backup.restore')} desc={tt('backup.restoreHint', { source })}>
+          <Button size="sm" variant="secondary" icon="data.restore" label={tt('backup.restoreBtn')} act="backupChoose"
+            disabled={!controller.canRestore || state.result === 'validating'} onClick={() => void controller.chooseFile()} />
+        </SettingsRow>
+        <ResultLine controller={controller} state={state} />
+      </SettingsBlock>
+      <Callout tone="warning" icon="sec.security" title={tt('backup.sensitiveTitle')}>{tt('backup.sensitive')}</Callout>
+      <p className="set-foot row row--8"><Icon name="fb.info" />{tt('backup.noAuto')}</p>
+      {overlay?.type === 'restoreConfirm' && state.file ? <RestoreConfirmOverlay controller={controller} state={state} source={source} /> : null}
+    </>
+  );
+}

@@ -1,0 +1,48 @@
+// What the chosen backup holds and what a restore replaces, asked before anything changes.
+import { useState } from 'react';
+import { useI18n } from '../../../app/AppRoot';
+import type { BackupController, BackupState } from '../../../backup/backup-controller';
+import { Button } from '../../../ui/kit/Button';
+import { CheckField } from '../../../ui/kit/Checkbox';
+import { Dialog } from '../../../ui/kit/Dialog';
+import { FormActions } from '../../../ui/kit/FormActions';
+import { ProgressBar } from '../../../ui/kit/ProgressBar';
+
+type Props = { readonly controller: BackupController; readonly state: BackupState; readonly source: string };
+
+export function RestoreConfirmOverlay({ controller, state, source }: Props) {
+  const { tt, t } = useI18n();
+  const [backupFirst, setBackupFirst] = useState(true);
+  const file = state.file;
+  if (!file) return null;
+  const made = new Date(file.facts.exportedAt).toLocaleString();
+  const busy = state.restoring;
+  return (
+    <Dialog id="restore-confirm" alert tone="danger" icon="data.restore" size="md" busy={busy}
+      title={t('backup.confirmTitle', { source })} onClose={() => controller.cancelRestore()}
+      body={busy ? (
+        <div className="col">
+          <ProgressBar tone="indeterminate" label={tt('backup.restoring')} />
+          <p>{tt('backup.restoring')} {tt('backup.restoringDesc')}</p>
+        </div>
+      ) : (
+        <div className="col">
+          <p>{tt('backup.restoreConfirmBody', { source, date: made })}</p>
+          <dl className="restore-facts">
+            <dt>{tt('backup.file')}</dt><dd>{file.name}</dd>
+            <dt>{tt('backup.made')}</dt><dd>{made}</dd>
+            <dt>{tt('backup.contains')}</dt>
+            <dd>{tt('backup.containsN', { tasks: file.facts.counts.tasks, lists: file.facts.counts.lists, projects: file.facts.counts.projects })}</dd>
+            <dt>{tt('backup.into')}</dt><dd>{source}</dd>
+          </dl>
+          <p>{tt('backup.lostAll', { source })} {tt('backup.keptSettings')}</p>
+          <CheckField label={tt('backup.backupFirst')} hint={tt('backup.backupFirstHint')} state={backupFirst} act="backupFirst"
+            onToggle={setBackupFirst} />
+        </div>
+      )}
+      footer={<FormActions
+        secondary={<Button label={tt('common.cancel')} act="backupCancel" disabled={busy} onClick={() => controller.cancelRestore()} />}
+        primary={<Button variant="danger" label={tt('backup.replaceBtn')} act="backupReplace" busy={busy}
+          onClick={() => void controller.confirmRestore(backupFirst)} />} />} />
+  );
+}
