@@ -136,6 +136,14 @@ describe('the timeline', () => {
     await until(() => JSON.stringify(dates(ids.Build)) === JSON.stringify(was), 'Build due back in place');
   });
 
+  it('opens the undated tasks in Upcoming from the notice', async () => {
+    await s.click('.tl-undated [data-act="showUndated"]');
+    await eventually(() => s.exec(`const head = document.getElementById('bucket-none');
+      return head !== null && head.getAttribute('aria-expanded') === 'true' && document.activeElement === head;`), 'the open "No date" bucket with the focus', 30000);
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`task-${ids.Someday}`]), 'the undated row');
+    await openTimeline();
+  });
+
   it('draws dark and right to left in Arabic', async () => {
     for (const [prefs, name] of [[{ mode: 'dark' }, 'timeline-dark.png'], [{ mode: 'light', language: 'ar' }, 'timeline-ar.png']]) {
       await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
