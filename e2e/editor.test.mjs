@@ -131,7 +131,7 @@ describe('the task editor in the side panel', () => {
     const task = ids['Call the plumber'];
     if ((await panelTask()) !== task) await openFromRow(task);
     const box = '.app-panel #sec-activity .comment-composer textarea';
-    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [box]), 'the comment box', 30000);
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [box]).catch(() => false), 'the comment box', 30000);
     const comment = 'Bring the spare key';
     await eventually(async () => {
       await s.click(box);
@@ -145,12 +145,12 @@ describe('the task editor in the side panel', () => {
     const comments = () => sqlRows(db, `SELECT body FROM comments WHERE task_id = '${task}' AND deleted_at IS NULL`);
     await eventually(() => (comments().length === 1 ? true : null), 'the comment in SQLite', 30000);
     assert.deepEqual(comments(), [{ body: comment }]);
-    await eventually(() => s.exec('return document.querySelector(".app-panel #sec-activity .comment:not(.is-sending)") !== null'), 'the stored comment drawn', 30000);
+    await eventually(() => s.exec('return document.querySelector(".app-panel #sec-activity .comment:not(.is-sending)") !== null').catch(() => false), 'the stored comment drawn', 30000);
 
     const timerRow = () => sqlRows(db, 'SELECT task_id, state FROM timer_state');
     await clickUntil('.app-panel #sec-time [data-act="startTimer"]', () => timerRow().length === 1, 'the running timer in SQLite');
     assert.deepEqual(timerRow(), [{ task_id: task, state: 'running' }]);
-    await eventually(() => s.exec('return document.querySelector(".app-panel #sec-time .timer-ctl.is-running") !== null'), 'the running control', 30000);
+    await eventually(() => s.exec('return document.querySelector(".app-panel #sec-time .timer-ctl.is-running") !== null').catch(() => false), 'the running control', 30000);
     await showSection('sec-time');
     await s.screenshot('editor-sections-light.png');
     await clickUntil('.app-panel #sec-time [data-act="stopTimer"]', () => timerRow().length === 0, 'the timer stopped in SQLite');
@@ -167,7 +167,7 @@ describe('the task editor in the side panel', () => {
       if (prefs.language === 'ar') assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await s.screenshot(file);
       await openFromRow(ids['Call the plumber']);
-      await eventually(() => s.exec('return document.querySelector(".app-panel #sec-activity .comment") !== null'), 'the comment drawn', 30000);
+      await eventually(() => s.exec('return document.querySelector(".app-panel #sec-activity .comment") !== null').catch(() => false), 'the comment drawn', 30000);
       await showSection('sec-time');
       await s.screenshot(file.replace('editor-panel', 'editor-sections'));
     }
