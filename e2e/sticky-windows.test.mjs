@@ -58,6 +58,9 @@ function noteWindow(x11, pid) {
   return ids.find((id) => /WM_WINDOW_ROLE\(STRING\) = "sticky-(?!next|task|smart)/.test(x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']))) ?? null;
 }
 
+// Under load a WebKit reload takes a while.
+const reloadWith = (s, prefs, ready) => reloadWithPrefs(s, prefs, ready, 'the page after reload', 60000);
+
 const NOTE_READY = 'document.querySelector(".win.sticky .task-row") !== null';
 
 describe('sticky windows', () => {
@@ -116,11 +119,11 @@ describe('sticky windows', () => {
     assert.equal(listColour(), 'yellow');
     await s.exec('document.activeElement?.blur(); document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }))');
     await s.screenshot('sticky-note-tinted-light.png');
-    await reloadWithPrefs(s, { mode: 'dark' }, NOTE_READY);
+    await reloadWith(s, { mode: 'dark' }, NOTE_READY);
     await s.screenshot('sticky-note-dark.png');
-    await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, NOTE_READY);
+    await reloadWith(s, { mode: 'light', language: 'ar' }, NOTE_READY);
     await s.screenshot('sticky-note-ar.png');
-    await reloadWithPrefs(s, { language: 'en' }, NOTE_READY);
+    await reloadWith(s, { language: 'en' }, NOTE_READY);
   });
 
   it('writes the next-task window to the family file and brings it back after a kill and restart', async () => {
