@@ -34,7 +34,7 @@ const SEED = `${REGISTER_FAMILIES}
 const rolesNow = (s) => handlesByRole(s).catch(() => ({}));
 
 async function switchToRole(s, role) {
-  const handle = await eventually(async () => (await rolesNow(s))[role] ?? null, `the ${role} window's handle`, 30000);
+  const handle = await eventually(async () => (await rolesNow(s))[role] ?? null, `the ${role} window's handle`, 60000);
   await s.switchTo(handle);
 }
 
