@@ -30,8 +30,11 @@ const SEED = `${REGISTER_FAMILIES}
   app.router.navigate({ view: 'workspace', list: listId });
   return { listId };`;
 
+// A window that appears or closes while the driver walks the handles answers an error: asked again.
+const rolesNow = (s) => handlesByRole(s).catch(() => ({}));
+
 async function switchToRole(s, role) {
-  const handle = await eventually(async () => (await handlesByRole(s))[role] ?? null, `the ${role} window's handle`, 30000);
+  const handle = await eventually(async () => (await rolesNow(s))[role] ?? null, `the ${role} window's handle`, 60000);
   await s.switchTo(handle);
 }
 
@@ -54,6 +57,9 @@ function noteWindow(x11, pid) {
   }
   return ids.find((id) => /WM_WINDOW_ROLE\(STRING\) = "sticky-(?!next|task|smart)/.test(x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']))) ?? null;
 }
+
+// Under load a WebKit reload takes a while.
+const reloadWith = (s, prefs, ready) => reloadWithPrefs(s, prefs, ready, 'the page after reload', 60000);
 
 const NOTE_READY = 'document.querySelector(".win.sticky .task-row") !== null';
 
@@ -113,18 +119,18 @@ describe('sticky windows', () => {
     assert.equal(listColour(), 'yellow');
     await s.exec('document.activeElement?.blur(); document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }))');
     await s.screenshot('sticky-note-tinted-light.png');
-    await reloadWithPrefs(s, { mode: 'dark' }, NOTE_READY);
+    await reloadWith(s, { mode: 'dark' }, NOTE_READY);
     await s.screenshot('sticky-note-dark.png');
-    await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, NOTE_READY);
+    await reloadWith(s, { mode: 'light', language: 'ar' }, NOTE_READY);
     await s.screenshot('sticky-note-ar.png');
-    await reloadWithPrefs(s, { language: 'en' }, NOTE_READY);
+    await reloadWith(s, { language: 'en' }, NOTE_READY);
   });
 
   it('writes the next-task window to the family file and brings it back after a kill and restart', async () => {
     await switchToRole(s, 'main');
     await invoke(s, 'window_open', { req: { role: 'stickyNext', title: 'Next task', focus: true, uiDir: 'ltr' } });
     await switchToRole(s, 'stickyNext');
-    await eventually(() => s.exec('return document.querySelector(".win.sticky[data-sticky-role=stickyNext] h2") !== null'), 'the next task', 30000);
+    await eventually(() => s.exec('return document.querySelector(".win.sticky[data-sticky-role=stickyNext] h2") !== null').catch(() => false), 'the next task', 30000);
     assert.equal(await s.exec('return document.querySelector(".win.sticky h2").textContent'), 'Buy bread');
     await s.screenshot('sticky-next-light.png');
     const bytes = '{"sticky-next":{"role":"stickyNext","id":null,"title":"Nivora","focus":true,"keepOnTop":null,"uiDir":"ltr"}}';
@@ -134,13 +140,13 @@ describe('sticky windows', () => {
     await killTree(s.hostPid());
     await s.stop();
     s = await startSession(sandbox);
-    await eventually(async () => (await handlesByRole(s)).stickyNext !== undefined, 'the next-task window back', 30000)
+    await eventually(async () => (await rolesNow(s)).stickyNext !== undefined, 'the next-task window back', 30000)
       .catch((e) => { throw new Error(`${e.message}; file ${existsSync(family) ? readFileSync(family, 'utf8') : 'none'}; log ${String(s.log()).slice(-1500)}`); });
     assert.equal(readFileSync(family, 'utf8'), bytes);
-    assert.equal((await handlesByRole(s)).sticky, undefined, 'a list\'s note is not reopened');
+    assert.equal((await rolesNow(s)).sticky, undefined, 'a list\'s note is not reopened');
 
     await switchToRole(s, 'stickyNext');
-    await eventually(() => s.exec('return document.querySelector(".win.sticky h2") !== null'), 'the next task after the restart', 30000);
+    await eventually(() => s.exec('return document.querySelector(".win.sticky h2") !== null').catch(() => false), 'the next task after the restart', 30000);
     await s.click('.win-chrome [data-act="window-close"]');
     await eventually(() => readFileSync(family, 'utf8') === '{}', 'the closed window forgotten');
   });

@@ -1,10 +1,11 @@
 // The sticky task, next-task and smart-list windows: one task with its
 // sub-tasks, the task to do next, or one smart list, pinned to the screen.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
 import { timerCommandIds, timerService } from '../../app/timer-service';
 import { openTaskInPanelOrWindow, requestNavigation } from '../../app/window-openers';
+import { readWindowState } from '../../app/window-state';
 import { Button } from '../../ui/kit/Button';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { TaskTree } from '../../views/tasks/TaskTree';
@@ -51,6 +52,14 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
     : task === null ? '/workspace' : `/tasks/${encodeURIComponent(task.id)}`);
   const { chrome } = useWindowFrame({ role, instance, onAction: openInNivora });
   const done = task?.status === 'done';
+  useEffect(() => {
+    const stored = readWindowState(app.platform.storage, role, instance ?? 'main').keepOnTop ?? false;
+    app.platform.windows?.setAlwaysOnTop(stored).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
+  }, [app, role, instance]);
+  useEffect(() => {
+    // A task window lives as long as its task.
+    if (fam.gone) void closeThisWindow(openerOf(app));
+  }, [app, fam.gone]);
   const toggle = (id: string) => {
     const row = app.readModel.store.getState().model.access.rows.get(id);
     if (!row || row.access === 'viewer') return;
