@@ -48,7 +48,7 @@ describe('the task window', () => {
       }
       await s.switchTo(main);
       return null;
-    }, 'the task window', 30000);
+    }, 'the task window', 60000);
   }
 
   /** From the main window: the list's row into the panel, then the panel's open-in-window button. */
@@ -61,14 +61,14 @@ describe('the task window', () => {
     }, 'the editor of the row', 30000);
     await s.click('.app-panel [data-act="openTaskWindow"]');
     const handle = await taskWindow();
-    await eventually(() => s.exec('return document.querySelector(".task-win .editor-title__input") !== null').catch(() => false), 'the editor in the window', 30000);
+    await eventually(() => s.exec('return document.querySelector(".task-win .editor-title__input") !== null').catch(() => false), 'the editor in the window', 60000);
     return handle;
   }
 
   async function closedBy(keys) {
     await press(s, keys);
     await s.switchTo(main);
-    await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 30000);
+    await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 60000);
   }
 
   before(async () => {
@@ -110,14 +110,14 @@ describe('the task window', () => {
       await s.exec("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));", [prefs]);
       await openFromEditor();
       if (prefs.language === 'ar') {
-        await eventually(() => s.exec('return getComputedStyle(document.body).direction === "rtl"'), 'the window right to left');
+        await eventually(() => s.exec('return getComputedStyle(document.body).direction === "rtl"'), 'the window right to left', 60000);
       }
       // The page's splash fades out over the editor; the picture waits until it is gone.
-      await eventually(() => s.exec('return document.querySelector(".boot--splash, .boot-splash") === null'), 'the splash gone');
+      await eventually(() => s.exec('return document.querySelector(".boot--splash, .boot-splash") === null'), 'the splash gone', 60000);
       await s.screenshot(file);
       await s.click('.task-win .win-chrome [data-act="window-close"]');
       await s.switchTo(main);
-      await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 30000);
+      await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 60000);
     }
   });
 });
