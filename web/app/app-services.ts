@@ -9,9 +9,10 @@ import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
 import { relayNavOpen } from './window-openers';
+import { createTimerBridge, openTimerWindow, timerService, type TimerBridge } from './timer-service';
 
 export type ServicesContext = {
-  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
+  readonly platform: Pick<Platform, 'bus' | 'clock' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
     readonly deepLinks?: Platform['deepLinks'];
   };
   readonly hasStore: boolean;
@@ -20,12 +21,14 @@ export type ServicesContext = {
 
 
 /** What the services read from the finished app object. */
-export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> } };
+export type ServicesApp = QuitApp & Parameters<typeof timerService>[0] & {
+  readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> };
+};
 
 export type AppServices = {
   readonly mainRole: boolean;
   readonly mounted: readonly string[];
-  readonly timer: null;
+  readonly timer: TimerBridge | null;
   readonly reminders: null;
   readonly reminderToasts: null;
   readonly linksRouted: boolean;
@@ -50,16 +53,27 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   });
   const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
   const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
-  // The capture, compact and timer windows do not exist yet: their flags report.
+  // The capture window does not exist yet: its flag reports.
   const osSurfaces = mainRole
     ? createOsSurfaces({
         platform,
-        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => fail('os:launch') },
+        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => fail('os:launch'), timerWindow: () => openTimerWindow(app()) },
         report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
         fail,
       })
     : null;
   let disposed = false;
+  // Only the main window keeps the timer alive; its events go to that window's service.
+  const timer = mainRole && context.hasStore
+    ? createTimerBridge({
+        clock: platform.clock,
+        mainRole,
+        timer: () => timerService(app()).store.getState().timer,
+        prefs: () => app().settings.get(),
+        apply: async (event, guard) => (disposed ? null : timerService(app()).applyEvent(event, guard)),
+        report: (label) => console.warn(`[timer] ${label}`),
+      })
+    : null;
   let stopQuitHook: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
   let stopNavRelay: (() => void) | null = null;
@@ -67,6 +81,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   function dispose(): void {
     if (disposed) return;
     disposed = true;
+    timer?.stop();
     stopQuitHook?.();
     osSurfaces?.stop();
     stopLinks?.();
@@ -85,6 +100,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     // Other windows ask the main window to show a place over the bus.
     if (mainRole && context.hasStore) stopNavRelay = relayNavOpen({ role: 'main', platform, router: app().router });
     quit?.start();
+    if (timer) void timerService(app()).reload().then(() => { if (!disposed) timer.start(); });
     void osSurfaces?.start();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
@@ -92,7 +108,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   return Object.freeze({
     mainRole,
     mounted: [],
-    timer: null,
+    timer,
     reminders: null,
     reminderToasts: null,
     get linksRouted() {
