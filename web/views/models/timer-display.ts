@@ -15,7 +15,7 @@ export type TimerDisplayState = 'idle' | 'focus' | 'over' | 'running' | 'idle-pa
 /** How long "ended" shows after a focus session ran out. */
 export const focusEndedBadgeSec = 60;
 
-export function timerDisplayState(row: TimerLike | null, spentSeconds: number, estimateSeconds: number | null, now: InstantInput): TimerDisplayState {
+export function timerDisplayState(row: (TimerLike & { readonly pauseReason?: string | null }) | null, spentSeconds: number, estimateSeconds: number | null, now: InstantInput): TimerDisplayState {
   if (row === null) return 'idle';
   if (row.state === 'running') {
     if (row.focusState === 'running') return 'focus';
@@ -53,7 +53,7 @@ const idleCard: TimerCard = Object.freeze({ state: 'idle', taskId: null, title: 
 export function timerCardModel({ model, now, device, focusLengthMin }: {
   readonly model: WorkspaceModel;
   readonly now: InstantInput;
-  readonly device: { readonly timer: TimerLike | null; readonly entries: readonly TimeEntryLike[] };
+  readonly device: { readonly timer: (TimerLike & { readonly pauseReason?: string | null }) | null; readonly entries: readonly TimeEntryLike[] };
   readonly focusLengthMin?: number | null;
 }): TimerCard {
   const { timer } = device;
