@@ -1,6 +1,6 @@
 // What the page entry hands boot to mount: the window tree rendered into the
 // page's root, with the window's one tooltip host and one feedback host.
-import { useEffect, useLayoutEffect, useMemo } from 'react';
+import { useEffect, useLayoutEffect, useMemo, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
 import { AppRoot, useApp } from '../app/AppRoot';
@@ -19,19 +19,26 @@ import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { desktopFeedbackOptions } from './shell-feedback';
 import { QuitDialog } from './QuitDialog';
 
-/** The window's feedback host, fed by the app object's feedback service. */
-function WindowFeedback({ role }: { readonly role: WindowRole }) {
+/**
+ * The window's feedback host, fed by the app object's feedback service. A
+ * secondary window hands its banner and toast region to its screen.
+ */
+function WindowFeedback({ role, children }: { readonly role: WindowRole; readonly children?: (banner: ReactNode, region: ReactNode) => ReactNode }) {
   const app = useApp();
   const host = useMemo(() => createFeedbackHost(role === 'main' ? desktopFeedbackOptions : {}), [role]);
   useEffect(() => attachFeedbackStore(app.feedback, host), [app, host]);
-  return <FeedbackHost host={host} captureToastEscape />;
+  return <FeedbackHost host={host} captureToastEscape>{children}</FeedbackHost>;
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {
   const app = useApp();
   if (role !== 'main') {
     const { instance } = parseWindowUrl(globalThis.location?.href ?? '');
-    return <SecondaryWindowHost role={role} instance={instance} />;
+    return (
+      <WindowFeedback role={role}>
+        {(banner, toasts) => <SecondaryWindowHost role={role} instance={instance} banner={banner} toasts={toasts} />}
+      </WindowFeedback>
+    );
   }
   return (
     <TopBoundary diagnostics={app.options.devDiagnostics === true}>
@@ -57,7 +64,7 @@ export function WindowTree({ role, splash }: { readonly role: WindowRole; readon
     <>
       <WindowShell role={role} />
       <QuitDialog />
-      <WindowFeedback role={role} />
+      {role === 'main' ? <WindowFeedback role={role} /> : null}
       <TooltipHost />
     </>
   );

@@ -1,70 +1,48 @@
 // Every window other than main: its data boots behind a splash, then the
-// role's screen shows; a failed load shows the small crash card with a reload
-// and a way back to the main window. Focus goes to the screen's primary
-// element when the window becomes ready or regains focus with nothing focused.
-import { useEffect, useMemo, useSyncExternalStore, type ComponentType } from 'react';
-import { useApp, useI18n } from '../../app/AppRoot';
-import { windowRoles } from '../../app/boot-steps';
-import { FatalPanel } from '../../app/FatalErrorScreen';
-import { createWindowBoot, type WindowBoot } from '../../app/window-boot';
-import { Button } from '../../ui/kit/Button';
-import { ProgressBar } from '../../ui/kit/ProgressBar';
+// role's screen shows inside the frame context; a failed load or a rendering
+// failure shows the small crash card with a reload and a way back to the main
+// window. Focus goes to the screen's primary control when the window becomes
+// ready or regains focus with nothing focused.
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ComponentType, type ReactNode } from 'react';
+import { useApp } from '../../app/AppRoot';
+import { createWindowBoot } from '../../app/window-boot';
+import { isSecondaryRole } from '../../app/window-roles';
+import { WindowBootBoundary } from '../../windows/frame/WindowBootBoundary';
+import { WindowBootContext, type WindowBootContextValue } from '../../windows/frame/window-boot-context';
+import { windowFallbacks } from '../../windows/frame/window-fallbacks';
+import { windowScreens, type SecondaryScreenProps } from './window-screens';
 
-export type SecondaryScreenProps = { readonly role: string; readonly instance: string | null };
+export type { SecondaryScreenProps } from './window-screens';
 
-const secondaryRoles: readonly string[] = windowRoles.filter((role) => role !== 'main');
-
-/** The element a role's screen marks as primary, unless missing or the close button. */
-export function focusPrimary(doc: Document): boolean {
-  const el = doc.querySelector<HTMLElement>('[data-window-primary]');
+/** The primary control (the ref's, else the marked element), unless missing or the close button. */
+export function focusPrimary(doc: Document, primary: HTMLElement | null = null): boolean {
+  const el = primary?.isConnected ? primary : doc.querySelector<HTMLElement>('[data-window-primary]');
   if (!el || !el.isConnected || el.classList.contains('icon-btn--close')) return false;
   el.focus();
   return true;
 }
 
-function Splash() {
-  const { tt } = useI18n();
-  return (
-    <main className="app boot" aria-busy="true">
-      <div className="boot-mini" role="status">
-        <span className="brand__text">{tt('app.name')}</span>
-        <ProgressBar tone="indeterminate" label={tt('boot.loadingLabel')} />
-      </div>
-    </main>
-  );
+// A role whose screen has not joined yet shows its name plate.
+function Placeholder({ role }: SecondaryScreenProps) {
+  return <main className="app">{role}</main>;
 }
 
-// The role screens come with their windows; until then a role shows its name plate.
-function Placeholder() {
-  const { t } = useI18n();
-  return <main className="app">{t('app.name')}</main>;
+function useFocused(app: ReturnType<typeof useApp>): boolean {
+  const [focused, setFocused] = useState(() => globalThis.document?.hasFocus?.() ?? true);
+  useEffect(() => app.platform.windows.onFocusChanged(setFocused), [app]);
+  return focused;
 }
 
-function SmallCrash({ boot }: { readonly boot: WindowBoot }) {
-  const { tt } = useI18n();
-  const openMain = () =>
-    void boot.openMain().catch((error: unknown) => console.error('[window] the main window could not be opened', error));
-  return (
-    <main className="app crash">
-      <FatalPanel error={boot.crashError} title={tt('crash.title')} diagnostics={false}>
-        <p>{tt('crash.small.body')}</p>
-        <div className="crash-panel__actions">
-          <Button variant="primary" icon="act.retry" label={tt('crash.reload')} onClick={() => boot.reload()} />
-          <Button label={tt('crash.small.main')} onClick={openMain} />
-        </div>
-        <p className="crash-panel__hint">{tt('crash.small.report')}</p>
-      </FatalPanel>
-    </main>
-  );
-}
-
-export function SecondaryWindowHost({ role, instance, screen: Screen = Placeholder }: {
+export function SecondaryWindowHost({ role, instance, screen, banner = null, toasts = null }: {
   readonly role: string;
   readonly instance?: string | null;
   readonly screen?: ComponentType<SecondaryScreenProps>;
+  readonly banner?: ReactNode;
+  readonly toasts?: ReactNode;
 }) {
   const app = useApp();
-  const known = secondaryRoles.includes(role);
+  const known = isSecondaryRole(role);
+  const own = instance === '' ? null : (instance ?? null);
   const boot = useMemo(
     () =>
       createWindowBoot({
@@ -81,18 +59,35 @@ export function SecondaryWindowHost({ role, instance, screen: Screen = Placehold
     return () => boot.dispose();
   }, [boot, known]);
   const phase = useSyncExternalStore(boot.subscribe, boot.phase);
+  const focused = useFocused(app);
+  const primary = useRef<HTMLElement | null>(null);
+  const primaryRef = useCallback((el: HTMLElement | null) => void (primary.current = el), []);
+  const frameRef = useCallback(() => {}, []);
 
   useEffect(() => {
     if (phase !== 'ready') return;
-    focusPrimary(document);
-    const windows = app.platform.windows as { onFocusChanged?: (cb: (focused: boolean) => void) => () => void };
-    return windows.onFocusChanged?.((focused) => {
-      if (focused && (document.activeElement === null || document.activeElement === document.body)) focusPrimary(document);
+    focusPrimary(document, primary.current);
+    return app.platform.windows.onFocusChanged((now) => {
+      if (now && (document.activeElement === null || document.activeElement === document.body)) focusPrimary(document, primary.current);
     });
   }, [app, phase]);
 
   if (!known) return null;
-  if (phase === 'crashed') return <SmallCrash boot={boot} />;
-  if (phase === 'splash') return <Splash />;
-  return <Screen role={role} instance={instance === '' ? null : (instance ?? null)} />;
+  const openMain = () =>
+    void boot.openMain().catch((error: unknown) => console.error('[window] the main window could not be opened', error));
+  const crash = windowFallbacks.crash(role, own, { reload: () => boot.reload(), openMain });
+  const context: WindowBootContextValue = { role, instance: own, phase, focused, banner, toasts, frameRef, primaryRef, boot };
+  const Screen = screen ?? windowScreens[role] ?? Placeholder;
+  const body = phase === 'crashed' ? crash : phase === 'splash' ? windowFallbacks.splash(role) : (
+    <WindowBootBoundary boot={boot} fallback={crash}>
+      <Suspense fallback={windowFallbacks.splash(role)}><Screen role={role} instance={own} /></Suspense>
+    </WindowBootBoundary>
+  );
+  // Screens place the banner and toasts themselves; the host places them around its own screens.
+  const placesFeedback = phase === 'ready' && (screen !== undefined || windowScreens[role] !== null);
+  return (
+    <WindowBootContext.Provider value={context}>
+      {placesFeedback ? body : <>{banner}{body}{toasts}</>}
+    </WindowBootContext.Provider>
+  );
 }

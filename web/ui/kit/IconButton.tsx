@@ -12,6 +12,8 @@ export type IconButtonProps = {
   readonly icon: string;
   /** Already translated. */
   readonly label: string;
+  /** A tip other than the label (already translated), for a toggle that tells its state. */
+  readonly tip?: string;
   readonly size?: 'xs' | 'sm' | 'md' | 'lg';
   readonly variant?: 'ghost' | 'outline' | 'solid' | 'danger';
   readonly kbd?: string;
@@ -41,7 +43,7 @@ export function IconButton(p: IconButtonProps) {
       id={p.id}
       className={classNames('icon-btn', `icon-btn--${p.size ?? 'md'}`, variant, p.cls)}
       aria-label={p.label}
-      data-tip={p.label}
+      data-tip={p.tip ?? p.label}
       data-kbd={p.kbd || undefined}
       aria-keyshortcuts={p.kbd ? ariaKeysOf(p.kbd, os) : undefined}
       aria-pressed={ariaBool(p.pressed)}
