@@ -1,6 +1,6 @@
 // The screen of each secondary role, loaded with its window. A window joins
 // by replacing its null with a lazy import of its screen.
-import type { ComponentType } from 'react';
+import { lazy, type ComponentType } from 'react';
 import type { SecondaryRole } from '../../app/window-roles';
 
 export type SecondaryScreenProps = { readonly role: string; readonly instance: string | null };
@@ -13,7 +13,7 @@ export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Obj
   stickyNext: null,
   stickySmart: null,
   compact: null,
-  timer: null,
+  timer: lazy(() => import('../../windows/timer/TimerWindow').then((m) => ({ default: m.TimerWindow }))),
   task: null,
   capture: null,
 });
