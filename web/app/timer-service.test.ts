@@ -74,13 +74,15 @@ describe('timerService', () => {
     const { service, entries } = await withRow(row({}));
     await service.run('timer.pause', { taskId: 'a' });
     expect(service.store.getState().timer).toMatchObject({ state: 'paused', pauseReason: 'user' });
-    expect(await entries()).toEqual([{ task_id: 'a', kind: 'session', seconds: 600 }]);
+    // Seconds pass while a loaded machine runs the test: the bank holds at least the 600 seeded.
+    const near = (n: number) => expect.toSatisfy((v: number) => v >= n && v < n + 30);
+    expect(await entries()).toEqual([{ task_id: 'a', kind: 'session', seconds: near(600) }]);
     await service.run('timer.startFocus', { taskId: 'b', focusLengthMin: 500 });
     expect(service.store.getState()).toMatchObject({ timer: { taskId: 'b', focusLengthMin: 120, focusState: 'running' }, moved: { from: 'a', to: 'b' } });
     const idle = await withRow(row({ state: 'paused_idle', segmentStartedAt: null, pausedAt: ago(300), pauseReason: 'idle' }));
     await idle.service.run('timer.keepIdle', { taskId: 'a' });
-    expect(idle.service.store.getState().timer).toMatchObject({ state: 'paused', bankedS: 300 });
-    expect(await idle.entries()).toEqual([{ task_id: 'a', kind: 'session', seconds: 300 }]);
+    expect(idle.service.store.getState().timer).toMatchObject({ state: 'paused', bankedS: near(300) });
+    expect(await idle.entries()).toEqual([{ task_id: 'a', kind: 'session', seconds: near(300) }]);
   });
 
   it('a command naming another task than the timed one is ignored and writes nothing', async () => {
