@@ -6,10 +6,11 @@ import { routeOpenedLinks } from './open-links';
 import { createOsSurfaces } from './os-surfaces';
 import type { Platform } from './platform';
 import type { Route } from './route';
-import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
+import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
 import { relayNavOpen } from './window-openers';
-import { createTimerBridge, openTimerWindow, timerService, type TimerBridge } from './timer-service';
+import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer-service';
+import { idlePendingSeconds } from '../core/time-tracking';
 
 export type ServicesContext = {
   readonly platform: Pick<Platform, 'bus' | 'clock' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
@@ -42,6 +43,22 @@ export type AppServices = {
   dispose(): void;
 };
 
+/** Quitting banks the running session of the row's own task; idle time still undecided is named first. */
+function quitTimerOf(app: () => ServicesApp, clock: { now(): Date }): QuitTimer {
+  const row = () => timerService(app()).store.getState().timer;
+  return {
+    idleMinutes: () => {
+      const timer = row();
+      return timer?.state === 'paused_idle' ? Math.max(1, Math.round(idlePendingSeconds(timer, clock.now()) / 60)) : 0;
+    },
+    bank: async () => {
+      const timer = row();
+      if (!timer) return true;
+      return (await timerService(app()).run(timerCommandIds.stop, { taskId: timer.taskId, cause: 'quitConfirmed' })).ok;
+    },
+  };
+}
+
 export function createAppServices(context: ServicesContext, app: () => ServicesApp): AppServices {
   const { platform } = context;
   const mainRole = context.role === 'main';
@@ -51,7 +68,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     peers: () => otherWindowLabels(platform.invoke, platform.label),
     report: () => void app().feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
   });
-  const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
+  const quit = mainRole ? createQuitCoordinator(app, quitFlushes, context.hasStore ? quitTimerOf(app, platform.clock) : null) : null;
   const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
   // The capture window does not exist yet: its flag reports.
   const osSurfaces = mainRole
