@@ -1,0 +1,151 @@
+// The work timer as a person uses it: S on a list row starts it, the sidebar
+// opens the timer window (above other windows, off the taskbar, in the bottom
+// corner, ticking), its buttons pause, resume and stop, and each banked
+// stretch is a session entry in the store's SQLite file. Then the timer window
+// drawn light, dark and in Arabic.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, pressOnWindow, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+const SEED = `${REGISTER_FAMILIES}
+  const list = await app.commands.run('list.create', { name: 'Errands' });
+  if (!list.ok) throw new Error('list.create failed');
+  const listId = list.result.consequences.listId;
+  const parse = automation.parseQuickAdd('Write the report', { now: new Date() });
+  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+  if (!task.ok) throw new Error('the task did not commit');
+  return { listId, taskId: task.result.consequences.taskId };`;
+
+const x11 = (tool, args) => execFileSync(tool, args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
+
+function xWindowOf(pid, label) {
+  let ids = [];
+  try {
+    ids = x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean);
+  } catch {
+    return null;
+  }
+  return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
+}
+
+function frameOf(id) {
+  const info = x11('xwininfo', ['-id', id]);
+  const at = (key) => Number(new RegExp(`${key}:\\s+(-?\\d+)`).exec(info)[1]);
+  return { x: at('Absolute upper-left X'), y: at('Absolute upper-left Y'), width: at('Width'), height: at('Height') };
+}
+
+function screenSize() {
+  const [width, height] = /dimensions:\s+(\d+)x(\d+)/.exec(x11('xdpyinfo', []))?.slice(1).map(Number) ?? [0, 0];
+  return { width, height };
+}
+
+describe('the work timer from a list row to the timer window', () => {
+  let sandbox;
+  let s;
+  let db;
+  let ids;
+  let handles;
+  const timerRow = () => sqlRows(db, 'SELECT task_id, state FROM timer_state')[0] ?? null;
+  const sessions = () => sqlRows(db, "SELECT seconds FROM time_entries WHERE kind = 'session'");
+  const shownState = () => s.exec('return document.querySelector(".timer-widget")?.dataset.row ?? null');
+  /** Clicks a widget button until the store shows its effect, as a person would click again. */
+  async function clickUntil(act, done, what) {
+    await eventually(async () => {
+      if (done()) return true;
+      await s.click(`.timer-widget button[data-act="${act}"]`).catch(() => {});
+      return eventually(() => (done() ? true : null), what, 4000).catch(() => null);
+    }, what, 30000);
+  }
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    db = join(sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    ids = await drive(s, SEED);
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('starts the timer with S on the row, and the sidebar opens the timer window', async () => {
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${ids.listId}`]), 'the list in the sidebar');
+    await s.click(`#nav-${ids.listId}`);
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`task-${ids.taskId}`]), 'the row');
+    await eventually(async () => {
+      if (timerRow()) return true;
+      await s.exec('document.getElementById("task-" + arguments[0]).focus();', [ids.taskId]);
+      pressOnWindow(display.display, s.hostPid(), 's');
+      return eventually(() => timerRow(), 'the timer row', 4000).catch(() => null);
+    }, 'the timer started from the row', 30000);
+    assert.deepEqual(timerRow(), { task_id: ids.taskId, state: 'running' });
+    await eventually(() => s.exec('return [...document.querySelectorAll(".toast")].some((t) => t.textContent.includes("Write the report"))'), 'the started toast');
+
+    await eventually(async () => {
+      if (xWindowOf(s.hostPid(), 'timer')) return true;
+      await s.click('.nav-item[data-arg="win-timer"]').catch(() => {});
+      return eventually(() => xWindowOf(s.hostPid(), 'timer'), 'the timer window', 6000).catch(() => null);
+    }, 'the timer window opened from the sidebar', 40000);
+    const id = xWindowOf(s.hostPid(), 'timer');
+    await eventually(() => x11('xprop', ['-id', id, '_NET_WM_STATE']).includes('_NET_WM_STATE_ABOVE'), 'keep-above on the timer window');
+    assert.match(x11('xprop', ['-id', id, '_NET_WM_STATE']), /_NET_WM_STATE_SKIP_TASKBAR/);
+    const frame = frameOf(id);
+    const screen = screenSize();
+    assert.ok(frame.x + frame.width > screen.width * 0.75, `on the right: ${JSON.stringify(frame)}`);
+    assert.ok(frame.y + frame.height > screen.height * 0.75, `at the bottom: ${JSON.stringify(frame)}`);
+
+    handles = await handlesByRole(s);
+    await s.switchTo(handles.timer);
+    await eventually(async () => (await shownState()) === 'running', 'the running widget');
+    const clock = () => s.exec('return document.querySelector("[data-part=clock]")?.textContent ?? null');
+    const first = await clock();
+    await eventually(async () => (await clock()) !== first, 'the clock ticking');
+    assert.match(await s.exec('return document.querySelector(".win-chrome__text")?.textContent ?? ""'), /Write the report/);
+    await s.screenshot('timer-window-light.png');
+  });
+
+  it('pauses, resumes and stops from the window; each stretch lands as a session entry', async () => {
+    await clickUntil('timer-pause', () => timerRow()?.state === 'paused', 'the paused row');
+    await eventually(async () => (await shownState()) === 'paused', 'the paused widget');
+    assert.equal(sessions().length, 1);
+    await clickUntil('timer-resume', () => timerRow()?.state === 'running', 'the running row again');
+    // A second stretch worth banking.
+    await new Promise((ok) => setTimeout(ok, 1500));
+    await clickUntil('timer-stop', () => timerRow() === null, 'the timer row gone');
+    await eventually(() => sessions().length === 2, 'two session entries');
+    assert.ok(sessions().every((e) => e.seconds >= 1));
+    await eventually(async () => (await shownState()) === 'idle', 'the idle widget');
+    const toast = await eventually(() => s.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent).join(" ") || null'), 'the logged toast');
+    assert.match(toast, /Logged/);
+  });
+
+  it('draws the timer window dark and in Arabic', async () => {
+    await s.switchTo(handles.main);
+    await eventually(async () => {
+      if (timerRow()) return true;
+      await s.exec('document.getElementById("task-" + arguments[0]).focus();', [ids.taskId]);
+      pressOnWindow(display.display, s.hostPid(), 's');
+      return eventually(() => timerRow(), 'the timer row', 4000).catch(() => null);
+    }, 'the timer started again', 30000);
+    await s.switchTo(handles.timer);
+    for (const [prefs, name] of [[{ mode: 'dark' }, 'timer-window-dark.png'], [{ mode: 'light', language: 'ar' }, 'timer-window-ar.png']]) {
+      await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
+        globalThis.__beforeReload = true; setTimeout(() => location.reload(), 0);`, [prefs]);
+      await eventually(() => s.exec('return !globalThis.__beforeReload && document.querySelector(".timer-widget")?.dataset.row === "running"').catch(() => false), `the running widget for ${name}`, 30000);
+      if (prefs.language) assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
+      await s.screenshot(name);
+    }
+  });
+});
