@@ -149,3 +149,72 @@ describe('the work timer from a list row to the timer window', () => {
     }
   });
 });
+
+describe('time away and focus sessions in the main window', () => {
+  let sandbox;
+  let s;
+  let db;
+  let ids;
+  const timerRow = () => sqlRows(db, 'SELECT task_id, state, pause_reason FROM timer_state')[0] ?? null;
+  const toastText = () => s.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent).join(" | ")');
+  const shots = [[{ mode: 'light' }, 'light'], [{ mode: 'dark' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']];
+  async function reloadWith(prefs) {
+    await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
+      globalThis.__beforeReload = true; setTimeout(() => location.reload(), 0);`, [prefs]);
+    await eventually(() => s.exec('return !globalThis.__beforeReload && document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload', 30000);
+  }
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    db = join(sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    ids = await drive(s, SEED);
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('after a crash three hours back the timer pauses as idle, and "Keep the time" banks the time away', async () => {
+    await drive(s, `const out = await automation.app.commands.run('timer.start', { taskId: args[0] });
+      if (!out.ok) throw new Error('timer.start failed');`, [ids.taskId]);
+    await eventually(() => timerRow()?.state === 'running', 'the running row');
+    await s.stop();
+    const back = (c) => `${c} = strftime('%Y-%m-%dT%H:%M:%fZ', ${c}, '-3 hours')`;
+    sqlRows(db, `UPDATE timer_state SET ${['session_started_at', 'segment_started_at', 'last_alive_at'].map(back).join(', ')}`);
+    s = await startSession(sandbox);
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    await eventually(() => timerRow()?.state === 'paused_idle', 'the idle pause after launch', 30000);
+    await eventually(async () => /you were away/.test(await toastText()), 'the idle toast', 30000);
+    for (const [prefs, name] of shots) {
+      if (name !== 'light') await reloadWith(prefs);
+      await eventually(async () => (await s.exec('return document.querySelectorAll(".toast").length')) > 0, `the idle toast ${name}`, 30000);
+      await s.screenshot(`timer-idle-prompt-${name}.png`);
+    }
+    await reloadWith({ mode: 'light', language: 'en' });
+    const keep = () => s.exec(`const b = [...document.querySelectorAll('.toast button')].find((e) => e.textContent.includes('Keep the time'));
+      if (!b) return false; b.id ||= 'e2e-keep'; return b.id;`);
+    await eventually(async () => {
+      if (timerRow()?.state === 'paused') return true;
+      const id = await keep();
+      if (id) await s.click(`#${id}`).catch(() => {});
+      return eventually(() => (timerRow()?.state === 'paused' ? true : null), 'the kept time', 4000).catch(() => null);
+    }, 'the time away kept', 40000);
+    const banked = sqlRows(db, "SELECT SUM(seconds) AS s FROM time_entries WHERE kind = 'session'")[0].s;
+    assert.ok(banked >= 3 * 3600 - 60, `three hours banked: ${banked}`);
+  });
+
+  it('draws the focus session panel light, dark and in Arabic', async () => {
+    await drive(s, `const out = await automation.app.commands.run('timer.startFocus', { taskId: args[0], focusLengthMin: 25 });
+      if (!out.ok) throw new Error('timer.startFocus failed');`, [ids.taskId]);
+    await eventually(() => sqlRows(db, 'SELECT focus_state FROM timer_state')[0]?.focus_state === 'running', 'the focus session row');
+    for (const [prefs, name] of shots) {
+      // A fresh page reads the row the command wrote.
+      await reloadWith(prefs);
+      await drive(s, "automation.app.ui.patch({ overlay: { type: 'focusSession', taskId: args[0] } });", [ids.taskId]);
+      await eventually(() => s.exec('return document.querySelector(".focus-pop")?.dataset.state === "running"'), `the focus panel ${name}`, 30000);
+      await s.screenshot(`timer-focus-popover-${name}.png`);
+    }
+  });
+});
