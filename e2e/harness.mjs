@@ -386,6 +386,18 @@ export async function handlesByRole(session) {
   return out;
 }
 
+/** The visible X window of the host process `pid` whose WM_WINDOW_ROLE is the window label `label`, or null. */
+export function xWindowOf(display, pid, label) {
+  const x11 = (tool, args) => execFileSync(tool, args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+  let ids = [];
+  try {
+    ids = x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean);
+  } catch {
+    return null;
+  }
+  return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
+}
+
 /** Rows of an SQL query on the SQLite file `db`, as objects. */
 export function sqlRows(db, sql) {
   const text = execFileSync('sqlite3', ['-json', db, sql], { encoding: 'utf8' }).trim();

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { bootOutcome, eventually, invoke, makeSandbox, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, eventually, invoke, makeSandbox, startDisplay, startSession, xWindowOf as xWindowOfOn } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -19,15 +19,7 @@ after(async () => {
 const x11 = (tool, args) => execFileSync(tool, args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
 
 /** The X window of the host's window `label` (its WM_WINDOW_ROLE), or null. */
-function xWindowOf(pid, label) {
-  let ids = [];
-  try {
-    ids = x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean);
-  } catch {
-    return null;
-  }
-  return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
-}
+const xWindowOf = (pid, label) => xWindowOfOn(display.display, pid, label);
 
 /** The frame's top-left corner on the root window. */
 function originOf(id) {

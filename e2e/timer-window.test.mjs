@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, pressOnWindow, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -28,16 +28,6 @@ const SEED = `${REGISTER_FAMILIES}
 
 const x11 = (tool, args) => execFileSync(tool, args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
 
-function xWindowOf(pid, label) {
-  let ids = [];
-  try {
-    ids = x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean);
-  } catch {
-    return null;
-  }
-  return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
-}
-
 function frameOf(id) {
   const info = x11('xwininfo', ['-id', id]);
   const at = (key) => Number(new RegExp(`${key}:\\s+(-?\\d+)`).exec(info)[1]);
@@ -47,6 +37,14 @@ function frameOf(id) {
 function screenSize() {
   const [width, height] = /dimensions:\s+(\d+)x(\d+)/.exec(x11('xdpyinfo', []))?.slice(1).map(Number) ?? [0, 0];
   return { width, height };
+}
+
+/** A booted main window on a fresh store holding one list and its task. */
+async function seededSession() {
+  const sandbox = makeSandbox(display.display);
+  const s = await startSession(sandbox);
+  assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+  return { sandbox, s, db: join(sandbox.data, 'nivora.db'), ids: await drive(s, SEED) };
 }
 
 describe('the work timer from a list row to the timer window', () => {
@@ -68,11 +66,7 @@ describe('the work timer from a list row to the timer window', () => {
   }
 
   before(async () => {
-    sandbox = makeSandbox(display.display);
-    s = await startSession(sandbox);
-    db = join(sandbox.data, 'nivora.db');
-    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-    ids = await drive(s, SEED);
+    ({ sandbox, s, db, ids } = await seededSession());
   });
   after(async () => {
     await s.stop();
@@ -94,11 +88,11 @@ describe('the work timer from a list row to the timer window', () => {
     await eventually(() => s.exec('return [...document.querySelectorAll(".toast")].some((t) => t.textContent.includes("Write the report"))'), 'the started toast');
 
     await eventually(async () => {
-      if (xWindowOf(s.hostPid(), 'timer')) return true;
+      if (xWindowOf(display.display, s.hostPid(), 'timer')) return true;
       await s.click('.nav-item[data-arg="win-timer"]').catch(() => {});
-      return eventually(() => xWindowOf(s.hostPid(), 'timer'), 'the timer window', 6000).catch(() => null);
+      return eventually(() => xWindowOf(display.display, s.hostPid(), 'timer'), 'the timer window', 6000).catch(() => null);
     }, 'the timer window opened from the sidebar', 40000);
-    const id = xWindowOf(s.hostPid(), 'timer');
+    const id = xWindowOf(display.display, s.hostPid(), 'timer');
     await eventually(() => x11('xprop', ['-id', id, '_NET_WM_STATE']).includes('_NET_WM_STATE_ABOVE'), 'keep-above on the timer window');
     assert.match(x11('xprop', ['-id', id, '_NET_WM_STATE']), /_NET_WM_STATE_SKIP_TASKBAR/);
     const frame = frameOf(id);
@@ -141,9 +135,7 @@ describe('the work timer from a list row to the timer window', () => {
     }, 'the timer started again', 30000);
     await s.switchTo(handles.timer);
     for (const [prefs, name] of [[{ mode: 'dark' }, 'timer-window-dark.png'], [{ mode: 'light', language: 'ar' }, 'timer-window-ar.png']]) {
-      await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
-        globalThis.__beforeReload = true; setTimeout(() => location.reload(), 0);`, [prefs]);
-      await eventually(() => s.exec('return !globalThis.__beforeReload && document.querySelector(".timer-widget")?.dataset.row === "running"').catch(() => false), `the running widget for ${name}`, 30000);
+      await reloadWithPrefs(s, prefs, 'document.querySelector(".timer-widget")?.dataset.row === "running"', `the running widget for ${name}`);
       if (prefs.language) assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await s.screenshot(name);
     }
@@ -158,18 +150,10 @@ describe('time away and focus sessions in the main window', () => {
   const timerRow = () => sqlRows(db, 'SELECT task_id, state, pause_reason FROM timer_state')[0] ?? null;
   const toastText = () => s.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent).join(" | ")');
   const shots = [[{ mode: 'light' }, 'light'], [{ mode: 'dark' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']];
-  async function reloadWith(prefs) {
-    await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
-      globalThis.__beforeReload = true; setTimeout(() => location.reload(), 0);`, [prefs]);
-    await eventually(() => s.exec('return !globalThis.__beforeReload && document.querySelector("#root nav.sidenav") !== null').catch(() => false), 'the shell after reload', 30000);
-  }
+  const reloadWith = (prefs) => reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload');
 
   before(async () => {
-    sandbox = makeSandbox(display.display);
-    s = await startSession(sandbox);
-    db = join(sandbox.data, 'nivora.db');
-    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-    ids = await drive(s, SEED);
+    ({ sandbox, s, db, ids } = await seededSession());
   });
   after(async () => {
     await s.stop();
