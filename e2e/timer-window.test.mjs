@@ -118,11 +118,11 @@ describe('the work timer from a list row to the timer window', () => {
     // A second stretch worth banking.
     await new Promise((ok) => setTimeout(ok, 1500));
     await clickUntil('timer-stop', () => timerRow() === null, 'the timer row gone');
+    // The toast goes after a few seconds: look for it first.
+    await eventually(() => s.exec('return [...document.querySelectorAll(".toast")].some((t) => t.textContent.includes("Logged"))'), 'the logged toast');
     await eventually(() => sessions().length === 2, 'two session entries');
     assert.ok(sessions().every((e) => e.seconds >= 1));
     await eventually(async () => (await shownState()) === 'idle', 'the idle widget');
-    const toast = await eventually(() => s.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent).join(" ") || null'), 'the logged toast');
-    assert.match(toast, /Logged/);
   });
 
   it('draws the timer window dark and in Arabic', async () => {
@@ -135,7 +135,8 @@ describe('the work timer from a list row to the timer window', () => {
     }, 'the timer started again', 30000);
     await s.switchTo(handles.timer);
     for (const [prefs, name] of [[{ mode: 'dark' }, 'timer-window-dark.png'], [{ mode: 'light', language: 'ar' }, 'timer-window-ar.png']]) {
-      await reloadWithPrefs(s, prefs, 'document.querySelector(".timer-widget")?.dataset.row === "running"', `the running widget for ${name}`);
+      // A loaded machine boots a page slowly (a language's catalogue too): reloads get a minute.
+      await reloadWithPrefs(s, prefs, 'document.querySelector(".timer-widget")?.dataset.row === "running"', `the running widget for ${name}`, 60000);
       if (prefs.language) assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await s.screenshot(name);
     }
@@ -150,7 +151,7 @@ describe('time away and focus sessions in the main window', () => {
   const timerRow = () => sqlRows(db, 'SELECT task_id, state, pause_reason FROM timer_state')[0] ?? null;
   const toastText = () => s.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent).join(" | ")');
   const shots = [[{ mode: 'light' }, 'light'], [{ mode: 'dark' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']];
-  const reloadWith = (prefs) => reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload');
+  const reloadWith = (prefs) => reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null', 'the shell after reload', 60000);
 
   before(async () => {
     ({ sandbox, s, db, ids } = await seededSession());
