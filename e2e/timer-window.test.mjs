@@ -136,7 +136,8 @@ describe('the work timer from a list row to the timer window', () => {
     await s.switchTo(handles.timer);
     for (const [prefs, name] of [[{ mode: 'dark' }, 'timer-window-dark.png'], [{ mode: 'light', language: 'ar' }, 'timer-window-ar.png']]) {
       // A loaded machine boots a page slowly (a language's catalogue too): reloads get a minute.
-      await reloadWithPrefs(s, prefs, 'document.querySelector(".timer-widget")?.dataset.row === "running"', `the running widget for ${name}`, 60000);
+      await reloadWithPrefs(s, prefs, 'document.querySelector(".timer-widget") !== null', `the timer widget for ${name}`, 60000);
+      await eventually(async () => (await shownState()) === 'running', `the running widget for ${name}`, 30000);
       if (prefs.language) assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
       await s.screenshot(name);
     }
