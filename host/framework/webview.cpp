@@ -351,6 +351,10 @@ void apply_geometry(Impl& impl) {
   if (!o.title.empty()) gtk_window_set_title(win, o.title.c_str());
   if (o.min_inner_size || o.max_inner_size) apply_size_limits(impl);
   gtk_window_set_keep_above(win, o.always_on_top);
+  if (o.skip_taskbar) {
+    gtk_window_set_skip_taskbar_hint(win, TRUE);
+    gtk_window_set_skip_pager_hint(win, TRUE);
+  }
   gtk_window_set_focus_on_map(win, o.focused);
   if (o.skip_taskbar) {
     gtk_window_set_skip_taskbar_hint(win, TRUE);

@@ -70,6 +70,7 @@ struct WindowOptions {
   bool minimizable = true;
   bool maximizable = true;
   bool always_on_top = false;
+  bool skip_taskbar = false;  // no taskbar or pager entry
   bool focused = true;  // takes the focus when first shown
   /// Left out of the task bar and the pager (a menu window).
   bool skip_taskbar = false;

@@ -41,6 +41,7 @@ framework::WindowOptions options_for(framework::App& app, const WindowOpenReques
   o.resizable = role.resizable;
   o.minimizable = role.minimizable;
   o.maximizable = role.maximizable;
+  o.skip_taskbar = role.skip_taskbar;
   o.always_on_top =
       role.honour_keep_on_top && req.keep_on_top ? *req.keep_on_top : role.always_on_top;
   o.inner_size = framework::LogicalSize{px(role.width), px(role.height)};

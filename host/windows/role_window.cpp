@@ -49,7 +49,7 @@ RoleWindow role_window(Role role) {
       s.height = kv::at("timerWin", {"heights", "running"});
       s.min_size = std::pair{kv::at("timerWin", {"minW"}), kv::at("timerWin", {"minH"})};
       s.max_width = kv::at("timerWin", {"maxW"});
-      s.resizable = s.always_on_top = s.honour_keep_on_top = s.fixed_height = true;
+      s.resizable = s.always_on_top = s.honour_keep_on_top = s.fixed_height = s.skip_taskbar = true;
       return s;
     }
     case Role::task:

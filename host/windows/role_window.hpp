@@ -20,6 +20,7 @@ struct RoleWindow {
   bool always_on_top = false;
   bool honour_keep_on_top = false;
   bool fixed_height = false;  // the smallest height is `height`
+  bool skip_taskbar = false;
   Role role = Role::main;
 };
 

@@ -46,6 +46,8 @@ TEST(RoleWindow, EachRoleOpensWithItsTableRow) {
     EXPECT_EQ(s.always_on_top, c.on_top);
     EXPECT_EQ(s.honour_keep_on_top, c.honour);
     EXPECT_EQ(s.fixed_height, c.fixed);
+    // Only the timer stays off the taskbar; the capture window is built apart.
+    EXPECT_EQ(s.skip_taskbar, c.role == Role::timer);
   }
 }
 

@@ -7,12 +7,14 @@ import { routeOpenedLinks } from './open-links';
 import { createOsSurfaces } from './os-surfaces';
 import type { Platform } from './platform';
 import type { Route } from './route';
-import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
+import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
 import { relayNavOpen } from './window-openers';
+import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer-service';
+import { idlePendingSeconds } from '../core/time-tracking';
 
 export type ServicesContext = {
-  readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
+  readonly platform: Pick<Platform, 'bus' | 'clock' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
     readonly deepLinks?: Platform['deepLinks'];
   };
   readonly hasStore: boolean;
@@ -21,7 +23,7 @@ export type ServicesContext = {
 
 
 /** What the services read from the finished app object. */
-export type ServicesApp = QuitApp & {
+export type ServicesApp = QuitApp & Parameters<typeof timerService>[0] & {
   readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> };
   readonly ui: { patch(partial: { overlay: Readonly<Record<string, unknown>> }): void };
 };
@@ -29,7 +31,7 @@ export type ServicesApp = QuitApp & {
 export type AppServices = {
   readonly mainRole: boolean;
   readonly mounted: readonly string[];
-  readonly timer: null;
+  readonly timer: TimerBridge | null;
   readonly reminders: null;
   readonly reminderToasts: null;
   readonly linksRouted: boolean;
@@ -43,6 +45,22 @@ export type AppServices = {
   dispose(): void;
 };
 
+/** Quitting banks the running session of the row's own task; idle time still undecided is named first. */
+function quitTimerOf(app: () => ServicesApp, clock: { now(): Date }): QuitTimer {
+  const row = () => timerService(app()).store.getState().timer;
+  return {
+    idleMinutes: () => {
+      const timer = row();
+      return timer?.state === 'paused_idle' ? Math.max(1, Math.round(idlePendingSeconds(timer, clock.now()) / 60)) : 0;
+    },
+    bank: async () => {
+      const timer = row();
+      if (!timer) return true;
+      return (await timerService(app()).run(timerCommandIds.stop, { taskId: timer.taskId, cause: 'quitConfirmed' })).ok;
+    },
+  };
+}
+
 export function createAppServices(context: ServicesContext, app: () => ServicesApp): AppServices {
   const { platform } = context;
   const mainRole = context.role === 'main';
@@ -52,18 +70,33 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     peers: () => otherWindowLabels(platform.invoke, platform.label),
     report: () => void app().feedback.error({ key: 'admin.err.generic', group: 'quit:flush' }),
   });
-  const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
+  const quit = mainRole ? createQuitCoordinator(app, quitFlushes, context.hasStore ? quitTimerOf(app, platform.clock) : null) : null;
   const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
   const openOverlay = (overlay: Readonly<Record<string, unknown>>) => app().ui.patch({ overlay });
   const osSurfaces = mainRole
     ? createOsSurfaces({
         platform,
-        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => openOverlay({ type: 'quickCapture', preset: null }) },
+        actions: {
+          quit: () => platform.lifecycle.quit(),
+          openCapture: () => openOverlay({ type: 'quickCapture', preset: null }),
+          timerWindow: () => openTimerWindow(app()),
+        },
         report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
         fail,
       })
     : null;
   let disposed = false;
+  // Only the main window keeps the timer alive; its events go to that window's service.
+  const timer = mainRole && context.hasStore
+    ? createTimerBridge({
+        clock: platform.clock,
+        mainRole,
+        timer: () => timerService(app()).store.getState().timer,
+        prefs: () => app().settings.get(),
+        apply: async (event, guard) => (disposed ? null : timerService(app()).applyEvent(event, guard)),
+        report: (label) => console.warn(`[timer] ${label}`),
+      })
+    : null;
   let stopQuitHook: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
   let stopNavRelay: (() => void) | null = null;
@@ -72,6 +105,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   function dispose(): void {
     if (disposed) return;
     disposed = true;
+    timer?.stop();
     stopQuitHook?.();
     osSurfaces?.stop();
     stopLinks?.();
@@ -99,6 +133,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
       });
     }
     quit?.start();
+    if (timer) void timerService(app()).reload().then(() => { if (!disposed) timer.start(); });
     void osSurfaces?.start();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
@@ -106,7 +141,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   return Object.freeze({
     mainRole,
     mounted: [],
-    timer: null,
+    timer,
     reminders: null,
     reminderToasts: null,
     get linksRouted() {

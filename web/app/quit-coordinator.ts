@@ -63,7 +63,10 @@ export async function replayFailedWrites(app: QuitApp): Promise<boolean> {
   return (await app.platform.journal.count()) === 0;
 }
 
-export function createQuitCoordinator(app: () => QuitApp, broker: Pick<FlushBroker, 'all'>) {
+/** The work timer as quitting sees it: idle minutes still to decide on, and banking the running session. */
+export type QuitTimer = { idleMinutes(): number; bank(): Promise<boolean> };
+
+export function createQuitCoordinator(app: () => QuitApp, broker: Pick<FlushBroker, 'all'>, timer: QuitTimer | null = null) {
   const store = createStateStore<QuitStoreState>({ dialog: null, busy: false, error: false });
   const patch = (part: Partial<QuitStoreState>) => store.setState({ ...store.getState(), ...part });
   let pendingCounter: () => Promise<number> = async () => 0;
@@ -85,15 +88,14 @@ export function createQuitCoordinator(app: () => QuitApp, broker: Pick<FlushBrok
     },
     counts: async () => {
       const [pending, failed] = await Promise.all([pendingCounter(), app().platform.journal.count()]);
-      // The work timer joins later; until then nothing is idle.
-      return { pending, failed, idleMinutes: 0 };
+      return { pending, failed, idleMinutes: timer?.idleMinutes() ?? 0 };
     },
     showMain: () => app().platform.windows.focus('main'),
     dialog: (record) => patch({ dialog: record }),
     // Sync joins later: with nothing to sync the dialog offers "Try again" only.
     sync: async () => (await pendingCounter()) === 0,
     retry,
-    bankTimer: async () => true,
+    bankTimer: () => timer?.bank() ?? Promise.resolve(true),
     flush: () => broker.all(),
     exit: () => app().platform.lifecycle.finishQuit(),
     onBusy: (busy) => patch(busy ? { busy, error: false } : { busy }),

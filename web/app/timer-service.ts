@@ -1,16 +1,17 @@
 // The window's work-timer service: a small store of the device's timer row and
-// per-task totals, the start and stop commands, runs one at a time, reloads.
-import { runTimerStart, runTimerStop, type TimerConsequences, type TimerSnapshot } from '../commands/families/timer';
-import type { CommandDef, CommandFamily, ToastDescription } from '../commands/definitions';
+// per-task totals, the timer commands, runs one at a time, reloads.
+import type { TimerConsequences } from '../commands/families/timer';
 import type { RunOutcome } from '../commands/run-types';
-import type { DataSnapshot } from '../commands/snapshot';
-import type { TimerRow } from '../core/timer/timer-machine';
-import type { TimeEntry } from '../core/records/records';
-import { createStateStore, type StateStore } from '../store/state-store';
+import type { TimerEvent, TimerRow } from '../core/timer/timer-machine';
+import { idlePendingSeconds } from '../core/time-tracking';
+import { createStateStore } from '../store/state-store';
 import type { AppContainer } from './app';
 import { ensureDeviceId } from './boot-steps';
+import { timerCommandIds, timerCommandTable, type TimerEntryTotal } from './timer-commands';
 
-export type TimerEntryTotal = { readonly taskId: string; readonly seconds: number; readonly deletedAt: null };
+export { timerCommandIds, sessionMinutes, type TimerEntryTotal } from './timer-commands';
+export { focusLengthDefault, idleAfterDefault, settingInRange, type SettingRange } from '../core/timer/focus-settings';
+export { createTimerBridge, guardOf, type TimerBridge, type TimerBridgeDeps, type TimerGuard } from './timer-bridge';
 
 export type TimerStoreState = {
   readonly timer: TimerRow | null;
@@ -21,22 +22,22 @@ export type TimerStoreState = {
   readonly autoWip: string | null;
 };
 
+export type TimerRunArgs = {
+  readonly taskId?: string; readonly surface?: string; readonly cause?: string;
+  readonly focusLengthMin?: number | null; readonly totalSeconds?: number;
+};
+
 type TimerRepos = {
   readonly timer: { get(): Promise<TimerRow | null> };
   readonly timeEntries: { totals(): Promise<Record<string, number>> };
 };
 
-type TimerApp = Pick<AppContainer, 'platform' | 'commands' | 'readModel' | 'settings'> & { readonly repos: unknown };
+type TimerApp = Pick<AppContainer, 'platform' | 'commands' | 'readModel' | 'settings' | 'feedback'> & { readonly repos: unknown };
 
-export const timerCommandIds = Object.freeze({
-  start: 'timer.start', stop: 'timer.stop', pause: 'timer.pause', resume: 'timer.resume', startFocus: 'timer.startFocus',
-  focusEnd: 'timer.focusEnd', keepIdle: 'timer.keepIdle', discardIdle: 'timer.discardIdle', editSpent: 'time.editSpent',
-  machineEvent: 'timer.machineEvent',
-} as const);
+/** A heartbeat that takes longer than this answers null; its write may still land. */
+export const HEARTBEAT_WAIT_MS = 10_000;
 
-
-/** Session minutes: 0 for none, else at least 1. */
-export const sessionMinutes = (seconds: number): number => (seconds <= 0 ? 0 : Math.max(1, Math.round(seconds / 60)));
+const STARTS: readonly string[] = [timerCommandIds.start, timerCommandIds.startFocus];
 
 function timerReposOf(repos: unknown): TimerRepos | null {
   const r = repos as Partial<TimerRepos> | null;
@@ -52,54 +53,29 @@ function deviceIdOf(app: TimerApp): string {
   }
 }
 
-function commandsOf(store: StateStore<TimerStoreState>, app: TimerApp): CommandFamily {
-  const state = (snapshot: DataSnapshot): TimerSnapshot => {
-    const s = store.getState();
-    return { ...snapshot, timer: s.timer, deviceId: s.deviceId, timeEntries: s.entries.map((e) => ({ ...e }) as unknown as TimeEntry) };
-  };
-  const titleOf = (snapshot: TimerSnapshot, id: string | undefined) => snapshot.tasks.find((t) => t.id === id)?.title ?? '';
-  const dur = (min: number) => app.settings.i18n.get().fmt.dur(min);
-  const start: CommandDef<TimerSnapshot, { taskId: string; surface?: string }> = {
-    state,
-    run: (s, a, now, ids) => withTitles(runTimerStart(s, a, now, ids), s),
-    error: (a, s) => ({ key: 'toast.saveFailed', params: { title: titleOf(s, a?.taskId) } }),
-    toast(result, a): ToastDescription | null {
-      const c = result.consequences as (TimerConsequences & { titles?: Record<string, string> }) | undefined;
-      if (!c || c.ignored) return null;
-      if (c.stopped && c.stopped.taskId !== a.taskId) {
-        return { tone: 'success', key: 'toast.timerSwitched', params: { new: c.titles?.[a.taskId] ?? '', old: c.titles?.[c.stopped.taskId] ?? '', duration: dur(sessionMinutes(c.stopped.sessionSeconds)) } };
-      }
-      return a.surface === 'row' ? { key: 'toast.timerStarted', params: { title: c.titles?.[a.taskId] ?? '' } } : null;
-    },
-  };
-  const stop: CommandDef<TimerSnapshot, { taskId?: string; cause?: string }> = {
-    state,
-    run: (s, a, now, ids) => withTitles(runTimerStop(s, a, now, ids), s),
-    error: () => ({ key: 'timer.stopFailed' }),
-    toast(result): ToastDescription | null {
-      const c = result.consequences as (TimerConsequences & { titles?: Record<string, string> }) | undefined;
-      if (!c?.stopped) return null;
-      const total = Math.floor((c.stopped.totalSeconds ?? c.stopped.sessionSeconds) / 60);
-      return { tone: 'success', key: 'toast.timeLoggedTotal', params: { dur: dur(sessionMinutes(c.stopped.sessionSeconds)), title: c.titles?.[c.stopped.taskId] ?? '', total: dur(total) } };
-    },
-  };
-  return { [timerCommandIds.start]: start, [timerCommandIds.stop]: stop } as CommandFamily;
+/** A guard matches a running row of the same session and segment. */
+export function guardMatches(row: TimerRow | null, guard: { taskId: string; sessionStartedAt: string; segmentStartedAt: string | null }): boolean {
+  return row !== null && row.state === 'running' && row.taskId === guard.taskId
+    && row.sessionStartedAt === guard.sessionStartedAt && row.segmentStartedAt === guard.segmentStartedAt;
 }
 
-/** Adds the titles of the tasks the run touched, for the toasts. */
-function withTitles<R extends { consequences?: Readonly<Record<string, unknown>> }>(result: R, s: TimerSnapshot): R {
-  const titles = Object.fromEntries(s.tasks.map((t) => [t.id, t.title]));
-  return { ...result, consequences: { ...result.consequences, titles } };
-}
+const within = <T,>(promise: Promise<T>, ms: number): Promise<T | null> =>
+  new Promise((resolve, reject) => {
+    const timer = setTimeout(() => resolve(null), ms);
+    promise.then((v) => { clearTimeout(timer); resolve(v); }, (e: unknown) => { clearTimeout(timer); reject(e as Error); });
+  });
 
 export type TimerService = ReturnType<typeof makeTimerService>;
 
 function makeTimerService(app: TimerApp) {
   const store = createStateStore<TimerStoreState>({ timer: null, entries: [], deviceId: deviceIdOf(app), loaded: false, moved: null, autoWip: null });
-  if (!app.commands.has(timerCommandIds.start)) app.commands.register(commandsOf(store, app));
+  if (!app.commands.has(timerCommandIds.start)) {
+    app.commands.register(timerCommandTable(store, (min) => app.settings.i18n.get().fmt.dur(min)));
+  }
   const repos = timerReposOf(app.repos);
   let reloading: Promise<void> = Promise.resolve();
   let queue: Promise<unknown> = Promise.resolve();
+  let eventFailed = false;
 
   function reload(): Promise<void> {
     if (!repos) return reloading;
@@ -115,24 +91,62 @@ function makeTimerService(app: TimerApp) {
     return reloading;
   }
 
-  async function runNow(commandId: string, args: { taskId?: string; surface?: string }): Promise<RunOutcome> {
-    const at = app.platform.clock.now().toISOString();
-    await reloading;
-    const before = store.getState().timer?.taskId ?? null;
+  function idleNotCounted(seconds: number): void {
+    const min = Math.max(1, Math.round(seconds / 60));
+    app.feedback.toast({ tone: 'info', key: 'timer.idleNotCounted', params: { min, n: min } });
+  }
+
+  const told = () => app.readModel.committed({ entities: ['task', 'timer_state', 'time_entry'] });
+
+  async function runOne(commandId: string, args: TimerRunArgs, at: string): Promise<RunOutcome> {
     const outcome = await app.commands.run(commandId, args, { at });
-    if (outcome.ok) {
-      const c = outcome.result.consequences as Partial<TimerConsequences> | undefined;
-      if (c && !c.ignored && commandId === timerCommandIds.start && args.taskId) {
+    if (!outcome.ok) return outcome;
+    const c = outcome.result.consequences as Partial<TimerConsequences> | undefined;
+    if (c && !c.ignored) {
+      if (STARTS.includes(commandId) && args.taskId) {
         const stopped = c.stopped?.taskId ?? null;
-        store.setState({
-          moved: stopped !== null && stopped !== args.taskId ? { from: before ?? stopped, to: args.taskId } : null,
-          autoWip: c.autoWip ? args.taskId : null,
-        });
+        store.setState({ moved: stopped !== null && stopped !== args.taskId ? { from: stopped, to: args.taskId } : null, autoWip: c.autoWip ? args.taskId : null });
       }
-      await app.readModel.committed({ entities: ['task', 'timer_state', 'time_entry'] });
+      if ((c.idleDiscardedSeconds ?? 0) > 0) idleNotCounted(c.idleDiscardedSeconds ?? 0);
+      await told();
+    }
+    return outcome;
+  }
+
+  async function runNow(commandId: string, args: TimerRunArgs, at: string): Promise<RunOutcome> {
+    await reloading;
+    const row = store.getState().timer;
+    if (commandId === timerCommandIds.resume && row?.state === 'paused_idle' && (!args.taskId || args.taskId === row.taskId)) {
+      // The machine resumes only a plain pause: the time away is dropped first.
+      const pending = idlePendingSeconds(row, at);
+      const discard = await runOne(timerCommandIds.discardIdle, { taskId: row.taskId }, at);
+      if (!discard.ok) return discard;
+      if (pending > 0) idleNotCounted(pending);
+      await reload();
+    }
+    const outcome = await runOne(commandId, args, at);
+    await reload();
+    return outcome;
+  }
+
+  async function eventNow(event: TimerEvent, guard: Parameters<typeof guardMatches>[1] | undefined): Promise<RunOutcome | null> {
+    await reload();
+    if (guard && !guardMatches(store.getState().timer, guard)) return null;
+    const at = app.platform.clock.now().toISOString();
+    const running = app.commands.run(timerCommandIds.machineEvent, { event }, { at, noRetry: true, silent: eventFailed });
+    const outcome = event.type === 'heartbeat' ? await within(running, HEARTBEAT_WAIT_MS) : await running;
+    if (outcome) {
+      eventFailed = !outcome.ok;
+      if (outcome.ok) await told();
     }
     await reload();
     return outcome;
+  }
+
+  function serial<T>(task: () => Promise<T>): Promise<T> {
+    const next = queue.then(task, task);
+    queue = next.catch(() => undefined);
+    return next;
   }
 
   const unsubscribe = app.platform.bus.on('data:changed', (payload) => {
@@ -143,10 +157,12 @@ function makeTimerService(app: TimerApp) {
   return {
     store: { subscribe: store.subscribe, getState: store.getState, setState: store.setState },
     reload,
-    run(commandId: string, args: { taskId?: string; surface?: string; cause?: string }): Promise<RunOutcome> {
-      const next = queue.then(() => runNow(commandId, args), () => runNow(commandId, args));
-      queue = next.catch(() => undefined);
-      return next;
+    run(commandId: string, args: TimerRunArgs): Promise<RunOutcome> {
+      const at = app.platform.clock.now().toISOString();
+      return serial(() => runNow(commandId, args, at));
+    },
+    applyEvent(event: TimerEvent, guard?: Parameters<typeof guardMatches>[1]): Promise<RunOutcome | null> {
+      return serial(() => eventNow(event, guard));
     },
     dispose() {
       unsubscribe();
@@ -162,4 +178,19 @@ export function timerService(app: TimerApp): TimerService {
   let service = services.get(app);
   if (!service) services.set(app, (service = makeTimerService(app)));
   return service;
+}
+
+type WindowsApp = { readonly platform: { readonly windows?: { open(role: string, props?: object, options?: { focus?: boolean }): Promise<unknown> } | null }; readonly feedback: TimerApp['feedback'] };
+
+/** Opens or brings forward the timer window; a failure says so in one toast. */
+export async function openTimerWindow(app: WindowsApp, props: object = {}): Promise<void> {
+  const windows = app.platform.windows;
+  if (!windows) return;
+  try {
+    const answer = await windows.open('timer', props, { focus: true });
+    if (typeof answer === 'object' && answer !== null && (answer as { ok?: unknown }).ok === false) throw new Error('window request refused');
+  } catch (error) {
+    console.warn('[timer] the timer window could not be opened', error);
+    app.feedback.error({ key: 'admin.err.generic', group: 'timer:window' });
+  }
 }

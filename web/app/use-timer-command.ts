@@ -2,15 +2,12 @@
 // elements focus goes back to when the timer's overlays close.
 import { useCallback } from 'react';
 import type { RunOutcome } from '../commands/run-types';
-import type { AppContainer } from './app';
-import { timerService } from './timer-service';
+import { timerService, type TimerRunArgs } from './timer-service';
 
-type RunArgs = Parameters<ReturnType<typeof timerService>['run']>[1];
+type TimerApp = Parameters<typeof timerService>[0];
 
-export function useTimerCommand(app: AppContainer) {
-  return useCallback((command: string, taskId: string, extra: Readonly<Record<string, unknown>> = {}): Promise<RunOutcome> =>
-    // The service hands the arguments on to the command untouched.
-    timerService(app).run(command, { taskId, ...extra } as RunArgs), [app]);
+export function useTimerCommand(app: TimerApp): (command: string, taskId: string, extra?: Omit<TimerRunArgs, 'taskId'>) => Promise<RunOutcome> {
+  return useCallback((command, taskId, extra = {}) => timerService(app).run(command, { ...extra, taskId }), [app]);
 }
 
 type FocusTargets = { focusSession: HTMLElement | null; editTime: HTMLElement | null };

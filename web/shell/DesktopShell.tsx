@@ -26,6 +26,8 @@ import { ViewMenus } from './registry/ViewMenus';
 import { componentRegistry } from './registry/component-registry';
 import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
+import { IdlePrompt } from '../views/timer/IdlePrompt';
+import { openTimerWindow } from '../app/timer-service';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { startAttachmentService } from '../desktop/attachments/attachment-service';
@@ -87,8 +89,8 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   const activate = (entry: NavEntry) => {
     if (entry.act === 'openShortcuts') app.ui.patch({ overlay: { type: 'shortcuts' } });
     else if (entry.act === 'openWindow') {
-      const role = entry.destination.id === 'win-timer' ? 'timer' : 'compact';
-      void app.platform.windows.open(role, {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
+      if (entry.destination.id === 'win-timer') void openTimerWindow(app);
+      else void app.platform.windows.open('compact', {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
     } else app.router.go(entry.destination.id);
   };
   return (
@@ -101,7 +103,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       content={<ShellContent />}
       panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}
       overlay={<>
-        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays />
+        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays /><IdlePrompt />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
         <ViewMenus />

@@ -31,7 +31,8 @@ function useTimerActions(card: TimeCard | null, section: React.RefObject<HTMLEle
     startFocus() {
       if (!card) return;
       timerFocusTargets(app).focusSession = firstControlButton(section.current);
-      void run(timerCommandIds.startFocus, card.taskId, { focusLengthMin: app.settings.get().focusLen });
+      const length = app.settings.get().focusLen;
+      void run(timerCommandIds.startFocus, card.taskId, { focusLengthMin: typeof length === 'number' ? length : null });
       overlay('focusSession', card.taskId);
     },
     openFocus(e: MouseEvent<HTMLElement>) {

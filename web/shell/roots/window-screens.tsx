@@ -13,7 +13,7 @@ export const windowScreens: Readonly<Record<SecondaryRole, Screen | null>> = Obj
   stickyNext: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
   stickySmart: lazy(() => import('../../windows/sticky/StickyFamily').then((m) => ({ default: m.StickyFamily }))),
   compact: lazy(() => import('../../windows/compact/CompactWindow').then((m) => ({ default: m.CompactWindow }))),
-  timer: null,
+  timer: lazy(() => import('../../windows/timer/TimerWindow').then((m) => ({ default: m.TimerWindow }))),
   task: lazy(() => import('../../windows/task/TaskWindow').then((m) => ({ default: m.TaskWindow }))),
   capture: lazy(() => import('../../windows/capture/CaptureWindow').then((m) => ({ default: m.CaptureWindow }))),
 });

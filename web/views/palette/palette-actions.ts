@@ -1,5 +1,6 @@
 // What activating a palette row does: search rows navigate, command rows run.
 import type { AppContainer } from '../../app/app';
+import { openTimerWindow } from '../../app/timer-service';
 import { listRoute, taskRoute } from '../models/task-route';
 import { recentSearchesKey, readRecentSearches, withRecentSearch, type RecentSearch } from '../../core/search';
 import type { PaletteRow } from './palette-rows';
@@ -88,6 +89,7 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
     case 'openSticky':
       return openListSticky(app, arg);
     case 'openWindow':
+      if (arg === 'timer') return void openTimerWindow(app);
       void app.platform.windows.open(arg, {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
       return undefined;
     default:
