@@ -13,6 +13,7 @@
 #include "host/plugin_calls.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/session_plugin.hpp"
+#include "host/tray/hotkey.hpp"
 #include "host/windows/persistence.hpp"
 #include "host/windows/window_plugin.hpp"
 #include "plugins/nivora-secrets/commands.hpp"
@@ -187,6 +188,11 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   // 5. window state, every window but "capture"
   windows::manage_window_state(app);
   // 6. global shortcut
+  registry->plugins.emplace("global-shortcut", [](framework::App& a, const std::string& command,
+                                                  framework::Invocation call, std::optional<int>) {
+    auto answer = tray::call_hotkey(a, command, call.args);
+    call.respond(answer.ok, answer.value);
+  });
   // 7. launch at login with "--hidden"
   registry->plugins.emplace("autostart", autostart_plugin());
   // 8. dialogs, 9. file system: both held to the window's own save-dialog choice.

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "host/k/k.hpp"
 #include "host/launch_state.hpp"
+#include "host/tray/tray.hpp"
 #include "host/windows/builder.hpp"
 #include "host/windows/persistence.hpp"
 #include "host/windows/reveal.hpp"
@@ -46,7 +48,10 @@ framework::Result<void, std::string> setup_app(framework::App& app,
   windows::restore_window(app, *built.value(), windows::saved_entry(app, "main"));
 
   windows::schedule_show_fallback(app, "main");
-  // Sticky windows are restored and the status item created here once they exist.
+  // Sticky windows are restored here once they exist, before the status item.
+  if (auto tray = tray::create(app); !tray) {
+    std::fprintf(stderr, "nivora: the tray icon could not be created: %s\n", tray.error().c_str());
+  }
   return {};
 }
 

@@ -1,9 +1,19 @@
 // The background services of a window's app object. Every window answers
-// flush requests; the main window also runs the quit coordinator. Services
-// of later modules (timer, reminders, status item, hotkey, links) join here.
+// flush requests; the main window also runs the quit coordinator, the
+// reminders, the capture hotkey, the status item and the launch flags.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
 import { routeOpenedLinks } from './open-links';
+import { captureActions, type CaptureActions } from './hotkey/capture-actions';
+import type { HotkeyService } from './hotkey/hotkey-service';
+import { mountHotkey, windowFocusOf } from './hotkey/mount-hotkey';
+import type { MainApp } from './main-app';
 import { createOsSurfaces } from './os-surfaces';
+import { documentVisibility } from './reminders/reminder-delivery';
+import type { ReminderPoll } from './reminders/reminder-poll';
+import type { ReminderToasts } from './reminders/reminder-toasts';
+import { mountReminders } from './reminders/mount-reminders';
+import { mountTray } from './tray/mount-tray';
+import type { TrayController } from './tray/tray-controller';
 import type { Platform } from './platform';
 import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator } from './quit-coordinator';
@@ -13,6 +23,7 @@ import { relayNavOpen } from './window-openers';
 export type ServicesContext = {
   readonly platform: Pick<Platform, 'bus' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
     readonly deepLinks?: Platform['deepLinks'];
+    readonly tray?: Platform['tray'];
   };
   readonly hasStore: boolean;
   readonly role: string;
@@ -20,21 +31,21 @@ export type ServicesContext = {
 
 
 /** What the services read from the finished app object. */
-export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> } };
+export type ServicesApp = QuitApp & { readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> } } & Partial<Omit<MainApp, keyof QuitApp | 'router'>>;
 
 export type AppServices = {
   readonly mainRole: boolean;
   readonly mounted: readonly string[];
   readonly timer: null;
-  readonly reminders: null;
-  readonly reminderToasts: null;
+  readonly reminders: ReminderPoll | null;
+  readonly reminderToasts: ReminderToasts | null;
   readonly linksRouted: boolean;
   readonly notifications: null;
   readonly notificationTest: null;
   readonly quitFlushes: FlushBroker;
   readonly quit: QuitCoordinator | null;
-  readonly tray: null;
-  readonly hotkey: null;
+  readonly tray: TrayController | null;
+  readonly hotkey: HotkeyService | null;
   readonly ready: Promise<void>;
   dispose(): void;
 };
@@ -50,16 +61,24 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   });
   const quit = mainRole ? createQuitCoordinator(app, quitFlushes) : null;
   const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
-  // The capture, compact and timer windows do not exist yet: their flags report.
+  let disposed = false;
+  const withMain = mainRole && context.hasStore;
+  const mainApp = () => app() as unknown as MainApp;
+  const capture = withMain ? captureActions(mainApp) : null;
+  // Built in the start sequence: they read the finished app object.
+  let main: MainServices | null = null;
   const osSurfaces = mainRole
     ? createOsSurfaces({
         platform,
-        actions: { quit: () => platform.lifecycle.quit(), openCapture: () => fail('os:launch') },
+        actions: {
+          quit: () => platform.lifecycle.quit(),
+          openCapture: () => (capture ? capture.openInApp() : fail('os:launch')),
+          ...(capture ? { showCapture: capture.showCapture } : {}),
+        },
         report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
         fail,
       })
     : null;
-  let disposed = false;
   let stopQuitHook: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
   let stopNavRelay: (() => void) | null = null;
@@ -68,7 +87,10 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     if (disposed) return;
     disposed = true;
     stopQuitHook?.();
+    main?.reminders.stop();
     osSurfaces?.stop();
+    main?.hotkey.stop();
+    main?.tray?.dispose();
     stopLinks?.();
     stopNavRelay?.();
     quit?.dispose();
@@ -84,17 +106,25 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     }
     // Other windows ask the main window to show a place over the bus.
     if (mainRole && context.hasStore) stopNavRelay = relayNavOpen({ role: 'main', platform, router: app().router });
-    quit?.start();
+    if (capture) main = mountMain(mainApp, platform, capture, fail, () => disposed);
     void osSurfaces?.start();
+    void main?.hotkey.start();
+    quit?.start();
+    main?.reminders.start();
+    if (main) main.tray = main.mountTray();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
 
   return Object.freeze({
     mainRole,
-    mounted: [],
+    mounted: withMain ? ['reminders', 'osSurfaces', 'hotkey', ...(platform.tray ? ['tray'] : [])] : [],
     timer: null,
-    reminders: null,
-    reminderToasts: null,
+    get reminders() {
+      return main?.reminders.poll ?? null;
+    },
+    get reminderToasts() {
+      return main?.reminders.toasts ?? null;
+    },
     get linksRouted() {
       return stopLinks !== null;
     },
@@ -102,9 +132,37 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     notificationTest: null,
     quitFlushes,
     quit,
-    tray: null,
-    hotkey: null,
+    get tray() {
+      return main?.tray ?? null;
+    },
+    get hotkey() {
+      return main?.hotkey ?? null;
+    },
     ready,
     dispose,
   });
+}
+
+// Built with the services, started with them: reminders, hotkey, status item.
+type MainServices = ReturnType<typeof mountMain>;
+
+function mountMain(app: () => MainApp, platform: ServicesContext['platform'], capture: CaptureActions, fail: (group: string) => void, isDisposed: () => boolean) {
+  const doc = globalThis.document ?? null;
+  const visibility = documentVisibility(doc);
+  const reminders = mountReminders(app, { visibility, report: (m, e) => console.warn(`[reminders] ${m}`, e ?? ''), isDisposed });
+  const hotkey = mountHotkey(app, {
+    capture,
+    onWindowFocus: windowFocusOf(globalThis.window ?? null, doc),
+    documentVisible: visibility.visible,
+    report: (m, e) => console.warn(`[hotkey] ${m}`, e ?? ''),
+    fail,
+  });
+  const state = {
+    capture,
+    reminders,
+    hotkey,
+    tray: null as TrayController | null,
+    mountTray: (): TrayController | null => (platform.tray ? mountTray(app, { show: capture.show, hotkey: () => hotkey }) : null),
+  };
+  return state;
 }

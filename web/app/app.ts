@@ -128,6 +128,8 @@ export type AppRepos = Repos & DeviceRowRepos & {
   readonly smartLists: Pick<Repositories['smartLists'], 'list'>;
   readonly templates: Pick<Repositories['templates'], 'list'>;
   readonly dependencies: Pick<Repositories['dependencies'], 'list'>;
+  // The reminder ledger, read by the main window's reminder poll.
+  readonly reminders: Pick<Repositories['reminders'], 'all'>;
 };
 
 const SOURCE_IDS: Readonly<Record<SourceKind, string>> = { device: 'local', online: 'online', server: 'server' };
