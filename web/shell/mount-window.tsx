@@ -3,7 +3,7 @@
 import { useEffect, useLayoutEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
-import { AppRoot, useApp } from '../app/AppRoot';
+import { AppRoot, useApp, useI18n } from '../app/AppRoot';
 import { logUncaught } from '../app/uncaught';
 import { bindWindowTitle } from '../app/window-title';
 import { parseWindowUrl } from '../app/window-boot';
@@ -18,13 +18,15 @@ import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { desktopFeedbackOptions } from './shell-feedback';
 import { QuitDialog } from './QuitDialog';
+import { reminderToastExtras } from './ReminderSnooze';
 
 /** The window's feedback host, fed by the app object's feedback service. */
 function WindowFeedback({ role }: { readonly role: WindowRole }) {
   const app = useApp();
   const host = useMemo(() => createFeedbackHost(role === 'main' ? desktopFeedbackOptions : {}), [role]);
+  const i18n = useI18n();
   useEffect(() => attachFeedbackStore(app.feedback, host), [app, host]);
-  return <FeedbackHost host={host} captureToastEscape />;
+  return <FeedbackHost host={host} captureToastEscape additionalToastActions={reminderToastExtras(app, i18n)} />;
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {
