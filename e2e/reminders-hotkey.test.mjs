@@ -18,10 +18,18 @@ after(async () => {
 // A task due today reminds at the all-day time, which is set to midnight, so it is due at once.
 const SEED = `${REGISTER_FAMILIES}
   app.settings.set('allDayReminderTime', '00:00');
-  const parse = automation.parseQuickAdd(arguments[0] + ' today', { now: new Date() });
-  const task = await app.commands.run('createTaskFromQuickAdd', { parse });
+  const lists = automation.app.readModel.store.getState().raw.lists;
+  let listId = lists[0]?.id;
+  if (!listId) {
+    const list = await app.commands.run('list.create', { name: 'Errands' });
+    if (!list.ok) throw new Error('list.create failed');
+    listId = list.result.consequences.listId;
+  }
+  const parse = automation.parseQuickAdd(args[0] + ' today', { now: new Date() });
+  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
   if (!task.ok) throw new Error('the task did not commit');
   await app.services.ready;
+  if (!app.services.reminders) throw new Error('no reminder poll: ' + app.services.mounted.join(','));
   await app.services.reminders.refresh();
   return task.result.consequences.taskId;`;
 
@@ -47,15 +55,17 @@ describe('reminders and the capture hotkey', () => {
 
   async function remind(title) {
     const id = await drive(s, SEED, [title]);
-    await eventually(async () => ((await toastText(s)).includes(title) ? true : null), `the reminder toast of ${title}`);
-    return id;
+    // Focus on its button holds the toast's countdown, as it does for a person.
+    const text = await eventually(() => s.exec(`const t = [...document.querySelectorAll('${TOAST}')].find((x) => x.textContent.includes(arguments[0]));
+      t?.querySelector('button')?.focus(); return t ? t.textContent : null;`, [title]), `the reminder toast of ${title}`);
+    return { id, text };
   }
 
   it('shows a due reminder once and Mark done completes the task', async () => {
-    const id = await remind('Call the bank');
+    const { id, text } = await remind('Call the bank');
     await s.screenshot('reminder-toast-light.png');
-    const text = await toastText(s);
     assert.match(text, /Call the bank/);
+    assert.match(text, /Mark done/);
     assert.match(text, /Snooze 5 min/);
     // A second round finds it fired already: still one toast.
     await drive(s, 'await automation.app.services.reminders.refresh(); return true;');
@@ -70,17 +80,17 @@ describe('reminders and the capture hotkey', () => {
   });
 
   it('draws the toast dark and right to left', async () => {
-    await reloadWithPrefs(s, { mode: 'dark' }, 'document.querySelector(".shell") !== null');
+    await reloadWithPrefs(s, { mode: 'dark' }, 'document.querySelector("#root nav.sidenav") !== null', 'the dark shell');
     await remind('Pay rent');
     await s.screenshot('reminder-toast-dark.png');
-    await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, 'document.querySelector(".shell") !== null');
+    await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector("#root nav.sidenav") !== null', 'the Arabic shell');
     await remind('Water plants');
     assert.equal(await s.exec('return document.documentElement.dir'), 'rtl');
     await s.screenshot('reminder-toast-ar.png');
   });
 
   it('takes Ctrl+Shift+Space from the X display to the open quick capture', async () => {
-    await s.exec(`automation.app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }); return true;`);
+    await s.exec(`globalThis.__NIVORA_AUTOMATION__.app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }); return true;`);
     await eventually(() => s.exec('return document.querySelector(".quick-add__input") !== null'), 'the quick capture form');
     await eventually(async () => {
       await s.exec('document.activeElement?.blur(); return true;');
