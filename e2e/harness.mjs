@@ -368,6 +368,7 @@ export async function bootOutcome(session) {
     () => session.exec(`return (globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector('#root main') !== null)
       || document.querySelector('#root .crash') !== null`).catch(() => false),
     'the booted page',
+    30000,
   );
   // The main window's shell is known by its navigation; other windows show their placeholder text.
   return session.exec(`return { crashed: document.querySelector('#root .crash') !== null,
@@ -398,6 +399,7 @@ export async function reloadBooted(session) {
     () => session.exec(`return !globalThis.__beforeReload && (globalThis.__NIVORA_AUTOMATION__ !== undefined
       || document.querySelector('#root .crash') !== null)`).catch(() => false),
     'the reloaded page to boot',
+    30000,
   );
   return bootOutcome(session);
 }

@@ -10,20 +10,32 @@ export function xdotool(display, args) {
 
 /**
  * The screen point at the fractions `fx` across and `fy` down the element
- * matching `css`; the page's offset on screen is read from a real pointer
- * move over the window that `windowName` (an xdotool search) finds.
+ * matching `css` in the window that `windowName` (an xdotool search) finds.
  */
 export async function screenPoint(s, display, css, { fx = 1 / 3, fy = 0.5, windowName = 'Nivora' } = {}) {
-  const xdo = (args) => xdotool(display, args);
-  await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "nearest" }); window.__offset = null; document.addEventListener("mousemove", (e) => { window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, { once: true });', [css]);
-  const [win] = xdo(['search', '--onlyvisible', '--name', windowName]).split('\n').filter(Boolean);
-  if (win) xdo(['windowactivate', '--sync', win]);
-  xdo(['mousemove', '400', '400']);
-  await sleep(50);
-  xdo(['mousemove', '402', '401']);
-  const offset = await eventually(() => s.exec('return window.__offset'), 'the page offset on screen');
+  await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "nearest" });', [css]);
+  const [win] = xdotool(display, ['search', '--onlyvisible', '--name', windowName]).split('\n').filter(Boolean);
+  const offset = await pageOffset(s, display, win);
   const rect = await s.exec('const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.left + r.width * arguments[2], y: r.top + r.height * arguments[1] };', [css, fy, fx]);
   return { x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) };
+}
+
+/** The page's offset on screen, read from a real pointer move over X window `win`. */
+export async function pageOffset(s, display, win) {
+  const xdo = (args) => xdotool(display, args);
+  await s.exec('window.__offset = null; document.addEventListener("mousemove", (e) => { window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, { once: true });');
+  if (win) xdo(['windowactivate', '--sync', win]);
+  // A motion the toolkit coalesces or takes before the window is active reaches no page: move again until one lands.
+  let step = 0;
+  return eventually(async () => {
+    const found = await s.exec('return window.__offset');
+    if (found) return found;
+    step += 1;
+    if (win && step % 4 === 0) xdo(['windowactivate', '--sync', win]);
+    xdo(['mousemove', String(400 + (step % 2) * 3), String(400 + (step % 3))]);
+    await sleep(50);
+    return null;
+  }, 'the page offset on screen', 30000);
 }
 
 /**

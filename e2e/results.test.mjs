@@ -175,14 +175,27 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     await s.click('#anchor-filter');
     await clickMenuItem(s, 'Save as smart list');
     await eventually(() => s.exec('return document.querySelector("[data-smart-count]")?.dataset.smartCount === "1"'), 'the editor with its count');
-    await s.click('[data-field="smartName"]');
-    await typeText(s, 'This week');
+    const nameIs = (text) => s.exec('return document.querySelector("[data-field=smartName]")?.value === arguments[0]', [text]);
+    // Keys typed while the window has lost the focus go nowhere: type again into an emptied field.
+    await eventually(async () => {
+      if (await nameIs('This week')) return true;
+      await s.click('[data-field="smartName"]');
+      await press(s, [CTRL, 'a'], '\uE003');
+      await typeText(s, 'This week');
+      return nameIs('This week');
+    }, 'the typed name', 30000);
     await s.screenshot('smart-list-builder.png');
-    await press(s, ENTER);
-    const [saved] = await eventually(() => {
+    let pressedAt = 0;
+    const [saved] = await eventually(async () => {
       const found = sqlRows(db, 'SELECT id, name, rules_json FROM smart_lists WHERE deleted_at IS NULL');
-      return found.length === 1 ? found : null;
-    }, 'the smart list in SQLite');
+      if (found.length === 1) return found;
+      if (Date.now() - pressedAt > 3000 && (await nameIs('This week'))) {
+        await s.click('[data-field="smartName"]');
+        await press(s, ENTER);
+        pressedAt = Date.now();
+      }
+      return null;
+    }, 'the smart list in SQLite', 30000);
     assert.equal(saved.name, 'This week');
     assert.deepEqual(JSON.parse(saved.rules_json).due, ['next7']);
     await eventually(async () => (await heading(s)) === 'This week', 'the smart list page');

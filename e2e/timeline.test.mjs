@@ -7,6 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { pageOffset } from './pointer.mjs';
 
 let display;
 before(async () => {
@@ -40,16 +41,6 @@ const SEED = `${REGISTER_FAMILIES}
   return made;`;
 
 const xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
-
-async function pageOffset(s) {
-  await s.exec('window.__offset = null; document.addEventListener("mousemove", (e) => { window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, { once: true });');
-  const [win] = xdo(['search', '--onlyvisible', '--pid', String(s.hostPid())]).split('\n').filter(Boolean);
-  if (win) xdo(['windowactivate', '--sync', win]);
-  xdo(['mousemove', '400', '400']);
-  await sleep(50);
-  xdo(['mousemove', '402', '401']);
-  return eventually(() => s.exec('return window.__offset'), 'the page offset on screen');
-}
 
 async function dragBy(from, dx) {
   xdo(['mousemove', String(from.x), String(from.y)]);
@@ -136,13 +127,21 @@ describe('the timeline', () => {
 
   it('resizes the due edge with a real drag and undoes it', async () => {
     const was = dates(ids.Build);
-    const offset = await pageOffset(s);
+    const offset = await pageOffset(s, display.display, xdo(['search', '--onlyvisible', '--pid', String(s.hostPid())]).split('\n').filter(Boolean)[0]);
     const rect = await s.exec('const r = document.getElementById(arguments[0]).getBoundingClientRect(); return { x: r.right - 2, y: r.top + r.height / 2 };', [`bar-${ids.Build}`]);
     await dragBy({ x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) }, 72);
     await until(() => dates(ids.Build).d === localDay(10), 'Build due two days later');
     assert.equal(dates(ids.Build).s, was.s);
     key('ctrl+z');
     await until(() => JSON.stringify(dates(ids.Build)) === JSON.stringify(was), 'Build due back in place');
+  });
+
+  it('opens the undated tasks in Upcoming from the notice', async () => {
+    await s.click('.tl-undated [data-act="showUndated"]');
+    await eventually(() => s.exec(`const head = document.getElementById('bucket-none');
+      return head !== null && head.getAttribute('aria-expanded') === 'true' && document.activeElement === head;`), 'the open "No date" bucket with the focus', 30000);
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`task-${ids.Someday}`]), 'the undated row');
+    await openTimeline();
   });
 
   it('draws dark and right to left in Arabic', async () => {

@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { bootOutcome, eventually, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -107,7 +107,8 @@ describe('the workspace list page', () => {
       await press(s, ENTER);
     }
     await eventually(async () => (await rows(s)).length === 3, 'three rows');
-    assert.equal(sqlRows(db, `SELECT COUNT(*) AS n FROM tasks WHERE list_id = '${listId}' AND deleted_at IS NULL`)[0].n, 3);
+    // A row shows before its write commits.
+    await eventually(() => sqlRows(db, `SELECT COUNT(*) AS n FROM tasks WHERE list_id = '${listId}' AND deleted_at IS NULL`)[0].n === 3, 'three tasks in SQLite');
     await s.screenshot('workspace-list-light.png');
   });
 
@@ -144,5 +145,30 @@ describe('the workspace list page', () => {
     await openList(s, listId, 'Household');
     assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
     await s.screenshot('workspace-list-ar.png');
+  });
+
+  it('comes back to where a long list was scrolled after a visit to another view', async () => {
+    const longId = await drive(s, `${REGISTER_FAMILIES}
+      const list = await app.commands.run('list.create', { name: 'Archive', projectId: app.ui.get().scope ?? null });
+      if (!list.ok) throw new Error('list.create failed');
+      const listId = list.result.consequences.listId;
+      for (let i = 1; i <= 60; i += 1) {
+        const parse = automation.parseQuickAdd('Old task ' + String(i).padStart(2, '0'), { now: new Date() });
+        const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+        if (!task.ok) throw new Error('the task did not commit');
+      }
+      return listId;`);
+    await openList(s, longId, 'Archive');
+    await eventually(async () => (await rows(s)).length === 60, 'the sixty rows');
+    const scrolled = () => s.exec('return Math.round(document.querySelector(".ws-list__body").scrollTop)');
+    await s.exec('document.querySelector(".ws-list__body").scrollTop = 600');
+    await eventually(async () => (await scrolled()) === 600, 'the list scrolled');
+    await s.click('.nav-item[data-arg="upcoming"]');
+    await eventually(() => s.exec('return document.querySelector(".upcoming") !== null'), 'the upcoming view');
+    await s.call('POST', `/session/${s.id}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions: [
+      { type: 'keyDown', value: '\uE00A' }, { type: 'keyDown', value: '\uE012' }, { type: 'keyUp', value: '\uE012' }, { type: 'keyUp', value: '\uE00A' }] }] });
+    await s.call('DELETE', `/session/${s.id}/actions`);
+    await eventually(async () => (await heading(s)) === 'Archive', 'the list again after Back');
+    await eventually(async () => (await scrolled()) === 600, 'the list where it was');
   });
 });

@@ -1,9 +1,9 @@
 // A rule in words, with its end: "Every week on Monday, ends after 3 occurrences".
 import type { RecurrenceRule } from '../../core/records/recurrence-rule';
 import type { I18n } from '../../i18n/i18n';
-import { repeatLabel } from '../../views/models/repeat-labels';
+import { repeatLabel } from '../../views/models/repeat-label';
 
-export type RepeatWords = Pick<I18n, 'tt' | 'fmt' | 'listAnd'>;
+export type RepeatWords = Pick<I18n, 'tt' | 'fmt' | 'listAnd' | 'msgToText'>;
 
 export const repeatText = (i18n: RepeatWords, rule: RecurrenceRule): string => repeatLabel(i18n, rule);
 

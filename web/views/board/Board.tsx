@@ -18,6 +18,7 @@ import { quadrantMoveNote } from '../matrix/matrix-model';
 import { BoardColumns } from './BoardColumns';
 import { boardByOf, initialGrouping, routeGroupOf } from './board-grouping';
 import { BoardMenus } from './BoardMenus';
+import { useNavTarget, whenElement } from '../frame/use-nav-memory';
 import { boardModel, boardMoveOf, columnOf, columnPreset, type BoardBy } from './board-model';
 
 const LEVEL_DIGIT = { none: 0, low: 1, medium: 2, high: 3 } as const;
@@ -102,6 +103,15 @@ export function Board() {
     moveTo: (id) => openViewMenu(app, 'card', id, 'anchor-rowmenu', null, true),
     delete: (id) => { if (writable(id)) void runViewCommand(app, 'task.delete', { taskIds: [id] }); },
     contextMenu: (id) => openViewMenu(app, 'card', id, 'anchor-rowmenu', null),
+  });
+
+  useNavTarget('board', ({ column }) => {
+    if (boardByOf(app.ui.get().boardBy) !== 'status') setGrouping('status');
+    whenElement(`col-${column}`, (title) => {
+      const col = title.closest<HTMLElement>('.board-col');
+      col?.scrollIntoView({ inline: 'center', block: 'nearest' });
+      col?.querySelector<HTMLElement>('[data-task-id]')?.focus();
+    });
   });
 
   const menuTask = ui.overlay?.type === 'menu' && typeof ui.overlay.arg === 'string' ? ui.overlay.arg : null;

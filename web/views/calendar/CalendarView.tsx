@@ -14,7 +14,8 @@ import { capturePreset } from '../models/capture-preset';
 import type { CalendarModel } from '../models/calendar-model';
 import { ViewHost } from '../frame/ViewFrame';
 import { openViewOptions, ViewOptionsPopover } from '../frame/ViewOptionsPopover';
-import { stepAnchor, type CalendarPlace } from './calendar-place';
+import { placeOfRoute, stepAnchor, type CalendarPlace } from './calendar-place';
+import { useNavTarget } from '../frame/use-nav-memory';
 import { CHIP_MENU, chipWiring, openDayAdd } from './chip-wiring';
 import { DayAgenda } from './DayAgenda';
 import { MonthGrid } from './MonthGrid';
@@ -94,6 +95,7 @@ export function Calendar() {
   const ui = useUiState(app);
   const { place, model, weekFirst, loaded, prefs } = useCalendar();
   const today = todayOf(app);
+  useNavTarget('calendar', ({ date }) => goToPlace(app, placeOfRoute({ period: 'day', date }, today)));
   const week = useI18n().fmt.weekInfo();
   const drag = useCalendarDrag(model, weekFirst, week.weekend);
   const { focusDate, focusCell } = useFocusCell(app, place, today);

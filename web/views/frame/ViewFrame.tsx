@@ -9,6 +9,7 @@ import { EmptyState } from '../../ui/kit/structure';
 import { PageHeader } from '../../ui/kit/heads';
 import type { Params } from '../../i18n/types';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
+import { ScrollBody } from './ScrollBody';
 import { bodyStateOf, defaultPopulation, summaryCount, type BodyState, type Population, type ReadStatus } from './body-state';
 
 export type ViewHostProps = {
@@ -64,10 +65,10 @@ export function ViewHost(p: ViewHostProps) {
           </>
         ) : p.actions?.(state)} />
       {p.toolbar}
-      <div className={p.bodyCls ? `view-body ${p.bodyCls}` : 'view-body view-body--pad'}>
+      <ScrollBody className={p.bodyCls ? `view-body ${p.bodyCls}` : 'view-body view-body--pad'}>
         <Body state={state} read={read} projectName={project?.project.name ?? ''} onAdd={p.standardActions ? addButton : null}
           showAll={() => app.router.setScope(undefined)} own={p}>{p.children}</Body>
-      </div>
+      </ScrollBody>
     </section>
   );
 }

@@ -22,6 +22,7 @@ import type { ResultsPageModel } from './results-model';
 import { toggledGroup } from './results-options';
 import { SelectionBar } from './SelectionBar';
 import { resultsOptionsStore, storeResultsPrefs, useResultsPage } from './use-results-page';
+import { ScrollBody } from '../frame/ScrollBody';
 
 type Shown = Exclude<ResultsPageModel, { kind: 'gone' }>;
 
@@ -150,13 +151,13 @@ export function ResultsPage({ smart }: { readonly smart?: string }) {
       <SelectionBar drawn={drawn} />
       <ListNotes query={query} filter={filter} hiddenCount={page.hiddenCount} sorted={options.sort !== 'manual'} onClear={clear} />
       {qa === null ? null : <div className="ws-list__qa"><WorkspaceQuickAdd listId={qa.id} listName={qa.name} /></div>}
-      <div className="ws-list__body" onClickCapture={onClickCapture}>
+      <ScrollBody className="ws-list__body" onClickCapture={onClickCapture}>
         {page.empty !== null ? <Empty page={page} smart={smart} onClear={clear} />
           : page.body.kind === 'groups'
             ? <ResultsGroups groups={page.body.groups} drawn={drawn} manual={manual} doneCollapsed={doneCollapsed}
               onToggleGroup={(id) => storeResultsPrefs(app, smart, { collapsedGroups: toggledGroup(prefs.collapsedGroups, id) })} onDoneToggle={toggleDone} />
             : <ResultsTree listId={null} tree={page.body.tree} manual={false} drawn={drawn} doneCollapsed={doneCollapsed} onDoneToggle={toggleDone} />}
-      </div>
+      </ScrollBody>
       <ListPageMenus listId={smart ?? 'all'} desktop store={resultsOptionsStore(app, smart)} crossList />
       <BulkTagsDialog drawn={drawn} />
     </section>

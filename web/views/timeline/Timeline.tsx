@@ -15,6 +15,7 @@ import { isZoom, ZOOMS } from '../models/timeline-window';
 import { centreDate, TimelineBody } from './TimelineBody';
 import { TimelineMenus, type TimelineMenuState } from './TimelineMenus';
 import { useTimeline, type TimelineState } from './use-timeline';
+import { navigateWithTarget } from '../frame/nav-memory';
 
 const MENU_ANCHOR = 'anchor-tl-menu';
 
@@ -47,7 +48,7 @@ function Strip({ tl }: { readonly tl: TimelineState }) {
         <p className="tl-undated t-caption" role="note">
           {tt('tl.undated', { n: model.undated })}{' '}
           <Button variant="link" size="sm" label={tt('tl.showUndated')} act="showUndated"
-            onClick={() => tl.app.router.navigate({ view: 'upcoming' })} />
+            onClick={() => navigateWithTarget(tl.app.router, { view: 'upcoming' }, { view: 'upcoming', bucket: 'none' })} />
         </p>
       ) : null}
       <ul className="tl-legend t-caption" aria-label={tt('tl.legendDep')}>

@@ -12,7 +12,8 @@ import { runMove, openViewMenu } from '../tasks/ViewTaskMenu';
 import { runViewCommand, toggleTaskDone } from '../tasks/view-actions';
 import { UpcomingBuckets } from './UpcomingBuckets';
 import { UpcomingMenus } from './UpcomingMenus';
-import { isCollapsed } from './upcoming-keys';
+import { headId, isCollapsed } from './upcoming-keys';
+import { useNavTarget, whenElement } from '../frame/use-nav-memory';
 import { ruleBucketOf, upcomingModel, UPCOMING_KEYS, type UpcomingKey } from './upcoming-model';
 import { useRowShortcuts } from '../tasks/bind-row-shortcuts';
 import { timerService, timerCommandIds } from '../../app/timer-service';
@@ -78,6 +79,15 @@ export function Upcoming() {
     if (key === 'none') v.setOptions({ noneOpen: closed });
     else v.setOptions({ upClosed: { ...options.upClosed, [key]: !closed } });
   };
+  useNavTarget('upcoming', ({ bucket }) => {
+    const key = UPCOMING_KEYS.find((k) => k === bucket);
+    if (key === undefined) return;
+    if (isCollapsed(key, options)) toggleBucket(key);
+    whenElement(headId(key), (head) => {
+      head.scrollIntoView({ block: 'start' });
+      head.focus();
+    });
+  });
   const open = model.buckets.reduce((n, b) => n + b.count, 0);
   return (
     <ViewHost view="upcoming" read={v.read} standardActions={{ onAdd: addTask }} summary={{ countKey: 'ws.openN', n: open }}>

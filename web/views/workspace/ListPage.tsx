@@ -14,6 +14,7 @@ import { ListPageMenus } from './ListPageMenus';
 import { openListMenu, openTemplatesMenu } from './list-seams';
 import { clearListFilters, ListNotes, ListTools, type ToolLayout } from './ListTools';
 import { storeListOptions, useListPage, type ListPageModel } from './use-list-page';
+import { ScrollBody } from '../frame/ScrollBody';
 
 export type ListPageProps = {
   readonly listId: string;
@@ -107,12 +108,12 @@ export function ListPage(p: ListPageProps) {
         onToggleDone={() => storeListOptions(app, page.listId, { ...options, hideDone: !options.hideDone })} />
       <ListNotes query={query} filter={filter} hiddenCount={page.hiddenCount} sorted={page.sorted} onClear={clear} />
       {viewer ? null : <div className="ws-list__qa"><WorkspaceQuickAdd listId={page.listId} listName={page.title} /></div>}
-      <div className="ws-list__body">
+      <ScrollBody className="ws-list__body">
         {page.open.length === 0
           ? <ListEmpty page={page} onClear={clear} keyboardHint={p.keyboardHint === true} />
           : <ListBodySlot listId={page.listId} scope={p.scope} state={state} readOnly={viewer} />}
         <DoneHidden page={page} />
-      </div>
+      </ScrollBody>
       <ListPageMenus listId={page.listId} desktop={layout.desktop} />
     </section>
   );

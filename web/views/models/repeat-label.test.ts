@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { messages } from '../../../assets/catalogue/messages';
 import type { RecurrenceRule } from '../../core/records/recurrence-rule';
 import { createI18n } from '../../i18n/i18n';
-import { repeatLabel, repeatShort } from './repeat-labels';
+import { repeatLabel, repeatShort } from './repeat-label';
 
 const clock = { now: () => new Date(2026, 2, 4) };
 const en = createI18n({ lang: 'en', clock, messages });
