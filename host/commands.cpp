@@ -9,6 +9,8 @@
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/windows/capture.hpp"
+#include "host/tray/model.hpp"
+#include "host/tray/tray.hpp"
 #include "host/windows/open.hpp"
 #include "host/windows/popup_surface.hpp"
 #include "host/windows/records.hpp"
@@ -189,6 +191,22 @@ R first_frame_set(CommandContext& c, const nlohmann::json& args) {
   return nlohmann::json();
 }
 
+// The model arrives as an object or as its three fields in an array.
+Field tray_model() {
+  Field f{"model", Kind::custom, false, {}, {}, {}};
+  f.read = [](const nlohmann::json& v) -> framework::Result<nlohmann::json, std::string> {
+    auto parsed = tray::parse_model(v);
+    if (!parsed) return framework::err(parsed.error());
+    return v;
+  };
+  return f;
+}
+
+R tray_set_model(CommandContext& c, const nlohmann::json& args) {
+  if (!c.app) return framework::err(CmdError{"internal", "the tray is not created"});
+  return tray::set_model(*c.app, args["model"]);
+}
+
 R launch_args(CommandContext& c, const nlohmann::json&) {
   const auto state = c.app ? c.app->state<LaunchState>() : nullptr;
   if (!state) return framework::err(CmdError{"internal", "launch_args: no launch state"});
@@ -239,7 +257,7 @@ std::vector<CommandEntry> build_table() {
       {{"snap_to_edge", {snap_mode(), boolean("follow", true)}}, false, snap_to_edge},
       {{"capture_show", {}}, false, capture_show},
       {{"capture_hide", {}}, false, capture_hide},
-      {{"tray_set_model", {record("model")}}, false, {}},
+      {{"tray_set_model", {tray_model()}}, false, tray_set_model},
       {{"first_frame_set", {frame}}, false, first_frame_set},
       {{"popup_surface_open", {popup_request()}}, false, popup_surface_open},
       {{"popup_surface_ready", {str("requestId"), num("width"), num("height")}},

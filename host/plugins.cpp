@@ -13,6 +13,7 @@
 #include "host/plugin_calls.hpp"
 #include "host/quit/wiring.hpp"
 #include "host/session_plugin.hpp"
+#include "host/tray/hotkey.hpp"
 #include "host/windows/persistence.hpp"
 #include "host/windows/sticky_family.hpp"
 #include "host/windows/window_plugin.hpp"
@@ -256,6 +257,11 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   windows::manage_window_state(app);
   windows::sticky_family::manage(app);
   // 6. global shortcut
+  registry->plugins.emplace("global-shortcut", [](framework::App& a, const std::string& command,
+                                                  framework::Invocation call, std::optional<int>) {
+    auto answer = tray::call_hotkey(a, command, call.args);
+    call.respond(answer.ok, answer.value);
+  });
   // 7. launch at login with "--hidden"
   registry->plugins.emplace("autostart", autostart_plugin());
   // 8. dialogs, 9. file system: both held to the window's own save-dialog choice.

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "host/k/k.hpp"
 #include "host/launch_state.hpp"
+#include "host/tray/tray.hpp"
 #include "host/windows/builder.hpp"
 #include "host/windows/persistence.hpp"
 #include "host/windows/reveal.hpp"
@@ -48,7 +50,10 @@ framework::Result<void, std::string> setup_app(framework::App& app,
 
   windows::schedule_show_fallback(app, "main");
   windows::sticky_family::restore_in_background(app);
-  // The status item is created here once it exists.
+  if (auto tray = tray::create(app); !tray) {
+    std::fprintf(stderr, "nivora: the tray icon could not be created: %s
+", tray.error().c_str());
+  }
   return {};
 }
 

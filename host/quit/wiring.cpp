@@ -6,6 +6,7 @@
 
 #include "host/quit/handshake.hpp"
 #include "host/single_instance.hpp"
+#include "host/tray/tray.hpp"
 #include "host/windows/persistence.hpp"
 #include "plugins/nivora-db/plugin.hpp"
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kLogoutGrace{5000};
 
-// Until the status item exists nothing shows in a tray: a hidden main would
-// be out of reach, so it is iconified instead.
+// A hidden main is reached again through the status item; when no panel
+// shows the item it would be out of reach, so it is iconified instead.
 class AppWindows final : public Windows {
  public:
   explicit AppWindows(framework::App& app) : app_(app) {}
@@ -25,7 +26,13 @@ class AppWindows final : public Windows {
     return w && w->is_visible() && !w->is_minimized();
   }
   framework::Result<void, std::string> hide_main() override {
-    if (framework::Window* w = app_.window("main")) w->minimize();
+    framework::Window* w = app_.window("main");
+    if (!w) return {};
+    if (tray::shows(app_)) {
+      w->hide();
+    } else {
+      w->minimize();
+    }
     return {};
   }
   framework::Result<void, std::string> destroy(const std::string& label) override {

@@ -1,10 +1,20 @@
 // The background services of a window's app object. Every window answers
-// flush requests; the main window also runs the quit coordinator. Services
-// of later modules (timer, reminders, status item, hotkey, links) join here.
+// flush requests; the main window also runs the quit coordinator, the
+// reminders, the capture hotkey, the status item and the launch flags.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
 import { relayCaptureRequests } from './capture-relay';
 import { routeOpenedLinks } from './open-links';
+import { captureActions, type CaptureActions } from './hotkey/capture-actions';
+import type { HotkeyService } from './hotkey/hotkey-service';
+import { mountHotkey, windowFocusOf } from './hotkey/mount-hotkey';
+import type { MainApp } from './main-app';
 import { createOsSurfaces } from './os-surfaces';
+import { documentVisibility } from './reminders/reminder-delivery';
+import type { ReminderPoll } from './reminders/reminder-poll';
+import type { ReminderToasts } from './reminders/reminder-toasts';
+import { mountReminders } from './reminders/mount-reminders';
+import { mountTray } from './tray/mount-tray';
+import type { TrayController } from './tray/tray-controller';
 import type { Platform } from './platform';
 import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './quit-coordinator';
@@ -16,6 +26,7 @@ import { idlePendingSeconds } from '../core/time-tracking';
 export type ServicesContext = {
   readonly platform: Pick<Platform, 'bus' | 'clock' | 'invoke' | 'label' | 'lifecycle' | 'singleInstance' | 'windows'> & {
     readonly deepLinks?: Platform['deepLinks'];
+    readonly tray?: Platform['tray'];
   };
   readonly hasStore: boolean;
   readonly role: string;
@@ -26,21 +37,21 @@ export type ServicesContext = {
 export type ServicesApp = QuitApp & Parameters<typeof timerService>[0] & {
   readonly router: { navigate(route: Route): void; openPath(path: string): Promise<void> };
   readonly ui: { patch(partial: { overlay: Readonly<Record<string, unknown>> }): void };
-};
+} & Partial<Omit<MainApp, keyof QuitApp | keyof Parameters<typeof timerService>[0] | 'router' | 'ui'>>;
 
 export type AppServices = {
   readonly mainRole: boolean;
   readonly mounted: readonly string[];
   readonly timer: TimerBridge | null;
-  readonly reminders: null;
-  readonly reminderToasts: null;
+  readonly reminders: ReminderPoll | null;
+  readonly reminderToasts: ReminderToasts | null;
   readonly linksRouted: boolean;
   readonly notifications: null;
   readonly notificationTest: null;
   readonly quitFlushes: FlushBroker;
   readonly quit: QuitCoordinator | null;
-  readonly tray: null;
-  readonly hotkey: null;
+  readonly tray: TrayController | null;
+  readonly hotkey: HotkeyService | null;
   readonly ready: Promise<void>;
   dispose(): void;
 };
@@ -73,19 +84,25 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   const quit = mainRole ? createQuitCoordinator(app, quitFlushes, context.hasStore ? quitTimerOf(app, platform.clock) : null) : null;
   const fail = (group: string) => void app().feedback.error({ key: 'admin.err.generic', group });
   const openOverlay = (overlay: Readonly<Record<string, unknown>>) => app().ui.patch({ overlay });
+  let disposed = false;
+  const withMain = mainRole && context.hasStore;
+  const mainApp = () => app() as unknown as MainApp;
+  const capture = withMain ? captureActions(mainApp) : null;
+  // Built in the start sequence: they read the finished app object.
+  let main: MainServices | null = null;
   const osSurfaces = mainRole
     ? createOsSurfaces({
         platform,
         actions: {
           quit: () => platform.lifecycle.quit(),
-          openCapture: () => openOverlay({ type: 'quickCapture', preset: null }),
+          openCapture: () => (capture ? capture.openInApp() : openOverlay({ type: 'quickCapture', preset: null })),
+          ...(capture ? { showCapture: capture.showCapture } : {}),
           timerWindow: () => openTimerWindow(app()),
         },
         report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
         fail,
       })
     : null;
-  let disposed = false;
   // Only the main window keeps the timer alive; its events go to that window's service.
   const timer = mainRole && context.hasStore
     ? createTimerBridge({
@@ -107,7 +124,10 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     disposed = true;
     timer?.stop();
     stopQuitHook?.();
+    main?.reminders.stop();
     osSurfaces?.stop();
+    main?.hotkey.stop();
+    main?.tray?.dispose();
     stopLinks?.();
     stopNavRelay?.();
     stopCaptureRelay?.();
@@ -132,18 +152,26 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
         aiProvider: () => String(app().settings.get().aiProvider ?? 'off'),
       });
     }
-    quit?.start();
     if (timer) void timerService(app()).reload().then(() => { if (!disposed) timer.start(); });
+    if (capture) main = mountMain(mainApp, platform, capture, fail, () => disposed);
     void osSurfaces?.start();
+    void main?.hotkey.start();
+    quit?.start();
+    main?.reminders.start();
+    if (main) main.tray = main.mountTray();
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
 
   return Object.freeze({
     mainRole,
-    mounted: [],
+    mounted: withMain ? ['reminders', 'osSurfaces', 'hotkey', ...(platform.tray ? ['tray'] : [])] : [],
     timer,
-    reminders: null,
-    reminderToasts: null,
+    get reminders() {
+      return main?.reminders.poll ?? null;
+    },
+    get reminderToasts() {
+      return main?.reminders.toasts ?? null;
+    },
     get linksRouted() {
       return stopLinks !== null;
     },
@@ -151,9 +179,37 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     notificationTest: null,
     quitFlushes,
     quit,
-    tray: null,
-    hotkey: null,
+    get tray() {
+      return main?.tray ?? null;
+    },
+    get hotkey() {
+      return main?.hotkey ?? null;
+    },
     ready,
     dispose,
   });
+}
+
+// Built with the services, started with them: reminders, hotkey, status item.
+type MainServices = ReturnType<typeof mountMain>;
+
+function mountMain(app: () => MainApp, platform: ServicesContext['platform'], capture: CaptureActions, fail: (group: string) => void, isDisposed: () => boolean) {
+  const doc = globalThis.document ?? null;
+  const visibility = documentVisibility(doc);
+  const reminders = mountReminders(app, { visibility, report: (m, e) => console.warn(`[reminders] ${m}`, e ?? ''), isDisposed });
+  const hotkey = mountHotkey(app, {
+    capture,
+    onWindowFocus: windowFocusOf(globalThis.window ?? null, doc),
+    documentVisible: visibility.visible,
+    report: (m, e) => console.warn(`[hotkey] ${m}`, e ?? ''),
+    fail,
+  });
+  const state = {
+    capture,
+    reminders,
+    hotkey,
+    tray: null as TrayController | null,
+    mountTray: (): TrayController | null => (platform.tray ? mountTray(app, { show: capture.show, hotkey: () => hotkey }) : null),
+  };
+  return state;
 }

@@ -132,6 +132,8 @@ export type AppRepos = Repos & DeviceRowRepos & {
   readonly dependencies: Pick<Repositories['dependencies'], 'list'>;
   // Read by the attachment file service; absent where a window has no files.
   readonly attachments?: Pick<Repositories['attachments'], 'localFiles' | 'listByTask'>;
+  // The reminder ledger, read by the main window's reminder poll.
+  readonly reminders: Pick<Repositories['reminders'], 'all'>;
 };
 
 const SOURCE_IDS: Readonly<Record<SourceKind, string>> = { device: 'local', online: 'online', server: 'server' };

@@ -175,7 +175,8 @@ describe('createDesktopPlatform', () => {
     expect(platform.capabilities.replicaRemoval).toBe(false);
     expect(await platform.journal.count()).toBe(0);
     await expect(platform.notifications.show()).rejects.toMatchObject({ code: 'unsupported', message: 'system notifications is not available on this system' });
-    await expect(platform.tray.setModel?.()).rejects.toMatchObject({ code: 'unsupported' });
+    await expect(platform.jumpList.setModel?.()).rejects.toMatchObject({ code: 'unsupported' });
+    await expect(platform.tray?.setModel({} as never)).rejects.toMatchObject({ code: 'internal', nativeCode: 'invalidArgument' });
     expect(platform.deepLinks.scheme).toBe('nivora');
   });
 

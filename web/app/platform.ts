@@ -22,6 +22,8 @@ import {
 } from './platform-capabilities';
 import { createSecretStore } from './secret-store';
 import { createSessionBridge } from './session-bridge';
+import { createGlobalShortcuts, type GlobalShortcuts } from './hotkey/global-shortcuts';
+import { createTrayBridge, type TrayClient } from './tray/tray-bridge';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
 
@@ -107,8 +109,8 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     layout,
     replicas: pending('replica files'),
     windows: createDesktopWindows(invoke, label, log, { listen }),
-    tray: pending('the status item'),
-    hotkey: pending('the global hotkey'),
+    tray: createTrayBridge(invoke, listen, log) as TrayClient | null,
+    hotkey: createGlobalShortcuts(invoke, listen) as GlobalShortcuts | null,
     jumpList: pending('jump lists'),
     systemMenu: pending('the window system menu'),
     idle: pending('OS idle time'),

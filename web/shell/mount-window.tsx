@@ -3,7 +3,7 @@
 import { useEffect, useLayoutEffect, useMemo, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/boot-steps';
-import { AppRoot, useApp } from '../app/AppRoot';
+import { AppRoot, useApp, useI18n } from '../app/AppRoot';
 import { logUncaught } from '../app/uncaught';
 import { bindWindowTitle } from '../app/window-title';
 import { parseWindowUrl } from '../app/window-boot';
@@ -18,6 +18,7 @@ import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { desktopFeedbackOptions } from './shell-feedback';
 import { QuitDialog } from './QuitDialog';
+import { reminderToastExtras } from './ReminderSnooze';
 
 /**
  * The window's feedback host, fed by the app object's feedback service. A
@@ -26,8 +27,9 @@ import { QuitDialog } from './QuitDialog';
 function WindowFeedback({ role, children }: { readonly role: WindowRole; readonly children?: (banner: ReactNode, region: ReactNode) => ReactNode }) {
   const app = useApp();
   const host = useMemo(() => createFeedbackHost(role === 'main' ? desktopFeedbackOptions : {}), [role]);
+  const i18n = useI18n();
   useEffect(() => attachFeedbackStore(app.feedback, host), [app, host]);
-  return <FeedbackHost host={host} captureToastEscape>{children}</FeedbackHost>;
+  return <FeedbackHost host={host} captureToastEscape additionalToastActions={reminderToastExtras(app, i18n)}>{children}</FeedbackHost>;
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {

@@ -38,6 +38,7 @@ export const familyMessages: FamilyMessages = {
   'set.keys.recording': ['Press the new shortcut… (Esc cancels)', 'اضغط الاختصار الجديد… (Esc للإلغاء)'],
   'set.keys.conflict': ['Another app is using {hotkey}, so quick add from anywhere isn’t working. Choose a different shortcut.', 'يستخدم تطبيق آخر {hotkey}، لذا لا تعمل الإضافة السريعة من أي مكان. اختر اختصارًا مختلفًا.'],
   'set.keys.notWorking': ['Not working', 'لا يعمل'],
+  'set.keys.unavailable': ['This desktop doesn’t let apps use shortcuts from anywhere, so quick add works only inside Nivora.', 'لا يسمح سطح المكتب هذا للتطبيقات باستخدام الاختصارات من أي مكان، لذا تعمل الإضافة السريعة داخل نيفورا فقط.'],
   'set.keys.all': ['All keyboard shortcuts', 'كل اختصارات لوحة المفاتيح'],
   'set.keys.allDesc': ['Every shortcut in one place.', 'كل الاختصارات في مكان واحد.'],
   'set.keys.view': ['View shortcuts', 'عرض الاختصارات'],

@@ -4,7 +4,11 @@ import { K } from '../../core/k';
 
 export type HotkeyMod = 'Ctrl' | 'Alt' | 'Shift' | 'Meta';
 export type CaptureChord = { readonly mods: readonly HotkeyMod[]; readonly key: string };
-export type HotkeyRegistration = { readonly status: 'ok' } | { readonly status: 'conflict'; readonly reason?: string };
+export type HotkeyRegistration =
+  | { readonly status: 'ok' }
+  | { readonly status: 'conflict'; readonly reason?: string }
+  // No global-shortcut service answers on this desktop.
+  | { readonly status: 'unavailable'; readonly reason?: string };
 export type HotkeyClient = { register(chord: string): Promise<HotkeyRegistration> };
 
 const MOD_ORDER: readonly HotkeyMod[] = ['Ctrl', 'Alt', 'Shift', 'Meta'];
@@ -51,4 +55,37 @@ export async function tryRegisterHotkey(client: HotkeyClient | null, chord: stri
   } catch {
     return { status: 'conflict' };
   }
+}
+
+const MODS = new Set<string>(MOD_ORDER);
+
+/** A chord's modifiers and key; repeats are not checked. */
+export function parseChord(text: string): CaptureChord | null {
+  const parts = text.split('+');
+  const key = parts.pop() ?? '';
+  if (key === '' || !parts.every((p) => MODS.has(p))) return null;
+  return { mods: parts as HotkeyMod[], key };
+}
+
+export const isValidChord = (text: string): boolean => (parseChord(text)?.mods.length ?? 0) > 0;
+
+const HOST_MODS: Readonly<Record<string, string>> = { Ctrl: 'Control', Alt: 'Alt', Shift: 'Shift', Meta: 'Super' };
+const ARROWS: Readonly<Record<string, string>> = { ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right' };
+const HOST_KEYS = new Set(['Space', 'Enter', 'Tab', 'Backspace', 'Delete', 'Insert', 'Home', 'End', 'PageUp', 'PageDown', 'Escape']);
+
+/** The global-shortcut service's accelerator ("Control+Shift+Space"), or null. */
+export function toHostAccelerator(chord: string): string | null {
+  const parts = chord.split('+');
+  const key = parts.pop() ?? '';
+  if (key === '' || parts.length === 0) return null;
+  const mods: string[] = [];
+  for (const part of parts) {
+    const mapped = HOST_MODS[part];
+    if (mapped === undefined || mods.includes(mapped)) return null;
+    mods.push(mapped);
+  }
+  let hostKey: string | null = null;
+  if (/^[A-Z0-9]$/.test(key) || /^F([1-9]|1[0-2])$/.test(key) || HOST_KEYS.has(key)) hostKey = key;
+  else if (ARROWS[key] !== undefined) hostKey = ARROWS[key];
+  return hostKey === null ? null : [...mods, hostKey].join('+');
 }

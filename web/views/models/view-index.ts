@@ -189,10 +189,4 @@ export function taskAccess(
   return accessOf(model.access, taskId);
 }
 
-export type TaskLabel = { readonly kind: 'visible'; readonly title: string } | { readonly kind: 'locked' };
-
-export function taskLabel(model: WorkspaceModel, taskId: string): TaskLabel | null {
-  const { visibility, row } = accessOf(model.access, taskId);
-  if (row !== null) return { kind: 'visible', title: row.task.title };
-  return visibility === 'locked' ? { kind: 'locked' } : null;
-}
+export { taskLabel, type TaskLabel } from '../../app/reminders/reminder-tasks';

@@ -53,10 +53,11 @@ export function HotkeyRow({ stored, target }: { readonly stored: string; readonl
     if (next && document.activeElement === document.body) next.focus({ preventScroll: true });
   }, [recording]);
   const conflict = failed ?? (state?.status === 'conflict' ? state.binding : null);
+  const unavailable = !conflict && state?.status === 'unavailable';
   const label = (
     <span className="row row--8">
       <span>{tt('set.keys.capture')}</span>
-      {conflict ? <Badge tone="danger" icon="fb.error">{tt('set.keys.notWorking')}</Badge> : null}
+      {conflict || unavailable ? <Badge tone="danger" icon="fb.error">{tt('set.keys.notWorking')}</Badge> : null}
     </span>
   );
   return (
@@ -77,6 +78,7 @@ export function HotkeyRow({ stored, target }: { readonly stored: string; readonl
         )}
       </SettingsRow>
       {conflict ? <InlineMessage tone="error">{tt('set.keys.conflict', { hotkey: conflict })}</InlineMessage> : null}
+      {unavailable ? <InlineMessage tone="info">{tt('set.keys.unavailable')}</InlineMessage> : null}
     </>
   );
 }

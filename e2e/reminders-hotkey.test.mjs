@@ -1,0 +1,101 @@
+// A reminder due now shows as a toast in the real window and Mark done
+// completes its task in SQLite; Ctrl+Shift+Space pressed on the X display
+// reaches the main window's quick capture through the host's key grab.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { xdotool } from './pointer.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+// A task due today reminds at the all-day time, which is set to midnight, so it is due at once.
+const SEED = `${REGISTER_FAMILIES}
+  app.settings.set('allDayReminderTime', '00:00');
+  const lists = automation.app.readModel.store.getState().raw.lists;
+  let listId = lists[0]?.id;
+  if (!listId) {
+    const list = await app.commands.run('list.create', { name: 'Errands' });
+    if (!list.ok) throw new Error('list.create failed');
+    listId = list.result.consequences.listId;
+  }
+  const parse = automation.parseQuickAdd(args[0] + ' today', { now: new Date() });
+  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+  if (!task.ok) throw new Error('the task did not commit');
+  await app.services.ready;
+  if (!app.services.reminders) throw new Error('no reminder poll: ' + app.services.mounted.join(','));
+  await app.services.reminders.refresh();
+  return task.result.consequences.taskId;`;
+
+const TOAST = '.toast';
+const toastText = (s) => s.exec(`return [...document.querySelectorAll('${TOAST}')].map((t) => t.textContent).join('|');`);
+
+describe('reminders and the capture hotkey', () => {
+  let sandbox;
+  let s;
+  let db;
+  const status = (id) => sqlRows(db, `SELECT status FROM tasks WHERE id = '${id}'`)[0]?.status;
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    db = join(sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  async function remind(title) {
+    const id = await drive(s, SEED, [title]);
+    // Focus on its button holds the toast's countdown, as it does for a person.
+    const text = await eventually(() => s.exec(`const t = [...document.querySelectorAll('${TOAST}')].find((x) => x.textContent.includes(arguments[0]));
+      t?.querySelector('button')?.focus(); return t ? t.textContent : null;`, [title]), `the reminder toast of ${title}`);
+    return { id, text };
+  }
+
+  it('shows a due reminder once and Mark done completes the task', async () => {
+    const { id, text } = await remind('Call the bank');
+    await s.screenshot('reminder-toast-light.png');
+    assert.match(text, /Call the bank/);
+    assert.match(text, /Mark done/);
+    assert.match(text, /Snooze 5 min/);
+    // A second round finds it fired already: still one toast.
+    await drive(s, 'await automation.app.services.reminders.refresh(); return true;');
+    assert.equal((await toastText(s)).split('Call the bank').length - 1, 1);
+    await eventually(async () => {
+      if (status(id) === 'done') return true;
+      const clicked = await s.exec(`const b = [...document.querySelectorAll('${TOAST} button')].find((x) => x.textContent.includes('Mark done'));
+        if (b) b.click(); return b !== undefined;`);
+      return clicked && status(id) === 'done' ? true : null;
+    }, 'the task done in SQLite');
+    assert.ok(sqlRows(db, `SELECT fired_at FROM reminder_ledger WHERE task_id = '${id}'`).length <= 1);
+  });
+
+  it('draws the toast dark and right to left', async () => {
+    await reloadWithPrefs(s, { mode: 'dark' }, 'document.querySelector("#root nav.sidenav") !== null', 'the dark shell');
+    await remind('Pay rent');
+    await s.screenshot('reminder-toast-dark.png');
+    await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector("#root nav.sidenav") !== null', 'the Arabic shell');
+    await remind('Water plants');
+    assert.equal(await s.exec('return document.documentElement.dir'), 'rtl');
+    await s.screenshot('reminder-toast-ar.png');
+  });
+
+  it('takes Ctrl+Shift+Space from the X display to the open quick capture', async () => {
+    await s.exec(`globalThis.__NIVORA_AUTOMATION__.app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }); return true;`);
+    await eventually(() => s.exec('return document.querySelector(".quick-add__input") !== null'), 'the quick capture form');
+    await eventually(async () => {
+      await s.exec('document.activeElement?.blur(); return true;');
+      xdotool(display.display, ['key', '--clearmodifiers', 'ctrl+shift+space']);
+      return (await s.exec('return document.activeElement?.classList.contains("quick-add__input") === true')) ? true : null;
+    }, 'the quick capture field focused by the hotkey');
+  });
+});

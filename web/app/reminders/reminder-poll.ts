@@ -1,0 +1,146 @@
+// The main window's reminder poll: a round a minute (and on every relevant
+// change) plans against the ledger, writes it and hands due reminders on.
+import { K } from '../../core/k';
+import type { ReminderLedgerEntry } from '../../core/records/records';
+import type { WriteOp } from '../../store/write/ops';
+import {
+  planReminders, snoozeReminderOp, reminderFireSignature,
+  type DueReminder, type ReminderPrefs, type ReminderTask,
+} from './reminder-plan';
+
+export type ReminderLedger = {
+  all(): Promise<readonly ReminderLedgerEntry[]>;
+  apply(ops: readonly WriteOp[], now: Date): Promise<void>;
+};
+
+type LedgerRepos = {
+  readonly reminders: { all(): Promise<ReminderLedgerEntry[]> };
+  apply(ops: readonly WriteOp[], context: { now: string; origin: 'command'; system: true }): Promise<unknown>;
+};
+
+export function reminderLedgerOf(repos: LedgerRepos): ReminderLedger {
+  return {
+    all: () => repos.reminders.all(),
+    apply: async (ops, now) => void (await repos.apply(ops, { now: now.toISOString(), origin: 'command', system: true })),
+  };
+}
+
+type Timers = {
+  setInterval(run: () => void, ms: number): unknown;
+  clearInterval(handle: unknown): void;
+};
+
+export type ReminderPollDeps = {
+  readonly clock: { now(): Date } & Partial<Timers>;
+  readonly mainRole: boolean;
+  readonly tasks: () => Promise<readonly ReminderTask[] | null> | readonly ReminderTask[] | null;
+  readonly prefs: () => ReminderPrefs;
+  readonly ledger: ReminderLedger;
+  readonly deliver: (reminder: DueReminder, options: { paused: boolean }) => void;
+  readonly withdraw: (taskId: string) => void;
+  readonly report?: (message: string, error?: unknown) => void;
+  readonly timers?: Timers;
+};
+
+export type ReminderPoll = {
+  readonly running: boolean;
+  start(): boolean;
+  stop(): void;
+  refresh(): Promise<void>;
+  snooze(reminder: DueReminder, options?: { propagateError?: boolean }): Promise<void>;
+  idle(): Promise<void>;
+};
+
+const globalTimers: Timers = {
+  setInterval: (run, ms) => globalThis.setInterval(run, ms),
+  clearInterval: (handle) => globalThis.clearInterval(handle as ReturnType<typeof setInterval>),
+};
+
+export function createReminderPoll(deps: ReminderPollDeps): ReminderPoll {
+  const report = deps.report ?? ((message, error) => console.error(message, error ?? ''));
+  const timers = deps.timers ?? globalTimers;
+  const handedOut = new Map<string, { signature: string; locked: boolean }>();
+  let generation = 0;
+  let chain: Promise<void> = Promise.resolve();
+  let queued: Promise<void> | null = null;
+  let interval: unknown = null;
+
+  function withdrawStale(tasks: readonly ReminderTask[], prefs: ReminderPrefs): void {
+    const byId = new Map(tasks.map((t) => [t.id, t]));
+    for (const [taskId, shown] of [...handedOut]) {
+      const task = byId.get(taskId);
+      const gone = !task || task.status === 'done' || task.deletedAt !== null;
+      if (gone || reminderFireSignature(task, prefs) !== shown.signature || task.locked !== shown.locked) {
+        handedOut.delete(taskId);
+        deps.withdraw(taskId);
+      }
+    }
+  }
+
+  async function round(at: number): Promise<void> {
+    const tasks = await deps.tasks();
+    if (at !== generation || tasks === null) return;
+    const prefs = deps.prefs();
+    withdrawStale(tasks, prefs);
+    const ledger = await deps.ledger.all();
+    if (at !== generation) return;
+    const now = deps.clock.now();
+    const plan = planReminders(tasks, prefs, ledger, now);
+    if (plan.ledgerOps.length > 0) await deps.ledger.apply(plan.ledgerOps, now);
+    if (at !== generation) return;
+    for (const reminder of plan.fire) {
+      handedOut.set(reminder.taskId, { signature: reminder.signature, locked: reminder.locked });
+      deps.deliver(reminder, { paused: plan.paused });
+    }
+  }
+
+  function refresh(): Promise<void> {
+    if (queued) return queued;
+    const at = generation;
+    const job = chain.then(async () => {
+      queued = null;
+      if (at !== generation) return;
+      try {
+        await round(at);
+      } catch (error) {
+        if (at === generation) report('reminders: the reminder poll failed', error);
+      }
+    });
+    queued = job;
+    chain = job;
+    return job;
+  }
+
+  return {
+    get running() {
+      return interval !== null;
+    },
+    start(): boolean {
+      if (!deps.mainRole) return false;
+      if (interval === null) {
+        interval = timers.setInterval(() => void refresh(), K.reminderPollSec * 1000);
+        void refresh();
+      }
+      return true;
+    },
+    stop(): void {
+      generation++;
+      queued = null;
+      if (interval !== null) timers.clearInterval(interval);
+      interval = null;
+    },
+    refresh,
+    async snooze(reminder, options = {}): Promise<void> {
+      const at = generation;
+      await chain;
+      if (at !== generation) return;
+      try {
+        await deps.ledger.apply([snoozeReminderOp(reminder, deps.clock.now())], deps.clock.now());
+      } catch (error) {
+        if (options.propagateError) throw error;
+        report('reminders: the snooze could not be saved', error);
+      }
+    },
+    idle: () => chain,
+  };
+}

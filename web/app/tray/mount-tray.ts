@@ -1,0 +1,110 @@
+// The status item in the main window: its inputs read from the app, its
+// actions run through the platform, and the pause mirrored to the session.
+import type { HotkeyService } from '../hotkey/hotkey-service';
+import type { MainApp } from '../main-app';
+import { createTrayController, type TrayActions, type TrayController } from './tray-controller';
+import { activePauseUntil, type TrayInputs } from './tray-model';
+
+export type TrayCapture = { readonly show: () => Promise<void>; readonly hotkey: () => HotkeyService | null };
+
+const pausedOf = (prefs: Readonly<Record<string, unknown>>) =>
+  typeof prefs.notifPausedUntil === 'string' ? prefs.notifPausedUntil : null;
+
+// No sync engine runs here yet: the device's own source reads "local".
+const syncStateOf = (ui: { readonly source?: string; readonly sync?: string }) =>
+  ui.source === 'device' ? 'local' : (ui.sync ?? 'synced');
+
+export function trayInputsOf(app: MainApp, capture: TrayCapture): TrayInputs {
+  const prefs = app.settings.get();
+  const hotkey = capture.hotkey();
+  const chord = typeof prefs.hotkey === 'string' ? prefs.hotkey : null;
+  return {
+    i18n: app.settings.i18n.get(),
+    hotkey: hotkey?.state().status === 'conflict' ? null : chord,
+    syncState: syncStateOf(app.ui.get()),
+    pausedUntil: pausedOf(prefs),
+    safeMode: app.ui.get().safeMode === true,
+    stickyNext: true,
+  };
+}
+
+export function trayActionsOf(app: () => MainApp, capture: TrayCapture): TrayActions {
+  const showMain = () => app().platform.windows.focus('main');
+  const report = (message: string, error?: unknown) => {
+    console.warn(`[tray] ${message}`, error ?? '');
+    app().feedback.error({ key: 'admin.err.generic', group: 'tray:action' });
+  };
+  return {
+    showMain,
+    async openWindow(role) {
+      await app().platform.windows.open(role, {}, { focus: true });
+    },
+    openCapture: capture.show,
+    async syncNow() {},
+    setPausedUntil(value) {
+      const before = pausedOf(app().settings.get());
+      const written = app().settings.set('notifPausedUntil', value);
+      if (!written.ok) throw new Error(`notifPausedUntil refused: ${written.reason}`);
+      if (!written.persisted) {
+        app().settings.set('notifPausedUntil', before);
+        throw new Error('notifPausedUntil could not be stored');
+      }
+    },
+    pausedUntil: () => pausedOf(app().settings.get()),
+    async openAbout() {
+      await showMain();
+      await app().router.openPath('/about');
+    },
+    quit: () => app().platform.lifecycle.quit(),
+    report,
+  };
+}
+
+/** Mirrors an active pause to the host's session; a failure lets the next change try again. */
+function mirrorPause(app: () => MainApp, report: (message: string, error?: unknown) => void): () => void {
+  let kept = activePauseUntil(pausedOf(app().settings.get()), app().platform.clock.now());
+  let stopped = false;
+  const stop = app().settings.prefs.subscribe(() => {
+    queueMicrotask(() => {
+      if (stopped) return;
+      const now = app().platform.clock.now();
+      const next = activePauseUntil(pausedOf(app().settings.get()), now);
+      if (next === kept) return;
+      const previous = kept;
+      kept = next;
+      const minutes = next === null ? 0 : (Date.parse(next) - now.getTime()) / 60_000;
+      const pause = app().platform.session?.pauseNotifications;
+      if (!pause) return;
+      pause(minutes).catch((error: unknown) => {
+        kept = previous;
+        report('the notification pause could not be mirrored to the session', error);
+      });
+    });
+  });
+  return () => {
+    stopped = true;
+    stop();
+  };
+}
+
+export function mountTray(app: () => MainApp, capture: TrayCapture): TrayController {
+  const actions = trayActionsOf(app, capture);
+  return createTrayController({
+    tray: app().platform.tray ?? null,
+    clock: app().platform.clock,
+    inputs: () => trayInputsOf(app(), capture),
+    subscribe(listener) {
+      const stops = [
+        app().settings.i18n.subscribe(() => listener()),
+        app().settings.prefs.subscribe(() => listener()),
+        mirrorPause(app, actions.report),
+      ];
+      const hotkey = capture.hotkey();
+      if (hotkey) stops.push(hotkey.subscribe(listener));
+      return () => stops.forEach((stop) => stop());
+    },
+    actions,
+    report: (message, error) => console.warn(`[tray] ${message}`, error ?? ''),
+  });
+}
+
