@@ -51,8 +51,7 @@ framework::Result<void, std::string> setup_app(framework::App& app,
   windows::schedule_show_fallback(app, "main");
   windows::sticky_family::restore_in_background(app);
   if (auto tray = tray::create(app); !tray) {
-    std::fprintf(stderr, "nivora: the tray icon could not be created: %s
-", tray.error().c_str());
+    std::fprintf(stderr, "nivora: the tray icon could not be created: %s\n", tray.error().c_str());
   }
   return {};
 }

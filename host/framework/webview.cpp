@@ -356,10 +356,6 @@ void apply_geometry(Impl& impl) {
     gtk_window_set_skip_pager_hint(win, TRUE);
   }
   gtk_window_set_focus_on_map(win, o.focused);
-  if (o.skip_taskbar) {
-    gtk_window_set_skip_taskbar_hint(win, TRUE);
-    gtk_window_set_skip_pager_hint(win, TRUE);
-  }
   if (o.inner_size) gtk_window_set_default_size(win, o.inner_size->width, o.inner_size->height);
   if (o.center) gtk_window_set_position(win, GTK_WIN_POS_CENTER);
 }

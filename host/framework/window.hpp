@@ -72,8 +72,6 @@ struct WindowOptions {
   bool always_on_top = false;
   bool skip_taskbar = false;  // no taskbar or pager entry
   bool focused = true;  // takes the focus when first shown
-  /// Left out of the task bar and the pager (a menu window).
-  bool skip_taskbar = false;
   /// A see-through window and web view where the screen composites.
   bool transparent = false;
   std::optional<LogicalSize> inner_size;

@@ -50,7 +50,8 @@ describe('the desktop shell', () => {
     const input = document.querySelector('.palette__input') as HTMLInputElement;
     expect(input).not.toBeNull();
     fireEvent.change(input, { target: { value: 'rent' } });
-    const row = screen.getByRole('option', { name: /Pay rent/ });
+    // The task comes first; its sticky-note action row follows it.
+    const [row] = screen.getAllByRole('option', { name: /Pay rent/ });
     expect(row.getAttribute('aria-selected')).toBe('true');
     key({ code: 'Enter', key: 'Enter' }, input);
     expect(document.querySelector('.palette')).toBeNull();

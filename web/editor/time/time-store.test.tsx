@@ -7,6 +7,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { panelOnStore } from '../testing/panel-on-store';
+import { timerService } from '../../app/timer-service';
 
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
@@ -35,6 +36,10 @@ describe('the time section on the store', { timeout: 60_000 }, () => {
     fireEvent.click(within(section()).getByRole('button', { name: 'Start timer' }));
     await waitFor(async () => expect(await w.executor.select('SELECT task_id, state FROM timer_state', [])).toEqual([{ task_id: 'a', state: 'running' }]));
     const stop = await within(section()).findByRole('button', { name: 'Stop timer' });
+    // A session of no whole second banks nothing: let this one have begun two minutes ago.
+    const earlier = (c: string) => `${c} = strftime('%Y-%m-%dT%H:%M:%fZ', ${c}, '-2 minutes')`;
+    await w.executor.execute(`UPDATE timer_state SET ${earlier('session_started_at')}, ${earlier('segment_started_at')}`);
+    await timerService(w.app).reload();
     // S in the notes types a letter; S elsewhere in the editor stops the timer.
     const notes = within(document.querySelector('#sec-details') as HTMLElement).getAllByRole('textbox').at(-1) as HTMLElement;
     fireEvent.keyDown(notes, { key: 'S', code: 'KeyS' });
