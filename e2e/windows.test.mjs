@@ -118,7 +118,8 @@ describe('two windows on one store', () => {
   it('lists the open windows to any window and shows only one that exists', async () => {
     await s.switchTo(task);
     // The hidden quick-capture window is built once main has loaded.
-    assert.deepEqual(await invoke(s, 'plugin:window|get_all_windows'), { value: ['main', 'capture', 'task-e2e'] });
+    const { value: labels } = await invoke(s, 'plugin:window|get_all_windows');
+    assert.deepEqual([...labels].sort(), ['capture', 'main', 'task-e2e']);
     assert.deepEqual(await invoke(s, 'plugin:window|show', { label: 'task-gone' }), { error: 'window not found' });
     assert.deepEqual(await invoke(s, 'plugin:window|set_focus', { label: 7 }),
       { error: 'invalid args `label` for command `set_focus`: expected a string' });
