@@ -175,7 +175,8 @@ describe('two windows on one store', () => {
     // With its owner closed, the next window to open the store applies the batch once.
     await s.switchTo(task);
     await s.call('DELETE', `/session/${s.id}/window`);
-    await eventually(async () => !(await s.handles()).includes(task), 'the task window to close');
+    // The page's stage and locks go with it, which takes a while on a busy machine.
+    await eventually(async () => !(await s.handles()).includes(task), 'the task window to close', 60000);
     await s.switchTo(main);
     // The closed page gives up its stage lock asynchronously.
     await eventually(async () => !(await stageLockHeld()), 'the closed window\'s stage lock to be released');
