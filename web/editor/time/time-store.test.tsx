@@ -2,7 +2,7 @@
 // The time section in the side panel on a real store: the timer started from
 // its button and stopped with S (a session in SQLite), S typed into a text
 // field left alone, and time spent against the estimate.
-import { cleanup, configure, fireEvent, waitFor, within } from '@testing-library/react';
+import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
@@ -57,5 +57,19 @@ describe('the time section on the store', { timeout: 60_000 }, () => {
     expect(await within(time).findByText('150%')).toBeTruthy();
     expect(within(time).getByText('Over estimate by 30 min')).toBeTruthy();
     expect(within(time).getByRole('progressbar').getAttribute('aria-label')).toBe('Time vs estimate: 150% — Over estimate by 30 min');
+  });
+
+  it('sets the time spent from its dialog and gives the focus back to the link', async () => {
+    const w = await open('b');
+    const link = await within(section()).findByRole('button', { name: 'Edit time spent' });
+    link.focus();
+    fireEvent.click(link);
+    const field = await screen.findByRole('textbox', { name: 'Time spent' });
+    fireEvent.change(field, { target: { value: '2 h' } });
+    fireEvent.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Save' }));
+    await waitFor(async () => expect(await w.executor.select("SELECT SUM(seconds) AS s FROM time_entries WHERE task_id = 'b' AND deleted_at IS NULL", [])).toEqual([{ s: 7200 }]));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(document.activeElement).toBe(link);
+    expect(await within(section()).findByText('200%')).toBeTruthy();
   });
 });

@@ -6,7 +6,9 @@ import { timerCommandIds, timerService } from '../../app/timer-service';
 import { parseWindowUrl } from '../../app/window-boot';
 import { usePrefs, useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { timerCards } from '../models/timer-cards';
+import { timerFocusTargets } from '../../app/use-timer-command';
 import { FocusPopover } from './FocusPopover';
+import { TimeEditDialog } from './TimeEditDialog';
 import { useFocusEndTimer } from './use-focus-end-timer';
 
 export type TimerOverlay =
@@ -80,11 +82,22 @@ export function IdlePrompt() {
     },
   });
 
-  if (overlay?.type !== 'focusSession' || !taskId || !card) return null;
+  if (!overlay || !taskId || !card) return null;
   const close = () => {
     app.ui.patch({ overlay: null });
     opener.current?.focus();
   };
+  if (overlay.type === 'editTime') {
+    const back = () => {
+      app.ui.patch({ overlay: null });
+      (timerFocusTargets(app).editTime ?? opener.current)?.focus();
+    };
+    return (
+      <TimeEditDialog title={card.title} spentMin={card.spentMin}
+        onSave={(totalSeconds) => void service.run(timerCommandIds.editSpent, { taskId, totalSeconds }).then((out) => { if (out.ok) back(); })}
+        onClose={back} />
+    );
+  }
   const control = card.control;
   const cardFocus = control.kind === 'idle' ? null : control.focus;
   const ended = overlay.ended === true || timer?.focusState === 'ended';
