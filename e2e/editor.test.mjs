@@ -153,6 +153,10 @@ describe('the task editor in the side panel', () => {
     await eventually(() => s.exec('return document.querySelector(".app-panel #sec-time .timer-ctl.is-running") !== null').catch(() => false), 'the running control', 30000);
     await showSection('sec-time');
     await s.screenshot('editor-sections-light.png');
+    // A session of no whole second banks nothing: stop once the clock has moved, as a person watching it would.
+    const clock = () => s.exec('return document.querySelector(".app-panel #sec-time .timer-ctl__time")?.textContent ?? null').catch(() => null);
+    const first = await clock();
+    await eventually(async () => ((await clock()) !== first ? true : null), 'the clock ticking', 30000);
     await clickUntil('.app-panel #sec-time [data-act="stopTimer"]', () => timerRow().length === 0, 'the timer stopped in SQLite');
     await eventually(() => (sqlRows(db, `SELECT kind FROM time_entries WHERE task_id = '${task}'`).length === 1 ? true : null), 'the session in SQLite', 30000);
   });
