@@ -380,9 +380,9 @@ export async function bootOutcome(session) {
 export async function handlesByRole(session) {
   const out = {};
   for (const handle of await session.handles()) {
-    await session.switchTo(handle);
-    const role = new URL(await session.url()).searchParams.get('win');
-    out[role] = handle;
+    // A window that closes while it is being looked at is skipped.
+    const role = await session.switchTo(handle).then(() => session.url()).then((url) => new URL(url).searchParams.get('win'), () => null);
+    if (role !== null) out[role] = handle;
   }
   return out;
 }

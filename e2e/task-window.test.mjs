@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, press, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -41,10 +41,10 @@ describe('the task window', () => {
   /** The handle of the task window, once the session lists it. */
   async function taskWindow() {
     return eventually(async () => {
-      for (const handle of await s.handles()) {
-        if (handle === main) continue;
-        await s.switchTo(handle);
-        if (new URL(await s.url()).searchParams.get('win') === 'task') return handle;
+      const { task } = await handlesByRole(s);
+      if (task) {
+        await s.switchTo(task);
+        return task;
       }
       await s.switchTo(main);
       return null;
@@ -68,7 +68,11 @@ describe('the task window', () => {
   async function closedBy(keys) {
     await press(s, keys);
     await s.switchTo(main);
-    await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 60000);
+    await eventually(async () => {
+      const roles = await handlesByRole(s);
+      await s.switchTo(main);
+      return !roles.task;
+    }, 'the task window closed', 60000);
   }
 
   before(async () => {
@@ -76,7 +80,9 @@ describe('the task window', () => {
     s = await startSession(sandbox);
     db = join(sandbox.data, 'nivora.db');
     assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-    main = (await s.handles())[0];
+    // The hidden quick-capture window is listed too: find main by its role.
+    main = await eventually(async () => (await handlesByRole(s)).main ?? null, 'the main window');
+    await s.switchTo(main);
     ids = await drive(s, SEED);
     await s.click('.nav-item[data-arg="workspace"]');
     await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${ids.list}`]), 'the list in the sidebar');
@@ -117,7 +123,11 @@ describe('the task window', () => {
       await s.screenshot(file);
       await s.click('.task-win .win-chrome [data-act="window-close"]');
       await s.switchTo(main);
-      await eventually(async () => !(await s.handles()).some((h) => h !== main), 'the task window closed', 60000);
+      await eventually(async () => {
+        const roles = await handlesByRole(s);
+        await s.switchTo(main);
+        return !roles.task;
+      }, 'the task window closed', 60000);
     }
   });
 });
