@@ -6,7 +6,7 @@
 //      && node bench/editor/notes-typing.mjs [keys]
 // BENCH_NOTES sets the notes' length and BENCH_EVENTS the activity records.
 import { median, pageJob, pct } from '../page-jobs.mjs';
-import { bootOutcome, drive, eventually, makeSandbox, REGISTER_FAMILIES, startDisplay, startSession } from '../../e2e/harness.mjs';
+import { bootOutcome, drive, eventually, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
 
 const keys = Number(process.argv[2] ?? 60);
 const NOTES = Number(process.env.BENCH_NOTES ?? 20_000);
@@ -62,7 +62,9 @@ let bare;
 try {
   if ((await bootOutcome(s)).crashed) throw new Error('the window crashed at start');
   await pageJob(s, SEED, [NOTES, EVENTS]);
-  await drive(s, "automation.app.router.navigate({ view: 'workspace', list: 'l0' }); automation.app.ui.patch({ panel: { taskId: 't0' } });");
+  // The rows were written under the read model: a fresh boot reads them.
+  await reloadBooted(s);
+  await drive(s, "automation.app.router.navigate({ view: 'workspace', list: 'l0' }); automation.app.router.openTask('t0');");
   await eventually(() => s.exec(`return document.querySelector('#sec-details .notes-card textarea') !== null
     && document.querySelector('#sec-activity:not([aria-busy])') !== null`).catch(() => false), 'the editor with its activity read', 60_000);
   await pageJob(s, BARE, [NOTES]);
