@@ -42,7 +42,8 @@ describe('the list page', { timeout: 30_000 }, () => {
     const { executor } = await page();
     expect(document.querySelector('.ws-counts')?.textContent).toBe('2 open · 0 done · 2 pts open');
     const input = document.querySelector('.quick-add__input') as HTMLInputElement;
-    expect(document.activeElement).toBe(input);
+    // The page hands the focus to quick add once it has drawn.
+    await waitFor(() => expect(document.activeElement).toBe(input));
     fireEvent.change(input, { target: { value: 'Pay rent tomorrow #home' } });
     expect(document.querySelector('.qa-preview')?.textContent).toContain('#home');
     fireEvent.keyDown(input, { key: 'Enter' });
