@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { mouseDrag, screenPoint } from './pointer.mjs';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -117,13 +117,14 @@ describe('the calendar and the summary panel', () => {
       const where = await w.s.exec('const a = document.activeElement; return a?.classList.contains("day-add") ? "popover" : a?.classList.contains("quick-add__input") ? "field" : "other";');
       // The window may lose the focus to the desktop meanwhile: put it back on the field first.
       if (where === 'other') await w.s.exec('document.querySelector(".day-add .quick-add__input")?.focus()');
+      // The key goes to the page itself: another window of the desktop may hold the keyboard meanwhile.
       if (where === 'field' && Date.now() - pressedAt > 700) {
-        key('Escape');
+        await press(w.s, '\uE00C');
         pressedAt = Date.now();
       }
       return where === 'popover';
-    }, 'the popover focused');
-    key('Escape');
+    }, 'the popover focused', 30000);
+    await press(w.s, '\uE00C');
     await eventually(() => w.s.exec('return document.querySelector(".day-add") === null'), 'day add closed');
   });
 
