@@ -104,7 +104,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
       })
     : null;
   // Only the main window keeps the timer alive; its events go to that window's service.
-  const timer = mainRole && context.hasStore
+  const timer = withMain
     ? createTimerBridge({
         clock: platform.clock,
         mainRole,
@@ -143,8 +143,8 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
       stopLinks = routeOpenedLinks({ links, router: app().router, showMain: () => app().platform.windows.focus('main') });
     }
     // Other windows ask the main window to show a place over the bus.
-    if (mainRole && context.hasStore) stopNavRelay = relayNavOpen({ role: 'main', platform, router: app().router });
-    if (mainRole && context.hasStore) {
+    if (withMain) {
+      stopNavRelay = relayNavOpen({ role: 'main', platform, router: app().router });
       stopCaptureRelay = relayCaptureRequests({
         bus: platform.bus,
         openOverlay,
