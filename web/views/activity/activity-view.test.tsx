@@ -65,7 +65,7 @@ describe('the activity feed', { timeout: 30_000 }, () => {
 
   it('filters by a chip, keeps the choice, and shows the filtered-empty message when nothing matches', async () => {
     const { app } = await open();
-    fireEvent.click(screen.getByRole('button', { name: 'Status' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Status' }));
     await waitFor(() => expect(entries()).toHaveLength(1));
     expect(entries()[0]).toMatch(/Beta/);
     expect(readViewPrefs(app.platform.storage, app.source.id, 'activity')).toEqual({ filter: 'status' });
