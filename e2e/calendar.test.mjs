@@ -6,7 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { mouseDrag, screenPoint } from './pointer.mjs';
+import { dragUntil, screenPoint } from './pointer.mjs';
 import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
@@ -175,10 +175,11 @@ describe('a real mouse drag in the calendar week', () => {
   it('drags a chip onto the 10:00 slot of the week with the mouse, and undoes it', async () => {
     await range('Week');
     await shown(`[data-slot="${TODAY}@10"]`, 'the hour slots');
-    const from = await point(`.wk__allday .task-chip[data-task-id="${w.ids.Dentist}"]`);
-    const to = await point(`[data-slot="${TODAY}@10"]`);
-    await mouseDrag(display.display, from, to);
-    await until(() => field(w.ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
+    const points = async () => ({
+      from: await point(`.wk__allday .task-chip[data-task-id="${w.ids.Dentist}"]`),
+      to: await point(`[data-slot="${TODAY}@10"]`),
+    });
+    await dragUntil(display.display, points, () => field(w.ids.Dentist, 'due_time') === '10:00', 'Dentist at 10:00');
     assert.equal(field(w.ids.Dentist, 'due_date'), TODAY);
     await shown(`.wk__event .task-chip[data-task-id="${w.ids.Dentist}"]`, 'the chip in the hour grid');
     await w.s.screenshot('calendar-week-dropped.png');

@@ -290,11 +290,24 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
     handles: () => call('GET', s('/window/handles')),
     switchTo: (handle) => call('POST', s('/window'), { handle }),
     url: () => call('GET', s('/url')),
-    /** Clicks the element matching `css` as a person would. */
+    /**
+     * Clicks the element matching `css` as a person would. A toast or a
+     * closing overlay may sit over it for a moment: the click waits that out,
+     * and fails only when the element stays covered.
+     */
     click: async (css) => {
-      const found = await call('POST', s('/element'), { using: 'css selector', value: css });
-      const element = Object.values(found)[0];
-      await call('POST', s(`/element/${element}/click`), {});
+      const end = Date.now() + 5000;
+      for (;;) {
+        const found = await call('POST', s('/element'), { using: 'css selector', value: css });
+        const element = Object.values(found)[0];
+        try {
+          await call('POST', s(`/element/${element}/click`), {});
+          return;
+        } catch (error) {
+          if (!/element click intercepted/.test(String(error?.message)) || Date.now() > end) throw error;
+          await sleep(250);
+        }
+      }
     },
     screenshot: async (name) => {
       // Two animation frames: the last DOM change has been painted.

@@ -71,6 +71,19 @@ async function clickButton(s, scope, name) {
   await s.click(`#${id}`);
 }
 
+/** Opens the filter menu; a click that lands while the page is still settling may not open it: click again, spaced out. */
+async function openFilterMenu(s) {
+  let clickedAt = 0;
+  await eventually(async () => {
+    if (await s.exec('return document.querySelector(\'[role^="menuitem"]\') !== null')) return true;
+    if (Date.now() - clickedAt > 2000) {
+      await s.click('#anchor-filter');
+      clickedAt = Date.now();
+    }
+    return false;
+  }, 'the filter menu', 30000);
+}
+
 /** Closes the toasts, which sit over the bottom of dialogs. */
 async function dismissToasts(s) {
   while (await s.exec('const b = document.querySelector("[data-act=dismissToast]"); if (b) b.click(); return b !== null;')) { /* next toast */ }
@@ -160,21 +173,21 @@ describe('the results page, bulk edits, smart lists and templates', () => {
 
   it('saves a filtered page as a smart list', async () => {
     await dismissToasts(s);
-    // A click that lands while the page is still settling may not open the menu: click again, spaced out.
-    let clickedAt = 0;
-    await eventually(async () => {
-      if (await s.exec('return document.querySelector(\'[role^="menuitem"]\') !== null')) return true;
-      if (Date.now() - clickedAt > 2000) {
-        await s.click('#anchor-filter');
-        clickedAt = Date.now();
-      }
-      return false;
-    }, 'the filter menu', 30000);
+    await openFilterMenu(s);
     await clickMenuItem(s, 'Next 7 days');
     await eventually(async () => JSON.stringify(await rows(s)) === '["Pay rent"]', 'the filtered rows');
-    await s.click('#anchor-filter');
-    await clickMenuItem(s, 'Save as smart list');
-    await eventually(() => s.exec('return document.querySelector("[data-smart-count]")?.dataset.smartCount === "1"'), 'the editor with its count');
+    // The menu may close on a click that the page drops while busy: open it and pick again.
+    let pickedAt = 0;
+    await eventually(async () => {
+      if (await s.exec('return document.querySelector("[data-field=smartName]") !== null')) return true;
+      if (Date.now() - pickedAt > 4000) {
+        await openFilterMenu(s);
+        await clickMenuItem(s, 'Save as smart list');
+        pickedAt = Date.now();
+      }
+      return false;
+    }, 'the smart list editor', 30000);
+    await eventually(() => s.exec('return document.querySelector("[data-smart-count]")?.dataset.smartCount === "1"'), 'the editor with its count', 30000);
     const nameIs = (text) => s.exec('return document.querySelector("[data-field=smartName]")?.value === arguments[0]', [text]);
     // Keys typed while the window has lost the focus go nowhere: type again into an emptied field.
     await eventually(async () => {

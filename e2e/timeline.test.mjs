@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
-import { pageOffset } from './pointer.mjs';
+import { largestWindow, pageOffset } from './pointer.mjs';
 
 let display;
 before(async () => {
@@ -127,7 +127,7 @@ describe('the timeline', () => {
 
   it('resizes the due edge with a real drag and undoes it', async () => {
     const was = dates(ids.Build);
-    const offset = await pageOffset(s, display.display, xdo(['search', '--onlyvisible', '--pid', String(s.hostPid())]).split('\n').filter(Boolean)[0]);
+    const offset = await pageOffset(s, display.display, largestWindow(display.display, ['--pid', String(s.hostPid())]));
     const rect = await s.exec('const r = document.getElementById(arguments[0]).getBoundingClientRect(); return { x: r.right - 2, y: r.top + r.height / 2 };', [`bar-${ids.Build}`]);
     await dragBy({ x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) }, 72);
     await until(() => dates(ids.Build).d === localDay(10), 'Build due two days later');
