@@ -310,6 +310,8 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
       }
     },
     screenshot: async (name) => {
+      // A boot splash fades out over the first frames after a load: the picture is of what it uncovers.
+      await eventually(() => call('POST', s('/execute/sync'), { script: SPLASH_GONE, args: [] }).catch(() => true), 'the splash gone', 20000).catch(() => {});
       // Two animation frames: the last DOM change has been painted.
       await call('POST', s('/execute/async'), {
         script: 'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(null)));',
@@ -341,6 +343,8 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
   );
   return session;
 }
+
+const SPLASH_GONE = 'return document.querySelector("[data-splash-role], .boot--splash, .boot-splash") === null';
 
 /** Page code for `drive`: registers the families the cases run, as the views do, once. */
 export const REGISTER_FAMILIES = `const { app, families } = automation;

@@ -53,7 +53,7 @@ export function ListTools(p: ToolsProps) {
             <Button id="anchor-templates" variant="tertiary" size="sm" icon="obj.template" label={tt('ws.applyTemplate')} popup="menu" act="templatesMenu"
               onClick={() => openTemplatesMenu(app, p.listId, 'anchor-templates')} />
             {p.layout.desktop ? (
-              <Button variant="tertiary" size="sm" icon="win.sticky" label={tt('ws.stickyShort')} tip={tt('ws.openSticky')} act="openSticky"
+              <Button variant="tertiary" size="sm" icon="obj.sticky" label={tt('ws.stickyShort')} tip={tt('ws.openSticky')} act="openSticky"
                 arg={p.listId} onClick={() => openListSticky(app, p.listId)} />
             ) : null}
             </>}
