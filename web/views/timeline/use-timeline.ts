@@ -41,12 +41,13 @@ export function useTimeline(fill: number) {
   const zoom = zoomShown(routed?.zoom, prefs.zoom);
   const from = isLocalDate(routed?.from) ? routed.from : null;
   const now = app.platform.clock.now();
-  const week = { first: i18n.fmt.weekStart(), weekend: [0, 6] };
+  // The language's week, as the calendar shades it: Friday and Saturday in much of the Arabic world.
+  const week = i18n.fmt.weekInfo();
   const model: TimelineModel = useMemo(() => buildTimelineModel({
     model: rm.model, now, scope: ui.scope, week, zoom, from, fill, group: prefs.options.tlGroup, collapsed: prefs.collapsed,
     showDone: prefs.options.showDone, showSubtasks: prefs.options.showSub, dependencies,
   // The clock is read per render; the model follows the day, not the minute.
-  }), [rm.model, ui.scope, zoom, from, fill, prefs, dependencies, week.first, now.toDateString()]);
+  }), [rm.model, ui.scope, zoom, from, fill, prefs, dependencies, week, now.toDateString()]);
 
   const setRoute = useCallback((next: { zoom: Zoom; from: LocalDate | null }) => {
     app.router.setOptions({ timeline: { zoom: next.zoom, ...(next.from === null ? {} : { from: next.from }) } });
@@ -91,7 +92,7 @@ export function useTimeline(fill: number) {
     const toast = { key: 'tl.rescheduled', params: { title: line.task.title, range: i18n.tt('view.range', { a: i18n.fmt.date(range.start, 'short'), b: i18n.fmt.date(range.end, 'short') }) } };
     chain.current = chain.current.then(() => moveTask(app, move, week, toast)).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
     return chain.current;
-  }, [app, i18n, week.first]);
+  }, [app, i18n, week]);
 
   const moveBy = useCallback((line: TaskLine, days: number) => {
     if (days === 0) return Promise.resolve();
