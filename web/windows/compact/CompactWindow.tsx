@@ -105,12 +105,22 @@ export function CompactWindow() {
   }) : null;
   useCompactKeys(app, root, rows);
   const focusRow = (id: string) => document.querySelector<HTMLElement>(`.compact-win [data-item="${CSS.escape(id)}"]`)?.focus();
+  // Anywhere in the window, also with the focus on the page itself after a drill.
+  const back = useRef(drill.back);
+  back.current = drill.back;
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.altKey && !e.ctrlKey && !e.metaKey && e.key === (dir === 'rtl' ? 'ArrowRight' : 'ArrowLeft')) {
+        e.preventDefault();
+        back.current();
+      }
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, [dir]);
   const onKeyDown = (e: React.KeyboardEvent) => {
-    const back = dir === 'rtl' ? 'ArrowRight' : 'ArrowLeft';
     const target = e.target as Element;
-    const alt = e.altKey && !e.ctrlKey && !e.metaKey && e.key === back;
-    const rowBackspace = e.key === 'Backspace' && !e.defaultPrevented && target.closest('[data-task-id]') !== null && !inTextField(target);
-    if (alt || rowBackspace) {
+    if (e.key === 'Backspace' && !e.defaultPrevented && target.closest('[data-task-id]') !== null && !inTextField(target)) {
       e.preventDefault();
       drill.back();
     }
