@@ -55,7 +55,7 @@ describe('small windows', { timeout: 30_000 }, () => {
     await waitFor(() => expect(readWindowState(w.app.platform.storage, 'compact', 'main')).toEqual({ drillLevel: 'lists', drillItemId: 'p1' }));
   });
 
-  it('compact: a row menu duplicates, a key ticks, and the task level shows its card', async () => {
+  it('compact: a row menu duplicates, row keys tick and reach the quick add, and the task level shows its card', async () => {
     const w = await store.open(seed);
     render(<AppRoot container={w.app}><CompactWindow /></AppRoot>);
     act(() => void fireEvent.click(screen.getByText('Home life')));
@@ -73,6 +73,10 @@ describe('small windows', { timeout: 30_000 }, () => {
     row.focus();
     fireEvent.keyDown(row, { key: 'x', code: 'KeyX' });
     await waitFor(async () => expect(await w.executor.select("SELECT status FROM tasks WHERE id = 't1'", [])).toEqual([{ status: 'done' }]));
+    const copyRow = await waitFor(() => document.querySelector('.compact-win [data-task-id]:not(#task-t1)') as HTMLElement);
+    copyRow.focus();
+    fireEvent.keyDown(copyRow, { key: 'c', code: 'KeyC' });
+    expect(document.activeElement).toBe(document.querySelector('.win-qa .quick-add__input'));
     const copy = await screen.findByText(/Fix the tap \(/);
     fireEvent.click(copy);
     const card = await waitFor(() => document.querySelector('.compact-card') as HTMLElement);

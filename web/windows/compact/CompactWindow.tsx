@@ -103,7 +103,7 @@ export function CompactWindow() {
   const rows = place ? compactRowActions(app, {
     place, rows: taskRows, open: drill.open, rename: setRenamingId, copyTitle: (title) => tt('task.copySuffix', { title }),
   }) : null;
-  useCompactKeys(app, root, rows);
+  useCompactKeys(app, root, rows, view?.kind === 'tasks' && view.target !== null);
   const focusRow = (id: string) => document.querySelector<HTMLElement>(`.compact-win [data-item="${CSS.escape(id)}"]`)?.focus();
   // Anywhere in the window, also with the focus on the page itself after a drill.
   const back = useRef(drill.back);

@@ -17,11 +17,12 @@ function useWindowKeyDispatcher(app: AppContainer): Dispatcher {
   return dispatcher;
 }
 
-export function useCompactKeys(app: AppContainer, root: RefObject<HTMLElement | null>, rows: CompactRowActions | null): void {
+/** `quickAdd`: the level shows its quick-add field, which "keys.addTask" focuses; otherwise the key is left alone. */
+export function useCompactKeys(app: AppContainer, root: RefObject<HTMLElement | null>, rows: CompactRowActions | null, quickAdd: boolean): void {
   const dispatcher = useWindowKeyDispatcher(app);
   const ignore = () => {};
   useRowKeys(dispatcher, root, {
-    addTask: () => root.current?.querySelector<HTMLElement>('.win-qa .quick-add__input')?.focus(),
+    addTask: quickAdd ? () => root.current?.querySelector<HTMLElement>('.win-qa .quick-add__input')?.focus() : undefined,
     done: rows?.toggleDone ?? ignore,
     timer: rows?.timer ?? ignore,
     rename: rows?.rename ?? ignore,
