@@ -49,21 +49,26 @@ const SEED = `${REGISTER_FAMILIES}
 async function once(display) {
   const sandbox = makeSandbox(display.display);
   const s = await startSession(sandbox);
+  let stage = 'booting';
   try {
     await bootOutcome(s);
+    stage = 'seeding';
     const ids = await drive(s, SEED, [STICKIES]);
+    stage = 'measuring the main window alone';
     if (!Array.isArray(ids) || ids.length !== STICKIES || ids.some((id) => typeof id !== 'string')) throw new Error(`seeded ${JSON.stringify(ids)}`);
     const alone = await settled(s.hostPid());
+    stage = 'opening the sticky windows';
     for (const id of ids) {
       const opened = await invoke(s, 'window_open', { req: { role: 'stickyTask', id, title: 'Nivora', focus: false, uiDir: 'ltr' } });
       if ('error' in opened) throw new Error(`window_open failed: ${JSON.stringify(opened)}`);
     }
     // Every sticky window has booted its page once the session lists them all.
     await eventually(async () => (await s.handles()).length >= STICKIES + 1, 'the sticky windows', 120000);
+    stage = 'measuring with the sticky windows';
     const withStickies = await settled(s.hostPid());
     return { alone, withStickies };
   } catch (error) {
-    throw new Error(`${error.message}\n${String(s.log()).slice(-2000)}`);
+    throw new Error(`${stage}: ${error.message}\n${String(s.log()).slice(-2000)}`);
   } finally {
     await s.stop();
     sandbox.remove();
