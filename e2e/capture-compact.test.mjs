@@ -123,6 +123,25 @@ describe('the quick-capture window', () => {
   });
 });
 
+describe('the quick-capture window at scale 2', () => {
+  let sandbox;
+  let s;
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox, { GDK_SCALE: '2' }, ['--capture']);
+  });
+  after(async () => {
+    await s?.stop();
+    sandbox.remove();
+  });
+
+  it('is 1200 px wide, twice the logical width', async () => {
+    const id = await eventually(() => xWindowOf(s.hostPid(), 'capture'), 'the capture window on screen', 30000);
+    await eventually(() => geometryOf(id).width === 1200, 'the window 1200 px wide')
+      .catch(() => assert.fail(`the window is ${JSON.stringify(geometryOf(id))}`));
+  });
+});
+
 const SEED = `${REGISTER_FAMILIES}
   const projectId = 'e2e-home';
   await app.repos.apply([
@@ -154,6 +173,14 @@ describe('the compact window', () => {
     const clicked = await s.exec(`const row = [...document.querySelectorAll('.compact-win .mini-drill__row')].find((r) => r.textContent.includes(arguments[0]));
       if (!row) return false; row.id ||= 'e2e-row-' + Math.random().toString(36).slice(2); return row.id;`, [name]);
     await s.click(`#${clicked}`);
+  };
+
+  const db = () => join(sandbox.data, 'nivora.db');
+  const rowIdOf = (title) => eventually(() => s.exec(`return [...document.querySelectorAll('.compact-win [data-task-id]')]
+    .find((r) => r.querySelector('.task-row__title')?.textContent === arguments[0])?.dataset.taskId ?? null`, [title]), `the row ${title}`);
+  const openRowMenu = async (title) => {
+    await s.click(`#task-${await rowIdOf(title)} button[data-act="rowMenu"]`);
+    await eventually(() => s.exec('return document.querySelector(".popover [role=menu]") !== null'), 'the row menu');
   };
 
   before(async () => {
@@ -189,11 +216,41 @@ describe('the compact window', () => {
     await eventually(async () => (await rowNames()).includes('Fix the tap'), 'the list\'s tasks after the restart', 30000);
   });
 
-  it('is drawn dark and in Arabic', async () => {
-    const ready = 'document.querySelector(".compact-win .win-body > *") !== null';
+  it('duplicates from the row menu and ticks with a row key, both stored', async () => {
+    await eventually(async () => (await rowNames()).includes('Buy bulbs'), 'the list\'s tasks');
+    // The splash fades out over the first frames after a start.
+    await eventually(() => s.exec('return document.querySelector(".boot--splash") === null'), 'the splash gone', 30000);
+    await openRowMenu('Buy bulbs');
+    await s.screenshot('compact-menu-light.png');
+    const entries = await s.exec('return [...document.querySelectorAll(".popover [role=menuitem]")].map((e) => e.dataset.act)');
+    assert.deepEqual(entries, ['openTaskWindow', 'startTimer', 'rename', 'moveDialog', 'moveUp', 'moveDown', 'indent', 'outdent', 'duplicate', 'deleteTask']);
+    await s.click('.popover [role=menuitem][data-act="duplicate"]');
+    await eventually(() => sqlRows(db(), "SELECT id FROM tasks WHERE deleted_at IS NULL AND title = 'Buy bulbs (copy)'").length === 1,
+      'the duplicate in SQLite');
+    const tap = await rowIdOf('Fix the tap');
+    await s.exec('document.getElementById(arguments[0]).focus()', [`task-${tap}`]);
+    await press(s, 'x');
+    await eventually(() => sqlRows(db(), `SELECT status FROM tasks WHERE id = '${tap}'`)[0]?.status === 'done', 'the tick in SQLite');
+  });
+
+  it('drills into a task and shows its card', async () => {
+    await s.click(`#task-${await rowIdOf('Buy bulbs')} .task-row__title`);
+    await eventually(() => s.exec('return document.querySelector(".compact-win .compact-card")?.textContent ?? null'), 'the task card');
+    assert.ok(await s.exec('return document.querySelector(".compact-task__title").textContent === "Buy bulbs"'));
+    await s.screenshot('compact-task-light.png');
+    await press(s, ['\uE00A', '\uE012']);
+    await eventually(async () => (await rowNames()).includes('Buy bulbs (copy)'), 'back at the list with Alt+Left');
+  });
+
+  it('is drawn dark and in Arabic, with the row menu open', async () => {
+    const ready = 'document.querySelector(".compact-win .task-row") !== null';
     await reloadWith(s, { mode: 'dark' }, ready);
     await s.screenshot('compact-dark.png');
+    await openRowMenu('Buy bulbs (copy)');
+    await s.screenshot('compact-menu-dark.png');
     await reloadWith(s, { mode: 'light', language: 'ar' }, ready);
     await s.screenshot('compact-ar.png');
+    await openRowMenu('Buy bulbs (copy)');
+    await s.screenshot('compact-menu-ar.png');
   });
 });

@@ -1,7 +1,8 @@
 // Sticky windows on the real host under openbox: a list pinned from its page
 // opens its note in front, a task ticked there is stored, the colour tints
 // it; the next-task window is written to the family file, comes back after
-// the program is killed and restarted, and is forgotten once closed.
+// the program is killed and restarted, and is forgotten once closed; safe
+// mode opens none and leaves the file alone.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
@@ -149,5 +150,20 @@ describe('sticky windows', () => {
     await eventually(() => s.exec('return document.querySelector(".win.sticky h2") !== null').catch(() => false), 'the next task after the restart', 30000);
     await s.click('.win-chrome [data-act="window-close"]');
     await eventually(() => readFileSync(family, 'utf8') === '{}', 'the closed window forgotten');
+  });
+
+  it('opens no sticky window in safe mode and keeps the file as it is', async () => {
+    await switchToRole(s, 'main');
+    await invoke(s, 'window_open', { req: { role: 'stickyNext', title: 'Next task', focus: true, uiDir: 'ltr' } });
+    const bytes = '{"sticky-next":{"role":"stickyNext","id":null,"title":"Nivora","focus":true,"keepOnTop":null,"uiDir":"ltr"}}';
+    await eventually(() => readFileSync(family, 'utf8') === bytes, 'the family file');
+    await killTree(s.hostPid());
+    await s.stop();
+    s = await startSession(sandbox, {}, ['--safe-mode']);
+    await bootOutcome(s);
+    // The restore runs before the main window is shown: give a late window time to appear all the same.
+    await new Promise((ok) => setTimeout(ok, 3000));
+    assert.equal((await rolesNow(s)).stickyNext, undefined, 'no sticky window in safe mode');
+    assert.equal(readFileSync(family, 'utf8'), bytes);
   });
 });

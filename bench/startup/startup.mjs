@@ -3,33 +3,15 @@
 // moment; nivora against a bare WebKitGTK window in the same run.
 // Run: cmake -S . -B build/host -DNIVORA_BENCH=ON && cmake --build build/host
 //      && node bench/startup/startup.mjs [runs]
-import { spawn, execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 import { binary, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
+import { treeKiB } from '../process-tree.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
 const bare = join(binary, '..', '..', 'bench', 'startup', 'nivora_bench_bare_webkit');
 
-function peakKiB(pid) {
-  const tree = [String(pid)];
-  for (let i = 0; i < tree.length; i++) {
-    try {
-      tree.push(...execFileSync('pgrep', ['-P', tree[i]], { encoding: 'utf8' }).split('\n').filter(Boolean));
-    } catch {
-      // pgrep exits 1 when a process has no children.
-    }
-  }
-  let total = 0;
-  for (const p of tree) {
-    try {
-      total += Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${p}/status`, 'utf8'))?.[1] ?? 0);
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  return total;
-}
+const peakKiB = (pid) => treeKiB(pid, 'VmHWM').kib;
 
 function once(program, env) {
   return new Promise((ok, fail) => {

@@ -89,6 +89,14 @@ export async function openTaskInPanelOrWindow(app: OpenerApp, taskId: string, ta
   }
 }
 
+/** From a secondary window: the task window, or the main window's task when that fails (`area` names the log). */
+export function openTaskWindowOrMain(app: OpenerApp, taskId: string, area: string, log: Log = consoleLog): Promise<void> {
+  return openTaskInPanelOrWindow(app, taskId, 'window').then(() => undefined, (error: unknown) => {
+    log(`[${area}] the task window could not be opened`, error);
+    requestNavigation(app, taskRouteOf({ task: taskId }));
+  });
+}
+
 /** Opens a task in its own window, closing this window's panel when it shows that task. */
 export async function openTaskWindow(app: OpenerApp, taskId: string, log: Log = consoleLog): Promise<'window' | 'panel' | 'unavailable' | 'failed'> {
   if (!windowsAvailable(app)) return 'unavailable';

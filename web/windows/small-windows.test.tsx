@@ -54,4 +54,34 @@ describe('small windows', { timeout: 30_000 }, () => {
     act(() => void fireEvent.click(screen.getByRole('button', { name: 'Back' })));
     await waitFor(() => expect(readWindowState(w.app.platform.storage, 'compact', 'main')).toEqual({ drillLevel: 'lists', drillItemId: 'p1' }));
   });
+
+  it('compact: a row menu duplicates, row keys tick and reach the quick add, and the task level shows its card', async () => {
+    const w = await store.open(seed);
+    render(<AppRoot container={w.app}><CompactWindow /></AppRoot>);
+    act(() => void fireEvent.click(screen.getByText('Home life')));
+    act(() => void fireEvent.click(screen.getByText('Household')));
+    await screen.findByText('Fix the tap');
+    fireEvent.click(document.querySelector('button[data-act="rowMenu"][data-arg="t1"]') as HTMLElement);
+    const menu = await screen.findByRole('menu');
+    expect([...menu.querySelectorAll<HTMLElement>('[role="menuitem"]')].map((el) => el.dataset.act)).toEqual([
+      'openTaskWindow', 'startTimer', 'rename', 'moveDialog', 'moveUp', 'moveDown', 'indent', 'outdent', 'duplicate', 'deleteTask',
+    ]);
+    fireEvent.click(menu.querySelector('[data-act="duplicate"]') as HTMLElement);
+    await waitFor(async () => expect(await w.executor.select("SELECT title FROM tasks WHERE title LIKE 'Fix the tap%' AND deleted_at IS NULL ORDER BY title", []))
+      .toHaveLength(2));
+    const row = document.getElementById('task-t1') as HTMLElement;
+    row.focus();
+    fireEvent.keyDown(row, { key: 'x', code: 'KeyX' });
+    await waitFor(async () => expect(await w.executor.select("SELECT status FROM tasks WHERE id = 't1'", [])).toEqual([{ status: 'done' }]));
+    const copyRow = await waitFor(() => document.querySelector('.compact-win [data-task-id]:not(#task-t1)') as HTMLElement);
+    copyRow.focus();
+    fireEvent.keyDown(copyRow, { key: 'c', code: 'KeyC' });
+    expect(document.activeElement).toBe(document.querySelector('.win-qa .quick-add__input'));
+    const copy = await screen.findByText(/Fix the tap \(/);
+    fireEvent.click(copy);
+    const card = await waitFor(() => document.querySelector('.compact-card') as HTMLElement);
+    expect(card.textContent).toContain('Due');
+    expect(card.textContent).toContain('None');
+    expect(screen.getByRole('button', { name: 'Start timer' })).toBeTruthy();
+  });
 });

@@ -1,6 +1,6 @@
 // The task menu of a list body's row, at its more button or at the pointer.
 import { useI18n } from '../../app/AppRoot';
-import type { MenuItem } from '../../ui/kit/menu-model';
+import type { MenuEntry, MenuItem } from '../../ui/kit/menu-model';
 import { MoreMenu } from '../../ui/menus/MoreMenu';
 import type { ListTreeRow } from './list-tree';
 import { taskMenuItems, type TaskMenuAction } from '../tasks/task-menu';
@@ -15,6 +15,8 @@ export type RowMenuProps = {
   readonly anchorId: string;
   readonly onAction: (act: TaskMenuAction, id: string) => void;
   readonly onClose: () => void;
+  /** Narrows the task menu to the entries a window offers. */
+  readonly pick?: (items: MenuEntry[]) => MenuEntry[];
 };
 
 /** First and last among the row's siblings in the shown rows. */
@@ -29,10 +31,11 @@ export function RowMenu(p: RowMenuProps) {
   // A row that went away while its menu was open takes the menu with it.
   if (row === undefined) return null;
   const { task } = row;
-  const items = taskMenuItems({
+  const all = taskMenuItems({
     id: task.id, readonly: task.readonly, windows: p.windows, done: task.status === 'done', timerRunning: task.timer !== null,
     topLevel: row.depth === 0 && task.isTopLevel, sorted: p.sorted, unordered: false, ...edges(p.rows, row),
   });
+  const items = p.pick ? p.pick(all) : all;
   return (
     <MoreMenu<MenuItem>
       anchor={p.anchorId}

@@ -6,7 +6,7 @@ import type { InstantInput } from '../../core/calendar/zone';
 import type { ListTreeRow } from '../list/list-tree';
 import { ALL, type DrillPlace } from './drill-place';
 import { listRoots } from './list-queries';
-import { taskCardOf } from './task-card';
+import { taskCardOf, type CardFacts } from './task-card';
 import { taskWindowState, type GoneKind, type LastRow } from './task-window-state';
 import { rowsById, viewIndex } from './view-index';
 
@@ -30,6 +30,8 @@ export type DrillInput = {
   /** For the task level: the window's panel state ("loading", "offline", a gone kind) and last known row. */
   readonly state?: string | null;
   readonly last?: LastRow | null;
+  /** The running timer and other row facts beyond the model. */
+  readonly facts?: CardFacts;
 };
 
 const byListOrder = (a: ListEntry, b: ListEntry) => a.list.order - b.list.order || (a.list.id < b.list.id ? -1 : 1);

@@ -96,3 +96,20 @@ export function viewTaskMenuItems(f: Omit<TaskMenuFacts, 'unordered'>, o: ViewMe
   }
   return out;
 }
+
+/** The entries of `items` for `acts`, in that order; "-" stands for a separator, dropped at either end. */
+export function pickMenuActs(items: readonly MenuEntry[], acts: readonly (TaskMenuAction | typeof SEP)[]): MenuEntry[] {
+  const byAct = new Map<string, MenuEntry>();
+  for (const e of items) if (typeof e === 'object' && 'act' in e && typeof e.act === 'string') byAct.set(e.act, e);
+  const out: MenuEntry[] = [];
+  for (const act of acts) {
+    if (act === SEP) {
+      if (out.length > 0 && out[out.length - 1] !== SEP) out.push(SEP);
+      continue;
+    }
+    const found = byAct.get(act);
+    if (found !== undefined) out.push(found);
+  }
+  if (out[out.length - 1] === SEP) out.pop();
+  return out;
+}

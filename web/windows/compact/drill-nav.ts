@@ -28,6 +28,16 @@ export function goToCrumb(stack: readonly DrillPlace[], index: number): DrillSte
   return { stack: stack.slice(0, index + 1), focus: itemOf(stack[index + 1] as DrillPlace) };
 }
 
+/** The place of a task row shown at `place`: its list stays, "all" above the tasks level. */
+export function taskPlaceOf(place: DrillPlace, taskId: string): DrillPlace | null {
+  switch (place.level) {
+    case 'projects': return null;
+    case 'lists': return { level: 'task', project: place.project, list: ALL, task: taskId };
+    case 'tasks':
+    case 'task': return { level: 'task', project: place.project, list: place.list, task: taskId };
+  }
+}
+
 /** Where the main window shows the same place. */
 export function fullRouteOf(place: DrillPlace): Route {
   const scope = place.level !== 'projects' && place.project !== ALL ? { scope: place.project } : {};

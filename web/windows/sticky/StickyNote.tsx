@@ -2,7 +2,7 @@
 // applications; add, tick, reorder and nest them, and set the list's colour.
 import { useState, type KeyboardEvent } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { openTaskInPanelOrWindow, requestNavigation } from '../../app/window-openers';
+import { openTaskWindowOrMain, requestNavigation } from '../../app/window-openers';
 import { Button } from '../../ui/kit/Button';
 import { EmptyState } from '../../ui/kit/structure';
 import { openerOf } from '../../views/task-panel/task-nav';
@@ -33,10 +33,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
   const { known, header, tree, readOnly } = note;
   useStickyTitle(known.title);
 
-  const openTask = (id: string) => void openTaskInPanelOrWindow(openerOf(app), id, 'window').catch((e: unknown) => {
-    console.error('[sticky] the task window could not be opened', e);
-    requestNavigation(openerOf(app), `/tasks/${encodeURIComponent(id)}`);
-  });
+  const openTask = (id: string) => void openTaskWindowOrMain(openerOf(app), id, 'sticky');
   const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
     const id = (e.target as HTMLElement).closest<HTMLElement>('[data-task-id]')?.dataset.taskId;
     if (id === undefined || readOnly) return;
