@@ -53,6 +53,11 @@ class RowsAt<K, V> extends ReadOnly<K, V> {
   *entries(): MapIterator<[K, V]> {
     for (const [key, at] of this.at) yield [key, this.row(at)];
   }
+
+  // Without the generators: a walk over every task is a hot path of the list views.
+  override forEach(visit: (value: V, key: K, map: ReadonlyMap<K, V>) => void): void {
+    this.at.forEach((at, key) => visit(this.row(at), key, this));
+  }
 }
 
 export function treeIndexOf<T extends TreeTask>(tasks: readonly T[]): TreeIndex<T> {
