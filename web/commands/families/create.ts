@@ -68,7 +68,8 @@ function resolveTags(known: readonly Tag[], names: readonly string[], now: strin
 function nextSiblingOrder(tasks: readonly Task[], parentId: string | null, listId: string): number {
   let max = Number.NEGATIVE_INFINITY;
   for (const t of tasks) {
-    if (isLive(t) && t.parentId === parentId && (parentId !== null || t.listId === listId)) max = Math.max(max, t.order);
+    // The cheap tests first: most rows are in other lists.
+    if (t.parentId === parentId && (parentId !== null || t.listId === listId) && isLive(t)) max = Math.max(max, t.order);
   }
   return max === Number.NEGATIVE_INFINITY ? 0 : max + 1;
 }
