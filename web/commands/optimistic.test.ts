@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { isIndexed } from '../core/tasks/tree-index';
 import { applyOptimistic, newTaskRow, withTypedOverlay } from './optimistic';
+import { mergeTasksById } from './read-model/merge-tasks';
 import { makeList, makeSnapshot, makeTag, makeTask, T0 } from './testing/fixtures';
 
 const NOW = '2026-03-02T09:00:00.000Z';
@@ -21,6 +23,14 @@ describe('applyOptimistic', () => {
     expect([next.tasks.map((t) => t.id), next.memberships.at(-1)]).toEqual([
       ['task_a', 'task_n', 'task_z'], { taskId: 'task_n', listId: 'list_a', order: 5 },
     ]);
+  });
+
+  it('indexes the rows on an insert, so the copy and its read-back merge carry the index', () => {
+    const s = makeSnapshot({ tasks: [makeTask({ id: 'task_a' }), makeTask({ id: 'task_z', listId: 'list_z' })] });
+    const next = applyOptimistic(s, [], [{ kind: 'task.insert', row: { id: 'task_n', listId: 'list_a', title: 'n', order: 1 } }], NOW);
+    const readBack = mergeTasksById(s.tasks, [next.tasks[1]], new Set(['task_n']));
+    expect([isIndexed(s.tasks), isIndexed(next.tasks), isIndexed(readBack)]).toEqual([true, true, true]);
+    expect(readBack.map((t) => t.id)).toEqual(['task_a', 'task_n', 'task_z']);
   });
 
   it('revives only the subtree rows its own delete stamped', () => {

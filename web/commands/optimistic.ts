@@ -3,7 +3,7 @@
 import { K } from '../core/k';
 import type { ListProject, Membership, Task, TaskTagBrief } from '../core/records/records';
 import { appendLinks, linksOfList, linksOfTask, replaceInList } from '../core/tasks/link-index';
-import { insertAt, isIndexed, positionOf, replaceById } from '../core/tasks/tree-index';
+import { insertAt, positionOf, replaceById } from '../core/tasks/tree-index';
 import type { RecordPatch, TypedEntry } from './definitions';
 import type { DataSnapshot } from './snapshot';
 import type { WriteOp } from './store-shapes';
@@ -98,9 +98,12 @@ export function endOfList(memberships: readonly Membership[], listId: string): n
   return max + 1;
 }
 
-/** True when a row holds the id: through the index when the array has one, else by a scan. */
-const holdsId = (tasks: readonly Task[], id: unknown) =>
-  (isIndexed(tasks) ? typeof id === 'string' && positionOf(tasks, id) >= 0 : tasks.some((t) => t.id === id));
+/**
+ * True when a row holds the id, through the array's index: built here once,
+ * it carries to the inserted copy and to the merge of its read-back, so
+ * the next creations pay no walk over every task.
+ */
+const holdsId = (tasks: readonly Task[], id: unknown) => typeof id === 'string' && positionOf(tasks, id) >= 0;
 
 /** Right after the last task of the list, or at the end when it has none. */
 function insertionPoint(tasks: readonly Task[], listId: string): number {

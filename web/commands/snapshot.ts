@@ -109,7 +109,8 @@ export function taskOnlyReload(writes: readonly WriteOp[], scopeTaskIds: readonl
       const row = insertedRow(op);
       if (!row || (row.parentId ?? null) !== null || typeof row.order !== 'number') return false;
       const order = row.order;
-      return base.tasks.every((t) => t.deletedAt !== null || t.parentId !== null || t.listId !== row.listId || t.order < order);
+      // Most rows are in other lists, so that test comes first.
+      return base.tasks.every((t) => t.listId !== row.listId || t.deletedAt !== null || t.parentId !== null || t.order < order);
     }
     if (op.kind === 'task.setLists') {
       const home = typeof op.taskId === 'string' ? inserted.get(op.taskId) : undefined;

@@ -52,18 +52,20 @@ function passesDue(task: SmartTask, rule: string, days: DueDays): boolean {
   }
 }
 
-function rulesHold(task: SmartTask, rules: Rules, days: DueDays, words: string): boolean {
+function passesAnyDue(task: SmartTask, due: Rules['due'], days: DueDays): boolean {
+  for (let k = 0; k < due.length; k += 1) if (passesDue(task, due[k], days)) return true;
+  return false;
+}
+
+/** Every rule but the words, which are matched against the folded texts of the whole array. */
+function rulesHold(task: SmartTask, rules: Rules, days: DueDays): boolean {
   if (task.status === 'done' && !rules.status.includes('done')) return false;
-  if (rules.due.length > 0 && !rules.due.some((rule) => passesDue(task, rule, days))) return false;
+  if (rules.due.length > 0 && !passesAnyDue(task, rules.due, days)) return false;
   if (rules.prio.length > 0 && !rules.prio.includes(quadrantOf(task.importance, task.urgency) ?? 'none')) return false;
   if (rules.imp.length > 0 && !(rules.imp as readonly string[]).includes(task.importance)) return false;
   if (rules.urg.length > 0 && !(rules.urg as readonly string[]).includes(task.urgency)) return false;
   if (rules.status.length > 0 && !(rules.status as readonly string[]).includes(task.status ?? 'todo')) return false;
   if (rules.tags.length > 0 && !(task.tags ?? []).some((tag) => rules.tags.includes(tag.id))) return false;
-  if (words !== '') {
-    const text = foldedTaskText(task);
-    if (!text.title.includes(words) && !text.notes.includes(words)) return false;
-  }
   return true;
 }
 
@@ -117,6 +119,21 @@ function ancestryOf<T extends TreeTask>(tasks: readonly T[]): Ancestry<T> {
   return ancestry;
 }
 
+type FoldedTexts = { readonly titles: readonly string[]; readonly notes: readonly string[] };
+
+// The folded title and notes of each task of an ancestry, in its order, made on the first query with words.
+const foldedOrders = new WeakMap<Ancestry<TreeTask>, FoldedTexts>();
+
+function foldedTextsOf(ancestry: Ancestry<SmartTask>): FoldedTexts {
+  let texts = foldedOrders.get(ancestry);
+  if (texts === undefined) {
+    const folded = ancestry.order.map((task) => foldedTaskText(task));
+    texts = { titles: folded.map((text) => text.title), notes: folded.map((text) => text.notes) };
+    foldedOrders.set(ancestry, texts);
+  }
+  return texts;
+}
+
 export function matchSmartList<T extends SmartTask>(
   tasks: readonly T[],
   rules: Rules,
@@ -125,7 +142,9 @@ export function matchSmartList<T extends SmartTask>(
   const today = localDateOf(context.now, context.zone ?? zoneOffsetMinutes);
   const days: DueDays = { yesterday: addDays(today, -1), today, weekEnd: addDays(today, 7) };
   const words = foldText(rules.words.trim());
-  const { order, parentAt, rootAt, arrayOrder } = ancestryOf(tasks);
+  const ancestry = ancestryOf(tasks);
+  const { order, parentAt, rootAt, arrayOrder } = ancestry;
+  const texts = words === '' ? null : foldedTextsOf(ancestry);
 
   // Each task is judged once; parents come first, so "an ancestor
   // matches" is known from the parent alone.
@@ -139,7 +158,9 @@ export function matchSmartList<T extends SmartTask>(
       const passes = (context.isVisible?.(order[root]) ?? true) && inProjectScope(order[root].id, context.scope);
       rootPasses[root] = passes ? 1 : 2;
     }
-    matched[at] = rootPasses[root] === 1 && rulesHold(order[at], rules, days, words) ? 1 : 0;
+    const holds = rootPasses[root] === 1 && rulesHold(order[at], rules, days)
+      && (texts === null || texts.titles[at].includes(words) || texts.notes[at].includes(words));
+    matched[at] = holds ? 1 : 0;
     const parent = parentAt[at];
     covered[at] = parent >= 0 && (covered[parent] === 1 || matched[parent] === 1) ? 1 : 0;
   }

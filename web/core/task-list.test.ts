@@ -37,6 +37,14 @@ describe('taskListModel query', () => {
     expect(model).toMatchObject({ hiddenCount: 1, reorderable: false });
   });
 
+  it('reads the new tasks when the same roots come with another array of tasks', () => {
+    const roots = [makeTask('root'), makeTask('other')];
+    const before = [...roots, makeTask('sub', { parentId: 'root' })];
+    const after = [...roots, makeTask('sub', { parentId: 'root', title: 'report' })];
+    const shownOf = (tasks: readonly T[]) => [...(taskListModel(roots, tasks, view({ query: 'report' }), ctx).shown ?? [])].sort();
+    expect([shownOf(before), shownOf(after), shownOf(before)]).toEqual([[], ['root', 'sub'], []]);
+  });
+
   it('ends the ancestor walk on a stored parent cycle', () => {
     const tasks = [makeTask('a', { parentId: 'b' }), makeTask('b', { parentId: 'a', title: 'match' })];
     expect([...(taskListModel([], tasks, view({ query: 'match' }), ctx).shown ?? [])].sort()).toEqual(['a', 'b']);

@@ -49,16 +49,23 @@ export function isSortMode(value: unknown): value is SortMode {
 
 type Family<T> = { readonly byId: ReadonlyMap<string, T>; readonly children: ReadonlyMap<string | null, readonly T[]> };
 
+// Arrays are never mutated once read, so the family of one pair of arrays stays right.
+const families = new WeakMap<readonly TreeTask[], { allTasks: readonly TreeTask[]; family: Family<TreeTask> }>();
+
 /**
  * Live tasks by id (first wins) with their live children, over roots and
  * all tasks. The index of `allTasks` is shared per snapshot; only roots
  * missing from it make a merged one.
  */
 function familyOf<T extends TreeTask>(roots: readonly T[], allTasks: readonly T[]): Family<T> {
+  const held = families.get(roots);
+  if (held !== undefined && held.allTasks === allTasks) return held.family as Family<T>;
   const index = treeIndexOf(allTasks);
-  if (roots.every((t) => !isLive(t) || index.byId.has(t.id))) return index;
-  return treeIndexOf([...roots, ...allTasks]);
+  const family = roots.every((t) => !isLive(t) || index.byId.has(t.id)) ? index : treeIndexOf([...roots, ...allTasks]);
+  families.set(roots, { allTasks, family });
+  return family;
 }
+
 
 /** Each task once, from the given ids down through live children. */
 function walkDown<T extends TreeTask>(family: Family<T>, from: readonly string[], visit: (task: T) => void): void {
@@ -75,12 +82,35 @@ function walkDown<T extends TreeTask>(family: Family<T>, from: readonly string[]
   }
 }
 
+type FoldedTexts = { readonly ids: readonly string[]; readonly titles: readonly string[]; readonly notes: readonly string[] };
+
+// The folded texts of a family's tasks side by side, so each query is a plain walk over strings.
+const foldedFamilies = new WeakMap<Family<ListTask>, FoldedTexts>();
+
+function foldedTextsOf(family: Family<ListTask>): FoldedTexts {
+  let texts = foldedFamilies.get(family);
+  if (texts === undefined) {
+    const ids: string[] = [];
+    const titles: string[] = [];
+    const notes: string[] = [];
+    family.byId.forEach((task) => {
+      const text = foldedTaskText(task);
+      ids.push(task.id);
+      titles.push(text.title);
+      notes.push(text.notes);
+    });
+    texts = { ids, titles, notes };
+    foldedFamilies.set(family, texts);
+  }
+  return texts;
+}
+
 function shownByQuery<T extends ListTask>(family: Family<T>, folded: string): Set<string> {
   const shown = new Set<string>();
   const matches: string[] = [];
-  for (const task of family.byId.values()) {
-    const text = foldedTaskText(task);
-    if (text.title.includes(folded) || text.notes.includes(folded)) matches.push(task.id);
+  const texts = foldedTextsOf(family);
+  for (let at = 0; at < texts.ids.length; at += 1) {
+    if (texts.titles[at].includes(folded) || texts.notes[at].includes(folded)) matches.push(texts.ids[at]);
   }
   for (const id of matches) {
     // Ancestors until a missing parent or a repeat, so stored cycles end.

@@ -44,6 +44,16 @@ describe('createTaskFromParse', () => {
     expect(() => createTaskFromParse(snapshot, input, NOW, sequentialIds())).toThrow(code);
   });
 
+  it('orders the new row one past its live siblings: the list\'s roots, or the parent\'s children', () => {
+    const tasks = [
+      makeTask({ id: 'a1', listId: 'A', order: 4 }), makeTask({ id: 'a2', listId: 'A', order: 9, deletedAt: NOW }),
+      makeTask({ id: 'b1', listId: 'B', order: 7 }), makeTask({ id: 'k1', listId: 'A', parentId: 'a1', order: -3 }),
+    ];
+    const orderOf = (over: Partial<Parameters<typeof createTaskFromParse>[1]>) =>
+      createTaskFromParse({ ...snapshot, tasks }, { parse: parse({}), ...over }, NOW, sequentialIds()).writes.find((w) => w.kind === 'task.insert')?.row.order;
+    expect([orderOf({ pickedListId: 'A' }), orderOf({ pickedListId: 'B' }), orderOf({ parentId: 'a1' }), orderOf({ parentId: 'k1' })]).toEqual([5, 8, -2, 0]);
+  });
+
   it('refuses with the message key of no lists', () => {
     expect.assertions(1);
     try {

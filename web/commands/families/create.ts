@@ -64,6 +64,16 @@ function resolveTags(known: readonly Tag[], names: readonly string[], now: strin
   return { writes, tagIds };
 }
 
+/** One past the highest order of the live siblings (roots of the list when no parent), 0 when none; one walk, no copies. */
+function nextSiblingOrder(tasks: readonly Task[], parentId: string | null, listId: string): number {
+  let max = Number.NEGATIVE_INFINITY;
+  for (const t of tasks) {
+    // The cheap tests first: most rows are in other lists.
+    if (t.parentId === parentId && (parentId !== null || t.listId === listId) && isLive(t)) max = Math.max(max, t.order);
+  }
+  return max === Number.NEGATIVE_INFINITY ? 0 : max + 1;
+}
+
 export function createTaskFromParse(snapshot: CommandSnapshot, input: CreateInput, now: string, ids: IdGenerator): CommandResult {
   const { parse } = input;
   const presets = input.presets ?? {};
@@ -80,10 +90,7 @@ export function createTaskFromParse(snapshot: CommandSnapshot, input: CreateInpu
   else if (has('time') || has('due')) [dueDate, dueTime] = [parse.dueDate, parse.dueTime];
   else [dueDate, dueTime] = [presets.dueDate ?? null, presets.dueDate ? (presets.dueTime ?? null) : null];
   const tags = resolveTags(snapshot.tags, parse.tags, now);
-  const siblings = snapshot.tasks.filter(
-    (t) => isLive(t) && t.parentId === (parent?.id ?? null) && (parent !== null || t.listId === listId),
-  );
-  const order = siblings.length === 0 ? 0 : Math.max(...siblings.map((t) => t.order)) + 1;
+  const order = nextSiblingOrder(snapshot.tasks, parent?.id ?? null, listId);
   const id = ids.next('task');
   const row = {
     id, listId, parentId: parent?.id ?? null, title, status: presets.status ?? 'todo', importance, urgency, dueDate, dueTime,

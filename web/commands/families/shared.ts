@@ -4,6 +4,7 @@ import type { IdGenerator } from '../../core/ids';
 import type { List, Task } from '../../core/records/records';
 import { tryEpochMs, type ZoneFn } from '../../core/calendar/zone';
 import { isLive } from '../../core/tasks/live';
+import { isIndexed, positionOf } from '../../core/tasks/tree-index';
 import { CommandRefusedError, TaskCommandError, type Params, type UndoPlan } from '../definitions';
 import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
@@ -20,8 +21,11 @@ export function checkNow(now: string): Date {
   return new Date(ms);
 }
 
+/** The first live row with the id: through the array's index when it has one (an edited array does), else by a scan. */
 export function liveTaskOf(tasks: readonly Task[], id: string): Task | undefined {
-  return tasks.find((t) => t.id === id && isLive(t));
+  if (!isIndexed(tasks)) return tasks.find((t) => t.id === id && isLive(t));
+  const at = positionOf(tasks, id, true);
+  return at < 0 ? undefined : tasks[at];
 }
 
 /** The live task, else a `TaskCommandError` "notFound". */

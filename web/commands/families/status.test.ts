@@ -6,7 +6,8 @@ import { makeList, makeSnapshot, makeTask, sequentialIds } from '../testing/fixt
 import { membershipFacts, roundTripStore, taskFacts } from '../testing/store-roundtrip';
 import type { WriteOp } from '../store-shapes';
 import { bulkSetStatus, setCompletionPolicy, setTaskStatus } from './status';
-import { rowOfOp } from './shared';
+import { liveTaskOf, rowOfOp } from './shared';
+import { positionOf } from '../../core/tasks/tree-index';
 
 const NOW = '2026-03-10T15:00:00.000Z';
 const daily = { freq: 'daily', interval: 1 } as Task['recurrence'];
@@ -15,6 +16,17 @@ const snap = (...tasks: Task[]) => makeSnapshot({ tasks, lists, memberships: tas
 
 const kinds = (r: CommandResult, part: 'writes' | 'events') => r[part].map((w) => (part === 'events' ? `${String(rowOfOp(w)?.entityId)}:${String(rowOfOp(w)?.kind)}` : `${w.kind}:${String('id' in w ? w.id : undefined)}`));
 const patchOf = (r: CommandResult, id: string) => r.patches.find((p) => p.id === id)?.patch;
+
+describe('liveTaskOf', () => {
+  it('finds the first live row of an id alike with and without the array\'s index', () => {
+    const rows = [makeTask({ id: 'a', deletedAt: NOW }), makeTask({ id: 'b' }), makeTask({ id: 'a', title: 'live' }), makeTask({ id: 'a', title: 'later' })];
+    const lookups = (tasks: readonly Task[]) => ['a', 'b', 'gone'].map((id) => liveTaskOf(tasks, id)?.title ?? null);
+    const scanned = lookups(rows);
+    const indexed = [...rows];
+    positionOf(indexed, 'a');
+    expect([scanned, lookups(indexed)]).toEqual([['live', 'b', null], ['live', 'b', null]]);
+  });
+});
 
 describe('setTaskStatus', () => {
   it('rolls a repeating task to its next date instead of completing it, with an exact undo', () => {

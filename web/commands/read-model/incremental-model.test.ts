@@ -154,6 +154,8 @@ describe('the incremental workspace model', () => {
       const raw = rawOf(snapshot, locks);
       tracked = nextModel(tracked, raw, flags);
       if (tracked.index !== null) patched += 1;
+      // A move's read-back re-places rows in the array, and is patched all the same.
+      if ('relink' in move) expect(tracked.index, `step ${step}`).not.toBeNull();
       expect(comparable(tracked.model), `step ${step}`).toEqual(comparable(fullModel(raw, flags).model));
       expectIndexesFresh(snapshot, `indexes after step ${step}`);
     }

@@ -225,8 +225,13 @@ function visiblePlaces(prev: WorkspaceModel, p: Patch): ReadonlyMap<string, numb
 /** Below this many affected tasks a walk over the rows beats building a map of them all. */
 const FEW = 16;
 
-/** Swaps the affected rows in place when none enters or leaves the visible rows and no task moved; else walks the tasks. */
+/**
+ * Swaps the affected rows in place when none enters or leaves the visible
+ * rows and no task moved; else walks the tasks. Visible rows follow the task
+ * array, so a reorder (a move's read-back) walks it again.
+ */
 function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, changes: TaskChanges) {
+  if (changes.live.reordered || changes.deleted.reordered) return rebuild();
   if (changes.live.inPlace && changes.deleted.removed.length + changes.deleted.added.length === 0) {
     const at = visiblePlaces(prev, p);
     const swaps: [number, TaskRow][] = [];
@@ -299,8 +304,6 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
   const deleted = live && diffRows(prev.raw.deletedTasks, raw.deletedTasks, sameId, limit);
   const links = deleted && diffRows(prev.raw.memberships, raw.memberships, sameLink, limitOf(raw.memberships.length));
   if (!live || !deleted || !links) return null;
-  // Visible rows follow the task array: a reorder (a move's read-back) builds them again.
-  if (live.reordered || deleted.reordered) return null;
   const index = indexOf(prev);
   const touched = new Set<string>();
   const oldLinks = new Map<string, readonly Membership[]>();

@@ -67,3 +67,31 @@ export function carrySplitInsert(split: TaskSplit<TreeTask>, next: readonly Tree
   side.splice(place, 0, row);
   return alive ? { live: side, deleted: split.deleted, placeAt, liveAt } : { live: split.live, deleted: side, placeAt, liveAt };
 }
+
+/** The rows in [from, to) were re-placed among themselves. */
+export function carrySplitPermute(split: TaskSplit<TreeTask>, next: readonly TreeTask[], from: number, to: number): TaskSplit<TreeTask> {
+  // The window's live rows sit side by side in `live` from the first one's place, and so do its deleted rows.
+  let livePlace = -1;
+  let deletedPlace = -1;
+  for (let at = from; at < to && (livePlace < 0 || deletedPlace < 0); at += 1) {
+    if (split.liveAt[at] === 1) livePlace = livePlace < 0 ? split.placeAt[at] : livePlace;
+    else deletedPlace = deletedPlace < 0 ? split.placeAt[at] : deletedPlace;
+  }
+  const live = split.live.slice();
+  const deleted = split.deleted.slice();
+  const placeAt = split.placeAt.slice();
+  const liveAt = split.liveAt.slice();
+  for (let at = from; at < to; at += 1) {
+    const row = next[at];
+    if (isLive(row)) {
+      placeAt[at] = livePlace;
+      liveAt[at] = 1;
+      live[livePlace++] = row;
+    } else {
+      placeAt[at] = deletedPlace;
+      liveAt[at] = 0;
+      deleted[deletedPlace++] = row;
+    }
+  }
+  return { live, deleted, placeAt, liveAt };
+}

@@ -3,7 +3,8 @@
 // a read-back) or by inserting one (a creation) keeps its parent's index
 // instead of walking all tasks again.
 import { isLive, type TreeTask } from './live';
-import { carrySplitInsert, carrySplitReplace, splits } from './task-split';
+import { shapeWithPermutedWindow } from './shape-permute';
+import { carrySplitInsert, carrySplitPermute, carrySplitReplace, splits } from './task-split';
 import { buildShape, ReadOnly, shapeWithInsert, type TreeShape } from './tree-shape';
 
 export { splitTasks, type TaskSplit } from './task-split';
@@ -52,6 +53,11 @@ class RowsAt<K, V> extends ReadOnly<K, V> {
 
   *entries(): MapIterator<[K, V]> {
     for (const [key, at] of this.at) yield [key, this.row(at)];
+  }
+
+  // Without the generators: a walk over every task is a hot path of the list views.
+  override forEach(visit: (value: V, key: K, map: ReadonlyMap<K, V>) => void): void {
+    this.at.forEach((at, key) => visit(this.row(at), key, this));
   }
 }
 
@@ -126,6 +132,30 @@ export function carryInsert(prev: readonly TreeTask[], next: readonly TreeTask[]
   shapes.set(next, stacked);
   const split = splits.get(prev);
   if (split !== undefined) splits.set(next, carrySplitInsert(split, next, at));
+}
+
+/** Past this many re-placed rows a fresh build is cheaper than the overlay. */
+const MAX_WINDOW = 1024;
+
+/**
+ * `next` holds `prev`'s rows with those of one window re-placed among
+ * themselves (a move's read-back): it takes a shape over `prev`'s.
+ */
+export function carryPermutation(prev: readonly TreeTask[], next: readonly TreeTask[]): void {
+  const shape = shapes.get(prev);
+  if (shape === undefined || prev.length !== next.length || shapes.has(next) || shape.any.size !== prev.length) return;
+  let from = 0;
+  while (from < prev.length && prev[from] === next[from]) from += 1;
+  let to = prev.length;
+  while (to > from && prev[to - 1] === next[to - 1]) to -= 1;
+  if (to - from > MAX_WINDOW) return;
+  const held = new Set(prev.slice(from, to));
+  for (let at = from; at < to; at += 1) if (!held.has(next[at])) return;
+  const moved = shapeWithPermutedWindow(shape, next, from, to);
+  if (moved === null) return;
+  shapes.set(next, moved);
+  const split = splits.get(prev);
+  if (split !== undefined) splits.set(next, carrySplitPermute(split, next, from, to));
 }
 
 /** A copy with `row` inserted at `at`; the index carries over. */

@@ -15,7 +15,7 @@ export interface TreeShape {
 }
 
 /** Past this many stacked inserts a fresh build is cheaper than the lookups. */
-const MAX_DEPTH = 16;
+export const MAX_DEPTH = 16;
 
 export function buildShape(tasks: readonly TreeTask[]): TreeShape {
   const live = new Map<string, number>();
