@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 import { xdotool } from './pointer.mjs';
 
 let display;
@@ -133,11 +133,25 @@ describe('a capture hotkey another program holds', () => {
       assert.match(text, /Another app uses Ctrl\+Shift\+Space/);
       assert.match(text, /Change shortcut/);
       await s.screenshot('hotkey-conflict-banner-light.png');
+      // Each start of the page tries again and is refused again.
+      const bannerShown = `document.querySelector('[data-splash-role]') === null && [...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Ctrl+Shift+Space'))`;
+      await reloadWithPrefs(s, { mode: 'dark' }, bannerShown, 'the dark banner', 30000);
+      await s.screenshot('hotkey-conflict-banner-dark.png');
+      await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, `document.documentElement.dir === 'rtl' && ${bannerShown}`, 'the Arabic banner', 30000);
+      await s.screenshot('hotkey-conflict-banner-ar.png');
+      await reloadWithPrefs(s, { language: 'en' }, `document.documentElement.dir === 'ltr' && ${bannerShown}`, 'the English banner', 30000);
       await s.exec(`[...document.querySelectorAll('.banner button')].find((b) => b.textContent.includes('Change shortcut'))?.click(); return true;`);
       const page = await eventually(() => s.exec(`return document.querySelector('#hotkey-change') ? document.body.textContent : null`), 'the keyboard row', 30000);
       assert.match(page, /Not working/);
       assert.match(page, /Another app is using Ctrl\+Shift\+Space, so quick add from anywhere/);
       await s.screenshot('hotkey-conflict-row-light.png');
+      // A free chord recorded in the row clears the banner and the row, and is kept.
+      await s.click('#hotkey-change');
+      await eventually(() => s.exec('return document.querySelector("#hotkey-cancel") !== null'), 'the row recording');
+      await press(s, ['\uE009', '\uE00A', 'k']);
+      await eventually(() => s.exec(`return !document.body.textContent.includes('Not working')
+        && ![...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Another app uses'))`), 'the conflict cleared');
+      assert.equal(await s.exec(`return JSON.parse(localStorage.getItem('nivora.pref.hotkey'))`), 'Ctrl+Alt+K');
     } finally {
       await s.stop();
       await holder.stop();
