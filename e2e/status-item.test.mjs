@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, invoke, makeSandbox, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
 let display;
@@ -178,6 +178,29 @@ describe('the status item on a session bus', () => {
     await drawMenu(s, entries, 'rtl');
     await s.screenshot('status-item-menu-ar.png');
     await removeMenu(s);
+  });
+});
+
+describe('a session bus without a panel', () => {
+  it('keeps the item unshown, so closing main iconifies it and a second start brings it back', async () => {
+    const sandbox = makeSandbox(display.display);
+    const bus = await startSessionBus(sandbox.dir);
+    const env = { DBUS_SESSION_BUS_ADDRESS: bus.address };
+    const s = await startSession(sandbox, env);
+    try {
+      const pid = s.hostPid();
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+      await closeMain(s, pid, 'iconified');
+      assert.equal(await visible(s), true);
+      // The running program answers a second start by showing main.
+      const { code } = await runHost({ ...sandbox.env, ...env }, []);
+      assert.equal(code, 0);
+      await mainShown(s, pid, 'main brought back by a second start');
+    } finally {
+      await s.stop();
+      await bus.stop();
+      sandbox.remove();
+    }
   });
 });
 
