@@ -221,7 +221,14 @@ const SEED = `${REGISTER_FAMILIES}
   await app.services.reminders.refresh();
   return task.result.consequences.taskId;`;
 
-describe('a reminder due at a hidden start', () => {
+// "HH:MM" and the date of the first whole minute at least `ms` from now, in the local zone.
+function minuteAfter(ms) {
+  const at = new Date(Date.now() + ms + 60_000);
+  const pad = (n) => String(n).padStart(2, '0');
+  return { date: `${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}`, time: `${pad(at.getHours())}:${pad(at.getMinutes())}` };
+}
+
+describe('reminders at a hidden start', () => {
   let sandbox;
   let db;
 
@@ -231,45 +238,61 @@ describe('a reminder due at a hidden start', () => {
   });
   after(() => sandbox.remove());
 
-  it('waits unseen, then shows once when main is shown, and Mark done completes the task', async () => {
+  const fired = (id) => sqlRows(db, `SELECT fired_at FROM reminder_ledger WHERE task_id = '${id}' AND fired_at IS NOT NULL`).length === 1;
+
+  it('wait unseen (one due at start, one due at a later poll), then show once each when main is shown; Mark done completes the task', async () => {
     const first = await startSession(sandbox);
-    let id;
+    let due;
+    let later;
     try {
       assert.deepEqual(await bootOutcome(first), { crashed: false, shell: 'shell' });
-      id = await drive(first, SEED, ['Renew the passport']);
-      await eventually(() => sqlRows(db, `SELECT fired_at FROM reminder_ledger WHERE task_id = '${id}' AND fired_at IS NULL`).length === 1, 'the reminder armed');
+      due = await drive(first, SEED, ['Renew the passport']);
+      later = await drive(first, SEED, ['Book the dentist']);
+      await eventually(() => sqlRows(db, `SELECT 1 FROM reminder_ledger WHERE task_id IN ('${due}', '${later}') AND fired_at IS NULL`).length === 2, 'the reminders armed');
     } finally {
       await first.stop();
     }
-    sqlRows(db, `UPDATE tasks SET due_date = date('now', 'localtime'), due_time = '00:00', reminder_offset_min = 0 WHERE id = '${id}'`);
+    sqlRows(db, `UPDATE tasks SET due_date = date('now', 'localtime'), due_time = '00:00', reminder_offset_min = 0 WHERE id = '${due}'`);
+    // Due after the round at start: only a round of the minute's poll finds it.
+    const soon = minuteAfter(60_000);
+    sqlRows(db, `UPDATE tasks SET due_date = '${soon.date}', due_time = '${soon.time}', reminder_offset_min = 0 WHERE id = '${later}'`);
 
     const host = await startOnBus(sandbox, ['--hidden']);
     const { s } = host;
     try {
       const pid = s.hostPid();
       await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined').catch(() => false), 'the hidden page booted', 30000);
-      // The round at start fired it (the ledger says so) while nothing showed.
-      await eventually(() => sqlRows(db, `SELECT fired_at FROM reminder_ledger WHERE task_id = '${id}' AND fired_at IS NOT NULL`).length === 1, 'the reminder fired', 30000);
-      assert.equal(await s.exec('return document.visibilityState'), 'hidden');
-      assert.equal(xWindowOf(display.display, pid, 'main'), null);
-      assert.equal(await s.exec('return document.querySelectorAll(".toast").length'), 0);
+      // The round at start fired the due one (the ledger says so) while nothing showed.
+      await eventually(() => fired(due), 'the due reminder fired', 30000);
+      assert.equal(fired(later), false);
+      const unseen = async () => {
+        assert.equal(await s.exec('return document.visibilityState'), 'hidden');
+        assert.equal(xWindowOf(display.display, pid, 'main'), null);
+        assert.equal(await s.exec('return document.querySelectorAll(".toast").length'), 0);
+      };
+      await unseen();
+      await eventually(() => fired(later), 'the later reminder fired by the poll', 240_000);
+      await unseen();
 
       const item = await host.watcher.item();
       const show = await eventually(async () => (await item.layout()).find((e) => e.label === 'Show Nivora'), 'the menu');
       await item.click(show.id);
       await mainShown(s, pid, 'main shown from the menu');
-      const toasts = () => s.exec(`return [...document.querySelectorAll('.toast')].filter((t) => t.textContent.includes('Renew the passport')).length`);
-      await eventually(async () => (await toasts()) === 1, 'the held reminder toast');
+      const toasts = (title) => s.exec(`return [...document.querySelectorAll('.toast')].filter((t) => t.textContent.includes(arguments[0])).length`, [title]);
+      await eventually(async () => (await toasts('Renew the passport')) === 1 && (await toasts('Book the dentist')) === 1, 'the held reminder toasts');
       await s.exec(`[...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Renew the passport'))?.querySelector('button')?.focus(); return true;`);
       await s.screenshot('status-item-held-reminder.png');
-      // Another round finds it fired: still one toast.
+      // Another round finds them fired: still one toast each.
       await drive(s, 'await automation.app.services.reminders.refresh(); return true;');
-      assert.equal(await toasts(), 1);
+      assert.equal(await toasts('Renew the passport'), 1);
+      assert.equal(await toasts('Book the dentist'), 1);
       await eventually(async () => {
-        if (sqlRows(db, `SELECT status FROM tasks WHERE id = '${id}'`)[0]?.status === 'done') return true;
-        await s.exec(`[...document.querySelectorAll('.toast button')].find((b) => b.textContent.includes('Mark done'))?.click(); return true;`);
+        if (sqlRows(db, `SELECT status FROM tasks WHERE id = '${due}'`)[0]?.status === 'done') return true;
+        await s.exec(`[...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Renew the passport'))
+          ?.querySelectorAll('button').forEach((b) => b.textContent.includes('Mark done') && b.click()); return true;`);
         return null;
       }, 'the task done in SQLite');
+      assert.notEqual(sqlRows(db, `SELECT status FROM tasks WHERE id = '${later}'`)[0]?.status, 'done');
     } finally {
       await host.stop();
     }
