@@ -282,10 +282,10 @@ describe('reminders at a hidden start', () => {
       await eventually(async () => (await toasts('Renew the passport')) === 1 && (await toasts('Book the dentist')) === 1, 'the held reminder toasts');
       await s.exec(`[...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Renew the passport'))?.querySelector('button')?.focus(); return true;`);
       await s.screenshot('status-item-held-reminder.png');
-      // Another round finds them fired: still one toast each.
+      // Another round finds them fired: no second toast (the unfocused one may have timed out by now).
       await drive(s, 'await automation.app.services.reminders.refresh(); return true;');
       assert.equal(await toasts('Renew the passport'), 1);
-      assert.equal(await toasts('Book the dentist'), 1);
+      assert.ok((await toasts('Book the dentist')) <= 1);
       await eventually(async () => {
         if (sqlRows(db, `SELECT status FROM tasks WHERE id = '${due}'`)[0]?.status === 'done') return true;
         await s.exec(`[...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Renew the passport'))
