@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
 let display;
@@ -156,6 +156,16 @@ describe('the status item on a session bus', () => {
     await item.click(paused.id);
     await menuReading(item, await drive(s, EXPECTED), 'the plain pause entry again');
     assert.equal(await s.exec(`return JSON.parse(localStorage.getItem('nivora.pref.notifPausedUntil') ?? 'null')`), null);
+  });
+
+  it('opens the timer window from its entry', async () => {
+    const entries = await menuReading(item, await drive(s, EXPECTED), 'the English menu');
+    await item.click(entries.find((e) => e.label === 'Timer window').id);
+    const roles = await eventually(async () => {
+      const found = await handlesByRole(s);
+      return found.timer ? found : null;
+    }, 'the timer window', 30000);
+    await s.switchTo(roles.main);
   });
 
   it('hides main on close while the item shows, and "Show Nivora" or a middle click brings it back', async () => {
