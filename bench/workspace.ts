@@ -19,8 +19,10 @@ const session: LockController = { get: () => ({ hasPin: false, unlocked: false }
 export type Workspace = { runtime: CommandRuntime; readModel: ReadModel; size: number };
 export type SeededStore = { db: SqlExecutor; repos: Repos };
 
-/** `size` root tasks spread over the lists, each a member of its home list. */
-export async function seededStore(harness: Harness, size: number): Promise<SeededStore> {
+type TaskFields = Partial<Extract<WriteOp, { kind: 'task.insert' }>['row']>;
+
+/** `size` root tasks spread over the lists, each a member of its home list; `fields` adds to task i. */
+export async function seededStore(harness: Harness, size: number, fields: (i: number) => TaskFields = () => ({})): Promise<SeededStore> {
   const db = await migratedStore(harness);
   const repos = reposOver(db) as unknown as Repos; // a superset of what commands read
   const lists: WriteOp[] = Array.from({ length: LISTS }, (_, i) => ({ kind: 'list.insert', row: { id: `list_${i}`, title: `List ${i}`, order: i } }));
@@ -30,7 +32,7 @@ export async function seededStore(harness: Harness, size: number): Promise<Seede
       const i = from + k;
       const listId = `list_${i % LISTS}`;
       return [
-        { kind: 'task.insert' as const, row: { id: `task_${i}`, listId, title: `Task ${i}`, order: i } },
+        { kind: 'task.insert' as const, row: { id: `task_${i}`, listId, title: `Task ${i}`, order: i, ...fields(i) } },
         { kind: 'task.setLists' as const, taskId: `task_${i}`, listIds: [listId] },
       ];
     }).flat();

@@ -3,8 +3,10 @@
 // reaches the main window's quick capture through the host's key grab.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { execFileSync, spawn } from 'node:child_process';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 import { xdotool } from './pointer.mjs';
 
 let display;
@@ -97,5 +99,63 @@ describe('reminders and the capture hotkey', () => {
       xdotool(display.display, ['key', '--clearmodifiers', 'ctrl+shift+space']);
       return (await s.exec('return document.activeElement?.classList.contains("quick-add__input") === true')) ? true : null;
     }, 'the quick capture field focused by the hotkey');
+  });
+});
+
+/** Another X client holding Ctrl+Shift+Space on the display; `stop` lets it go. */
+async function holdChord(dir) {
+  const binary = join(dir, 'hold-chord');
+  const source = resolve(dirname(fileURLToPath(import.meta.url)), '../testing/hold-chord.c');
+  execFileSync('cc', ['-o', binary, source, '-lX11']);
+  const holder = spawn(binary, [], { env: { ...process.env, DISPLAY: display.display }, stdio: ['ignore', 'pipe', 'ignore'] });
+  await new Promise((ok, fail) => {
+    holder.stdout.on('data', (chunk) => String(chunk).includes('held') && ok());
+    holder.once('exit', () => fail(new Error('the chord could not be held')));
+  });
+  return {
+    async stop() {
+      if (holder.exitCode !== null || holder.signalCode !== null) return;
+      const exited = new Promise((ok) => holder.once('exit', ok));
+      holder.kill();
+      await exited;
+    },
+  };
+}
+
+describe('a capture hotkey another program holds', () => {
+  it('shows the conflict banner, and its action opens the keyboard row saying why', async () => {
+    const sandbox = makeSandbox(display.display);
+    const holder = await holdChord(sandbox.dir);
+    const s = await startSession(sandbox);
+    try {
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map((b) => b.textContent).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the conflict banner', 30000);
+      assert.match(text, /Another app uses Ctrl\+Shift\+Space/);
+      assert.match(text, /Change shortcut/);
+      await s.screenshot('hotkey-conflict-banner-light.png');
+      // Each start of the page tries again and is refused again.
+      const bannerShown = `document.querySelector('[data-splash-role]') === null && [...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Ctrl+Shift+Space'))`;
+      await reloadWithPrefs(s, { mode: 'dark' }, bannerShown, 'the dark banner', 30000);
+      await s.screenshot('hotkey-conflict-banner-dark.png');
+      await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, `document.documentElement.dir === 'rtl' && ${bannerShown}`, 'the Arabic banner', 30000);
+      await s.screenshot('hotkey-conflict-banner-ar.png');
+      await reloadWithPrefs(s, { language: 'en' }, `document.documentElement.dir === 'ltr' && ${bannerShown}`, 'the English banner', 30000);
+      await s.exec(`[...document.querySelectorAll('.banner button')].find((b) => b.textContent.includes('Change shortcut'))?.click(); return true;`);
+      const page = await eventually(() => s.exec(`return document.querySelector('#hotkey-change') ? document.body.textContent : null`), 'the keyboard row', 30000);
+      assert.match(page, /Not working/);
+      assert.match(page, /Another app is using Ctrl\+Shift\+Space, so quick add from anywhere/);
+      await s.screenshot('hotkey-conflict-row-light.png');
+      // A free chord recorded in the row clears the banner and the row, and is kept.
+      await s.click('#hotkey-change');
+      await eventually(() => s.exec('return document.querySelector("#hotkey-cancel") !== null'), 'the row recording');
+      await press(s, ['\uE009', '\uE00A', 'k']);
+      await eventually(() => s.exec(`return !document.body.textContent.includes('Not working')
+        && ![...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Another app uses'))`), 'the conflict cleared');
+      assert.equal(await s.exec(`return JSON.parse(localStorage.getItem('nivora.pref.hotkey'))`), 'Ctrl+Alt+K');
+    } finally {
+      await s.stop();
+      await holder.stop();
+      sandbox.remove();
+    }
   });
 });

@@ -75,7 +75,7 @@ void on_activate(GtkMenuItem*, gpointer data) {
 
 void free_activation(gpointer data, GClosure*) { delete static_cast<Activation*>(data); }
 
-GtkWidget* build_row(framework::App& app, const MenuRow& row) {
+GtkWidget* build_row(framework::App& app, const MenuRow& row, GtkAccelGroup* accels) {
   if (row.kind == ItemKind::separator) return gtk_separator_menu_item_new();
   GtkWidget* item = row.kind == ItemKind::check ? gtk_check_menu_item_new_with_label(row.label.c_str())
                                                 : gtk_menu_item_new_with_label(row.label.c_str());
@@ -88,8 +88,11 @@ GtkWidget* build_row(framework::App& app, const MenuRow& row) {
     if (const auto accel = gtk_accelerator_of_chord(row.accel_text)) {
       gtk_accelerator_parse(accel->c_str(), &key, &mods);
     }
-    GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
-    if (key != 0 && GTK_IS_ACCEL_LABEL(label)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
+    // An accelerator in a group, not only on the label: the exported menu
+    // reads the hint from the item's accelerator closure.
+    if (key != 0) {
+      gtk_widget_add_accelerator(item, "activate", accels, key, mods, GTK_ACCEL_VISIBLE);
+    }
   }
   gtk_widget_set_sensitive(item, row.enabled);
   g_signal_connect_data(item, "activate", G_CALLBACK(on_activate), new Activation{&app, row.id},
@@ -102,9 +105,11 @@ GtkWidget* build_row(framework::App& app, const MenuRow& row) {
 void apply_menu(framework::App& app, TrayState& state, const std::optional<TrayModel>& model) {
   if (!state.indicator) return;
   GtkWidget* menu = gtk_menu_new();
+  g_autoptr(GtkAccelGroup) accels = gtk_accel_group_new();
+  gtk_menu_set_accel_group(GTK_MENU(menu), accels);
   GtkWidget* show = nullptr;
   for (const auto& row : menu_rows(model)) {
-    GtkWidget* item = build_row(app, row);
+    GtkWidget* item = build_row(app, row, accels);
     if (row.id == "show") show = item;
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   }

@@ -19,7 +19,9 @@ import type { Platform } from './platform';
 import type { Route } from './route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './quit-coordinator';
 import { otherWindowLabels } from './window-labels';
-import { relayNavOpen } from './window-openers';
+import type { AppContainer } from './app';
+import { openRoleWindow, openerOf, relayNavOpen } from './window-openers';
+import type { SecondaryRole } from './window-roles';
 import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer-service';
 import { idlePendingSeconds } from '../core/time-tracking';
 
@@ -87,6 +89,9 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   let disposed = false;
   const withMain = mainRole && context.hasStore;
   const mainApp = () => app() as unknown as MainApp;
+  // The services' app object is the window's container; ServicesApp names only what they read.
+  const container = () => app() as unknown as AppContainer;
+  const openWindow = (role: SecondaryRole) => openRoleWindow(openerOf(container()), role, null, { keyboard: true });
   const capture = withMain ? captureActions(mainApp) : null;
   // Built in the start sequence: they read the finished app object.
   let main: MainServices | null = null;
@@ -97,7 +102,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
           quit: () => platform.lifecycle.quit(),
           openCapture: () => (capture ? capture.openInApp() : openOverlay({ type: 'quickCapture', preset: null })),
           ...(capture ? { showCapture: capture.showCapture } : {}),
-          timerWindow: () => openTimerWindow(app()),
+          timerWindow: () => openTimerWindow(container()),
         },
         report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
         fail,
@@ -153,7 +158,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
       });
     }
     if (timer) void timerService(app()).reload().then(() => { if (!disposed) timer.start(); });
-    if (capture) main = mountMain(mainApp, platform, capture, fail, () => disposed);
+    if (capture) main = mountMain(mainApp, platform, { capture, openWindow }, fail, () => disposed);
     void osSurfaces?.start();
     void main?.hotkey.start();
     quit?.start();
@@ -193,7 +198,9 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
 // Built with the services, started with them: reminders, hotkey, status item.
 type MainServices = ReturnType<typeof mountMain>;
 
-function mountMain(app: () => MainApp, platform: ServicesContext['platform'], capture: CaptureActions, fail: (group: string) => void, isDisposed: () => boolean) {
+type MainOpeners = { readonly capture: CaptureActions; readonly openWindow: (role: SecondaryRole) => Promise<void> };
+
+function mountMain(app: () => MainApp, platform: ServicesContext['platform'], { capture, openWindow }: MainOpeners, fail: (group: string) => void, isDisposed: () => boolean) {
   const doc = globalThis.document ?? null;
   const visibility = documentVisibility(doc);
   const reminders = mountReminders(app, { visibility, report: (m, e) => console.warn(`[reminders] ${m}`, e ?? ''), isDisposed });
@@ -209,7 +216,7 @@ function mountMain(app: () => MainApp, platform: ServicesContext['platform'], ca
     reminders,
     hotkey,
     tray: null as TrayController | null,
-    mountTray: (): TrayController | null => (platform.tray ? mountTray(app, { show: capture.show, hotkey: () => hotkey }) : null),
+    mountTray: (): TrayController | null => (platform.tray ? mountTray(app, { show: capture.show, hotkey: () => hotkey }, openWindow) : null),
   };
   return state;
 }

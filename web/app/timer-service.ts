@@ -7,6 +7,7 @@ import { idlePendingSeconds } from '../core/time-tracking';
 import { createStateStore } from '../store/state-store';
 import type { AppContainer } from './app';
 import { ensureDeviceId } from './boot-steps';
+import { openChosenWindow, openerOf } from './window-openers';
 import { timerCommandIds, timerCommandTable, type TimerEntryTotal } from './timer-commands';
 
 export { timerCommandIds, sessionMinutes, type TimerEntryTotal } from './timer-commands';
@@ -180,17 +181,7 @@ export function timerService(app: TimerApp): TimerService {
   return service;
 }
 
-type WindowsApp = { readonly platform: { readonly windows?: { open(role: string, props?: object, options?: { focus?: boolean }): Promise<unknown> } | null }; readonly feedback: TimerApp['feedback'] };
-
 /** Opens or brings forward the timer window; a failure says so in one toast. */
-export async function openTimerWindow(app: WindowsApp, props: object = {}): Promise<void> {
-  const windows = app.platform.windows;
-  if (!windows) return;
-  try {
-    const answer = await windows.open('timer', props, { focus: true });
-    if (typeof answer === 'object' && answer !== null && (answer as { ok?: unknown }).ok === false) throw new Error('window request refused');
-  } catch (error) {
-    console.warn('[timer] the timer window could not be opened', error);
-    app.feedback.error({ key: 'admin.err.generic', group: 'timer:window' });
-  }
+export function openTimerWindow(app: Pick<AppContainer, 'role' | 'platform' | 'router' | 'ui' | 'feedback'>): Promise<void> {
+  return openChosenWindow(openerOf(app), 'timer', 'timer:window');
 }

@@ -5,7 +5,7 @@ import { isSecondaryRole, windowLabelOf } from './window-roles';
 import { readWindowState, resolveWindowState, saveWindowState } from './window-state';
 import {
   taskRouteOf,
-  isRelayablePath, openRoleWindow, openTaskInPanelOrWindow, openTaskWindow, relayNavOpen, setWindowKeepOnTop, snapWindowBySpec, type OpenerApp,
+  isRelayablePath, openChosenWindow, openRoleWindow, openTaskInPanelOrWindow, openTaskWindow, relayNavOpen, setWindowKeepOnTop, snapWindowBySpec, type OpenerApp,
 } from './window-openers';
 
 function makeApp(role = 'main', open = vi.fn(async () => {})) {
@@ -106,6 +106,22 @@ describe('openers', () => {
     const broken = makeApp('main', vi.fn(async () => Promise.reject(new Error('boom'))));
     await expect(openTaskWindow(broken.app, 't1', () => {})).resolves.toBe('failed');
     expect(broken.raw.feedback.error).toHaveBeenCalledWith({ key: 'admin.err.generic' });
+  });
+
+  // The timer's pointer opens stay unfocused; a menu or status-item choice brings it forward with its remembered pin.
+  it('opens a chosen window with the focus and its remembered keep-on-top, and says so once when refused', async () => {
+    const { app, raw, storage, windows } = makeApp();
+    saveWindowState(storage, 'stickyNext', 'main', { keepOnTop: true });
+    await openChosenWindow(app, 'timer');
+    await openChosenWindow(app, 'stickyNext');
+    expect(windows.open.mock.calls).toEqual([
+      ['timer', { keepOnTop: true }, { focus: true }],
+      ['stickyNext', { keepOnTop: true }, { focus: true }],
+    ]);
+    expect(raw.feedback.error).not.toHaveBeenCalled();
+    const broken = makeApp('main', vi.fn(async () => Promise.reject(new Error('refused'))));
+    await openChosenWindow(broken.app, 'timer', 'timer:window', () => {});
+    expect(broken.raw.feedback.error).toHaveBeenCalledWith({ key: 'admin.err.generic', group: 'timer:window' });
   });
 
   it('remembers keep-on-top outside safe mode and snaps by role', async () => {

@@ -60,6 +60,20 @@ export function openRoleWindow(app: OpenerApp, role: SecondaryRole, instance: st
   return settled;
 }
 
+/**
+ * Opens a role window that a menu or the status item asked for, with the
+ * focus; a failure is logged and shown in one error toast.
+ */
+export async function openChosenWindow(app: OpenerApp, role: SecondaryRole, group?: string, log: Log = consoleLog): Promise<void> {
+  try {
+    // A choice made by pointer still asks for the window: it comes forward as after a key.
+    await openRoleWindow(app, role, null, { keyboard: true });
+  } catch (error) {
+    log(`[windows] the ${role} window could not be opened`, error);
+    app.feedback.error({ key: 'admin.err.generic', ...(group === undefined ? {} : { group }) });
+  }
+}
+
 /** The path of a list's workspace view, or of a task. */
 export function taskRouteOf(target: { readonly list: string } | { readonly task: string }): string {
   return 'list' in target ? formatRoute({ view: 'workspace', list: target.list }) : `/tasks/${encodeURIComponent(target.task)}`;

@@ -28,6 +28,7 @@ import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
 import { IdlePrompt } from '../views/timer/IdlePrompt';
 import { openTimerWindow } from '../app/timer-service';
+import { openChosenWindow, openerOf } from '../app/window-openers';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { startAttachmentService } from '../desktop/attachments/attachment-service';
@@ -90,7 +91,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
     if (entry.act === 'openShortcuts') app.ui.patch({ overlay: { type: 'shortcuts' } });
     else if (entry.act === 'openWindow') {
       if (entry.destination.id === 'win-timer') void openTimerWindow(app);
-      else void app.platform.windows.open('compact', {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
+      else void openChosenWindow(openerOf(app), 'compact');
     } else app.router.go(entry.destination.id);
   };
   return (

@@ -28,7 +28,10 @@ export function trayInputsOf(app: MainApp, capture: TrayCapture): TrayInputs {
   };
 }
 
-export function trayActionsOf(app: () => MainApp, capture: TrayCapture): TrayActions {
+/** Opens a role window through the windows' one opener; a refusal is thrown. */
+export type TrayWindowOpener = (role: 'compact' | 'timer' | 'stickyNext') => Promise<void>;
+
+export function trayActionsOf(app: () => MainApp, capture: TrayCapture, openWindow: TrayWindowOpener): TrayActions {
   const showMain = () => app().platform.windows.focus('main');
   const report = (message: string, error?: unknown) => {
     console.warn(`[tray] ${message}`, error ?? '');
@@ -36,9 +39,7 @@ export function trayActionsOf(app: () => MainApp, capture: TrayCapture): TrayAct
   };
   return {
     showMain,
-    async openWindow(role) {
-      await app().platform.windows.open(role, {}, { focus: true });
-    },
+    openWindow,
     openCapture: capture.show,
     async syncNow() {},
     setPausedUntil(value) {
@@ -87,8 +88,8 @@ function mirrorPause(app: () => MainApp, report: (message: string, error?: unkno
   };
 }
 
-export function mountTray(app: () => MainApp, capture: TrayCapture): TrayController {
-  const actions = trayActionsOf(app, capture);
+export function mountTray(app: () => MainApp, capture: TrayCapture, openWindow: TrayWindowOpener): TrayController {
+  const actions = trayActionsOf(app, capture, openWindow);
   return createTrayController({
     tray: app().platform.tray ?? null,
     clock: app().platform.clock,

@@ -1,6 +1,8 @@
 // What activating a palette row does: search rows navigate, command rows run.
 import type { AppContainer } from '../../app/app';
 import { openTimerWindow } from '../../app/timer-service';
+import { openChosenWindow, openerOf } from '../../app/window-openers';
+import { isSecondaryRole } from '../../app/window-roles';
 import { listRoute, taskRoute } from '../models/task-route';
 import { recentSearchesKey, readRecentSearches, withRecentSearch, type RecentSearch } from '../../core/search';
 import type { PaletteRow } from './palette-rows';
@@ -90,7 +92,7 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
       return openListSticky(app, arg);
     case 'openWindow':
       if (arg === 'timer') return void openTimerWindow(app);
-      void app.platform.windows.open(arg, {}, { focus: true }).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
+      if (isSecondaryRole(arg)) return void openChosenWindow(openerOf(app), arg);
       return undefined;
     default:
       return undefined;
