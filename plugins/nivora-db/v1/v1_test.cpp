@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
 #include "plugins/nivora-db/v1/file_copy.hpp"
@@ -332,16 +333,27 @@ TEST_F(Removal, OpensOnlyCopiesInItsOwnFolders) {
   EXPECT_FALSE(is_import_copy(folders, temp / "nivora2-import-9/nivora.db"));
 }
 
-TEST(BareName, AcceptsOnlyPlainFileNames) {
-  struct Case {
-    const char* name;
-    bool bare;
-  } cases[] = {
-      {"a1-photo.png", true}, {"a1-تقرير.pdf", true}, {"a1-.hidden", true}, {"", false},
-      {".", false},           {"..", false},          {"a/b", false},       {"a\\b", false},
-      {"a:b", false},         {"a\tb", false},        {"a\x7f", false},     {"a\xc2\x85z", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(is_bare_name(c.name), c.bare) << c.name;
+// One case file with the web side's twin, which filters names before sending them.
+TEST(BareName, AgreesWithTheSharedCaseFile) {
+  std::ifstream in(fs::path(NIVORA_SOURCE_DIR) / "web/backup/testing/bare-name-cases.json");
+  const auto cases = nlohmann::json::parse(in);
+  ASSERT_GT(cases.size(), 10U);
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_bare_name(c[0].get<std::string>()), c[1].get<bool>()) << c[0];
+  }
+}
+
+TEST(V1Copy, GivesUpAfterTheLastFreeName) {
+  V1Folder v1(false);
+  const std::string base = (v1.temp / "nivora2-import-1700000000000").native();
+  write_text(base, "");
+  for (int n = 1; n <= 999; ++n) write_text(base + "-" + std::to_string(n), "");
+  ImportFolders folders(v1.temp);
+  auto copy = copy_stable(v1.root, folders, kNow);
+  ASSERT_FALSE(copy);
+  EXPECT_EQ(copy.error().code, ErrorCode::io_error);
+  EXPECT_EQ(copy.error().message, "no free import folder name");
+  EXPECT_EQ(names_in(v1.temp).size(), 1000U);
 }
 
 struct Attachments : ::testing::Test {
