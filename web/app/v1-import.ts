@@ -130,7 +130,7 @@ export function createV1ImportWiring<Repos>({ invoke, repos, clock, deviceId, ti
 
 const notYet = () => Promise.reject(hostError('unsupported', 'the 1.x import is not available yet'));
 
-/** The importer arrives with the backup and import features; until then every step refuses. */
+/** The importer when a boot is given none (the page entry gives the real one): every step refuses. */
 export const pendingV1Importer: V1Importer<unknown, never, never> = {
   detectV1Store: notYet,
   readLegacyStore: notYet,
