@@ -10,6 +10,8 @@
 
 #include "plugins/nivora-db/attachment_commands.hpp"
 #include "plugins/nivora-db/commands/decode.hpp"
+#include "plugins/nivora-db/v1/v1.hpp"
+#include "plugins/nivora-db/v1_commands.hpp"
 
 namespace nivora_db {
 
@@ -24,6 +26,19 @@ struct Command {
   Decoded (*decode)(DbState&, nlohmann::json&);
 };
 
+// A copy in the temporary folder is opened only inside an import folder this process
+// made, and only when neither is a link.
+std::optional<DbError> refuse_foreign_import_copy(const DbState& state,
+                                                  const OpenRequest& request) {
+  auto path = resolve_open_path(state.root, state.temp_dir, request);
+  if (!path || !is_inside(path.value(), state.temp_dir) ||
+      is_inside(path.value(), state.root.path())) {
+    return std::nullopt;
+  }
+  if (v1::is_import_copy(state.imports, path.value())) return std::nullopt;
+  return DbError::make(ErrorCode::outside_scope, "open: the path is outside the data root");
+}
+
 Decoded open_cmd(DbState& state, nlohmann::json& args) {
   auto name = opt_string(args, "name");
   auto path = opt_string(args, "path");
@@ -31,6 +46,7 @@ Decoded open_cmd(DbState& state, nlohmann::json& args) {
   if (auto refused = first_refusal(name, path, read_only)) return *refused;
   OpenRequest request{value_of(name), value_of(path), value_of(read_only).value_or(false)};
   return Operation([&state, request]() -> DbResult<JsonText> {
+    if (auto refused = refuse_foreign_import_copy(state, request)) return std::move(*refused);
     auto r = state.registry.open(state.root, state.temp_dir, request);
     if (!r) return std::move(r).error();
     return text_of(to_json(r.value()));
@@ -89,12 +105,11 @@ Decoded batch_begin_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto mode = req_mode(args, "mode");
   if (auto refused = first_refusal(db, mode)) return *refused;
-  return Operation(
-      [&state, db = value_of(db), mode = value_of(mode)]() -> DbResult<JsonText> {
-        auto r = state.registry.batch_begin(db, mode);
-        if (!r) return std::move(r).error();
-        return text_of(nlohmann::json{{"batchId", r.value()}});
-      });
+  return Operation([&state, db = value_of(db), mode = value_of(mode)]() -> DbResult<JsonText> {
+    auto r = state.registry.batch_begin(db, mode);
+    if (!r) return std::move(r).error();
+    return text_of(nlohmann::json{{"batchId", r.value()}});
+  });
 }
 
 Decoded batch_part_cmd(DbState& state, nlohmann::json& args) {
@@ -163,7 +178,7 @@ Decoded journal_compact_cmd(DbState& state, nlohmann::json& args) {
   });
 }
 
-constexpr std::array<Command, 18> kCommands = {{
+constexpr std::array<Command, 22> kCommands = {{
     {"open", true, open_cmd},
     {"close", true, close_cmd},
     {"execute", true, execute_cmd},
@@ -182,6 +197,10 @@ constexpr std::array<Command, 18> kCommands = {{
     {"attachment_stat", true, attachment_stat_cmd},
     {"attachment_remove", true, attachment_remove_cmd},
     {"attachment_sweep", true, attachment_sweep_cmd},
+    {"probe_v1_store", true, probe_v1_store_cmd},
+    {"copy_file", true, copy_file_cmd},
+    {"copy_v1_attachments", true, copy_v1_attachments_cmd},
+    {"remove_temp", true, remove_temp_cmd},
 }};
 
 const Command* find_command(std::string_view name) {
@@ -205,6 +224,7 @@ DbState::DbState(DataRoot root_in, fs::path v1_root_in, fs::path temp_dir_in, Re
     : root(std::move(root_in)),
       v1_root(std::move(v1_root_in)),
       temp_dir(std::move(temp_dir_in)),
+      imports(temp_dir),
       journal(root.path() / kJournalFileName),
       registry(limits),
       attachments(root.attachments_dir()) {}
@@ -221,7 +241,7 @@ Result<std::unique_ptr<DbState>, std::string> DbPlugin::setup(const SetupEnv& en
   RegistryLimits limits;
   limits.statement_time_limit = statement_time_limit;
   auto state = std::make_unique<DbState>(
-      std::move(root).value(), *env.config_dir / std::string(kLegacyAppId), env.temp_dir, limits);
+      std::move(root).value(), v1::resolve_v1_root(*env.config_dir), env.temp_dir, limits);
   if (retain) state->journal.retain_failed_appends();
   return state;
 }

@@ -19,6 +19,7 @@
 #include "plugins/nivora-db/commands/registry.hpp"
 #include "plugins/nivora-db/journal/journal.hpp"
 #include "plugins/nivora-db/root/data_root.hpp"
+#include "plugins/nivora-db/v1/import_folders.hpp"
 
 namespace nivora_db {
 
@@ -31,6 +32,8 @@ struct DbState {
   DataRoot root;
   std::filesystem::path v1_root;
   std::filesystem::path temp_dir;
+  /// The 1.x import folders this process made.
+  ImportFolders imports;
   Journal journal;
   Registry registry;
   Attachments attachments;

@@ -43,16 +43,16 @@ struct PluginFixture {
   }
 };
 
-TEST(Plugin, KnowsExactlyItsEighteenCommands) {
+TEST(Plugin, KnowsExactlyItsTwentyTwoCommands) {
   for (const char* name :
        {"open", "close", "execute", "select", "batch", "batch_begin", "batch_part", "batch_commit",
         "path_of", "journal_append", "journal_read", "journal_compact", "attachment_import",
         "attachment_cancel", "attachment_write_bytes", "attachment_stat", "attachment_remove",
-        "attachment_sweep"}) {
+        "attachment_sweep", "probe_v1_store", "copy_file", "copy_v1_attachments", "remove_temp"}) {
     EXPECT_TRUE(is_db_command(name)) << name;
   }
   PluginFixture f;
-  for (const char* name : {"remove_replica", "copy_v1_attachments", "copy_file", "Open", ""}) {
+  for (const char* name : {"remove_replica", "copy_v1_store", "Open", ""}) {
     EXPECT_FALSE(dispatch(*f.state, name, json::object()).has_value()) << name;
   }
 }

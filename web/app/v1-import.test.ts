@@ -91,7 +91,7 @@ describe('the 1.x import wiring', () => {
       detectV1Store: async (p) => ({ found: (await p()) !== null }),
       readLegacyStore: async () => ({ shape: 'v1' }),
       runV1Import: async (w) => {
-        seen.push(w.deviceId, await w.readShape(w.openReadOnly('/tmp/nivora2-import-1/nivora.db')));
+        seen.push(w.deviceId, await w.readShape(w.openReadOnly('/tmp/nivora2-import-1/nivora.db'), '2026-01-01T00:00:00.000Z'));
         return 'restored';
       },
     });

@@ -31,11 +31,11 @@ export type V1ImportWiring<Repos> = {
 export type V1Importer<Repos, Detection, Status> = {
   readonly detectV1Store: (probe: V1ImportWiring<Repos>['probe']) => Promise<Detection>;
   /** Reads the shape of the copied 1.x store. */
-  readonly readLegacyStore: (executor: SqlExecutor) => Promise<unknown>;
+  readonly readLegacyStore: (executor: SqlExecutor, exportedAt: string) => Promise<unknown>;
   readonly runV1Import: (wiring: V1ImportRun<Repos>) => Promise<Status>;
 };
 
-export type V1ImportRun<Repos> = V1ImportWiring<Repos> & { readonly readShape: (executor: SqlExecutor) => Promise<unknown> };
+export type V1ImportRun<Repos> = V1ImportWiring<Repos> & { readonly readShape: (executor: SqlExecutor, exportedAt: string) => Promise<unknown> };
 
 /** The app object's `v1Import` option. */
 export type V1ImportOption<Repos = unknown, Detection = unknown, Status = unknown> = {
@@ -130,7 +130,7 @@ export function createV1ImportWiring<Repos>({ invoke, repos, clock, deviceId, ti
 
 const notYet = () => Promise.reject(hostError('unsupported', 'the 1.x import is not available yet'));
 
-/** The importer arrives with the backup and import features; until then every step refuses. */
+/** The importer when a boot is given none (the page entry gives the real one): every step refuses. */
 export const pendingV1Importer: V1Importer<unknown, never, never> = {
   detectV1Store: notYet,
   readLegacyStore: notYet,

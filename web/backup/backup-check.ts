@@ -8,6 +8,8 @@ import {
   smartListSchema, tagSchema, taskSchema, taskTagSchema, taskVersionSchema, templateSchema, timeEntrySchema,
 } from '../core/records/records';
 import { BACKUP_SCHEMA, BACKUP_VERSION, type BackupDocument } from './backup-document';
+import { detectLegacyExport, type LegacyConversion } from './legacy-export';
+import { breakParentCycles } from './parent-cycles';
 import { emptyBackupTables, pickFields, writtenTableKeys, type BackupRecord, type BackupTableKey, type BackupTables } from './backup-tables';
 
 /** At most this many JSON values in a backup's text. */
@@ -15,7 +17,7 @@ export const boundedParseBudget = 1_500_000;
 const MAX_ISSUES = 100;
 
 export type RestoreFacts = {
-  readonly kind: 'v2';
+  readonly kind: 'v2' | 'v1x';
   readonly sourceSchema: number;
   readonly exportedAt: string;
   readonly appVersion: string;
@@ -95,27 +97,6 @@ const envelope = z.object({
   lockedOnThisDevice: z.array(z.object({ entityType: z.enum(['list', 'project']), entityId: z.string().min(1) })).default([]),
 });
 
-/** Each task's parent, with every task on a parent cycle made a root. */
-export function breakParentCycles(tasks: readonly { id: string; parentId?: string | null }[]): Map<string, string | null> {
-  const parentOf = new Map(tasks.map((t) => [t.id, t.parentId ?? null]));
-  const out = new Map<string, string | null>();
-  for (const t of tasks) {
-    const parent = parentOf.get(t.id) ?? null;
-    if (parent === null || !parentOf.has(parent)) {
-      out.set(t.id, null);
-      continue;
-    }
-    const seen = new Set<string>([t.id]);
-    let at: string | null = parent;
-    while (at !== null && parentOf.has(at) && !seen.has(at)) {
-      seen.add(at);
-      at = parentOf.get(at) ?? null;
-    }
-    out.set(t.id, at === t.id ? null : parent);
-  }
-  return out;
-}
-
 function repair(data: BackupTables): { data: BackupTables; dropped: number; reparented: number; rehomed: number } {
   const lists = data.lists;
   if (data.tasks.length > 0 && lists.length === 0) throw invalid();
@@ -163,10 +144,16 @@ function parseText(text: string, limits: { maxBytes?: number; maxValues?: number
   }
 }
 
+export type DetectOptions = { readonly maxBytes?: number; readonly maxValues?: number } & Partial<LegacyConversion>;
+
 /** The checked and repaired document, and what it holds; throws BackupError "invalid" or "newer". */
-export function detectBackupFormat(input: string | object, limits: { maxBytes?: number; maxValues?: number } = {}): { doc: BackupDocument; facts: RestoreFacts } {
-  const value = typeof input === 'string' ? parseText(input, limits) : input;
-  if (!isObject(value) || value.format !== 'nivora-backup') throw invalid();
+export function detectBackupFormat(input: string | object, o: DetectOptions = {}): { doc: BackupDocument; facts: RestoreFacts } {
+  const value = typeof input === 'string' ? parseText(input, o) : input;
+  if (!isObject(value)) throw invalid();
+  if (value.format !== 'nivora-backup') {
+    if (value.app !== 'nivora' || !('schemaVersion' in value)) throw invalid();
+    return detectLegacyExport(value, { timeZone: o.timeZone ?? null, deviceId: o.deviceId ?? '', fallbackList: o.fallbackList ?? null });
+  }
   // Newer files are told apart before their content is looked at.
   if (typeof value.version === 'number' && value.version > BACKUP_VERSION) throw new BackupError('newer');
   if (typeof value.schema === 'number' && value.schema > BACKUP_SCHEMA) throw new BackupError('newer');

@@ -9,6 +9,8 @@ import { buildInfo } from '../app/build-info';
 import { backupBytes, backupFileName, buildBackup, type BackupRepos, type BackupSource } from './backup-document';
 import { boundedParseBudget, detectBackupFormat, type RestoreFacts } from './backup-check';
 import { restoreData, type RestoreRepos, type RestoreResult } from './restore';
+import type { LegacyConversion } from './legacy-export';
+import { ensureDeviceId } from '../app/boot-steps';
 
 export const maxBackupBytes = K.serverRestoreBodyMaxMb * 1024 * 1024;
 
@@ -56,9 +58,9 @@ export async function exportBackup(o: { repos: BackupRepos; saveBackup: SaveBack
   }
 }
 
-export async function restoreFromFile(o: { repos: RestoreRepos; raw: string; now: () => Date; synced: boolean }): Promise<RestoreOutcome> {
+export async function restoreFromFile(o: { repos: RestoreRepos; raw: string; now: () => Date; synced: boolean; legacy?: LegacyConversion }): Promise<RestoreOutcome> {
   try {
-    const result = await restoreData(o.repos, o.raw, { now: o.now().toISOString(), synced: o.synced, maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
+    const result = await restoreData(o.repos, o.raw, { ...o.legacy, now: o.now().toISOString(), synced: o.synced, maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
     return { status: 'restored', result };
   } catch (error) {
     const code = (error as { code?: unknown } | null)?.code;
@@ -86,6 +88,8 @@ function createController(app: AppContainer) {
     openBackup?: () => Promise<{ name: string; bytes: Uint8Array } | null>;
   };
   const now = () => new Date(app.platform.clock.now());
+  // Exports of earlier versions carry due instants and time totals: read in this device's zone, booked to this device.
+  const legacy = (): LegacyConversion => ({ timeZone: Intl.DateTimeFormat().resolvedOptions().timeZone, deviceId: ensureDeviceId(app.platform), fallbackList: null });
   let busy = false;
   const source: BackupSource = { kind: app.source.kind, label: app.source.kind === 'server' ? app.source.url ?? app.source.id : app.source.kind };
   const canRestore = repos !== null && typeof files.openBackup === 'function';
@@ -138,7 +142,7 @@ function createController(app: AppContainer) {
       let raw: string;
       try {
         raw = new TextDecoder('utf-8', { fatal: true }).decode(picked.bytes);
-        const { facts } = detectBackupFormat(raw, { maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
+        const { facts } = detectBackupFormat(raw, { ...legacy(), maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
         set({ checking: null, file: { name: picked.name, raw, facts }, result: null });
         app.ui.patch({ overlay: { type: 'restoreConfirm' } });
       } catch (error) {
@@ -157,7 +161,7 @@ function createController(app: AppContainer) {
         set({ exported: { name: first.name, path: first.path } });
       }
       set({ restoring: true });
-      const outcome = await restoreFromFile({ repos, raw: held.raw, now, synced: await synced() });
+      const outcome = await restoreFromFile({ repos, raw: held.raw, now, synced: await synced(), legacy: legacy() });
       set({ restoring: false });
       app.ui.patch({ overlay: null });
       if (outcome.status === 'restored') {

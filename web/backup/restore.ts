@@ -4,10 +4,10 @@ import type { WriteOp } from '../store/write/ops';
 import type { RestoreEntity } from '../store/write/op-types';
 import type { Repositories } from '../store/repos/repositories';
 import { readStoreContents, type BackupDocument, type BackupRepos, type StoreContents } from './backup-document';
-import { detectBackupFormat, type RestoreFacts } from './backup-check';
+import { detectBackupFormat, type DetectOptions, type RestoreFacts } from './backup-check';
 import { backupTableKeys, rowChannel, storeTableOf, type BackupRecord, type BackupTableKey } from './backup-tables';
 
-export type RestoreOptions = { readonly now: string; readonly synced: boolean; readonly maxBytes?: number; readonly maxValues?: number };
+export type RestoreOptions = { readonly now: string; readonly synced: boolean } & DetectOptions;
 
 const FAMILIES = ['lists', 'projects', 'tasks', 'tags', 'comments', 'attachments', 'templates', 'smartLists'] as const;
 type Family = (typeof FAMILIES)[number];

@@ -7,6 +7,9 @@ import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { OpeningScreen } from './crash/BootFrame';
 import { emptyFirstSyncView, type FirstSyncProgress } from '../app/first-sync';
 import { FirstSyncScreen, type FirstSyncGate } from './boot/FirstSyncScreen';
+import { ImportBootScreen } from './boot/ImportBootScreen';
+import { runnerController } from './boot/runner-controller';
+import { importSession } from '../backup/import-session';
 import { layoutFor } from '../ui/shell/layout-rules';
 import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
@@ -52,8 +55,18 @@ export type FirstSyncDriver = { readonly progress: FirstSyncProgress; readonly g
 
 const noFirstSync = { subscribe: () => () => {}, getView: () => emptyFirstSyncView };
 
+/** The import running in this window, as its screen's controller. */
+function useImportScreen() {
+  const app = useApp();
+  const runner = useSyncExternalStore(useCallback((l: () => void) => importSession.subscribe(app, l), [app]), () => importSession.current(app));
+  const controller = useMemo(() => (runner === null ? null : runnerController(runner)), [runner]);
+  const end = useCallback(() => importSession.end(app), [app]);
+  return { controller, end };
+}
+
 export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriver } = {}) {
   const app = useApp();
+  const importScreen = useImportScreen();
   const ui = useUiState(app);
   const progress = firstSync?.progress ?? noFirstSync;
   const syncView = useSyncExternalStore(progress.subscribe, progress.getView);
@@ -78,6 +91,9 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   const loaded = useReadModelState(app).loaded;
   const opening = useDelayedBusy(!loaded && app.repos !== null, 'view');
   if (opening && !loaded) return <OpeningScreen />;
+  if (importScreen.controller !== null) {
+    return <ImportBootScreen controller={importScreen.controller} onCanceled={importScreen.end} onCompleted={importScreen.end} />;
+  }
   if (firstSync && syncView.panel !== null && !String(ui.route.view).startsWith('settings')) {
     return <FirstSyncScreen view={syncView} gate={firstSync.gate} />;
   }

@@ -10,6 +10,7 @@ import { openWindowStore } from '../app/store-open';
 import { createWindowApp } from '../app/window-mount';
 import { lockControllerFor } from '../lock/lock-for-platform';
 import { mountWindow } from './mount-window';
+import { v1Importer } from '../backup/v1-import-run';
 import { exposeBootPreview } from './boot/boot-preview';
 import { isPopupSurfacePage, mountPopupSurface } from './popup-surface-page';
 
@@ -23,7 +24,7 @@ const createApp: typeof createWindowApp = (platform, repos, options) =>
 
 // The menu window draws only the menu it is given.
 if (isPopupSurfacePage(location.search)) mountPopupSurface(document);
-else bootWindow({ openStore: openWindowStore, createApp, mount: mountWindow }, { doc: document, location, identity }).then(
+else bootWindow({ openStore: openWindowStore, createApp, mount: mountWindow, v1Importer }, { doc: document, location, identity }).then(
   (booted) => {
     // Compared with the build's own constant, so that other builds drop the hook.
     if (__NIVORA_BUILD_IDENTITY__ === 'e2e') {

@@ -4,6 +4,7 @@ import { useEffect, useRef, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { K } from '../../core/k';
 import { Button } from '../../ui/kit/Button';
+import { ProgressBar } from '../../ui/kit/ProgressBar';
 import { BootFrame } from '../crash/BootFrame';
 import { BootCard, BootDetails, BootProgress, bootTime } from './boot-parts';
 
@@ -52,7 +53,10 @@ function ImportProgressPanel({ controller, view }: { readonly controller: Import
       <p className="sr-only" role="status">{tt('boot.import.title')}</p>
       {/* The file name is isolated left to right inside the sentence. */}
       <p className="ext-card__sub">{tt('boot.import.file', { file: `\u2066${view.file}\u2069` })}</p>
-      <BootProgress done={view.done} total={view.total} ratio={view.ratio} messageKey="boot.import.progress" />
+      {/* A job that counts nothing (the 1.x import) shows the bar alone, not "0 of 0". */}
+      {view.total === 0 && view.ratio === null
+        ? <div className="boot-progress"><ProgressBar label={tt('boot.import.title')} /></div>
+        : <BootProgress done={view.done} total={view.total} ratio={view.ratio} messageKey="boot.import.progress" />}
       <p className="t-caption">{tt('boot.import.note')}</p>
       <div className="ext-actions">
         <Button label={tt('common.cancel')} onClick={() => controller.cancel()} />

@@ -1,6 +1,6 @@
 // Settings › Backup and data: export a backup, choose one to restore, and the
 // confirmation that comes before anything is replaced.
-import { useSyncExternalStore } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { backupController, maxBackupBytes, type BackupController, type BackupState } from '../../../backup/backup-controller';
 import { Callout } from '../../../ui/feedback/Banner';
@@ -13,6 +13,8 @@ import { useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
 import { RestoreConfirmOverlay } from './RestoreConfirmOverlay';
+import { startV1Import } from '../../../backup/import-session';
+import { hasV1Data } from '../../../backup/v1-import-job';
 
 const ERRORS: Partial<Record<NonNullable<BackupState['result']>, string>> = {
   invalid: 'backup.restoreError', tooLarge: 'backup.tooLarge', newer: 'backup.newerVersion', backupFirstFailed: 'backup.notChanged',
@@ -48,6 +50,20 @@ function ResultLine({ controller, state }: { readonly controller: BackupControll
   );
 }
 
+/** True once the 1.x data of this device has been found; looked for each time the page opens. */
+function useV1Data(): boolean {
+  const app = useApp();
+  const [found, setFound] = useState(false);
+  useEffect(() => {
+    let live = true;
+    void hasV1Data(app.options.v1Import).then((yes) => live && setFound(yes));
+    return () => {
+      live = false;
+    };
+  }, [app]);
+  return found && app.repos !== null;
+}
+
 export function BackupPage() {
   const app = useApp();
   const { tt } = useI18n();
@@ -56,6 +72,7 @@ export function BackupPage() {
   const overlay = useUiState(app).overlay as { type?: string } | null | undefined;
   const target = useSettingsTarget();
   const source = tt('source.device');
+  const v1 = useV1Data();
   return (
     <>
       <SettingsBlock title={tt('backup.exportTitle')}>
@@ -74,6 +91,11 @@ export function BackupPage() {
             disabled={!controller.canRestore || state.result === 'validating'} onClick={() => void controller.chooseFile()} />
         </SettingsRow>
         <ResultLine controller={controller} state={state} />
+        {v1 ? (
+          <SettingsRow rowId="importV1" target={target === 'importV1'} label={tt('onb.importV1Hint')}>
+            <Button size="sm" variant="secondary" icon="tool.import" label={tt('onb.importV1')} act="backupImportV1" onClick={() => startV1Import(app)} />
+          </SettingsRow>
+        ) : null}
       </SettingsBlock>
       <Callout tone="warning" icon="sec.security" title={tt('backup.sensitiveTitle')}>{tt('backup.sensitive')}</Callout>
       <p className="set-foot row row--8"><Icon name="fb.info" />{tt('backup.noAuto')}</p>
