@@ -108,6 +108,22 @@ describe('the task window', () => {
     assert.equal(titleOf(ids.task), 'Buy oat milk');
   });
 
+  it('hosts the dialogs its editor opens: time spent set there is in SQLite', async () => {
+    await openFromEditor();
+    const spent = () => sqlRows(db, `SELECT COALESCE(SUM(seconds), 0) AS s FROM time_entries WHERE task_id = '${ids.task}'`)[0].s;
+    assert.equal(spent(), 0);
+    await s.click('.task-win #sec-time [data-act="editTime"]');
+    // The field opens focused with its text selected, so typing replaces it.
+    await eventually(() => s.exec(`const field = document.querySelector('[role=dialog] #time-edit-spent');
+      return field !== null && field === document.activeElement && field.selectionStart === 0 && field.selectionEnd === field.value.length;`).catch(() => false),
+    'the time dialog with its field selected', 30000);
+    await type(s, '90');
+    await s.click('[role=dialog] [data-act="saveTime"]');
+    await eventually(() => s.exec('return document.querySelector("[role=dialog]") === null'), 'the dialog closed', 30000);
+    await eventually(() => spent() === 5400, 'the time spent in SQLite', 30000);
+    await closedBy([CONTROL, 'w']);
+  });
+
   it('draws the window light, dark and right to left in Arabic', async () => {
     const looks = [[{ mode: 'light' }, 'task-window-light.png'], [{ mode: 'dark' }, 'task-window-dark.png'], [{ mode: 'light', language: 'ar' }, 'task-window-ar.png']];
     for (const [prefs, file] of looks) {
