@@ -65,14 +65,23 @@ describe('the task window', () => {
     return handle;
   }
 
-  async function closedBy(keys) {
-    await press(s, keys);
+  async function closed() {
     await s.switchTo(main);
     await eventually(async () => {
       const roles = await handlesByRole(s);
       await s.switchTo(main);
       return !roles.task;
     }, 'the task window closed', 60000);
+  }
+
+  async function closedBy(keys) {
+    await press(s, keys);
+    await closed();
+  }
+
+  async function closedByButton() {
+    await s.click('.task-win .win-chrome [data-act="window-close"]');
+    await closed();
   }
 
   before(async () => {
@@ -121,7 +130,7 @@ describe('the task window', () => {
     await s.click('[role=dialog] [data-act="saveTime"]');
     await eventually(() => s.exec('return document.querySelector("[role=dialog]") === null'), 'the dialog closed', 30000);
     await eventually(() => spent() === 5400, 'the time spent in SQLite', 30000);
-    await closedBy([CONTROL, 'w']);
+    await closedByButton();
   });
 
   it('draws the window light, dark and right to left in Arabic', async () => {
@@ -137,13 +146,7 @@ describe('the task window', () => {
       // The page's splash fades out over the editor; the picture waits until it is gone.
       await eventually(() => s.exec('return document.querySelector(".boot--splash, .boot-splash") === null'), 'the splash gone', 60000);
       await s.screenshot(file);
-      await s.click('.task-win .win-chrome [data-act="window-close"]');
-      await s.switchTo(main);
-      await eventually(async () => {
-        const roles = await handlesByRole(s);
-        await s.switchTo(main);
-        return !roles.task;
-      }, 'the task window closed', 60000);
+      await closedByButton();
     }
   });
 });
