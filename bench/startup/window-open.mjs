@@ -2,13 +2,13 @@
 // through the windows service) to the frame after its editor first painted,
 // beside a bare WebKitGTK process opening a window of a trivial page on its
 // running context, to the frame after that page's first paint. Both are
-// measured in the same run, alternately, under a private Xvfb.
+// measured in the same run under a private Xvfb, the bare windows first.
 // Run: cmake -S . -B build/host -DNIVORA_BENCH=ON && cmake --build build/host
 //      && node bench/startup/window-open.mjs [runs]
 import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 import {
-  binary, bootOutcome, drive, eventually, handlesByRole, makeSandbox, REGISTER_FAMILIES, reloadBooted, startDisplay, startSession,
+  binary, bootOutcome, drive, eventually, handlesByRole, makeSandbox, REGISTER_FAMILIES, startDisplay, startSession,
 } from '../../e2e/harness.mjs';
 import { median } from '../page-jobs.mjs';
 
@@ -60,7 +60,10 @@ async function nivoraOpen(s, main, id) {
   await s.switchTo(handle);
   const painted = await eventually(
     () => s.exec('const m = performance.getEntriesByName(arguments[0])[0]; return m ? performance.timeOrigin + m.startTime : null;', [PAINTED]).catch(() => null),
-    'the painted editor', 60000);
+    'the painted editor', 120000).catch(async (error) => {
+    const state = await s.exec('return { url: location.href, shown: document.visibilityState, editor: document.querySelector(".task-win .editor-title__input") !== null };').catch(String);
+    throw new Error(`${error.message}: ${JSON.stringify(state)}`);
+  });
   await s.click('.task-win .win-chrome [data-act="window-close"]');
   await s.switchTo(main);
   await eventually(async () => {
@@ -72,23 +75,27 @@ async function nivoraOpen(s, main, id) {
 }
 
 const display = await startDisplay();
+const results = { bare: [], nivora: [] };
+// The bare runs come first, in folders of their own: a bare process killed beside
+// a running session has ended that session.
+const bareBox = makeSandbox(display.display);
+try {
+  await bareOpen(bareBox.env);
+  for (let i = 0; i < runs; i++) results.bare.push(await bareOpen(bareBox.env));
+} finally {
+  bareBox.remove();
+}
 const sandbox = makeSandbox(display.display);
 const s = await startSession(sandbox);
-const results = { bare: [], nivora: [] };
 try {
   if ((await bootOutcome(s)).crashed) throw new Error('the window crashed at start');
   const main = await eventually(async () => (await handlesByRole(s)).main ?? null, 'the main window');
   await s.switchTo(main);
+  // Each task window reads the store at its own boot: the main page needs no reload.
   await drive(s, SEED, [runs + 1]);
-  await reloadBooted(s);
-  // One open first, not counted, so both paths have their code warm.
+  // One open first, not counted, so that the code is warm, as for the bare window.
   await nivoraOpen(s, main, 't0');
-  await bareOpen(sandbox.env);
-  for (let i = 1; i <= runs; i++) {
-    // Alternate so that machine noise hits both alike.
-    results.bare.push(await bareOpen(sandbox.env));
-    results.nivora.push(await nivoraOpen(s, main, `t${i}`));
-  }
+  for (let i = 1; i <= runs; i++) results.nivora.push(await nivoraOpen(s, main, `t${i}`));
 } finally {
   await s.stop();
   sandbox.remove();
@@ -99,4 +106,4 @@ console.log(`window open to painted, ${runs} runs:`);
 console.log(line('bare WebKitGTK window ', results.bare));
 console.log(line('nivora task window    ', results.nivora));
 console.log(`  ratio of medians ${(median(results.nivora) / median(results.bare)).toFixed(2)}x`);
-console.log(`  each run (bare / task window): ${results.bare.map((b, i) => `${b.toFixed(0)}/${results.nivora[i].toFixed(0)}`).join(', ')}`);
+console.log(`  each run: bare ${results.bare.map((b) => b.toFixed(0)).join(', ')}; task window ${results.nivora.map((n) => n.toFixed(0)).join(', ')}`);
