@@ -1,7 +1,7 @@
 // The list benches' seeding and list-body frames, over the shared page jobs.
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { bootOutcome, startSession } from '../e2e/harness.mjs';
+import { bootOutcome, eventually, startSession } from '../e2e/harness.mjs';
 import { framesScript, median, pageJob as runPageJob, pct } from './page-jobs.mjs';
 
 /**
@@ -41,6 +41,11 @@ export async function seededSession(sandbox, lists, perList) {
   }
   seedLists(join(sandbox.data, 'nivora.db'), lists, perList);
   const s = await startSession(sandbox);
+  // Reading tens of thousands of rows at boot takes well over the usual wait on a loaded machine.
+  await eventually(async () => {
+    if (!s.hostRunning()) throw new Error('the host ended at the seeded start');
+    return s.exec(`return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector('#root nav.sidenav, #root .crash') !== null`).catch(() => false);
+  }, 'the seeded boot', 300_000);
   if ((await bootOutcome(s)).crashed) throw new Error('the window crashed at the seeded start');
   return s;
 }
