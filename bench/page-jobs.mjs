@@ -11,8 +11,12 @@ export async function pageJob(s, body, args = [], ms = 600_000) {
   await s.exec(`globalThis.__benchJob = null;
     const automation = globalThis.__NIVORA_AUTOMATION__;
     (async (args) => { ${body} })(arguments[0]).then((v) => { globalThis.__benchJob = { v }; }, (e) => { globalThis.__benchJob = { e: String(e?.stack ?? e) }; });`, [args]);
-  // A page busy with the job may miss a poll; the next one asks again.
-  const answer = await eventually(() => s.exec('return globalThis.__benchJob').catch(() => null), 'the page job', ms);
+  // A page busy with the job may miss a poll; the next one asks again, unless the host has ended.
+  const answer = await eventually(async () => {
+    const value = await s.exec('return globalThis.__benchJob').catch(() => null);
+    if (value === null && s.hostRunning && !s.hostRunning()) throw new Error('the host ended during the page job');
+    return value;
+  }, 'the page job', ms);
   if (answer.e) throw new Error(`in the page: ${answer.e}`);
   return answer.v;
 }

@@ -1,25 +1,54 @@
 // The list benches' seeding and list-body frames, over the shared page jobs.
-import { REGISTER_FAMILIES } from '../e2e/harness.mjs';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { bootOutcome, eventually, startSession } from '../e2e/harness.mjs';
 import { framesScript, median, pageJob as runPageJob, pct } from './page-jobs.mjs';
 
-// Seeds the store through the window's own repositories, in batches the plugin takes comfortably.
-export const SEED = `${REGISTER_FAMILIES}
-  const [lists, perList] = args;
+/**
+ * Seeds `lists` lists of `perList` tasks, and an empty list, into the window's
+ * SQLite file in one transaction through the sqlite3 shell: tens of thousands of
+ * rows through the page's repositories take minutes on a loaded machine.
+ */
+export function seedLists(db, lists, perList) {
   const now = new Date().toISOString();
-  const ops = [{ kind: 'list.insert', row: { id: 'empty', title: 'Empty', order: lists } }];
-  for (let l = 0; l < lists; l++) ops.push({ kind: 'list.insert', row: { id: 'l' + l, title: 'List ' + l, order: l } });
-  await app.repos.apply(ops, { now, origin: 'command' });
-  for (let l = 0; l < lists; l++) {
-    for (let from = 0; from < perList; from += 200) {
-      const batch = [];
-      for (let i = from; i < Math.min(perList, from + 200); i++) {
-        const id = 't' + l + '_' + i;
-        batch.push({ kind: 'task.insert', row: { id, listId: 'l' + l, title: 'Task ' + i + ' of list ' + l, order: i } });
-        batch.push({ kind: 'task.setLists', taskId: id, listIds: ['l' + l] });
-      }
-      await app.repos.apply(batch, { now, origin: 'command' });
-    }
-  }`;
+  const origin = '(SELECT origin FROM sync_ctl WHERE id = 1)';
+  const counted = (n) => `WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ${n})`;
+  const sql = `.timeout 30000
+BEGIN IMMEDIATE;
+INSERT INTO lists (id, title, "order", created_at, updated_at, row_origin)
+  ${counted(lists)} SELECT 'l' || i, 'List ' || i, i, '${now}', '${now}', ${origin} FROM n;
+INSERT INTO lists (id, title, "order", created_at, updated_at, row_origin) VALUES ('empty', 'Empty', ${lists}, '${now}', '${now}', ${origin});
+INSERT INTO tasks (id, list_id, title, status, "order", created_at, updated_at, row_origin)
+  ${counted(lists * perList)} SELECT 't' || (i / ${perList}) || '_' || (i % ${perList}), 'l' || (i / ${perList}),
+    'Task ' || (i % ${perList}) || ' of list ' || (i / ${perList}), 'open', i % ${perList}, '${now}', '${now}', ${origin} FROM n;
+INSERT INTO task_lists (task_id, list_id, "order") SELECT id, list_id, "order" FROM tasks WHERE id GLOB 't*_*';
+COMMIT;
+`;
+  execFileSync('sqlite3', ['-bail', db], { input: sql, encoding: 'utf8' });
+}
+
+/**
+ * A session on a store seeded with `seedLists`: a first start makes the store, the
+ * rows go in while no host runs, and a second start reads them at boot (a reload
+ * of a running window can end the host while the old page's reads are answered).
+ */
+export async function seededSession(sandbox, lists, perList) {
+  const first = await startSession(sandbox);
+  try {
+    if ((await bootOutcome(first)).crashed) throw new Error('the window crashed at start');
+  } finally {
+    await first.stop();
+  }
+  seedLists(join(sandbox.data, 'nivora.db'), lists, perList);
+  const s = await startSession(sandbox);
+  // Reading tens of thousands of rows at boot takes well over the usual wait on a loaded machine.
+  await eventually(async () => {
+    if (!s.hostRunning()) throw new Error('the host ended at the seeded start');
+    return s.exec(`return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector('#root nav.sidenav, #root .crash') !== null`).catch(() => false);
+  }, 'the seeded boot', 300_000);
+  if ((await bootOutcome(s)).crashed) throw new Error('the window crashed at the seeded start');
+  return s;
+}
 
 // Frame intervals of the list page's body, idle and scrolling.
 export const FRAMES = framesScript('.ws-list__body');

@@ -65,14 +65,23 @@ describe('the task window', () => {
     return handle;
   }
 
-  async function closedBy(keys) {
-    await press(s, keys);
+  async function closed() {
     await s.switchTo(main);
     await eventually(async () => {
       const roles = await handlesByRole(s);
       await s.switchTo(main);
       return !roles.task;
     }, 'the task window closed', 60000);
+  }
+
+  async function closedBy(keys) {
+    await press(s, keys);
+    await closed();
+  }
+
+  async function closedByButton() {
+    await s.click('.task-win .win-chrome [data-act="window-close"]');
+    await closed();
   }
 
   before(async () => {
@@ -108,6 +117,22 @@ describe('the task window', () => {
     assert.equal(titleOf(ids.task), 'Buy oat milk');
   });
 
+  it('hosts the dialogs its editor opens: time spent set there is in SQLite', async () => {
+    await openFromEditor();
+    const spent = () => sqlRows(db, `SELECT COALESCE(SUM(seconds), 0) AS s FROM time_entries WHERE task_id = '${ids.task}'`)[0].s;
+    assert.equal(spent(), 0);
+    await s.click('.task-win #sec-time [data-act="editTime"]');
+    // The field opens focused with its text selected, so typing replaces it.
+    await eventually(() => s.exec(`const field = document.querySelector('[role=dialog] #time-edit-spent');
+      return field !== null && field === document.activeElement && field.selectionStart === 0 && field.selectionEnd === field.value.length;`).catch(() => false),
+    'the time dialog with its field selected', 30000);
+    await type(s, '90');
+    await s.click('[role=dialog] [data-act="saveTime"]');
+    await eventually(() => s.exec('return document.querySelector("[role=dialog]") === null'), 'the dialog closed', 30000);
+    await eventually(() => spent() === 5400, 'the time spent in SQLite', 30000);
+    await closedByButton();
+  });
+
   it('draws the window light, dark and right to left in Arabic', async () => {
     const looks = [[{ mode: 'light' }, 'task-window-light.png'], [{ mode: 'dark' }, 'task-window-dark.png'], [{ mode: 'light', language: 'ar' }, 'task-window-ar.png']];
     for (const [prefs, file] of looks) {
@@ -121,13 +146,7 @@ describe('the task window', () => {
       // The page's splash fades out over the editor; the picture waits until it is gone.
       await eventually(() => s.exec('return document.querySelector(".boot--splash, .boot-splash") === null'), 'the splash gone', 60000);
       await s.screenshot(file);
-      await s.click('.task-win .win-chrome [data-act="window-close"]');
-      await s.switchTo(main);
-      await eventually(async () => {
-        const roles = await handlesByRole(s);
-        await s.switchTo(main);
-        return !roles.task;
-      }, 'the task window closed', 60000);
+      await closedByButton();
     }
   });
 });

@@ -1,7 +1,8 @@
 // Task editor benchmark in the real WebKit: a keystroke in the notes of a task
 // with 20,000-character notes and 50 activity events, to the next painted
 // frame, beside the same keystroke in a bare text area holding the same text
-// on the same page, both measured in the same run. Aim: at most 1.5x.
+// on the same page, both measured in the same run. Aim: at most 1.5x. The
+// notes start short by the keys typed and reach 20,000 with the last one.
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/editor/notes-typing.mjs [keys]
 // BENCH_NOTES sets the notes' length and BENCH_EVENTS the activity records.
@@ -11,6 +12,10 @@ import { bootOutcome, drive, eventually, makeSandbox, REGISTER_FAMILIES, reloadB
 const keys = Number(process.argv[2] ?? 60);
 const NOTES = Number(process.env.BENCH_NOTES ?? 20_000);
 const EVENTS = Number(process.env.BENCH_EVENTS ?? 50);
+const WARM = 5;
+// Notes at the limit refuse every further key unsaved; these start short by the keys
+// typed, so each key goes through the save model and the last reaches NOTES.
+const START = Math.max(0, NOTES - WARM - keys);
 
 const SEED = `${REGISTER_FAMILIES}
   const [notesLength, events] = args;
@@ -61,16 +66,16 @@ let editor;
 let bare;
 try {
   if ((await bootOutcome(s)).crashed) throw new Error('the window crashed at start');
-  await pageJob(s, SEED, [NOTES, EVENTS]);
+  await pageJob(s, SEED, [START, EVENTS]);
   // The rows were written under the read model: a fresh boot reads them.
   await reloadBooted(s);
   await drive(s, "automation.app.router.navigate({ view: 'workspace', list: 'l0' }); automation.app.router.openTask('t0');");
   await eventually(() => s.exec(`return document.querySelector('#sec-details .notes-card textarea') !== null
     && document.querySelector('#sec-activity:not([aria-busy])') !== null`).catch(() => false), 'the editor with its activity read', 60_000);
-  await pageJob(s, BARE, [NOTES]);
+  await pageJob(s, BARE, [START]);
   // One short round each first, so both paths are warm before any timing.
-  await pageJob(s, TYPE, ['#bench-bare', 5]);
-  await pageJob(s, TYPE, ['#sec-details .notes-card textarea', 5]);
+  await pageJob(s, TYPE, ['#bench-bare', WARM]);
+  await pageJob(s, TYPE, ['#sec-details .notes-card textarea', WARM]);
   bare = await pageJob(s, TYPE, ['#bench-bare', keys]);
   editor = await pageJob(s, TYPE, ['#sec-details .notes-card textarea', keys]);
 } finally {
@@ -79,7 +84,7 @@ try {
   await display.stop();
 }
 const line = (label, xs) => `  ${label} median ${median(xs).toFixed(1)} ms, p95 ${pct(xs, 0.95).toFixed(1)} ms`;
-console.log(`keystroke to painted text, ${keys} keys, ${NOTES}-character notes, ${EVENTS} activity records:`);
+console.log(`keystroke to painted text, ${keys} keys, notes from ${START} to ${NOTES} characters, ${EVENTS} activity records:`);
 console.log(line('bare text area      ', bare));
 console.log(line('task editor notes   ', editor));
 console.log(`  ratio ${(median(editor) / median(bare)).toFixed(2)}x (aim: at most 1.5x)`);

@@ -6,8 +6,8 @@
 // (aim: linear, under a second).
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/results/all-lists.mjs [runs]
-import { bootOutcome, eventually, makeSandbox, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
-import { FRAMES, median, pageJob, pct, SEED } from '../webkit-jobs.mjs';
+import { eventually, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
+import { FRAMES, median, pageJob, pct, seededSession } from '../webkit-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
 const LISTS = Number(process.env.BENCH_LISTS ?? 5);
@@ -43,15 +43,11 @@ const total = LISTS * PER_LIST;
 
 const display = await startDisplay();
 const sandbox = makeSandbox(display.display);
-const s = await startSession(sandbox);
+const s = await seededSession(sandbox, LISTS, PER_LIST);
 const job = pageJob(s);
 
 const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], open: [], one: [], all: [] };
 try {
-  const booted = await bootOutcome(s);
-  if (booted.crashed) throw new Error('the window crashed at start');
-  await job(SEED, [LISTS, PER_LIST]);
-  await reloadBooted(s);
   await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
   await eventually(() => s.exec('return document.getElementById("nav-all") !== null'), 'the sidebar');

@@ -4,7 +4,7 @@ import { useI18n } from '../app/AppRoot';
 import type { Crumb } from '../views/models/read-queries';
 import { Breadcrumb, type CrumbItem } from '../ui/kit/heads';
 import { IconButton } from '../ui/kit/IconButton';
-import type { AutosaveSnapshot } from './autosave';
+import type { AutosaveIndicator } from './autosave';
 import type { EditorTask } from './editor-task';
 import { EditorHeader } from '../views/task-panel/EditorHeader';
 import { SaveStatus } from '../views/task-panel/SaveStatus';
@@ -12,7 +12,7 @@ import { SaveStatus } from '../views/task-panel/SaveStatus';
 export type HeaderBarProps = {
   readonly host: 'panel' | 'window';
   readonly task: EditorTask;
-  readonly snapshot: AutosaveSnapshot;
+  readonly indicator: AutosaveIndicator;
   readonly offerOpenWindow: boolean;
   readonly onRetry: () => void;
   readonly onPrev: () => void;
@@ -28,18 +28,18 @@ export type HeaderBarProps = {
 const ACTS = { project: 'setScope', list: 'openList', parent: 'openTask' } as const;
 
 /** Collapsed into one overflow button when a parent is shown or the indicator needs the room. */
-export function crumbsCollapse(crumbs: readonly Crumb[], indicator: AutosaveSnapshot['indicator']): boolean {
+export function crumbsCollapse(crumbs: readonly Crumb[], indicator: AutosaveIndicator): boolean {
   return crumbs.length > 1 && (crumbs.some((c) => c.kind === 'parent') || indicator === 'failed' || indicator === 'offline');
 }
 
-function Crumbs({ host, task, snapshot, onCrumb, onCrumbMenu }: HeaderBarProps) {
+function Crumbs({ host, task, indicator, onCrumb, onCrumbMenu }: HeaderBarProps) {
   const { tt } = useI18n();
   const items: CrumbItem[] = task.crumbs.map((crumb) => ({
     kind: 'button', label: crumb.name, arg: crumb.id,
     act: crumb.kind === 'parent' && host === 'window' ? 'winOpenTask' : ACTS[crumb.kind],
     onClick: () => onCrumb(crumb),
   }));
-  const collapse = crumbsCollapse(task.crumbs, snapshot.indicator)
+  const collapse = crumbsCollapse(task.crumbs, indicator)
     ? { arg: task.id, path: task.crumbs.map((c) => c.name).join(' › '), anchorId: 'anchor-crumbs', onOpen: onCrumbMenu }
     : undefined;
   return <Breadcrumb items={items} ariaLabel={tt('editor.location')} cls="editor-head__crumbs" {...(collapse ? { collapse } : {})} />;
@@ -47,9 +47,9 @@ function Crumbs({ host, task, snapshot, onCrumb, onCrumbMenu }: HeaderBarProps) 
 
 export function EditorHeaderBar(p: HeaderBarProps) {
   const { tt } = useI18n();
-  const { task, snapshot } = p;
+  const { task, indicator } = p;
   const parent = task.parent;
-  const moving = snapshot.indicator !== 'failed' && snapshot.indicator !== 'offline';
+  const moving = indicator !== 'failed' && indicator !== 'offline';
   const back = parent && p.host === 'window'
     ? <IconButton icon="nav.back" size="sm" label={tt('editor.backToParent', { title: parent.title })} act="winOpenTask" arg={parent.id} onClick={() => p.onBack(parent.id)} />
     : null;
@@ -60,7 +60,7 @@ export function EditorHeaderBar(p: HeaderBarProps) {
       taskTitle={task.title}
       backToParent={parent ? { id: parent.id, title: parent.title, onClick: () => p.onBack(parent.id) } : null}
       breadcrumb={<>{back}<Crumbs {...p} /></>}
-      saveStatus={task.readonly ? null : <SaveStatus state={snapshot.indicator} platform="desktop" onRetry={p.onRetry} />}
+      saveStatus={task.readonly ? null : <SaveStatus state={indicator} platform="desktop" onRetry={p.onRetry} />}
       showPrevNext={moving}
       readonly={task.readonly}
       onPrev={p.onPrev}

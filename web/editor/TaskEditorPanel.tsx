@@ -14,7 +14,7 @@ import { useEditorKeys } from './editor-keys';
 import { JumpBar } from './JumpBar';
 import { TitleRow } from './TitleRow';
 import { sharedListViewer, ViewerNote } from '../views/task-panel/ViewerNote';
-import { EditorSaveProvider, useAutosave, type EditorSave } from './use-autosave';
+import { EditorSaveProvider, useAutosave, useSaveSnapshot, type EditorSave } from './use-autosave';
 
 export type TaskEditorPanelProps = {
   readonly task: EditorTask;
@@ -43,6 +43,7 @@ export type TaskEditorPanelProps = {
 };
 
 const KeysContext = createContext<Dispatcher | null>(null);
+const noFields: readonly string[] = [];
 
 /** The open editor's key dispatcher, for sections that bind their own rows (sub-tasks, time). */
 export const useEditorDispatcher = (): Dispatcher | null => useContext(KeysContext);
@@ -67,15 +68,17 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
   const app = useApp();
   const { tt } = useI18n();
   const { task } = p;
-  const save = useAutosave(p.save);
+  const model = useAutosave(p.save);
+  // The header follows the indicator only: a typed key re-renders its own field, not the frame.
+  const { indicator } = useSaveSnapshot(model, noFields);
   const container = useRef<HTMLDivElement>(null);
   const title = useRef<HTMLTextAreaElement>(null);
-  const [closer] = useState(() => createCloser({ app, taskId: task.id, model: save.model, clock: p.save.clock, onClose: () => latest.current.onClose() }));
+  const [closer] = useState(() => createCloser({ app, taskId: task.id, model, clock: p.save.clock, onClose: () => latest.current.onClose() }));
   const latest = useRef(p);
   latest.current = p;
   useEffect(() => () => closer.cancel(), [closer]);
   const sync = useUiState(app).sync;
-  useEffect(() => save.model.syncChanged(), [sync, save.model]);
+  useEffect(() => model.syncChanged(), [sync, model]);
   useFocusReturn(p.returnFocus);
   useLayoutEffect(() => {
     if (p.focusOnOpen === 'title' && title.current) {
@@ -89,7 +92,7 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
     // Each panel is keyed by its task, so this runs once per task.
   }, []);
   const leave = (go: () => void) => () => {
-    void save.model.flush();
+    void model.flush();
     go();
   };
   const keys = useEditorKeys(app, container, title, {
@@ -101,8 +104,8 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
     moveTo: p.onMoveTo,
   });
   const header = (
-    <EditorHeaderBar host={p.windowFrame ? 'window' : 'panel'} task={task} snapshot={save.snapshot} offerOpenWindow={p.offerOpenWindow}
-      onRetry={() => void save.model.retry()} onPrev={leave(p.onPrev)} onNext={leave(p.onNext)} onOpenWindow={leave(p.onOpenWindow)}
+    <EditorHeaderBar host={p.windowFrame ? 'window' : 'panel'} task={task} indicator={indicator} offerOpenWindow={p.offerOpenWindow}
+      onRetry={() => void model.retry()} onPrev={leave(p.onPrev)} onNext={leave(p.onNext)} onOpenWindow={leave(p.onOpenWindow)}
       onMenu={p.onMenu} onClose={closer.request} onBack={(id) => leave(() => p.onBack(id))()} onCrumb={(c) => leave(() => p.onCrumb(c))()}
       onCrumbMenu={p.onCrumbMenu} />
   );
@@ -115,7 +118,7 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
     </>
   );
   return (
-    <EditorSaveProvider value={save}>
+    <EditorSaveProvider value={model}>
       <KeysContext value={keys}>
         {p.windowFrame ? (
           <div ref={container} className="editor-frame">

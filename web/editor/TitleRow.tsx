@@ -13,11 +13,12 @@ export type TitleRowProps = {
   readonly onToggleDone: () => void;
 };
 
+const TITLE = ['title'];
 const CHECK_STATUS = { todo: 'todo', wip: 'in_progress', done: 'done' } as const;
 
 export function TitleRow({ task, titleRef, onToggleDone }: TitleRowProps) {
   const { tt } = useI18n();
-  const { model, snapshot } = useEditorSave();
+  const { model, snapshot } = useEditorSave(TITLE);
   const kept = snapshot.kept.title;
   const value = typeof kept === 'string' ? kept : task.title;
   const onKeyDown = (e: KeyboardEvent<HTMLTextAreaElement>) => {

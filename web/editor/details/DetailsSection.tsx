@@ -6,7 +6,6 @@ import { DependenciesSection } from '../../views/task-panel/DependenciesSection'
 import { applyDateChange } from './apply-date';
 import { DueRow, RepeatRow, StartRow } from './DateRows';
 import { EffortRow, EstimateRow } from './EffortEstimate';
-import { useFieldSave } from './field-save';
 import { fieldWrites } from './field-writes';
 import { ListsRow } from './ListsRow';
 import { NotesCard } from './NotesCard';
@@ -33,7 +32,6 @@ export function DetailsSection({ taskId }: { readonly taskId: string }) {
   const i18n = useI18n();
   const ui = useUiState(app);
   const details = useDetailsModel();
-  const save = useFieldSave();
   const writes = useMemo(() => fieldWrites(app, taskId), [app, taskId]);
   useResetOnLeave(taskId);
   const task = details.task(taskId);
@@ -49,12 +47,12 @@ export function DetailsSection({ taskId }: { readonly taskId: string }) {
         <StartRow task={task} pickers={pickers} />
         <DependenciesSection taskId={taskId} readOnly={task.readonly} />
         <RepeatRow task={task} details={details} pickers={pickers} />
-        <PriorityRows task={task} save={save} />
-        <EffortRow task={task} save={save} />
-        <EstimateRow task={task} save={save} />
+        <PriorityRows task={task} />
+        <EffortRow task={task} />
+        <EstimateRow task={task} />
         <TagsField task={task} details={details} writes={writes} pickers={pickers} />
       </div>
-      <NotesCard key={taskId} task={task} save={save} />
+      <NotesCard key={taskId} task={task} />
     </section>
   );
 }

@@ -9,14 +9,18 @@ import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { NumberField } from '../../ui/kit/NumberField';
 import { TextField } from '../../ui/kit/TextField';
 import type { TaskDetails } from '../../views/models/task-details';
-import { keptOr, type FieldSave } from './field-save';
+import { keptOr, useFieldSave } from './field-save';
 import { effortWidth, parseEffort, parseEstimate } from './field-text';
 import { PropRow } from './PropRow';
 
-type Props = { readonly task: TaskDetails; readonly save: FieldSave };
+type Props = { readonly task: TaskDetails };
 
-export function EffortRow({ task, save }: Props) {
+const EFFORT = ['effort'];
+const ESTIMATE = ['estimateSeconds'];
+
+export function EffortRow({ task }: Props) {
   const i18n = useI18n();
+  const save = useFieldSave(EFFORT);
   const [text, setText] = useState<string | null>(null);
   const [error, setError] = useState(false);
   // A step button reports its text and commits in one go, ahead of the render.
@@ -67,8 +71,9 @@ export function EffortRow({ task, save }: Props) {
   );
 }
 
-export function EstimateRow({ task, save }: Props) {
+export function EstimateRow({ task }: Props) {
   const i18n = useI18n();
+  const save = useFieldSave(ESTIMATE);
   const [text, setText] = useState<string | null>(null);
   const [error, setError] = useState(false);
   const stored = keptOr<number | null>(save, 'estimateSeconds', task.estimateSeconds ?? null);

@@ -6,14 +6,16 @@ import { switchDraftsOf } from '../../app/switch-drafts';
 import { isTextAcceptable, textLimits } from '../../core/text-limits';
 import { AutosizeTextArea } from '../../ui/kit/AutosizeTextArea';
 import type { TaskDetails } from '../../views/models/task-details';
-import { keptOr, type FieldSave } from './field-save';
+import { keptOr, useFieldSave } from './field-save';
 import { LimitNote } from './LimitNote';
 import { limitView } from './limit-view';
 
 const MAX = textLimits.taskNotes;
+const NOTES = ['notes'];
 
-export function NotesCard({ task, save }: { readonly task: TaskDetails; readonly save: FieldSave }) {
+export function NotesCard({ task }: { readonly task: TaskDetails }) {
   const app = useApp();
+  const save = useFieldSave(NOTES);
   const i18n = useI18n();
   const headingId = useId();
   const [typed, setTyped] = useState<string | null>(null);

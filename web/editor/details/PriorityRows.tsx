@@ -6,7 +6,7 @@ import { quadrantOf } from '../../core/tasks/due';
 import { PriorityBadge, type Quadrant } from '../../ui/kit/badges';
 import { LevelPicker } from '../../ui/kit/LevelPicker';
 import type { TaskDetails } from '../../views/models/task-details';
-import { keptOr, type FieldSave } from './field-save';
+import { keptOr, useFieldSave } from './field-save';
 import { PropRow } from './PropRow';
 
 const CELLS: readonly Exclude<Quadrant, 'none'>[] = ['do', 'schedule', 'delegate', 'drop'];
@@ -38,8 +38,11 @@ export function MiniMatrix({ q, editable }: { readonly q: Quadrant; readonly edi
   );
 }
 
-export function PriorityRows({ task, save }: { readonly task: TaskDetails; readonly save: FieldSave }) {
+const LEVELS = ['importance', 'urgency'];
+
+export function PriorityRows({ task }: { readonly task: TaskDetails }) {
   const i18n = useI18n();
+  const save = useFieldSave(LEVELS);
   const level = (field: 'importance' | 'urgency', stored: number) => {
     const kept = keptOr<unknown>(save, field, stored);
     return isLevel(kept) ? levelRank[kept] : stored;

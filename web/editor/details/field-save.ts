@@ -4,7 +4,8 @@ import { useEditorSave, type EditorSaveValue } from '../use-autosave';
 
 export type FieldSave = EditorSaveValue;
 
-export const useFieldSave = useEditorSave;
+/** The save model and the snapshot as far as `fields` are concerned: other fields' keys re-render nothing here. */
+export const useFieldSave = (fields: readonly string[]): FieldSave => useEditorSave(fields);
 
 /** The value a field shows: the kept one while it is unsaved, else the stored one. */
 export function keptOr<T>(save: Pick<FieldSave, 'snapshot'>, field: string, stored: T): T {

@@ -37,12 +37,17 @@ export function rowsFor(box: LineBox, min: number, max?: number): number {
   return Math.min(cap, Math.max(min, lines));
 }
 
-function measure(el: HTMLTextAreaElement, min: number, max?: number): number {
+/**
+ * The rows for the area's text. Text only added at the end keeps every line it
+ * had, so the area is measured at its current size; any other change measures
+ * at the smallest size, so that deleting text shrinks the area again. That
+ * shrink costs a second layout of the whole text on each key.
+ */
+function measure(el: HTMLTextAreaElement, min: number, max: number | undefined, appended: boolean): number {
   const style = getComputedStyle(el);
   const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
   const lineHeight = parseFloat(style.lineHeight) || 0;
-  // Measured at the smallest size, so that deleting text shrinks the area again.
-  el.rows = min;
+  if (!appended) el.rows = min;
   return rowsFor({ scrollHeight: el.scrollHeight, padding, lineHeight }, min, max);
 }
 
@@ -52,10 +57,15 @@ export function AutosizeTextArea(p: AutosizeTextAreaProps) {
   const text = p.value ?? own;
   const [rows, setRows] = useState(min);
   const ref = useRef<HTMLTextAreaElement>(null);
+  // The text and bounds of the last measure.
+  const measured = useRef<{ text: string; min: number; max: number | undefined } | null>(null);
   const native = sizesItself();
   useLayoutEffect(() => {
     if (native || !ref.current) return;
-    const next = measure(ref.current, min, p.max);
+    const last = measured.current;
+    const appended = last !== null && last.min === min && last.max === p.max && text.startsWith(last.text);
+    measured.current = { text, min, max: p.max };
+    const next = measure(ref.current, min, p.max, appended);
     ref.current.rows = next;
     setRows(next);
   }, [text, min, p.max, native]);

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { installPointerEvent } from '../interaction/pointer-event.test-support';
@@ -217,6 +217,34 @@ describe('AutosizeTextArea', () => {
       renderKit(<AutosizeTextArea rows={2} defaultValue={'a\nb\nc\nd\ne'} aria="Notes" />);
       expect(document.querySelector('textarea')?.getAttribute('rows')).toBe(rows);
     } finally {
+      scroll.mockRestore();
+      style.mockRestore();
+      globalThis.CSS = saved;
+    }
+  });
+
+  it('measures text typed at the end at its size, and at the smallest size after any other change', () => {
+    const saved = globalThis.CSS;
+    globalThis.CSS = { supports: () => false } as unknown as typeof CSS;
+    const scroll = vi.spyOn(HTMLElement.prototype, 'scrollHeight', 'get').mockReturnValue(108);
+    const box = { paddingTop: '4px', paddingBottom: '4px', lineHeight: '20px', getPropertyValue: () => '' };
+    const style = vi.spyOn(window, 'getComputedStyle').mockReturnValue(box as unknown as CSSStyleDeclaration);
+    const rowsSet = vi.spyOn(HTMLTextAreaElement.prototype, 'rows', 'set');
+    const area = (value: string) => <AutosizeTextArea rows={2} value={value} aria="Notes" onValueChange={() => {}} />;
+    try {
+      const { rerender } = render(area('a\nb'));
+      const setsOn = (value: string) => {
+        rowsSet.mockClear();
+        rerender(area(value));
+        return rowsSet.mock.calls.map(([n]) => n);
+      };
+      // A shrink to two rows would be a second layout of the whole text on each key.
+      expect(setsOn('a\nb\nc')).toEqual([5]);
+      expect(setsOn('a\nc')).toEqual([2, 5]);
+      expect(setsOn('x\na\nc')).toEqual([2, 5]);
+      expect(document.querySelector('textarea')?.getAttribute('rows')).toBe('5');
+    } finally {
+      rowsSet.mockRestore();
       scroll.mockRestore();
       style.mockRestore();
       globalThis.CSS = saved;

@@ -74,7 +74,7 @@ describe('listViewModel', () => {
 describe('listSummaryModel', () => {
   it('answers locked without rows or counts for a list the session hides', () => {
     const summary = listSummaryModel({ ...base(model({ hasPin: true, unlocked: false })), listId: 'c' });
-    expect(summary).toEqual({ kind: 'locked', listId: 'c', title: 'c', color: null, scope: null });
+    expect(summary).toEqual({ kind: 'locked', listId: 'c', title: 'c', slot: null, role: 'owner', scope: null });
   });
 
   it('answers missing for an unknown list', () => {

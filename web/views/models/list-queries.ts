@@ -1,5 +1,5 @@
 // The rows of a list, the all view and a smart list, and the summary of one list.
-import { roleOfList } from '../../core/access/share-index';
+import { listHeadOf } from './list-head';
 import type { InstantInput, ZoneFn } from '../../core/calendar/zone';
 import type { Quadrant } from '../../core/records/fields';
 import type { Task } from '../../core/records/records';
@@ -112,20 +112,18 @@ function listedRows(roots: readonly Task[], input: ListQueryBase) {
 
 export function listSummaryModel(input: ListQueryBase & { readonly listId: string }) {
   const { model, listId, scope } = input;
-  const entry = model.lists.find((l) => l.list.id === listId);
-  if (entry === undefined) return { kind: 'missing' as const, listId };
-  const head = { listId, title: entry.list.title, color: entry.list.color };
-  if (entry.hidden) return { kind: 'locked' as const, ...head, scope };
+  const head = listHeadOf(model, listId);
+  if (head.kind === 'missing') return head;
+  if (head.kind === 'locked') return { ...head, scope };
+  const projectIds = model.lists.find((l) => l.list.id === listId)?.projectIds ?? [];
   const facts = viewIndex(model, input).get(listId);
   const { shares } = model.access;
   const { list: _list, ...rows } = listedRows(listRoots(model, listId), input);
   return {
-    kind: 'list' as const,
     ...head,
     scope: scopeEntry(model, scope),
     counts: { open: facts?.open ?? 0, done: facts?.done ?? 0, points: facts?.openPoints ?? 0 },
-    role: roleOfList(listId, shares),
-    shared: shares.listRole.has(listId) || entry.projectIds.some((p) => shares.projectRole.has(p)),
+    shared: shares.listRole.has(listId) || projectIds.some((p) => shares.projectRole.has(p)),
     ...rows,
   };
 }

@@ -10,7 +10,7 @@ import { colourSlot } from '../models/colour-slot';
 import type { ListPageModel } from './use-list-page';
 
 type ListKind = Extract<ListPageModel, { kind: 'list' }>;
-type HeadKind = Pick<ListKind, 'listId' | 'title' | 'color'> & { readonly scope: { readonly id: string; readonly name: string } | null };
+type HeadKind = Pick<ListKind, 'listId' | 'title' | 'slot'> & { readonly scope: { readonly id: string; readonly name: string } | null };
 
 export function ListCrumbs({ page }: { readonly page: HeadKind }) {
   const app = useApp();
@@ -19,6 +19,16 @@ export function ListCrumbs({ page }: { readonly page: HeadKind }) {
     ? { kind: 'button', label: page.scope.name, act: 'setScope', arg: page.scope.id }
     : { kind: 'button', label: tt('scope.all'), act: 'setScope', onClick: () => app.router.setScope(undefined) };
   return <Breadcrumb ariaLabel={tt('ws.breadcrumb')} items={[first, { kind: 'current', label: page.title }]} />;
+}
+
+/** The list's colour and title, the page's heading. */
+export function ListTitle({ page }: { readonly page: Pick<ListKind, 'title' | 'slot'> }) {
+  return (
+    <>
+      <ColourDot slot={colourSlot(page.slot)} />
+      <h1 className="page-header__title t-title" id="ws-list-title" tabIndex={-1}><UserText>{page.title}</UserText></h1>
+    </>
+  );
 }
 
 function Counts({ counts }: { readonly counts: ListKind['counts'] }) {
@@ -35,8 +45,7 @@ export function ListHeader({ page, onMore }: { readonly page: ListKind; readonly
     <header className="ws-list__head page-header">
       <ListCrumbs page={page} />
       <div className="page-header__row">
-        <ColourDot slot={colourSlot(page.color)} />
-        <h1 className="page-header__title t-title" id="ws-list-title" tabIndex={-1}><UserText>{page.title}</UserText></h1>
+        <ListTitle page={page} />
         {page.shared ? <Badge tone="info">{tt(`share.role.${page.role}`)}</Badge> : null}
         {page.shared && !viewer ? <Button variant="secondary" size="sm" label={tt('share.share')} act="shareList" arg={page.listId} /> : null}
         <IconButton id="anchor-list-more" icon="act.more" label={tt('ws.listActions', { name: page.title })} popup="menu"

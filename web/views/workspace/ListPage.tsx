@@ -2,14 +2,13 @@
 // task tree and the group of done tasks; a locked list shows a locked page.
 import { useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { Badge, ColourDot, UserText } from '../../ui/kit/badges';
+import { Badge } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { EmptyState } from '../../ui/kit/structure';
 import { Keycaps } from '../../ui/kit/Keycaps';
-import { colourSlot } from '../models/colour-slot';
 import { WorkspaceQuickAdd } from '../capture/WorkspaceQuickAdd';
 import { ListBodySlot } from './ListBodySlot';
-import { ListCrumbs, ListHeader } from './ListHeader';
+import { ListCrumbs, ListHeader, ListTitle } from './ListHeader';
 import { ListPageMenus } from './ListPageMenus';
 import { openListMenu, openTemplatesMenu } from './list-seams';
 import { clearListFilters, ListNotes, ListTools, type ToolLayout } from './ListTools';
@@ -36,8 +35,7 @@ function LockedPage({ page }: { readonly page: Extract<ListPageModel, { kind: 'l
       <header className="ws-list__head page-header">
         <ListCrumbs page={{ ...page, scope }} />
         <div className="page-header__row">
-          <ColourDot slot={colourSlot(page.color)} />
-          <h1 className="page-header__title t-title" id="ws-list-title" tabIndex={-1}><UserText>{page.title}</UserText></h1>
+          <ListTitle page={page} />
           <Badge icon="sec.lock">{tt('lock.locked')}</Badge>
         </div>
       </header>

@@ -30,7 +30,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
   const [unlocking, setUnlocking] = useState(false);
   const openInNivora = () => requestNavigation(openerOf(app), listPath(listId));
   const { chrome } = useWindowFrame({ role: 'sticky', instance, onAction: openInNivora });
-  const { known, header, tree, readOnly } = note;
+  const { known, header, readOnly } = note;
   useStickyTitle(known.title);
 
   const openTask = (id: string) => void openTaskWindowOrMain(openerOf(app), id, 'sticky');
@@ -61,14 +61,14 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
       return <EmptyState variant="locked" icon="sec.lock" title={tt('lock.listLockedTitle')} body={tt('win.stickyLocked')}
         actions={<Button label={tt('lock.unlock')} icon="sec.unlock" onClick={() => setUnlocking(true)} />} />;
     }
-    if (tree === null) return <p className="t-caption" role="status">{tt('common.loading')}</p>;
-    const rows = [...tree.open];
+    if (header.kind !== 'list') return <p className="t-caption" role="status">{tt('common.loading')}</p>;
+    const rows = [...header.rows];
     return (
       <>
         {readOnly ? null : <StickyQuickAdd placeholder={tt('win.stickyAdd')} add={note.add} primaryRef={ctx?.primaryRef} />}
         {rows.length === 0 ? <p className="win-note-empty t-caption">{tt('win.stickyEmpty')}</p> : (
           <div onKeyDownCapture={onKeyDown}>
-            <TaskTree rows={rows} label={known.title} activeId={active ?? tree.firstOpenId} onActive={setActive}
+            <TaskTree rows={rows} label={known.title} activeId={active ?? header.firstOpenId} onActive={setActive}
               rowState={() => ({ density: 'compact', noDrag: true })}
               on={{
                 onOpen: openTask, onToggleDone: (id) => void note.toggleDone(id), onToggleExpanded: note.toggleCollapsed,
@@ -80,7 +80,6 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
     );
   };
 
-  const showFoot = tree !== null && header.kind === 'list';
   const pop = colourOpen ? <ColourMenu current={known.slot} failed={colourFailed} onPick={(slot) => void pickColour(slot)}
     onClose={() => { setColourOpen(false); setColourFailed(false); }} /> : null;
   return (
@@ -90,7 +89,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
           extra={known.role === 'viewer' ? undefined : <ColourButton open={colourOpen} onToggle={() => setColourOpen((o) => !o)} />} />
         {ctx?.banner}
         <div className="win-body col col--12 card--pad-sm" aria-busy={!note.loaded}>{body()}</div>
-        {showFoot ? <StickyFoot open={tree.open.filter((r) => r.task.status !== 'done').length} onOpenInNivora={openInNivora} /> : null}
+        {header.kind === 'list' ? <StickyFoot open={header.rows.filter((r) => r.task.status !== 'done').length} onOpenInNivora={openInNivora} /> : null}
         {unlocking ? <StickyUnlockDialog onClose={() => setUnlocking(false)} /> : null}
         {ctx?.toasts}
       </div>

@@ -3,28 +3,15 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import type { AppContainer } from '../../app/app';
 import { ensureStickyCommands, stickyCommandIds } from '../../commands/families/sticky';
-import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
-import { roleOfList, type ShareRole } from '../../core/access/share-index';
+import type { ShareRole } from '../../core/access/share-index';
 import { K } from '../../core/k';
 import { useReadModelState } from '../../ui/shell/app-hooks';
-import { listTreeModel, type ListTreeModel } from '../../views/list/list-tree';
+import { listHeaderModel } from '../../views/list/list-header';
 import { ensureTaskCommands } from '../../views/tasks/view-actions';
-
-export type NoteHeader =
-  | { readonly kind: 'missing' }
-  | { readonly kind: 'locked'; readonly title: string; readonly slot: string | null; readonly role: ShareRole }
-  | { readonly kind: 'list'; readonly title: string; readonly slot: string | null; readonly role: ShareRole };
 
 export type Known = { readonly title: string; readonly slot: string | null; readonly role: ShareRole };
 
 const compareTitles = (a: string, b: string): number => a.localeCompare(b);
-
-export function noteHeaderOf(model: WorkspaceModel, listId: string): NoteHeader {
-  const entry = model.lists.find((l) => l.list.id === listId);
-  if (entry === undefined || (entry.list.deletedAt ?? null) !== null) return { kind: 'missing' };
-  const facts = { title: entry.list.title, slot: entry.list.color ?? null, role: roleOfList(listId, model.access.shares) };
-  return entry.hidden ? { kind: 'locked', ...facts } : { kind: 'list', ...facts };
-}
 
 export function useStickyNote(app: AppContainer, listId: string) {
   const rm = useReadModelState(app);
@@ -38,13 +25,12 @@ export function useStickyNote(app: AppContainer, listId: string) {
     const own = timers.current;
     return () => own.forEach(clearTimeout);
   }, [app]); // once per window: the loaded flag is read at mount
-  const header = useMemo(() => noteHeaderOf(rm.model, listId), [rm.model, listId]);
+  const header = useMemo(
+    () => listHeaderModel({ model: rm.model, listId, now: app.platform.clock.now(), collapsed, lingering, scope: null, compareTitles }),
+    [app, rm.model, listId, collapsed, lingering],
+  );
   const known = useRef<Known>({ title: '', slot: null, role: 'owner' });
   if (header.kind !== 'missing') known.current = { title: header.title, slot: header.slot, role: header.role };
-  const tree: ListTreeModel | null = useMemo(
-    () => (header.kind === 'list' ? listTreeModel({ model: rm.model, listId, now: app.platform.clock.now(), collapsed, lingering, scope: null, compareTitles }) : null),
-    [app, rm.model, listId, header.kind, collapsed, lingering],
-  );
   const later = (ms: number, run: () => void) => {
     const handle = setTimeout(() => {
       timers.current.delete(handle);
@@ -58,7 +44,6 @@ export function useStickyNote(app: AppContainer, listId: string) {
     loaded: rm.loaded,
     header,
     known: known.current,
-    tree,
     readOnly,
     later,
     toggleCollapsed: (id: string) => setCollapsed((s) => toggled(s, id)),

@@ -6,17 +6,13 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { K } from '../../core/k';
 import { closeWindowChords, matchCloseChord } from '../../editor/bind-editor-keys';
-import { FieldOverlay } from '../../editor/details/FieldOverlay';
 import { TaskEditorHost, type TaskWindowBridge } from '../../editor/TaskEditorHost';
 import { openRoleWindow, requestNavigation, windowsAvailable } from '../../app/window-openers';
 import { UserText } from '../../ui/kit/badges';
 import { IconButton } from '../../ui/kit/IconButton';
-import { QuickAddHelpPopover } from '../../views/capture/QuickAddHelpPopover';
 import { openerOf, taskNavActions } from '../../views/task-panel/task-nav';
-import { TemplateOverlays } from '../../views/templates/TemplateOverlays';
 import { ensureTaskCommands, runViewCommand } from '../../views/tasks/view-actions';
-import { UnlockOverlayHost } from '../../views/unlock/UnlockOverlayHost';
-import { WorkspaceDialogs } from '../../views/workspace/WorkspaceDialogs';
+import { TASK_WINDOW_PAINTED, useFirstPaintMark } from '../frame/first-paint-mark';
 import { useWindowBootContext } from '../frame/window-boot-context';
 import { useWindowFrame } from '../frame/use-window-frame';
 import { WindowBar } from '../frame/WindowChrome';
@@ -26,6 +22,7 @@ import { deleteFromWindow, isMainWindowVisible } from './task-delete';
 import { restoreTask } from './task-results';
 import { TaskStateView } from './TaskStateView';
 import { TaskWindowMenu } from './TaskWindowMenu';
+import { TaskWindowOverlays } from './TaskWindowOverlays';
 import { useTaskWindow } from './use-task-window';
 
 type App = ReturnType<typeof useApp>;
@@ -91,6 +88,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
   const [menuOpen, setMenuOpen] = useState(false);
   const frame = useRef<HTMLDivElement | null>(null);
   useKeepOnTopAtMount(app, chrome.pinned);
+  useFirstPaintMark(TASK_WINDOW_PAINTED, view.kind === 'editor');
   useEffect(() => ensureTaskCommands(app), [app]);
   const readonly = view.state?.kind === 'editor' && view.state.readonly;
   useLayoutEffect(() => {
@@ -170,11 +168,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
           : null}
         {boot?.toasts}
       </div>
-      <FieldOverlay taskId={taskId ?? ''} />
-      <WorkspaceDialogs app={app} />
-      <TemplateOverlays />
-      <QuickAddHelpPopover />
-      <UnlockOverlayHost />
+      <TaskWindowOverlays taskId={taskId} />
     </>
   );
 }
