@@ -1,18 +1,24 @@
 // The app lock as a person uses it: a PIN set in Settings › Security typed in
 // Arabic-Indic digits, a list locked from its menu hides its tasks in the
 // main window and the second window, five wrong PINs start a wait, the right
-// PIN shows them in both, and a restart is locked again. No file under the
-// data root holds the PIN's digits. Screenshots of the security page and the
-// unlock dialog in light, dark and Arabic.
+// PIN shows them in both, and a restart is locked again, its locked project
+// showing the locked screen; with "Immediately" a minimised window locks.
+// No file under the data root holds the PIN's digits. Screenshots of the
+// security page, the unlock dialog and the locked project in light, dark and
+// Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, pressOnWindow, startDisplay, startSession } from './harness.mjs';
+import {
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, press, pressOnWindow, startDisplay, startSession, x11On, xWindowOf,
+} from './harness.mjs';
 
 const locale = { LANG: 'C.UTF-8', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '' };
 const PIN_ARABIC = '١٢٣٤٥٦٧٨';
 const PIN = '12345678';
+const SHIFT = '\uE008';
+const F10 = '\uE03A';
 
 const SEED = `${REGISTER_FAMILIES}
   const made = {};
@@ -25,6 +31,20 @@ const SEED = `${REGISTER_FAMILIES}
     if (!task.ok) throw new Error('the task did not commit');
   }
   return made;`;
+
+const PROJECT_SEED = `${REGISTER_FAMILIES}
+  const project = await app.commands.run('project.create', { name: 'Home' });
+  if (!project.ok) throw new Error('project.create failed');
+  const projectId = project.result.consequences.projectId;
+  const list = await app.commands.run('list.create', { name: 'Chores' });
+  if (!list.ok) throw new Error('list.create failed');
+  const listId = list.result.consequences.listId;
+  const assigned = await app.commands.run('project.assignLists', { projectId, listIds: [listId] });
+  if (!assigned.ok) throw new Error('project.assignLists failed');
+  const parse = automation.parseQuickAdd('Paint the fence', { now: new Date() });
+  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+  if (!task.ok) throw new Error('the task did not commit');
+  return projectId;`;
 
 function filesUnder(dir) {
   const out = [];
@@ -139,6 +159,76 @@ describe('the app lock', () => {
       return titles !== null && titles.includes('Secret plans');
     }, 'the second window unlocked too');
     await s.switchTo(handles.main);
+  });
+
+  const unlocked = () => drive(s, 'return automation.app.session.get().unlocked;');
+  const unlockWithPin = async () => {
+    await eventually(() => s.exec('const f = document.querySelector(\'input[data-pin="unlock"]\'); return f !== null && !f.disabled;'), 'the unlock dialog');
+    await typeInto('input[data-pin="unlock"]', PIN);
+    await s.click('[data-act="confirmUnlock"]');
+    await eventually(unlocked, 'unlocked', 30000);
+  };
+  const sidebarRow = async (id) => {
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${id}`]), 'the row in the sidebar');
+  };
+
+  it('starts locked after a restart; a locked project shows its locked screen and opens with the PIN', async () => {
+    const project = await drive(s, PROJECT_SEED);
+    await sidebarRow(project);
+    // The row's menu key through WebDriver (the second window may hold the desktop's keyboard), else its more button.
+    let tries = 0;
+    await eventually(async () => {
+      if (await s.exec('return document.querySelector(\'[role="menu"] [data-act="lockList"]\') !== null')) return true;
+      tries += 1;
+      if (tries % 2 === 1) {
+        await s.exec('document.getElementById(arguments[0]).focus()', [`nav-${project}`]);
+        await press(s, [SHIFT, F10]);
+      } else await s.click(`#nav-${project} .nav-row__more`).catch(() => {});
+      return false;
+    }, 'the project menu', 30000);
+    await s.click('[role="menu"] [data-act="lockList"]');
+    await eventually(() => drive(s, 'return automation.app.readModel.get().projects?.find((p) => p.project.id === args[0])?.locked === true;', [project]), 'the project locked');
+    // Open again before the restart, so the start itself is what locks.
+    if (!(await unlocked())) {
+      await drive(s, 'automation.app.ui.patch({ overlay: { type: "unlock" } });');
+      await unlockWithPin();
+    }
+
+    await s.stop();
+    s = await startSession(sandbox, locale);
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    await eventually(async () => (await drive(s, 'return automation.app.readModel.store.getState().loaded;')) === true, 'the read model');
+    assert.equal(await unlocked(), false);
+    assert.deepEqual(await taskTitles(), ['Buy milk']);
+
+    await sidebarRow(project);
+    await s.click(`#nav-${project}`);
+    await eventually(() => s.exec('return document.querySelector(".ws-list--locked h1")?.textContent === "Home"'), 'the locked project screen');
+    // The page's splash fades out after the restart; the pictures wait until it is gone.
+    await eventually(() => s.exec('return document.querySelector(".boot--splash, .boot-splash") === null'), 'the splash gone', 60000);
+    await shot('locked-project');
+    await eventually(() => s.exec('return document.querySelector(".ws-list--locked") !== null'), 'the locked project screen again');
+    await s.click('.ws-list--locked [data-act="unlockDialog"]');
+    await unlockWithPin();
+    await eventually(() => s.exec('return document.querySelector(".ws-list--locked") === null'), 'the project open');
+    assert.deepEqual(await taskTitles(), ['Buy milk', 'Paint the fence', 'Secret plans']);
+  });
+
+  it('with "Immediately", minimising the window locks it', async () => {
+    await openSecurity();
+    await s.click('[data-act="cfgMenu"][data-arg="cfgAutoLock"]');
+    await eventually(() => s.exec('return document.querySelector(\'[data-act="cfgSet"][data-arg="autoLock=0"]\') !== null'), 'the automatic lock menu');
+    await s.click('[data-act="cfgSet"][data-arg="autoLock=0"]');
+    await eventually(() => s.exec('return localStorage.getItem("nivora.pref.autoLock") === "0"'), 'the choice stored');
+    assert.equal(await unlocked(), true);
+    const x11 = x11On(display.display);
+    const win = await eventually(() => xWindowOf(display.display, s.hostPid(), 'main'), 'the main X window');
+    x11('xdotool', ['windowminimize', win]);
+    await eventually(async () => (await unlocked()) === false, 'locked once minimised', 30000);
+    assert.equal((await taskTitles()).includes('Secret plans'), false);
+    x11('xdotool', ['windowactivate', win]);
+    await eventually(() => s.exec('return document.visibilityState === "visible"'), 'the window shown again', 30000);
   });
 
   it('keeps no file under the data root with the PIN digits', () => {

@@ -1,6 +1,7 @@
 // A task in its own window as a person uses it: the editor's open-in-window
 // button opens it beside the main window, a title typed there is in SQLite
-// after Ctrl+W closed it, and the window drawn light, dark and in Arabic.
+// after Ctrl+W closed it, a task it moved to and deleted comes back by its
+// own undo, and the window drawn light, dark and in Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -148,5 +149,37 @@ describe('the task window', () => {
       await s.screenshot(file);
       await closedByButton();
     }
+  });
+
+  it('moved to the next task and deleting it, keeps the undo itself; the undo brings the task back in SQLite', async () => {
+    const second = await drive(s, `${REGISTER_FAMILIES}
+      const parse = automation.parseQuickAdd('Buy bread', { now: new Date() });
+      const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId: args[0] });
+      if (!task.ok) throw new Error('the task did not commit');
+      return task.result.consequences.taskId;`, [ids.list]);
+    const deletedAt = () => sqlRows(db, `SELECT deleted_at FROM tasks WHERE id = '${second}'`)[0]?.deleted_at;
+    await eventually(() => s.exec('return document.querySelectorAll(".ws-list__body [role=treeitem]").length === 2'), 'both rows', 30000);
+    await openFromEditor();
+    const barTitle = () => s.exec('return document.querySelector(".task-win .win-chrome__text")?.textContent ?? null');
+    // The new task sits either side of the first: the editor's arrows move to it.
+    await eventually(async () => {
+      if ((await barTitle()) === 'Buy bread') return true;
+      await s.click('.task-win [data-act="nextTask"]').catch(() => {});
+      if ((await barTitle()) === 'Buy bread') return true;
+      await s.click('.task-win [data-act="prevTask"]').catch(() => {});
+      return false;
+    }, 'the window on the other task', 30000);
+    await eventually(async () => {
+      if (await s.exec('return document.querySelector(\'.task-win [role="menu"]\') !== null')) return true;
+      await s.click('.task-win #anchor-editor-more');
+      return false;
+    }, 'the actions menu', 30000);
+    await s.click('.task-win [role="menu"] [data-act="deleteTask"]');
+    await eventually(() => deletedAt() !== null && deletedAt() !== undefined, 'the task deleted in SQLite', 30000);
+    await eventually(() => s.exec('return document.querySelector(\'.task-win [data-act="undo"]\') !== null'), 'the undo in the window', 30000);
+    await s.click('.task-win [data-act="undo"]');
+    await eventually(() => deletedAt() === null, 'the task back in SQLite', 30000);
+    await eventually(async () => (await barTitle()) === 'Buy bread', 'the editor back on the task', 30000);
+    await closedBy([CONTROL, 'w']);
   });
 });

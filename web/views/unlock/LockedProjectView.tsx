@@ -3,6 +3,7 @@
 import { useApp, useI18n } from '../../app/AppRoot';
 import { Badge, ColourDot } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
+import { Breadcrumb } from '../../ui/kit/heads';
 import { EmptyState } from '../../ui/kit/structure';
 
 export function LockedProjectView({ project, onShowAll }: {
@@ -12,18 +13,17 @@ export function LockedProjectView({ project, onShowAll }: {
   const app = useApp();
   const { tt } = useI18n();
   return (
-    <section className="ws-list ws-list--locked">
-      <nav className="crumbs" aria-label={tt('ws.breadcrumb')}>
-        <Button size="sm" variant="link" label={tt('scope.all')} act="setScope" arg="" onClick={onShowAll} />
-        <span aria-hidden="true"> › </span>
-        <bdi>{project.name}</bdi>
-      </nav>
-      <header className="row row--8">
-        {project.color ? <ColourDot slot={project.color} size="lg" /> : null}
-        <h1><bdi>{project.name}</bdi></h1>
-        <Badge outline icon="sec.lock">{tt('lock.locked.project')}</Badge>
+    <section className="ws-list ws-list--locked" aria-labelledby="ws-locked-project-title">
+      <header className="ws-list__head page-header">
+        <Breadcrumb ariaLabel={tt('ws.breadcrumb')}
+          items={[{ kind: 'button', label: tt('scope.all'), act: 'setScope', arg: '', onClick: onShowAll }, { kind: 'current', label: project.name }]} />
+        <div className="page-header__row">
+          {project.color ? <ColourDot slot={project.color} size="lg" /> : null}
+          <h1 className="page-header__title t-title" id="ws-locked-project-title"><bdi>{project.name}</bdi></h1>
+          <Badge outline icon="sec.lock">{tt('lock.locked.project')}</Badge>
+        </div>
       </header>
-      <EmptyState variant="inline" icon="sec.lock" title={tt('lock.projectLockedTitle')} body={tt('lock.projectLockedBody')}
+      <EmptyState variant="locked" icon="sec.lock" title={tt('lock.projectLockedTitle')} body={tt('lock.projectLockedBody')}
         actions={<>
           <Button variant="primary" icon="sec.unlock" label={tt('lock.unlock')} act="unlockDialog"
             onClick={() => app.ui.patch({ overlay: { type: 'unlock' } })} />

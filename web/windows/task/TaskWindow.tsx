@@ -19,7 +19,7 @@ import { WindowBar } from '../frame/WindowChrome';
 import { createCloseFlow, failedCountOf } from './close-flow';
 import { dressReadonlyEditor } from './readonly-dress';
 import { deleteFromWindow, isMainWindowVisible } from './task-delete';
-import { restoreTask } from './task-results';
+import { isTaskWindowSender, restoreTask } from './task-results';
 import { TaskStateView } from './TaskStateView';
 import { TaskWindowMenu } from './TaskWindowMenu';
 import { TaskWindowOverlays } from './TaskWindowOverlays';
@@ -118,6 +118,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
       run: async (task) => (await runViewCommand(app, 'task.delete', { taskIds: [task] })).ok,
       committed: () => app.readModel.committed({ entities: ['task', 'task_list'] }),
       mainVisible: () => isMainWindowVisible(app.platform.lifecycle),
+      mainAccepts: (task) => isTaskWindowSender(task, app.platform.label),
       handOver: (task) => app.platform.bus.emit('win:task-result', { kind: 'deleted', taskId: task }),
       requestClose: () => flow.request(),
       error: () => app.feedback.error({ key: 'admin.err.generic' }),

@@ -1,12 +1,16 @@
 // Deleting a task from its own window: with the main window shown, the undo is
 // handed over to it and this window closes; otherwise the window keeps the
-// undo on its deleted state for a while.
+// undo on its deleted state for a while. A window the editor moved to another
+// task keeps it too: the main window takes a report only from the window
+// labelled for that task, so a hand-over from here would lose the undo.
 type Log = (message: string, detail?: unknown) => void;
 
 export type DeleteDeps = {
   readonly run: (taskId: string) => Promise<boolean>;
   readonly committed: () => Promise<unknown>;
   readonly mainVisible: () => Promise<boolean>;
+  /** Whether the main window takes this window's report for that task. */
+  readonly mainAccepts: (taskId: string) => boolean;
   readonly handOver: (taskId: string) => void;
   readonly requestClose: () => Promise<void>;
   readonly error: () => void;
@@ -18,6 +22,7 @@ export type DeleteOutcome = 'failed' | 'handed' | 'kept';
 export async function deleteFromWindow(deps: DeleteDeps, taskId: string): Promise<DeleteOutcome> {
   if (!(await deps.run(taskId))) return 'failed';
   await deps.committed();
+  if (!deps.mainAccepts(taskId)) return 'kept';
   let visible = false;
   try {
     visible = await deps.mainVisible();

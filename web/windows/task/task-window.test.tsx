@@ -7,6 +7,7 @@ import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { createCloseFlow, failedCountOf } from './close-flow';
+import { deleteFromWindow } from './task-delete';
 import { isTaskWindowSender, relayTaskWindowResults } from './task-results';
 import { TaskWindow } from './TaskWindow';
 
@@ -66,6 +67,21 @@ describe('who may report a deleted task', () => {
   });
 });
 
+describe('deleting from a task window', () => {
+  const deps = (accepts: boolean, visible: boolean) => ({
+    run: async () => true, committed: async () => {}, mainVisible: vi.fn(async () => visible), mainAccepts: () => accepts,
+    handOver: vi.fn(), requestClose: vi.fn(async () => {}), error: vi.fn(),
+  });
+
+  it.each([
+    [true, true, 'handed', 1], [true, false, 'kept', 0], [false, true, 'kept', 0],
+  ] as const)('main takes the report: %s, main shown: %s → %s', async (accepts, visible, outcome, handed) => {
+    const d = deps(accepts, visible);
+    expect(await deleteFromWindow(d, 'c')).toBe(outcome);
+    expect([d.handOver.mock.calls.length, d.requestClose.mock.calls.length]).toEqual([handed, handed]);
+  });
+});
+
 describe('the task window', { timeout: 90_000 }, () => {
   const store = appsOnStore();
 
@@ -116,5 +132,25 @@ describe('the task window', { timeout: 90_000 }, () => {
       return found;
     });
     expect([toast.params, toast.action?.labelKey]).toEqual([{ title: { u: 'Plan the trip' }, n: 1 }, 'common.undo']);
+  });
+
+  it('keeps the undo after the editor moved it to another task, which the main window would not take from it', async () => {
+    const { main, app, close } = await openWindow(true);
+    const asked = vi.mocked(app.platform.lifecycle.quitWindows);
+    const stop = relayTaskWindowResults(main.app);
+    store.afterTest(stop);
+    act(() => app.router.openTask('c'));
+    await waitFor(() => expect(document.querySelector('.win-chrome__text')?.textContent).toBe('Book the train'));
+    const committed = vi.spyOn(app.readModel, 'committed');
+    await deleteFromMenu();
+    await waitFor(() => expect(committed).toHaveBeenCalled());
+    await act(async () => void (await committed.mock.results[0]?.value));
+    // It never asked whether main is shown: the report would have been refused there.
+    expect([asked.mock.calls.length, close.mock.calls.length]).toEqual([0, 0]);
+    fireEvent.click(await screen.findByRole('button', { name: 'Undo' }));
+    await waitFor(() => expect(document.getElementById('anchor-editor-more')).toBeTruthy());
+    expect(app.data.snapshot().tasks.find((t) => t.id === 'c')?.deletedAt ?? null).toBeNull();
+    expect(close).not.toHaveBeenCalled();
+    expect(main.app.feedback.store.getState().toasts.filter((t) => t.key.startsWith('toast.deleted'))).toEqual([]);
   });
 });
