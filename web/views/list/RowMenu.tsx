@@ -13,6 +13,7 @@ export type RowMenuProps = {
   readonly sorted: boolean;
   readonly windows: boolean;
   readonly anchorId: string;
+  readonly omit?: readonly TaskMenuAction[] | undefined;
   readonly onAction: (act: TaskMenuAction, id: string) => void;
   readonly onClose: () => void;
 };
@@ -29,10 +30,11 @@ export function RowMenu(p: RowMenuProps) {
   // A row that went away while its menu was open takes the menu with it.
   if (row === undefined) return null;
   const { task } = row;
-  const items = taskMenuItems({
+  const all = taskMenuItems({
     id: task.id, readonly: task.readonly, windows: p.windows, done: task.status === 'done', timerRunning: task.timer !== null,
     topLevel: row.depth === 0 && task.isTopLevel, sorted: p.sorted, unordered: false, ...edges(p.rows, row),
   });
+  const items = p.omit ? all.filter((e) => typeof e !== 'object' || !('act' in e) || !p.omit?.includes(e.act as TaskMenuAction)) : all;
   return (
     <MoreMenu<MenuItem>
       anchor={p.anchorId}

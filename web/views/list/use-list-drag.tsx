@@ -34,7 +34,7 @@ export function useListDrag(o: ListDragOptions) {
     canDrag: (id): DndMessage | null => (readonlyOf(id) ? { key: 'dnd.invalidInto' } : null),
     canDrop: (_source, c): DndMessage | null => (c.target !== TOP_LEVEL && readonlyOf(c.target) ? { key: 'dnd.invalidInto' } : null),
     announce: (m) => announcer.announce(dndText(tt, m)),
-    onDrop: (d) => void o.actions.drop({ source: d.source, target: d.target === TOP_LEVEL ? null : d.target, position: d.position }),
+    onDrop: (d) => void o.actions.drop({ source: d.source, target: d.target === TOP_LEVEL ? null : d.target, position: d.position, driver: d.driver }),
   });
   const over = engine.indicator;
   const lifted = engine.state.status === 'lifted' ? engine.state.source : null;
