@@ -73,7 +73,7 @@ export function useStickyNote(app: AppContainer, listId: string) {
     },
     move: (taskId: string, direction: 'up' | 'down') => run(stickyCommandIds.reorder, { taskId, listId, direction }),
     nest: (taskId: string, how: 'in' | 'out') => run(how === 'in' ? stickyCommandIds.indent : stickyCommandIds.outdent, { taskId, listId }),
-    add: (text: string) => run(stickyCommandIds.add, { listId, text, literal: [] }),
+    add: (text: string, literal: readonly string[] = []) => run(stickyCommandIds.add, { listId, text, literal }),
     colour: (slot: string | null) => run(stickyCommandIds.colour, { listId, slot, access: known.current.role }),
   };
 }
