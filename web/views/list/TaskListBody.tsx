@@ -26,6 +26,7 @@ export type TaskListBodyProps = {
   /** The task open in the panel. */
   readonly selectedId?: string | null;
   readonly justAddedId?: string | null;
+  readonly justAddedClass?: string;
   /** A sorted list: no drag, reorder or nest. */
   readonly noDrag?: boolean;
   readonly selectMode?: boolean;
@@ -167,6 +168,7 @@ export function TaskListBody(p: TaskListBodyProps) {
         renaming: row.task.id === renamingId,
         menuOpen: menu?.id === row.task.id,
         justAdded: row.task.id === p.justAddedId,
+        ...(p.justAddedClass === undefined ? {} : { justAddedClass: p.justAddedClass }),
         noDrag: p.noDrag,
         ...(draggable ? drag.rowState(row.task.id) : {}),
       })}
