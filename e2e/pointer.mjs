@@ -12,16 +12,23 @@ export function xdotool(display, args) {
  * The screen point at the fractions `fx` across and `fy` down the element
  * matching `css` in the window that `windowName` (an xdotool search) finds.
  */
-export async function screenPoint(s, display, css, { fx = 1 / 3, fy = 0.5, windowName = 'Nivora' } = {}) {
+export async function screenPoint(s, display, css, { fx = 1 / 3, fy = 0.5, windowName = 'Nivora', windowId = null } = {}) {
   await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "nearest" });', [css]);
-  const [win] = xdotool(display, ['search', '--onlyvisible', '--name', windowName]).split('\n').filter(Boolean);
-  const offset = await pageOffset(s, display, win);
+  const [win] = windowId ? [windowId] : xdotool(display, ['search', '--onlyvisible', '--name', windowName]).split('\n').filter(Boolean);
+  // A small window may not reach the default probe point: probe at its centre.
+  const offset = await pageOffset(s, display, win, windowId ? centreOf(display, windowId) : undefined);
   const rect = await s.exec('const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.left + r.width * arguments[2], y: r.top + r.height * arguments[1] };', [css, fy, fx]);
   return { x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) };
 }
 
 /** The page's offset on screen, read from a real pointer move over X window `win`. */
-export async function pageOffset(s, display, win) {
+/** The centre of X window `win` on the screen. */
+function centreOf(display, win) {
+  const geo = Object.fromEntries(xdotool(display, ['getwindowgeometry', '--shell', String(win)]).trim().split('\n').map((line) => line.split('=')));
+  return { x: Number(geo.X) + Math.round(Number(geo.WIDTH) / 2), y: Number(geo.Y) + Math.round(Number(geo.HEIGHT) / 2) };
+}
+
+export async function pageOffset(s, display, win, at = { x: 400, y: 400 }) {
   const xdo = (args) => xdotool(display, args);
   await s.exec('window.__offset = null; document.addEventListener("mousemove", (e) => { window.__offset = [e.screenX - e.clientX, e.screenY - e.clientY]; }, { once: true });');
   if (win) xdo(['windowactivate', '--sync', win]);
@@ -32,7 +39,7 @@ export async function pageOffset(s, display, win) {
     if (found) return found;
     step += 1;
     if (win && step % 4 === 0) xdo(['windowactivate', '--sync', win]);
-    xdo(['mousemove', String(400 + (step % 2) * 3), String(400 + (step % 3))]);
+    xdo(['mousemove', String(at.x + (step % 2) * 3), String(at.y + (step % 3))]);
     await sleep(50);
     return null;
   }, 'the page offset on screen', 30000);

@@ -140,7 +140,8 @@ describe('sticky windows', () => {
     await eventually(() => s.exec('return document.querySelectorAll(".win.sticky .task-row").length === 2'), 'two open rows', 30000);
     assert.deepEqual(order(), ['Buy rye bread', 'Buy eggs']);
     const eggs = taskId('Buy eggs');
-    const point = (css, fy) => screenPoint(s, display.display, css, { fy, windowName: 'Groceries' });
+    const note = noteWindow(x11On(display.display), s.hostPid());
+    const point = (css, fy) => screenPoint(s, display.display, css, { fy, windowId: note });
     for (let attempt = 0; attempt < 3 && order()[0] !== 'Buy eggs'; attempt++) {
       await mouseDrag(display.display, await point(`#task-${eggs} .drag-handle`, 0.5), await point(`#task-${bread}`, 0.15));
       await eventually(() => order()[0] === 'Buy eggs', 'the dragged row first in SQLite', 8000).catch(() => null);
@@ -190,7 +191,8 @@ describe('sticky windows', () => {
     await invoke(s, 'window_open', { req: { role: 'stickyNext', title: 'Next task', focus: true, uiDir: 'ltr' } });
     await switchToRole(s, 'stickyNext');
     await eventually(() => s.exec('return document.querySelector(".win.sticky[data-sticky-role=stickyNext] h2") !== null').catch(() => false), 'the next task', 30000);
-    assert.equal(await s.exec('return document.querySelector(".win.sticky h2").textContent'), 'Buy bread');
+    // The task added for tomorrow comes before the undated one.
+    assert.equal(await s.exec('return document.querySelector(".win.sticky h2").textContent'), 'Buy eggs');
     await s.screenshot('sticky-next-light.png');
     const bytes = '{"sticky-next":{"role":"stickyNext","id":null,"title":"Nivora","focus":true,"keepOnTop":null,"uiDir":"ltr"}}';
     await eventually(() => existsSync(family) && readFileSync(family, 'utf8') === bytes, 'the family file');
