@@ -68,7 +68,13 @@ function noteWindow(x11, pid) {
 // Under load a WebKit reload takes a while.
 const reloadWith = (s, prefs, ready) => reloadWithPrefs(s, prefs, ready, 'the page after reload', 60000);
 
-const NOTE_READY = 'document.querySelector(".win.sticky .task-row") !== null';
+const NOTE_READY = 'document.querySelector(".win.sticky .task-row") !== null && document.querySelector(".boot-splash") === null';
+
+/** A screenshot once the page has painted twice: a freshly reloaded page may still show its last frame. */
+async function shot(s, name) {
+  await s.exec('return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))').catch(() => null);
+  await s.screenshot(name);
+}
 
 describe('sticky windows', () => {
   let sandbox;
@@ -168,20 +174,20 @@ describe('sticky windows', () => {
     assert.equal(listColour(), 'yellow');
     await s.exec('document.activeElement?.blur(); document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }))');
     await eventually(() => s.exec('return document.querySelector("[role=menu]") === null'), 'the colour menu closed');
-    await s.screenshot('sticky-note-tinted-light.png');
+    await shot(s, 'sticky-note-tinted-light.png');
     const withRowMenu = async (name) => {
       await s.exec('document.querySelector(".win.sticky .task-row").focus()');
       await press(s, [SHIFT, F10]);
       await eventually(() => s.exec('return document.querySelector("[role=menu]") !== null'), 'the row menu');
-      await s.screenshot(name);
+      await shot(s, name);
       await press(s, ESCAPE);
     };
     await withRowMenu('sticky-note-menu-light.png');
     await reloadWith(s, { mode: 'dark' }, NOTE_READY);
-    await s.screenshot('sticky-note-dark.png');
+    await shot(s, 'sticky-note-dark.png');
     await withRowMenu('sticky-note-menu-dark.png');
     await reloadWith(s, { mode: 'light', language: 'ar' }, NOTE_READY);
-    await s.screenshot('sticky-note-ar.png');
+    await shot(s, 'sticky-note-ar.png');
     await withRowMenu('sticky-note-menu-ar.png');
     await reloadWith(s, { language: 'en' }, NOTE_READY);
   });

@@ -7,6 +7,7 @@ import { openTaskInPanelOrWindow, requestNavigation } from '../../app/window-ope
 import { K } from '../../core/k';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import { Button } from '../../ui/kit/Button';
+import { useDelayedBusy } from '../../ui/kit/delayed-busy';
 import { EmptyState } from '../../ui/kit/structure';
 import type { TaskMenuAction } from '../../views/tasks/task-menu';
 import { openerOf } from '../../views/task-panel/task-nav';
@@ -17,6 +18,7 @@ import { useOwnDispatcher } from '../frame/own-dispatcher';
 import { useWindowFrame } from '../frame/use-window-frame';
 import { useWindowBootContext } from '../frame/window-boot-context';
 import { WindowAnchor, WindowBar } from '../frame/WindowChrome';
+import { NoteLoadingBody, NoteLoadingFoot } from './NoteLoading';
 import { NoteQuickAdd, NoteQuickAddHelp } from './NoteQuickAdd';
 import { ColourButton, ColourMenu, StickyFoot, tintStyle, useStickyTitle } from './sticky-parts';
 import { stickyRowActions } from './sticky-row-actions';
@@ -43,6 +45,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
   const { chrome } = useWindowFrame({ role: 'sticky', instance, onAction: openInNivora });
   const { known, header, tree, readOnly } = note;
   useStickyTitle(known.title);
+  const loadingShown = useDelayedBusy(!note.loaded);
 
   const openTask = (id: string) => void openTaskInPanelOrWindow(openerOf(app), id, 'window').catch((e: unknown) => {
     console.error('[sticky] the task window could not be opened', e);
@@ -82,7 +85,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
       return <EmptyState variant="locked" icon="sec.lock" title={tt('lock.listLockedTitle')} body={tt('win.stickyLocked')}
         actions={<Button label={tt('lock.unlock')} icon="sec.unlock" onClick={() => setUnlocking(true)} />} />;
     }
-    if (tree === null) return <p className="t-caption" role="status">{tt('common.loading')}</p>;
+    if (tree === null) return loadingShown ? <NoteLoadingBody /> : null;
     return (
       <>
         {readOnly ? null : (
@@ -109,6 +112,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
           extra={known.role === 'viewer' ? undefined : <ColourButton open={colourOpen} onToggle={() => setColourOpen((o) => !o)} />} />
         {ctx?.banner}
         <div className="win-body col col--12 card--pad-sm" aria-busy={!note.loaded}>{body()}</div>
+        {!note.loaded && loadingShown ? <NoteLoadingFoot /> : null}
         {showFoot ? <StickyFoot open={tree.open.filter((r) => r.task.status !== 'done').length} onOpenInNivora={openInNivora} /> : null}
         {unlocking ? <StickyUnlockDialog onClose={() => setUnlocking(false)} /> : null}
         {ctx?.toasts}
