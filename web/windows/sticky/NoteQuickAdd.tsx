@@ -1,7 +1,8 @@
 // The sticky list window's quick add: the workspace's quick-add field with
 // its live chips, a draft kept per list while the app lives, and the add,
 // which gives the text back to a field that is still empty when it fails.
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
+import { stickyCommandIds } from '../../commands/families/sticky';
 import { useApp } from '../../app/AppRoot';
 import type { RunOutcome } from '../../commands/run-types';
 import { Popover } from '../../ui/kit/Popover';
@@ -27,10 +28,24 @@ export function NoteQuickAdd({ listId, add, onAdded, primaryRef, onHelp }: NoteQ
   const [error, setError] = useState(false);
   const [busy, markBusy] = usePreviewBusy();
   const box = useRef<HTMLDivElement | null>(null);
+  // The text of the last add that failed, which the error toast's "Try again" may still add.
+  const failed = useRef<string | null>(null);
   const setDraft = (next: QuickAddDraft) => {
     drafts.set(listId, next);
     setDraftState(next);
   };
+  const latest = useRef({ setDraft, onAdded });
+  latest.current = { setDraft, onAdded };
+  useEffect(() => app.commands.onSucceeded((id, args, result) => {
+    const a = args as { listId?: unknown; text?: unknown } | null;
+    if (id !== stickyCommandIds.add || a?.listId !== listId || failed.current === null || a.text !== failed.current) return;
+    failed.current = null;
+    if ((drafts.get(listId) ?? empty).text !== a.text) return;
+    latest.current.setDraft(empty);
+    const taskId = result.consequences?.taskId;
+    if (typeof taskId === 'string') latest.current.onAdded(taskId);
+    box.current?.querySelector<HTMLElement>('.quick-add__input')?.focus();
+  }), [app, listId, drafts]);
   const now = () => app.platform.clock.now();
   const parsed = parseDraft(draft, now());
   const chips = parsed.kind === 'parsed' ? parsed.chips : null;
@@ -39,6 +54,7 @@ export function NoteQuickAdd({ listId, add, onAdded, primaryRef, onHelp }: NoteQ
     const sent = draft;
     setDraft(empty);
     setError(false);
+    failed.current = null;
     const outcome = await add(sent.text, sent.literal);
     if (outcome.ok) {
       const taskId = outcome.result.consequences?.taskId;
@@ -46,7 +62,9 @@ export function NoteQuickAdd({ listId, add, onAdded, primaryRef, onHelp }: NoteQ
       return;
     }
     // The text comes back unless the user has started another.
-    if ((drafts.get(listId) ?? empty).text === '') setDraft(sent);
+    if ((drafts.get(listId) ?? empty).text !== '') return;
+    setDraft(sent);
+    failed.current = sent.text;
   };
   return (
     <div className="win-qa" ref={(el) => {

@@ -7,6 +7,9 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
+import { ensureStickyCommands } from '../../commands/families/sticky';
+import type { RunOutcome } from '../../commands/run-types';
+import { NoteQuickAdd } from './NoteQuickAdd';
 import { keyboardDropKey } from './sticky-row-actions';
 import { StickyNote } from './StickyNote';
 
@@ -53,6 +56,22 @@ describe('sticky list window', { timeout: 30_000 }, () => {
     expect(menu.querySelector('[data-act="startTimer"]')).toBeNull();
     act(() => void fireEvent.click(menu.querySelector('[data-act="moveDown"]') as HTMLElement));
     await waitFor(async () => expect(await w.order()).toEqual(['t2', 't1']));
+  });
+
+  it('gives a failed add back to the empty field, and clears it when the retry adds that text', async () => {
+    const w = await store.open(seed);
+    ensureStickyCommands(w.app);
+    const added: string[] = [];
+    const refused = { ok: false, error: new Error('refused'), cause: 'refused', toastId: null } as unknown as RunOutcome;
+    render(<AppRoot container={w.app}><NoteQuickAdd listId="home" add={async () => refused} onAdded={(id) => added.push(id)} onHelp={() => {}} /></AppRoot>);
+    const field = document.querySelector('.quick-add__input') as HTMLInputElement;
+    fireEvent.change(field, { target: { value: 'Mend the fence' } });
+    await act(async () => void fireEvent.keyDown(field, { key: 'Enter' }));
+    expect(field.value).toBe('Mend the fence');
+    // The error toast's "Try again" runs the same add again.
+    await act(async () => void (await w.app.commands.run('sticky.add', { listId: 'home', text: 'Mend the fence', literal: [] })));
+    await waitFor(() => expect(field.value).toBe(''));
+    expect(added).toHaveLength(1);
   });
 
   it('refuses Ctrl+] on the first row with a message and writes nothing', async () => {
