@@ -66,16 +66,25 @@ export function useStickyNote(app: AppContainer, listId: string) {
       const task = rm.model.access.rows.get(taskId)?.task;
       if (!task || readOnly) return;
       const status = task.status === 'done' ? 'todo' : 'done';
+      // Held before the write lands, so that the row never leaves and comes back; a failure lets it go.
+      const linger = status === 'done' && task.recurrence === null;
+      if (linger) setLingering((s) => new Set([...s, taskId]));
       const outcome = await run(stickyCommandIds.setStatus, { taskId, status });
-      if (!outcome.ok || status !== 'done' || task.recurrence !== null) return;
-      setLingering((s) => new Set([...s, taskId]));
-      later(K.toastUndoMs, () => setLingering((s) => toggled(s, taskId)));
+      if (!linger) return;
+      if (!outcome.ok) return setLingering((s) => without(s, taskId));
+      later(K.toastUndoMs, () => setLingering((s) => without(s, taskId)));
     },
     move: (taskId: string, direction: 'up' | 'down') => run(stickyCommandIds.reorder, { taskId, listId, direction }),
     nest: (taskId: string, how: 'in' | 'out') => run(how === 'in' ? stickyCommandIds.indent : stickyCommandIds.outdent, { taskId, listId }),
     add: (text: string, literal: readonly string[] = []) => run(stickyCommandIds.add, { listId, text, literal }),
     colour: (slot: string | null) => run(stickyCommandIds.colour, { listId, slot, access: known.current.role }),
   };
+}
+
+function without(set: ReadonlySet<string>, id: string): ReadonlySet<string> {
+  const next = new Set(set);
+  next.delete(id);
+  return next;
 }
 
 function toggled(set: ReadonlySet<string>, id: string): ReadonlySet<string> {
