@@ -163,17 +163,20 @@ describe('sticky windows', () => {
     await eventually(() => order()[0] === 'Buy rye bread', 'moved down from the menu, in SQLite');
   });
 
-  it('takes a colour from its menu and is drawn tinted, with its row menu open, light, dark and in Arabic', async () => {
-    await clickUntil(s, '#anchor-sticky-family-colour', 'document.querySelector("[role=menu]") !== null', 'the colour menu');
+  it('takes a colour from its popover and is drawn tinted, with its row menu open, light, dark and in Arabic', async () => {
+    const yellow = '.win-menu--colour .swatch[data-arg="yellow"]';
+    await clickUntil(s, '#anchor-sticky-family-colour', `document.querySelector('${yellow}') !== null`, 'the colour popover');
     const listColour = () => sqlRows(db, "SELECT color FROM lists WHERE title = 'Groceries'")[0]?.color;
     for (let attempt = 0; attempt < 3 && listColour() !== 'yellow'; attempt++) {
-      await clickUntil(s, '#anchor-sticky-family-colour', 'document.querySelector(\'[data-act="colour"][data-arg="yellow"]\') !== null', 'the colour menu');
-      await s.click('[data-act="colour"][data-arg="yellow"]');
+      await clickUntil(s, '#anchor-sticky-family-colour', `document.querySelector('${yellow}') !== null`, 'the colour popover');
+      await s.click(yellow);
       await eventually(() => listColour() === 'yellow', 'the list coloured in SQLite', 8000).catch(() => null);
     }
     assert.equal(listColour(), 'yellow');
-    await s.exec('document.activeElement?.blur(); document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }))');
-    await eventually(() => s.exec('return document.querySelector("[role=menu]") === null'), 'the colour menu closed');
+    assert.equal(await s.exec('return document.querySelector(".win-menu--colour") !== null'), true, 'the popover stays open after a pick');
+    await shot(s, 'sticky-note-colour-light.png');
+    await press(s, ESCAPE);
+    await eventually(() => s.exec('return document.querySelector(".win-menu--colour") === null'), 'the colour popover closed');
     await shot(s, 'sticky-note-tinted-light.png');
     const withRowMenu = async (name) => {
       await s.exec('document.querySelector(".win.sticky .task-row").focus()');

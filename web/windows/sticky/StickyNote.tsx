@@ -20,7 +20,8 @@ import { useWindowBootContext } from '../frame/window-boot-context';
 import { WindowAnchor, WindowBar } from '../frame/WindowChrome';
 import { NoteLoadingBody, NoteLoadingFoot } from './NoteLoading';
 import { NoteQuickAdd, NoteQuickAddHelp } from './NoteQuickAdd';
-import { ColourButton, ColourMenu, StickyFoot, tintStyle, useStickyTitle } from './sticky-parts';
+import { ListColourMenu } from './ListColourMenu';
+import { COLOUR_ANCHOR, ColourButton, StickyFoot, tintStyle, useStickyTitle } from './sticky-parts';
 import { stickyRowActions } from './sticky-row-actions';
 import { useStickyNote } from './use-sticky-note';
 
@@ -103,13 +104,20 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
 
   const showFoot = tree !== null && header.kind === 'list';
   const pop = helpOpen ? <NoteQuickAddHelp onClose={() => setHelpOpen(false)} />
-    : colourOpen ? <ColourMenu current={known.slot} failed={colourFailed} onPick={(slot) => void pickColour(slot)}
-      onClose={() => { setColourOpen(false); setColourFailed(false); }} /> : null;
+    : colourOpen ? (
+      <ListColourMenu name={known.title} slot={known.slot} failed={colourFailed} onPick={(slot) => void pickColour(slot)}
+        onClose={(returnFocus) => {
+          setColourOpen(false);
+          setColourFailed(false);
+          // After the popover has gone and given back whatever focus it took.
+          if (returnFocus) requestAnimationFrame(() => document.getElementById(COLOUR_ANCHOR)?.focus());
+        }} />
+    ) : null;
   return (
     <WindowAnchor pop={pop}>
       <div className="win sticky" data-sticky-role="sticky" ref={ctx?.frameRef} style={{ height: '100%', ...tintStyle(known.slot) }}>
         <WindowBar {...chrome} title={<bdi>{known.title}</bdi>} tip={known.title} locked={header.kind === 'locked'}
-          extra={known.role === 'viewer' ? undefined : <ColourButton open={colourOpen} onToggle={() => setColourOpen((o) => !o)} />} />
+          extra={known.role === 'viewer' ? undefined : <ColourButton open={colourOpen} popup="dialog" onToggle={() => setColourOpen((o) => !o)} />} />
         {ctx?.banner}
         <div className="win-body col col--12 card--pad-sm" aria-busy={!note.loaded}>{body()}</div>
         {!note.loaded && loadingShown ? <NoteLoadingFoot /> : null}

@@ -74,6 +74,20 @@ describe('sticky list window', { timeout: 30_000 }, () => {
     expect(added).toHaveLength(1);
   });
 
+  it('colours the list from its popover, which stays open, and gives the focus back on Escape', async () => {
+    const w = await open();
+    const button = document.getElementById('anchor-sticky-family-colour') as HTMLElement;
+    act(() => void fireEvent.click(button));
+    const yellow = await waitFor(() => document.querySelector('.win-menu--colour .swatch[data-arg="yellow"]') as HTMLElement);
+    act(() => void fireEvent.click(yellow));
+    await waitFor(async () => expect(await w.executor.select("SELECT color FROM lists WHERE id = 'home'", [])).toEqual([{ color: 'yellow' }]));
+    expect(document.querySelector('.win-menu--colour')).not.toBeNull();
+    act(() => void fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' }));
+    await waitFor(() => expect(document.querySelector('.win-menu--colour')).toBeNull());
+    // The window's content is drawn anew without its popover: the button is found by its id.
+    await waitFor(() => expect(document.activeElement?.id).toBe('anchor-sticky-family-colour'));
+  });
+
   it('refuses Ctrl+] on the first row with a message and writes nothing', async () => {
     const w = await open();
     row('t1').focus();
