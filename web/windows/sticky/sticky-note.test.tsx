@@ -84,8 +84,7 @@ describe('sticky list window', { timeout: 30_000 }, () => {
     expect(document.querySelector('.win-menu--colour')).not.toBeNull();
     act(() => void fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' }));
     await waitFor(() => expect(document.querySelector('.win-menu--colour')).toBeNull());
-    // The window's content is drawn anew without its popover: the button is found by its id.
-    await waitFor(() => expect(document.activeElement?.id).toBe('anchor-sticky-family-colour'));
+    await waitFor(() => expect(document.activeElement).toBe(button));
   });
 
   it('refuses Ctrl+] on the first row with a message and writes nothing', async () => {
