@@ -12,9 +12,9 @@ export function xdotool(display, args) {
  * The screen point at the fractions `fx` across and `fy` down the element
  * matching `css` in the window that `windowName` (an xdotool search) finds.
  */
-export async function screenPoint(s, display, css, { fx = 1 / 3, fy = 0.5, windowName = 'Nivora' } = {}) {
+export async function screenPoint(s, display, css, { fx = 1 / 3, fy = 0.5, windowName = 'Nivora', windowId = null } = {}) {
   await s.exec('document.querySelector(arguments[0]).scrollIntoView({ block: "nearest" });', [css]);
-  const win = largestWindow(display, ['--name', windowName]);
+  const win = windowId ?? largestWindow(display, ['--name', windowName]);
   const offset = await pageOffset(s, display, win);
   const rect = await s.exec('const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.left + r.width * arguments[2], y: r.top + r.height * arguments[1] };', [css, fy, fx]);
   return { x: Math.round(offset[0] + rect.x), y: Math.round(offset[1] + rect.y) };

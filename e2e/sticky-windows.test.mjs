@@ -8,9 +8,16 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
   x11On,
 } from './harness.mjs';
+import { mouseDrag, screenPoint } from './pointer.mjs';
+
+const ENTER = '\uE007';
+const ESCAPE = '\uE00C';
+const SHIFT = '\uE008';
+const F2 = '\uE032';
+const F10 = '\uE03A';
 
 let display;
 before(async () => {
@@ -62,7 +69,13 @@ function noteWindow(x11, pid) {
 // Under load a WebKit reload takes a while.
 const reloadWith = (s, prefs, ready) => reloadWithPrefs(s, prefs, ready, 'the page after reload', 60000);
 
-const NOTE_READY = 'document.querySelector(".win.sticky .task-row") !== null';
+const NOTE_READY = 'document.querySelector(".win.sticky .task-row") !== null && document.querySelector(".boot-splash") === null';
+
+/** A screenshot once the page has painted twice: a freshly reloaded page may still show its last frame. */
+async function shot(s, name) {
+  await s.exec('return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))').catch(() => null);
+  await s.screenshot(name);
+}
 
 describe('sticky windows', () => {
   let sandbox;
@@ -109,21 +122,77 @@ describe('sticky windows', () => {
     assert.equal(await s.exec('return document.querySelectorAll(".win.sticky .task-row").length'), 2, 'it lingers in the note for a moment');
   });
 
-  it('takes a colour from its menu and is drawn tinted, dark and in Arabic', async () => {
-    await clickUntil(s, '#anchor-sticky-family-colour', 'document.querySelector("[role=menu]") !== null', 'the colour menu');
+  it('adds from its quick add with chips, renames a row inline, and reorders by a drag and from the row menu', async () => {
+    const taskId = (title) => sqlRows(db, `SELECT id FROM tasks WHERE title = '${title}' AND deleted_at IS NULL`)[0]?.id;
+    const listId = sqlRows(db, "SELECT id FROM lists WHERE title = 'Groceries'")[0].id;
+    const order = () => sqlRows(db, `SELECT t.title FROM task_lists tl JOIN tasks t ON t.id = tl.task_id WHERE tl.list_id = '${listId}' AND t.status <> 'done' AND t.deleted_at IS NULL ORDER BY tl."order"`).map((r) => r.title);
+    const field = '.win.sticky .quick-add__input';
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [field]), 'the quick-add field');
+    await s.exec('document.querySelector(arguments[0]).focus()', [field]);
+    await press(s, ...'Buy eggs tomorrow');
+    await eventually(() => s.exec('return document.querySelector(".win.sticky .qa-preview .badge") !== null'), 'the date chip');
+    await press(s, ENTER);
+    await eventually(() => (sqlRows(db, "SELECT due_date FROM tasks WHERE title = 'Buy eggs'")[0]?.due_date ?? null), 'the added task, dated, in SQLite');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`task-${taskId('Buy eggs')}`]), 'the added row');
+
+    const bread = taskId('Buy bread');
+    await s.exec('document.getElementById(arguments[0]).focus()', [`task-${bread}`]);
+    await press(s, F2);
+    await eventually(() => s.exec('return document.activeElement?.classList.contains("task-row__rename") === true'), 'the rename field');
+    await s.exec('document.activeElement.select()');
+    await press(s, ...'Buy rye bread', ENTER);
+    await eventually(() => sqlRows(db, `SELECT title FROM tasks WHERE id = '${bread}'`)[0]?.title === 'Buy rye bread', 'the new title in SQLite');
+
+    // Rows settle first: the ticked task leaves the note after its 8 seconds.
+    await eventually(() => s.exec('return document.querySelectorAll(".win.sticky .task-row").length === 2'), 'two open rows', 30000);
+    assert.deepEqual(order(), ['Buy rye bread', 'Buy eggs']);
+    const eggs = taskId('Buy eggs');
+    const note = noteWindow(x11On(display.display), s.hostPid());
+    const point = (css, fy) => screenPoint(s, display.display, css, { fy, windowId: note });
+    for (let attempt = 0; attempt < 3 && order()[0] !== 'Buy eggs'; attempt++) {
+      await mouseDrag(display.display, await point(`#task-${eggs} .drag-handle`, 0.5), await point(`#task-${bread}`, 0.15));
+      await eventually(() => order()[0] === 'Buy eggs', 'the dragged row first in SQLite', 8000).catch(() => null);
+    }
+    assert.deepEqual(order(), ['Buy eggs', 'Buy rye bread']);
+
+    await s.exec('document.getElementById(arguments[0]).focus()', [`task-${eggs}`]);
+    await press(s, [SHIFT, F10]);
+    const label = await eventually(() => s.exec('return document.querySelector("[role=menu]")?.getAttribute("aria-label") ?? null'), 'the row menu');
+    assert.match(label, /Buy eggs/);
+    assert.equal(await s.exec('return document.querySelector(\'[role=menu] [data-act="startTimer"]\') === null'), true, 'no timer start here');
+    await s.click('[role=menu] [data-act="moveDown"]');
+    await eventually(() => order()[0] === 'Buy rye bread', 'moved down from the menu, in SQLite');
+  });
+
+  it('takes a colour from its popover and is drawn tinted, with its row menu open, light, dark and in Arabic', async () => {
+    const yellow = '.win-menu--colour .swatch[data-arg="yellow"]';
+    await clickUntil(s, '#anchor-sticky-family-colour', `document.querySelector('${yellow}') !== null`, 'the colour popover');
     const listColour = () => sqlRows(db, "SELECT color FROM lists WHERE title = 'Groceries'")[0]?.color;
     for (let attempt = 0; attempt < 3 && listColour() !== 'yellow'; attempt++) {
-      await clickUntil(s, '#anchor-sticky-family-colour', 'document.querySelector(\'[data-act="colour"][data-arg="yellow"]\') !== null', 'the colour menu');
-      await s.click('[data-act="colour"][data-arg="yellow"]');
+      await clickUntil(s, '#anchor-sticky-family-colour', `document.querySelector('${yellow}') !== null`, 'the colour popover');
+      await s.click(yellow);
       await eventually(() => listColour() === 'yellow', 'the list coloured in SQLite', 8000).catch(() => null);
     }
     assert.equal(listColour(), 'yellow');
-    await s.exec('document.activeElement?.blur(); document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }))');
-    await s.screenshot('sticky-note-tinted-light.png');
+    assert.equal(await s.exec('return document.querySelector(".win-menu--colour") !== null'), true, 'the popover stays open after a pick');
+    await shot(s, 'sticky-note-colour-light.png');
+    await press(s, ESCAPE);
+    await eventually(() => s.exec('return document.querySelector(".win-menu--colour") === null'), 'the colour popover closed');
+    await shot(s, 'sticky-note-tinted-light.png');
+    const withRowMenu = async (name) => {
+      await s.exec('document.querySelector(".win.sticky .task-row").focus()');
+      await press(s, [SHIFT, F10]);
+      await eventually(() => s.exec('return document.querySelector("[role=menu]") !== null'), 'the row menu');
+      await shot(s, name);
+      await press(s, ESCAPE);
+    };
+    await withRowMenu('sticky-note-menu-light.png');
     await reloadWith(s, { mode: 'dark' }, NOTE_READY);
-    await s.screenshot('sticky-note-dark.png');
+    await shot(s, 'sticky-note-dark.png');
+    await withRowMenu('sticky-note-menu-dark.png');
     await reloadWith(s, { mode: 'light', language: 'ar' }, NOTE_READY);
-    await s.screenshot('sticky-note-ar.png');
+    await shot(s, 'sticky-note-ar.png');
+    await withRowMenu('sticky-note-menu-ar.png');
     await reloadWith(s, { language: 'en' }, NOTE_READY);
   });
 
@@ -132,7 +201,8 @@ describe('sticky windows', () => {
     await invoke(s, 'window_open', { req: { role: 'stickyNext', title: 'Next task', focus: true, uiDir: 'ltr' } });
     await switchToRole(s, 'stickyNext');
     await eventually(() => s.exec('return document.querySelector(".win.sticky[data-sticky-role=stickyNext] h2") !== null').catch(() => false), 'the next task', 30000);
-    assert.equal(await s.exec('return document.querySelector(".win.sticky h2").textContent'), 'Buy bread');
+    // The task added for tomorrow comes before the undated one.
+    assert.equal(await s.exec('return document.querySelector(".win.sticky h2").textContent'), 'Buy eggs');
     await s.screenshot('sticky-next-light.png');
     const bytes = '{"sticky-next":{"role":"stickyNext","id":null,"title":"Nivora","focus":true,"keepOnTop":null,"uiDir":"ltr"}}';
     await eventually(() => existsSync(family) && readFileSync(family, 'utf8') === bytes, 'the family file');

@@ -6,7 +6,7 @@ export type PanelState = 'locked' | 'deleted' | 'noaccess' | 'notfound';
 
 export type ProjectedRoute = { readonly view: string; readonly list?: string };
 export type ProjectedPanel =
-  | { readonly taskId: string; readonly state?: PanelState | 'loading' }
+  | { readonly taskId: string; readonly state?: PanelState | 'loading' | 'offline' }
   | { readonly summary: true }
   | null;
 

@@ -8,9 +8,11 @@ import { SidePanel } from '../ui/kit/SidePanel';
 import { toggleTaskDone, ensureTaskCommands } from '../views/tasks/view-actions';
 import { openerOf, taskNavActions } from '../views/task-panel/task-nav';
 import type { Crumb } from '../views/models/read-queries';
+import { usePanelOfflineTimeout } from '../views/unlock/task-gone-state';
+import { TaskGonePanel } from '../views/unlock/TaskGonePanel';
 import { useEditorKeys } from './editor-keys';
 import { EditorSections } from './editor-sections';
-import { EditorSkeleton, GoneBody, PanelCloseHeader } from './editor-states';
+import { EditorSkeleton, PanelCloseHeader } from './editor-states';
 import { editorTaskOf, goneKindOf, type EditorTask } from './editor-task';
 import { registerFlushes, type WindowFlush } from './flush-hooks';
 import { usePanelWidth } from './panel-width';
@@ -94,7 +96,9 @@ function Editor({ task, props, close }: { readonly task: EditorTask; readonly pr
 const noop = () => {};
 
 /** The close-only frame of the loading and gone states; Escape closes it like the editor. */
-function StateFrame({ narrow, close, gone }: { readonly narrow: boolean; readonly close: () => void; readonly gone: ReturnType<typeof goneKindOf> }) {
+function StateFrame({ narrow, close, gone, taskId, state }: {
+  readonly narrow: boolean; readonly close: () => void; readonly gone: ReturnType<typeof goneKindOf>; readonly taskId: string; readonly state: string | undefined;
+}) {
   const app = useApp();
   const none = useRef<HTMLElement>(null);
   const title = useRef<HTMLTextAreaElement>(null);
@@ -103,7 +107,7 @@ function StateFrame({ narrow, close, gone }: { readonly narrow: boolean; readonl
     <SidePanel label="task.details" cls="editor" narrow={narrow} onClose={close}>
       <PanelCloseHeader onClose={close} />
       {gone
-        ? <div className="panel-body"><GoneBody kind={gone.kind} title={null} onClose={close} /></div>
+        ? <div className="panel-body"><TaskGonePanel taskId={taskId} state={state ?? null} /></div>
         : <EditorSkeleton />}
     </SidePanel>
   );
@@ -114,9 +118,11 @@ export function TaskEditorHost(props: TaskEditorHostProps) {
   const panel = useUiState(app).panel;
   const { loaded, model } = useReadModelState(app);
   useEffect(() => ensureTaskCommands(app), [app]);
+  const target = panel !== null && 'taskId' in panel ? panel : null;
+  usePanelOfflineTimeout(app, target?.taskId ?? null, target?.state);
   if (panel === null || !('taskId' in panel)) return null;
   const close = props.closePanel ?? (() => app.router.closePanel());
   const task = loaded && panel.state !== 'loading' ? editorTaskOf(model, panel.taskId) : null;
   if (task) return <Editor key={task.id} task={task} props={props} close={close} />;
-  return <StateFrame key={panel.taskId} narrow={props.narrow} close={close} gone={goneKindOf(panel, loaded, model)} />;
+  return <StateFrame key={panel.taskId} narrow={props.narrow} close={close} gone={goneKindOf(panel, loaded, model)} taskId={panel.taskId} state={panel.state} />;
 }

@@ -1,11 +1,9 @@
 // What the side panel shows instead of an editor: a close-only header over the
-// loading skeleton, or over the message of a task that cannot be shown.
+// loading skeleton, or over the view of a task that cannot be shown.
 import { useI18n } from '../app/AppRoot';
-import { Button } from '../ui/kit/Button';
 import { IconButton } from '../ui/kit/IconButton';
 import { Skeleton } from '../ui/kit/Skeleton';
 import { protoStyle } from '../ui/style/proto-style';
-import type { GoneKind } from './editor-task';
 
 export function PanelCloseHeader({ onClose }: { readonly onClose: () => void }) {
   const { tt } = useI18n();
@@ -30,29 +28,6 @@ export function EditorSkeleton() {
       </div>
       <div className="editor-card" aria-hidden="true">
         {VALUES.map((w, i) => <div key={i} className="prop"><Skeleton shape="line-sm" w={60} /><Skeleton w={w} /></div>)}
-      </div>
-    </div>
-  );
-}
-
-const TEXTS: Readonly<Record<GoneKind, readonly [string, string]>> = {
-  deleted: ['task.deletedTitle', 'task.deletedBody'],
-  locked: ['task.lockedTitle', 'task.lockedBody'],
-  noaccess: ['task.noAccessTitle', 'task.noAccessBody'],
-  notfound: ['task.notFoundTitle', 'task.notFoundBody'],
-  offline: ['task.offlineTitle', 'task.offlineBody'],
-};
-
-/** The panel's message for a task it cannot show, with its close. */
-export function GoneBody({ kind, title, onClose }: { readonly kind: GoneKind; readonly title: string | null; readonly onClose: () => void }) {
-  const { tt, U } = useI18n();
-  const [head, body] = TEXTS[kind] ?? TEXTS.notfound;
-  return (
-    <div className="task-gone-host" data-state={kind}>
-      <div className="task-gone" role="status">
-        <p className="vs-msg__title">{tt(head)}</p>
-        <p>{tt(body, { title: U(title ?? ''), owner: '' })}</p>
-        <Button variant="secondary" label={tt('common.close')} act="closePanel" onClick={onClose} />
       </div>
     </div>
   );

@@ -92,12 +92,26 @@ describe('the task editor in the side panel', { timeout: 60_000 }, () => {
     await waitFor(async () => expect(await w.app.commands.journal.count()).toBe(0));
   });
 
-  it('shows the no-access state for a task the store does not hold, and closes from it', async () => {
+  it('shows the not-found state for a task the store never held, and leaves it for Upcoming', async () => {
     const w = await listPage();
     act(() => w.app.router.openTask('missing'));
-    expect(await screen.findByText('You don’t have access')).toBeTruthy();
+    expect(await screen.findByText('Task not found')).toBeTruthy();
     expect(screen.queryByRole('textbox', { name: 'Task title' })).toBeNull();
-    fireEvent.click(document.querySelector('.app-panel .task-gone [data-act="closePanel"]') as HTMLElement);
+    act(() => void fireEvent.click(document.querySelector('.app-panel .task-gone [data-act="go"][data-arg="upcoming"]') as HTMLElement));
+    await waitFor(() => expect(w.app.ui.get().route.view).toBe('upcoming'));
     expect(w.app.ui.get().panel).toBeNull();
+  });
+
+  it('shows a task deleted elsewhere with an undo that brings it back into the panel', async () => {
+    const w = await listPage();
+    const [row] = await w.executor.select('SELECT id FROM tasks WHERE deleted_at IS NULL ORDER BY id LIMIT 1', []);
+    const id = String(row?.id);
+    act(() => w.app.router.openTask(id));
+    await screen.findByRole('textbox', { name: 'Task title' });
+    await act(async () => void (await w.app.commands.run('task.delete', { taskIds: [id] })));
+    expect(await screen.findByText('This task was deleted')).toBeTruthy();
+    act(() => void fireEvent.click(document.querySelector('.app-panel .task-gone [data-act="undo"]') as HTMLElement));
+    await screen.findByRole('textbox', { name: 'Task title' });
+    await waitFor(async () => expect(await w.executor.select('SELECT deleted_at FROM tasks WHERE id = $1', [id])).toEqual([{ deleted_at: null }]));
   });
 });

@@ -13,6 +13,7 @@ export type RowMenuProps = {
   readonly sorted: boolean;
   readonly windows: boolean;
   readonly anchorId: string;
+  readonly omit?: readonly TaskMenuAction[] | undefined;
   readonly onAction: (act: TaskMenuAction, id: string) => void;
   readonly onClose: () => void;
   /** Narrows the task menu to the entries a window offers. */
@@ -35,7 +36,8 @@ export function RowMenu(p: RowMenuProps) {
     id: task.id, readonly: task.readonly, windows: p.windows, done: task.status === 'done', timerRunning: task.timer !== null,
     topLevel: row.depth === 0 && task.isTopLevel, sorted: p.sorted, unordered: false, ...edges(p.rows, row),
   });
-  const items = p.pick ? p.pick(all) : all;
+  const kept = p.omit ? all.filter((e) => typeof e !== 'object' || !('act' in e) || !p.omit?.includes(e.act as TaskMenuAction)) : all;
+  const items = p.pick ? p.pick(kept) : kept;
   return (
     <MoreMenu<MenuItem>
       anchor={p.anchorId}

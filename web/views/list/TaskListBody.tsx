@@ -26,6 +26,7 @@ export type TaskListBodyProps = {
   /** The task open in the panel. */
   readonly selectedId?: string | null;
   readonly justAddedId?: string | null;
+  readonly justAddedClass?: string;
   /** A sorted list: no drag, reorder or nest. */
   readonly noDrag?: boolean;
   readonly selectMode?: boolean;
@@ -47,6 +48,12 @@ export type TaskListBodyProps = {
   readonly anchorId?: string;
   /** The task a row drag carries (null when it ends), for the sidebar's list targets. */
   readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
+  /** Menu entries this window does not offer. */
+  readonly menuOmit?: readonly TaskMenuAction[];
+  /** Indent and outdent go to the commands unchecked, so that their refusal is what the user hears. */
+  readonly commandsRefuse?: boolean;
+  /** False leaves the announcement of a keyboard move to the actions. */
+  readonly announcePlace?: boolean;
 };
 
 /** Focuses the row after a change lands; without it, the page's quick-add field (by id, else the one in the page). */
@@ -70,7 +77,7 @@ export function TaskListBody(p: TaskListBodyProps) {
   const rowOf = (id: string): ListTreeRow | undefined => rows.find((r) => r.task.id === id);
   const anchorId = p.anchorId ?? 'anchor-rowmenu';
   const drag = useListDrag({ rows: p.model.open, listId: p.listId, actions: p.actions, disabled: p.noDrag || p.selectMode === true, onDragTask: p.onDragTask });
-  const moved = useMoveAnnouncer(rows);
+  const moved = useMoveAnnouncer(rows, p.announcePlace ?? true);
 
   useEffect(() => {
     if (!p.justAddedId) return;
@@ -98,6 +105,7 @@ export function TaskListBody(p: TaskListBodyProps) {
   const nest = (id: string, out: boolean) => {
     const row = rowOf(id);
     if (!row) return;
+    if (p.commandsRefuse) return outline(id, () => void p.actions.nest(id, out));
     if (out && row.depth === 0) return;
     const at = rows.indexOf(row);
     const above = rows.slice(0, at).reverse().find((r) => r.depth <= row.depth);
@@ -160,6 +168,7 @@ export function TaskListBody(p: TaskListBodyProps) {
         renaming: row.task.id === renamingId,
         menuOpen: menu?.id === row.task.id,
         justAdded: row.task.id === p.justAddedId,
+        ...(p.justAddedClass === undefined ? {} : { justAddedClass: p.justAddedClass }),
         noDrag: p.noDrag,
         ...(draggable ? drag.rowState(row.task.id) : {}),
       })}
@@ -194,7 +203,7 @@ export function TaskListBody(p: TaskListBodyProps) {
         </Disclosure>
       ) : null}
       {menu ? (
-        <RowMenu menu={menu} rows={rows} sorted={p.noDrag === true} windows={p.windows === true} anchorId={anchorId}
+        <RowMenu menu={menu} rows={rows} sorted={p.noDrag === true} windows={p.windows === true} anchorId={anchorId} omit={p.menuOmit}
           onAction={onMenuAction} onClose={() => setMenu(null)} />
       ) : null}
     </div>

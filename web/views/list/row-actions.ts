@@ -1,6 +1,7 @@
 // What a list body's rows ask for, turned into commands: complete, delete,
 // duplicate, reorder, nest, drop, move, rename, or a refusal toast.
 import type { RunOutcome } from '../../commands/run-types';
+import type { DragDriver } from '../../ui/dnd/dnd-core';
 import { duplicateWithToast, runViewCommand, toggleTaskDone, type ViewApp } from '../tasks/view-actions';
 
 export type RowDropRequest = {
@@ -8,6 +9,8 @@ export type RowDropRequest = {
   /** A row id, or null for the top level. */
   readonly target: string | null;
   readonly position: 'before' | 'after' | 'into' | 'on' | 'topLevel';
+  /** How the drag was made; keyboard drops are announced by some windows. */
+  readonly driver?: DragDriver;
 };
 
 export type RowActionsOptions = {
@@ -22,7 +25,7 @@ export type RowActionsOptions = {
 
 export type RowActions = ReturnType<typeof rowActions>;
 
-const done = Promise.resolve(null);
+const done: Promise<RunOutcome | null> = Promise.resolve(null);
 
 export function rowActions(app: ViewApp, o: RowActionsOptions) {
   const outline = (id: string) => o.listId !== null && o.manual && o.canWrite(id);

@@ -5,6 +5,7 @@ import { useI18n } from '../../app/AppRoot';
 import { TOP_LEVEL, type DndMessage } from '../../ui/dnd/dnd-core';
 import { dndText } from '../../ui/dnd/dnd-text';
 import { useDragReorder } from '../../ui/dnd/use-drag-reorder';
+import { Icon } from '../../ui/icon';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import type { RowDrag, TaskRowState } from '../tasks/TaskRow';
 import type { ListTreeRow } from './list-tree';
@@ -34,7 +35,7 @@ export function useListDrag(o: ListDragOptions) {
     canDrag: (id): DndMessage | null => (readonlyOf(id) ? { key: 'dnd.invalidInto' } : null),
     canDrop: (_source, c): DndMessage | null => (c.target !== TOP_LEVEL && readonlyOf(c.target) ? { key: 'dnd.invalidInto' } : null),
     announce: (m) => announcer.announce(dndText(tt, m)),
-    onDrop: (d) => void o.actions.drop({ source: d.source, target: d.target === TOP_LEVEL ? null : d.target, position: d.position }),
+    onDrop: (d) => void o.actions.drop({ source: d.source, target: d.target === TOP_LEVEL ? null : d.target, position: d.position, driver: d.driver }),
   });
   const over = engine.indicator;
   const lifted = engine.state.status === 'lifted' ? engine.state.source : null;
@@ -72,6 +73,7 @@ export function useListDrag(o: ListDragOptions) {
     const invalid = over?.kind === 'topLevelInvalid';
     topLevelZone = (
       <div {...engine.topLevelProps()} className={invalid ? 'drop-zone is-invalid' : 'drop-zone'}>
+        <Icon name="act.outdent" size="sm" />
         {tt(invalid ? 'dnd.invalidInto' : 'dnd.topLevel')}
       </div>
     );

@@ -16,7 +16,8 @@ export function placeOf(rows: readonly ListTreeRow[], id: string): Place | null 
   return { parentId: row.parentId, pos: siblings.indexOf(row) + 1, total: siblings.length };
 }
 
-export function useMoveAnnouncer(rows: readonly ListTreeRow[]) {
+/** `announce` false keeps the focus following the row but leaves the saying to the caller. */
+export function useMoveAnnouncer(rows: readonly ListTreeRow[], announce = true) {
   const { tt, U } = useI18n();
   const announcer = useAnnouncer();
   const pending = useRef<{ id: string; before: Place | null } | null>(null);
@@ -27,9 +28,9 @@ export function useMoveAnnouncer(rows: readonly ListTreeRow[]) {
     if (!now || (p.before && now.pos === p.before.pos && now.parentId === p.before.parentId)) return;
     pending.current = null;
     const title = rows.find((r) => r.task.id === p.id)?.task.title ?? '';
-    announcer.announce(tt('ws.movedTo', { name: U(title), pos: now.pos, total: now.total }));
+    if (announce) announcer.announce(tt('ws.movedTo', { name: U(title), pos: now.pos, total: now.total }));
     focusTaskRow(p.id);
-  }, [rows, announcer, tt, U]);
+  }, [rows, announcer, tt, U, announce]);
   return {
     expect(id: string) {
       pending.current = { id, before: placeOf(rows, id) };

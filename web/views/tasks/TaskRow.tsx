@@ -26,6 +26,8 @@ export type TaskRowState = {
   readonly dragging?: boolean;
   readonly drop?: RowDrop;
   readonly justAdded?: boolean;
+  /** The class that marks a just-added row, where a window names it otherwise. */
+  readonly justAddedClass?: string;
   readonly noDrag?: boolean;
   readonly renaming?: boolean;
   readonly menuOpen?: boolean;
@@ -146,7 +148,7 @@ export function TaskRow(p: TaskRowProps) {
       className={classNames(
         'task-row', state.density === 'compact' && 'task-row--compact', task.status === 'done' && 'is-done',
         state.selected && 'is-selected', state.dragging && 'is-dragging', state.drop === 'into' && 'is-drop-into',
-        state.drop === 'invalid' && 'is-drop-invalid', state.justAdded && 'is-just-added', task.readonly && 'is-readonly',
+        state.drop === 'invalid' && 'is-drop-invalid', state.justAdded && (state.justAddedClass ?? 'is-just-added'), task.readonly && 'is-readonly',
       )}
       style={{ '--depth': state.flat ? 0 : state.depth } as React.CSSProperties}
       onFocus={(e) => { if (e.target === e.currentTarget) on.onFocusRow?.(task.id); }}

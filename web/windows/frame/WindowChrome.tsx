@@ -106,6 +106,7 @@ export function WindowBar({ role, tools, onTool, extra, ...chrome }: WindowBarPr
 
 /** Places an open popover beside the window's content. */
 export function WindowAnchor({ pop, children }: { readonly pop?: ReactNode; readonly children: ReactNode }) {
-  if (pop === undefined || pop === null || pop === false) return <>{children}</>;
-  return <div className="win-anchor">{children}{pop}</div>;
+  const open = !(pop === undefined || pop === null || pop === false);
+  // The same wrapper with or without a popover: swapping it would draw the window's content anew, dropping its focus and state.
+  return <div className={open ? 'win-anchor' : 'win-anchor-idle'}>{children}{open ? pop : null}</div>;
 }

@@ -9,11 +9,13 @@ import { readWindowState } from '../../app/window-state';
 import { Button } from '../../ui/kit/Button';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { TaskTree } from '../../views/tasks/TaskTree';
+import { openStickyFamily } from '../../views/sticky/sticky-open';
 import { stickyTaskLabel } from '../../views/sticky/sticky-order';
 import { closeThisWindow } from '../frame/frame-actions';
 import { useWindowFrame } from '../frame/use-window-frame';
 import { useWindowBootContext } from '../frame/window-boot-context';
 import { WindowAnchor, WindowBar } from '../frame/WindowChrome';
+import { FAMILY_ROW_ANCHOR, FamilyRowMenu, type FamilyRowAct, type FamilyRowMenuState } from './FamilyRowMenu';
 import { ColourButton, ColourMenu, StickyFoot, tintStyle, useStickyTitle } from './sticky-parts';
 import { StickyQuickAdd } from './StickyQuickAdd';
 import { useStickyFamily, type FamilyRole } from './use-sticky-family';
@@ -44,6 +46,7 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
   const [kept, setKept] = useState(false);
   const [colourOpen, setColourOpen] = useState(false);
   const [active, setActive] = useState<string | null>(null);
+  const [menu, setMenu] = useState<FamilyRowMenuState | null>(null);
   const task = fam.shown;
   const title = fam.locked ? tt('win.sticky.locked') : role === 'stickyNext' ? tt('win.sticky.next')
     : role === 'stickySmart' ? (fam.smart?.name ?? tt('ws.smartLists')) : (task?.title ?? tt('win.sticky.task'));
@@ -65,8 +68,14 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
     if (!row || row.access === 'viewer') return;
     void runGuarded(app, setBusy, 'sub.setStatus', { taskId: id, status: row.task.status === 'done' ? 'todo' : 'done' });
   };
-  const startTimer = () => task && void timerService(app).run(timerCommandIds.start, { taskId: task.id })
+  const startTimerOn = (taskId: string) => void timerService(app).run(timerCommandIds.start, { taskId })
     .then((o) => { if (!o.ok) app.feedback.error({ key: 'admin.err.generic' }); }, () => app.feedback.error({ key: 'admin.err.generic' }));
+  const startTimer = () => task && startTimerOn(task.id);
+  const rowAct = (act: FamilyRowAct, id: string) => {
+    if (act === 'complete') toggle(id);
+    else if (act === 'timer') startTimerOn(id);
+    else void openStickyFamily(app, 'stickyTask', id);
+  };
   const add = (text: string) => (role === 'stickySmart'
     ? app.commands.run('sticky.add', { listId: fam.targetList, text, literal: [] })
     : app.commands.run('sub.add', { parentId: task?.id, text, literal: [] }));
@@ -114,10 +123,11 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
           : role === 'stickySmart' && fam.targetList === null ? <p className="t-caption">{tt('win.sticky.noTarget')}</p> : null}
         {role !== 'stickyNext' && fam.rows.length > 0 ? (
           <TaskTree rows={fam.rows} label={title} activeId={active ?? fam.rows[0]?.task.id ?? null} onActive={setActive}
-            rowState={() => ({ density: 'compact', noDrag: true })}
+            anchorId={FAMILY_ROW_ANCHOR} rowState={(row) => ({ density: 'compact', noDrag: true, menuOpen: menu?.id === row.task.id })}
             on={{
               onOpen: (id) => void openTaskInPanelOrWindow(openerOf(app), id, 'window').catch(() => app.feedback.error({ key: 'admin.err.generic' })),
-              onToggleDone: toggle, onToggleExpanded: fam.toggleCollapsed, onMenu: () => {}, onRename: () => {}, onCancelRename: () => {},
+              onToggleDone: toggle, onToggleExpanded: fam.toggleCollapsed, onMenu: (id, point) => setMenu({ id, point }),
+              onRename: () => {}, onCancelRename: () => {},
             }} />
         ) : null}
       </>
@@ -125,7 +135,11 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
   };
 
   const open = fam.rows.filter((r) => r.task.status !== 'done').length + (role === 'stickyTask' && task !== null && !done ? 1 : 0);
-  const pop = colourOpen ? <ColourMenu current={fam.colour} onPick={(slot) => { fam.pickColour(slot); setColourOpen(false); }} onClose={() => setColourOpen(false)} /> : null;
+  const menuRow = menu === null ? undefined : fam.rows.find((r) => r.task.id === menu.id);
+  const pop = colourOpen ? <ColourMenu current={fam.colour} onPick={(slot) => { fam.pickColour(slot); setColourOpen(false); }} onClose={() => setColourOpen(false)} />
+    : menu !== null && menuRow !== undefined ? (
+      <FamilyRowMenu menu={menu} title={menuRow.task.title} readonly={menuRow.task.readonly} onAct={rowAct} onClose={() => setMenu(null)} />
+    ) : null;
   return (
     <WindowAnchor pop={pop}>
       <div className="win sticky" data-sticky-role={role} ref={ctx?.frameRef} style={{ height: '100%', ...tintStyle(fam.colour) }}>

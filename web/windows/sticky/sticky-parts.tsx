@@ -18,9 +18,9 @@ export function tintStyle(slot: string | null | undefined): CSSProperties {
   return isSlot(slot) ? protoStyle('windows.a8727e3f', [slot, slot, slot]) : protoStyle('windows.2c6d87cf');
 }
 
-export function ColourButton({ open, onToggle }: { readonly open: boolean; readonly onToggle: () => void }) {
+export function ColourButton({ open, onToggle, popup = 'menu' }: { readonly open: boolean; readonly onToggle: () => void; readonly popup?: 'menu' | 'dialog' }) {
   const { tt } = useI18n();
-  return <IconButton id={COLOUR_ANCHOR} icon="act.colour" size="sm" label={tt('ws.colour')} act="stickyColour" expanded={open} popup="menu" onClick={onToggle} />;
+  return <IconButton id={COLOUR_ANCHOR} icon="act.colour" size="sm" label={tt('ws.colour')} act="stickyColour" expanded={open} popup={popup} onClick={onToggle} />;
 }
 
 /** The twelve slots and "No color"; `null` stands for no colour. */

@@ -9,6 +9,7 @@ import { K } from '../../core/k';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 import { dayKey, stickyOrder, stickySmartTarget, stickyTaskState } from '../../views/sticky/sticky-order';
 import { stickyFamilyRows } from '../../views/sticky/sticky-rows';
+import { snoozedTaskIds } from '../../views/sticky/sticky-snooze';
 import { useSmartLists } from '../../views/smart/use-side-stores';
 import { ensureTaskCommands } from '../../views/tasks/view-actions';
 import { isSlot } from './sticky-parts';
@@ -17,6 +18,34 @@ export type FamilyRole = 'stickyTask' | 'stickyNext' | 'stickySmart';
 
 const SKIPPED = 'nivora.sticky.skipped';
 const skippedSchema = z.object({ day: z.string(), ids: z.array(z.string()) }).strict();
+
+/**
+ * The next-task window's snoozed tasks, read again on every change of the data
+ * and of now; null (pending) until the first read and after a failed one.
+ */
+function useSnoozed(app: AppContainer, on: boolean, model: unknown, now: Date): ReadonlySet<string> | null {
+  const [snoozed, setSnoozed] = useState<ReadonlySet<string> | null>(null);
+  useEffect(() => {
+    if (!on) return undefined;
+    const reminders = app.repos?.reminders;
+    if (reminders === undefined) {
+      setSnoozed(new Set());
+      return undefined;
+    }
+    // A read that a newer one overtook, or that ends after the window, is dropped.
+    let live = true;
+    reminders.all().then(
+      (entries) => { if (live) setSnoozed(snoozedTaskIds(entries, now)); },
+      () => {
+        if (!live) return;
+        setSnoozed(null);
+        app.feedback.error({ key: 'admin.err.generic' });
+      },
+    );
+    return () => { live = false; };
+  }, [app, on, model, now]);
+  return snoozed;
+}
 
 export function useStickyFamily(app: AppContainer, role: FamilyRole, id: string | null) {
   const rm = useReadModelState(app);
@@ -38,7 +67,9 @@ export function useStickyFamily(app: AppContainer, role: FamilyRole, id: string 
   const today = dayKey(now);
   const skippedToday = useMemo(() => (skipped.day === today ? skipped.ids : []), [skipped, today]);
   const model = rm.model;
-  const shownId = role === 'stickyTask' ? id : role === 'stickyNext' ? (stickyOrder(model, now, new Set(skippedToday))[0]?.id ?? null) : null;
+  const snoozed = useSnoozed(app, role === 'stickyNext', model, now);
+  const next = () => (snoozed === null ? null : (stickyOrder(model, now, new Set(skippedToday), snoozed)[0]?.id ?? null));
+  const shownId = role === 'stickyTask' ? id : role === 'stickyNext' ? next() : null;
   const state = shownId === null ? null : stickyTaskState(model, shownId);
   const locked = role !== 'stickySmart' && state === 'locked';
   const gone = role === 'stickyTask' && rm.loaded && state === 'missing';

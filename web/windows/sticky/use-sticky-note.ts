@@ -7,6 +7,7 @@ import type { ShareRole } from '../../core/access/share-index';
 import { K } from '../../core/k';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 import { listHeaderModel } from '../../views/list/list-header';
+import { listTreeModel, type ListTreeModel } from '../../views/list/list-tree';
 import { ensureTaskCommands } from '../../views/tasks/view-actions';
 
 export type Known = { readonly title: string; readonly slot: string | null; readonly role: ShareRole };
@@ -31,6 +32,11 @@ export function useStickyNote(app: AppContainer, listId: string) {
   );
   const known = useRef<Known>({ title: '', slot: null, role: 'owner' });
   if (header.kind !== 'missing') known.current = { title: header.title, slot: header.slot, role: header.role };
+  // The note draws the list body, which takes the whole outline with its row order.
+  const tree: ListTreeModel | null = useMemo(
+    () => (header.kind === 'list' ? listTreeModel({ model: rm.model, listId, now: app.platform.clock.now(), collapsed, lingering, scope: null, compareTitles }) : null),
+    [app, rm.model, listId, header.kind, collapsed, lingering],
+  );
   const later = (ms: number, run: () => void) => {
     const handle = setTimeout(() => {
       timers.current.delete(handle);
@@ -44,6 +50,7 @@ export function useStickyNote(app: AppContainer, listId: string) {
     loaded: rm.loaded,
     header,
     known: known.current,
+    tree,
     readOnly,
     later,
     toggleCollapsed: (id: string) => setCollapsed((s) => toggled(s, id)),
@@ -51,16 +58,25 @@ export function useStickyNote(app: AppContainer, listId: string) {
       const task = rm.model.access.rows.get(taskId)?.task;
       if (!task || readOnly) return;
       const status = task.status === 'done' ? 'todo' : 'done';
+      // Held before the write lands, so that the row never leaves and comes back; a failure lets it go.
+      const linger = status === 'done' && task.recurrence === null;
+      if (linger) setLingering((s) => new Set([...s, taskId]));
       const outcome = await run(stickyCommandIds.setStatus, { taskId, status });
-      if (!outcome.ok || status !== 'done' || task.recurrence !== null) return;
-      setLingering((s) => new Set([...s, taskId]));
-      later(K.toastUndoMs, () => setLingering((s) => toggled(s, taskId)));
+      if (!linger) return;
+      if (!outcome.ok) return setLingering((s) => without(s, taskId));
+      later(K.toastUndoMs, () => setLingering((s) => without(s, taskId)));
     },
     move: (taskId: string, direction: 'up' | 'down') => run(stickyCommandIds.reorder, { taskId, listId, direction }),
     nest: (taskId: string, how: 'in' | 'out') => run(how === 'in' ? stickyCommandIds.indent : stickyCommandIds.outdent, { taskId, listId }),
-    add: (text: string) => run(stickyCommandIds.add, { listId, text, literal: [] }),
+    add: (text: string, literal: readonly string[] = []) => run(stickyCommandIds.add, { listId, text, literal }),
     colour: (slot: string | null) => run(stickyCommandIds.colour, { listId, slot, access: known.current.role }),
   };
+}
+
+function without(set: ReadonlySet<string>, id: string): ReadonlySet<string> {
+  const next = new Set(set);
+  next.delete(id);
+  return next;
 }
 
 function toggled(set: ReadonlySet<string>, id: string): ReadonlySet<string> {

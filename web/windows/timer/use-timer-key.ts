@@ -2,25 +2,14 @@
 // single-key preference and the window's open layers.
 import { useEffect, useRef } from 'react';
 import type { AppContainer } from '../../app/app';
-import { overlayStack } from '../../ui/overlay/overlay-stack';
+import { useOwnDispatcher } from '../frame/own-dispatcher';
 
 export function useTimerKey(app: AppContainer, toggle: () => void): void {
   const latest = useRef(toggle);
   latest.current = toggle;
-  useEffect(() => {
-    const dispatcher = app.keyboard.createDispatcher({
-      table: app.keyboard.createTable(),
-      layers: overlayStack,
-      singleKeys: () => app.settings.get().singleKey !== false,
-    });
-    const off = dispatcher.on('keys.timer', () => {
-      latest.current();
-      return true;
-    });
-    const detach = dispatcher.attach(document);
-    return () => {
-      off();
-      detach();
-    };
-  }, [app]);
+  const dispatcher = useOwnDispatcher(app);
+  useEffect(() => dispatcher.on('keys.timer', () => {
+    latest.current();
+    return true;
+  }), [dispatcher]);
 }

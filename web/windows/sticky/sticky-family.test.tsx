@@ -1,0 +1,46 @@
+// @vitest-environment jsdom
+// The sticky next-task and task windows on a real store: a task snoozed into
+// the future waits, and a row's menu completes it or offers only the stick.
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { AppRoot } from '../../app/AppRoot';
+import { appsOnStore } from '../../app/testing/app-on-store';
+import type { WriteOp } from '../../commands/store-shapes';
+import { StickyFamily } from './StickyFamily';
+
+afterEach(cleanup);
+configure({ asyncUtilTimeout: 8000 });
+
+const day = (offset: number) => new Date(Date.now() + offset * 86_400_000).toISOString().slice(0, 10);
+const seed: WriteOp[] = [
+  { kind: 'list.insert', row: { id: 'home', title: 'Household', isDefault: true, order: 0 } },
+  { kind: 'task.insert', row: { id: 'late', title: 'Pay the rent', listId: 'home', order: 0, dueDate: day(-3) } },
+  { kind: 'task.insert', row: { id: 'soon', title: 'Book the dentist', listId: 'home', order: 1, dueDate: day(5) } },
+  { kind: 'task.insert', row: { id: 'kid', title: 'Find the lease', listId: 'home', order: 0, parentId: 'soon' } },
+];
+
+describe('sticky family windows', { timeout: 30_000 }, () => {
+  const store = appsOnStore();
+
+  it('next task: a task snoozed until later waits, and the next one shows', async () => {
+    const w = await store.open(seed);
+    const until = new Date(Date.now() + 3_600_000).toISOString();
+    await w.repos.apply([{ kind: 'reminder.upsert', entry: { taskId: 'late', fireSignature: 's', firedAt: null, snoozedUntil: until } }],
+      { now: new Date().toISOString(), origin: 'command' });
+    render(<AppRoot container={w.app}><StickyFamily role="stickyNext" instance={null} /></AppRoot>);
+    expect((await screen.findByRole('heading', { level: 2 })).textContent).toBe('Book the dentist');
+  });
+
+  it('task window: the row menu completes a sub-task', async () => {
+    const w = await store.open(seed);
+    render(<AppRoot container={w.app}><StickyFamily role="stickyTask" instance="soon" /></AppRoot>);
+    const row = await waitFor(() => document.getElementById('task-kid') as HTMLElement);
+    row.focus();
+    act(() => void fireEvent.keyDown(row, { key: 'F10', shiftKey: true }));
+    const menu = await screen.findByRole('menu');
+    expect(menu.getAttribute('aria-label')).toMatch(/Find the lease/);
+    expect(menu.querySelector('[data-act="stick"]')).not.toBeNull();
+    act(() => void fireEvent.click(menu.querySelector('[data-act="complete"]') as HTMLElement));
+    await waitFor(async () => expect(await w.executor.select("SELECT status FROM tasks WHERE id = 'kid'", [])).toEqual([{ status: 'done' }]));
+  });
+});
