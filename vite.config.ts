@@ -36,6 +36,7 @@ export default defineConfig({
     testTimeout: 15000,
     // Dates and zones are tested under a zone with daylight saving.
     env: { TZ: 'America/New_York' },
+    setupFiles: ['web/ui/testing/dom-waits.ts'],
     benchmark: { include: ['bench/**/*.bench.ts'] },
   },
 });
