@@ -73,7 +73,7 @@ describe('the timeline view', { timeout: 30_000 }, () => {
     expect(screen.getByRole('toolbar', { name: 'Timeline' })).toBeTruthy();
   });
 
-  it('takes the row shortcuts on a focused bar and row: done and its undo, inline rename, delete', async () => {
+  it('takes the row shortcuts on a focused bar and row: done and its undo, inline rename, move to, delete', async () => {
     const { app, executor } = await open();
     const task = async (id: string) => (await executor.select('SELECT title, status, deleted_at FROM tasks WHERE id = $1', [id]))[0];
     const key = (target: Element, init: KeyboardEventInit) => act(() => void fireEvent.keyDown(target, init));
@@ -90,6 +90,12 @@ describe('the timeline view', { timeout: 30_000 }, () => {
     key(field, { key: 'Enter', code: 'Enter' });
     await waitFor(async () => expect((await task('a')).title).toBe('Second draft'));
     await waitFor(() => expect(rowOf('a').textContent).toContain('Second draft'));
+
+    // Move to opens the row menu on its move submenu; a day later moves the dates.
+    (document.getElementById('bar-a') as HTMLElement).focus();
+    key(document.activeElement as HTMLElement, { key: 'M', code: 'KeyM', ctrlKey: true, shiftKey: true });
+    fireEvent.click(await screen.findByRole('menuitem', { name: /One day later/ }));
+    await waitFor(async () => expect(await executor.select('SELECT due_date FROM tasks WHERE id = $1', ['a'])).toEqual([{ due_date: day(3) }]));
 
     (document.getElementById('ms-b') as HTMLElement).focus();
     key(document.activeElement as HTMLElement, { key: 'Delete', code: 'Delete' });
