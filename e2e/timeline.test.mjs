@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, pressOnWindow, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, pressOnWindow, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
 import { largestWindow, pageOffset } from './pointer.mjs';
 
 let display;
@@ -123,6 +123,22 @@ describe('the timeline', () => {
     await until(() => dates(ids.Design).d === localDay(4) && dates(ids.Design).s === localDay(-1), 'Design a day later');
     key('ctrl+z');
     await until(() => JSON.stringify(dates(ids.Design)) === JSON.stringify(was), 'Design back in place');
+  });
+
+  it('marks a focused row done with X and undoes it, and renames it in place with F2', async () => {
+    const task = (id) => sqlRows(db, `SELECT title, status FROM tasks WHERE id = '${id}'`)[0];
+    const was = task(ids.Ship);
+    await s.exec('document.getElementById(arguments[0]).focus()', [`tl-row-${ids.Ship}`]);
+    await press(s, 'x');
+    await until(() => task(ids.Ship).status === 'done', 'Ship done');
+    await press(s, ['\uE009', 'z']);
+    await until(() => task(ids.Ship).status === was.status, 'Ship open again');
+    await s.exec('document.getElementById(arguments[0]).focus()', [`tl-row-${ids.Ship}`]);
+    await press(s, '\uE032');
+    await eventually(() => s.exec("return document.activeElement?.classList.contains('task-row__rename') === true"), 'the rename field');
+    await press(s, ...'Ship it', '\uE007');
+    await until(() => task(ids.Ship).title === 'Ship it', 'Ship renamed');
+    await eventually(() => s.exec('return document.activeElement?.id === arguments[0]', [`tl-row-${ids.Ship}`]), 'the focus back on the row');
   });
 
   it('resizes the due edge with a real drag and undoes it', async () => {

@@ -65,6 +65,13 @@ describe('a month cell under its cap', () => {
     ['two chips', [], 2, false, 2, { spans: 0, chips: 2, hidden: 0 }],
     ['three chips', [], 3, false, 2, { spans: 0, chips: 2, hidden: 1 }],
     ['three chips in a short cell', [], 3, false, 1, { spans: 0, chips: 1, hidden: 2 }],
+    // The row kept for the link holds the last item when nothing is hidden.
+    ['two chips in a short cell', [], 2, false, 1, { spans: 0, chips: 2, hidden: 0 }],
+    ['a span and a chip in a short cell', [span(0, 6, 0)], 1, false, 1, { spans: 1, chips: 1, hidden: 0 }],
+    ['a drag copy and a chip in a short cell', [], 1, true, 1, { spans: 0, chips: 1, hidden: 0 }],
+    ['one chip in a cell with room for one row', [], 1, false, 0, { spans: 0, chips: 1, hidden: 0 }],
+    ['two chips in a cell with room for one row', [], 2, false, 0, { spans: 0, chips: 0, hidden: 2 }],
+    ['a span without a lane in a short cell', [span(0, 6, null)], 1, false, 1, { spans: 0, chips: 1, hidden: 1 }],
     ['a span and two chips', [span(0, 6, 0)], 2, false, 2, { spans: 1, chips: 1, hidden: 1 }],
     ['a drag copy and two chips', [], 2, true, 2, { spans: 0, chips: 1, hidden: 1 }],
     ['a span without a lane', [span(0, 6, null)], 1, false, 2, { spans: 0, chips: 1, hidden: 1 }],

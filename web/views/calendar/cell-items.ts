@@ -22,7 +22,10 @@ export function cellItems(day: number, rowSpans: readonly WeekSpan[], chipCount:
   const over = rowSpans.filter((s) => s.from <= day && day <= s.to && !(s.endCap && s.to === day));
   const laned = over.filter((s) => s.lane !== null).sort((a, b) => (a.lane ?? 0) - (b.lane ?? 0));
   const laneless = over.length - laned.length;
-  const room = Math.max(0, cap - (dragCopy ? 1 : 0));
+  // The cap keeps a row for the link; when nothing would be hidden, that row holds an item instead.
+  const total = (dragCopy ? 1 : 0) + over.length + chipCount;
+  const allFit = laned.length === over.length && total <= Math.min(CELL_ITEM_CAP, cap + 1);
+  const room = Math.max(0, (allFit ? total : cap) - (dragCopy ? 1 : 0));
   const spans = laned.slice(0, room);
   const chips = Math.min(chipCount, room - spans.length);
   return { spans, chips, hidden: laned.length - spans.length + laneless + (chipCount - chips) };

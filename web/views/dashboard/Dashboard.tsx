@@ -73,8 +73,15 @@ function Toolbar({ period, trend, priority, noPoints }: { readonly period: Dashb
       <span className="dash-note">{tt('dash.periodNote')}</span>
       {noPoints ? null : (
         <>
-          <Segmented label={`${tt('dash.trends')} · ${tt('dash.unit')}`} size="sm" value={trend} onValueChange={unit('trendUnit')} options={units} />
-          <Segmented label={`${tt('dash.byPriority')} · ${tt('dash.unit')}`} size="sm" value={priority} onValueChange={unit('priorityUnit')} options={units} />
+          {/* Each switch names the section it drives, since the two look alike. */}
+          <span className="dash-unit">
+            <span className="dash-note" aria-hidden="true">{tt('dash.trends')}</span>
+            <Segmented label={`${tt('dash.trends')} · ${tt('dash.unit')}`} size="sm" value={trend} onValueChange={unit('trendUnit')} options={units} />
+          </span>
+          <span className="dash-unit">
+            <span className="dash-note" aria-hidden="true">{tt('dash.byPriority')}</span>
+            <Segmented label={`${tt('dash.byPriority')} · ${tt('dash.unit')}`} size="sm" value={priority} onValueChange={unit('priorityUnit')} options={units} />
+          </span>
         </>
       )}
     </div>

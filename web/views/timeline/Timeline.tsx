@@ -13,9 +13,12 @@ import { labelWidth } from '../models/timeline-geometry';
 import type { TimelineRow } from '../models/timeline-model';
 import { isZoom, ZOOMS } from '../models/timeline-window';
 import { centreDate, TimelineBody } from './TimelineBody';
+import { labelRowId } from './TimelineLabels';
 import { TimelineMenus, type TimelineMenuState } from './TimelineMenus';
 import { useTimeline, type TimelineState } from './use-timeline';
 import { navigateWithTarget } from '../frame/nav-memory';
+import { runViewCommand } from '../tasks/view-actions';
+import { addListOf, useTimelineShortcuts } from './use-timeline-shortcuts';
 
 const MENU_ANCHOR = 'anchor-tl-menu';
 
@@ -88,6 +91,8 @@ export function Timeline() {
   const tl = useTimeline(fill);
   const [focusId, setFocusId] = useState<string | null>(null);
   const [menu, setMenu] = useState<TimelineMenuState | null>(null);
+  const [renaming, setRenaming] = useState<string | null>(null);
+  const root = useRef<HTMLDivElement | null>(null);
   usePagingKeys(tl, ui.overlay !== null);
 
   useLayoutEffect(() => {
@@ -117,14 +122,27 @@ export function Timeline() {
   const onMenu = (row: TimelineRow, point: { x: number; y: number } | null) => {
     if (row.kind === 'task') setMenu({ line: row, point, level: 'main' });
   };
-  const focusedRow = tl.model.rows.find((r) => r.id === focusId);
-  const addList = focusedRow?.kind === 'task' ? focusedRow.task.firstList.id : focusedRow?.kind === 'list' ? focusedRow.id : null;
+  const addTask = () => {
+    // A toolbar button has the focus when clicked: the last focused row still counts.
+    const list = addListOf(tl.model.rows, root.current, document.activeElement)
+      ?? (focusId === null ? null : addListOf(tl.model.rows, root.current, document.getElementById(labelRowId(focusId))));
+    app.ui.patch({ overlay: { type: 'quickCapture', preset: list ? { list } : null } });
+  };
+  useTimelineShortcuts({ app, root, rows: tl.model.rows, addTask, setRenaming, setMenu });
+  const rename = {
+    id: renaming,
+    commit: (id: string, title: string) => {
+      setRenaming(null);
+      void runViewCommand(app, 'task.edit', { taskId: id, field: 'title', value: title });
+    },
+    cancel: () => setRenaming(null),
+  };
   const empty = tl.model.drawn === 0 && !tl.model.rows.some((r) => r.kind === 'locked');
   return (
     <ViewHost view="timeline" read={{ status: rm.loaded ? 'ready' : 'pending' }} population={defaultPopulation(rm.model, ui.scope)}
       summary={{ text: tt('tl.sub') }}
-      standardActions={{ onAdd: () => app.ui.patch({ overlay: { type: 'quickCapture', preset: addList ? { list: addList } : null } }) }}>
-      <div className="tl">
+      standardActions={{ onAdd: addTask }}>
+      <div className="tl" ref={root}>
         <Toolbar tl={tl} centre={centre} />
         <Strip tl={tl} />
         {empty ? (
@@ -133,7 +151,7 @@ export function Timeline() {
               onClick={() => app.ui.patch({ overlay: { type: 'quickCapture', preset: null } })} />} />
         ) : null}
         <div className={empty ? 'tl-hidden' : 'tl-frame'} id={MENU_ANCHOR}>
-          <TimelineBody tl={tl} labelWidth={label} scrollRef={scrollRef} focusId={focusId} setFocusId={setFocusId}
+          <TimelineBody tl={tl} labelWidth={label} scrollRef={scrollRef} focusId={focusId} setFocusId={setFocusId} rename={rename}
             onOpen={(id) => app.router.openTask(id)} onUnlock={() => app.ui.patch({ overlay: { type: 'unlock' } })} onMenu={onMenu} />
         </div>
         <TimelineMenus menu={menu} anchorId={MENU_ANCHOR} onClose={() => setMenu(null)} moveBy={tl.moveBy} />

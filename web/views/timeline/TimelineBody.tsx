@@ -9,7 +9,7 @@ import { SCALE_HEIGHT, xOf } from '../models/timeline-geometry';
 import type { TaskLine, TimelineRow } from '../models/timeline-model';
 import { barElementId, markerElementId } from '../tasks/TaskBar';
 import { shapeKeyDays, type TreeAction } from './timeline-keys';
-import { labelRowId, TimelineLabels } from './TimelineLabels';
+import { labelRowId, TimelineLabels, type InlineRename } from './TimelineLabels';
 import { renderedIndices, rowOffsets, rowWindow } from './timeline-rows';
 import { TimelineCanvas } from './TimelineCanvas';
 import { TimelineScale } from './TimelineScale';
@@ -25,6 +25,7 @@ export type BodyProps = {
   readonly onMenu: (row: TimelineRow, point: { x: number; y: number } | null) => void;
   readonly focusId: string | null;
   readonly setFocusId: (id: string) => void;
+  readonly rename: InlineRename;
 };
 
 const shapeOf = (id: string) => document.getElementById(barElementId(id)) ?? document.getElementById(markerElementId(id));
@@ -72,7 +73,7 @@ export function TimelineBody(p: BodyProps) {
   const offsets = useMemo(() => rowOffsets(model.rows), [model.rows]);
   const [metrics, setMetrics] = useState({ top: 0, visible: 800 });
   const drag = useShapeDrag(model.window, dir, { move: p.tl.moveBy, resize: p.tl.resize });
-  const keep = [p.focusId, drag.drag?.taskId ?? null, p.tl.panelTask];
+  const keep = [p.focusId, drag.drag?.taskId ?? null, p.tl.panelTask, p.rename.id];
   const win = rowWindow({ rows: model.rows, offsets, top: metrics.top, visible: metrics.visible, keep });
   const onScroll = useCallback(() => {
     const el = p.scrollRef.current;
@@ -126,7 +127,7 @@ export function TimelineBody(p: BodyProps) {
         <div className="tl-corner t-caption">{tt('tl.taskColumn')}</div>
         <TimelineScale model={model} />
         <TimelineLabels rows={model.rows} window={win} focusId={p.focusId} selectedId={p.tl.panelTask}
-          onFocusRow={p.setFocusId} onAction={onAction} onMenu={p.onMenu} onUnlock={p.onUnlock} />
+          onFocusRow={p.setFocusId} onAction={onAction} onMenu={p.onMenu} onUnlock={p.onUnlock} rename={p.rename} />
         <TimelineCanvas model={model} offsets={offsets} rendered={renderedIndices(win)} drag={drag.drag} selectedId={p.tl.panelTask} dir={dir}
           onDown={(line) => drag.down(line, line.task.readonly)} onMove={drag.move} onUp={drag.up} onCancel={drag.cancel}
           onShapeKey={onShapeKey} onMenu={p.onMenu}

@@ -13,9 +13,20 @@ import { spacerStyle } from '../../ui/virtual/use-virtual-rows';
 import type { WindowResult } from '../../ui/virtual/virtual-window';
 import { rowIndent } from '../models/timeline-geometry';
 import type { TimelineRow } from '../models/timeline-model';
+import { RenameField } from '../tasks/RenameField';
 import { treeKey, type TreeAction } from './timeline-keys';
 
 export const labelRowId = (id: string) => `tl-row-${id}`;
+
+/** The task whose label is being renamed in place, and what ends it. */
+export type InlineRename = {
+  readonly id: string | null;
+  readonly commit: (id: string, title: string) => void;
+  readonly cancel: () => void;
+};
+
+// The focus goes back to the row once the field is gone.
+const refocusRow = (id: string) => requestAnimationFrame(() => document.getElementById(labelRowId(id))?.focus());
 
 export type LabelProps = {
   readonly rows: readonly TimelineRow[];
@@ -26,9 +37,12 @@ export type LabelProps = {
   readonly onAction: (action: TreeAction, row: TimelineRow) => void;
   readonly onMenu: (row: TimelineRow, point: { x: number; y: number } | null) => void;
   readonly onUnlock: () => void;
+  readonly rename: InlineRename;
 };
 
-function RowContent({ row, onToggle, onUnlock }: { readonly row: TimelineRow; readonly onToggle: () => void; readonly onUnlock: () => void }) {
+type ContentProps = { readonly row: TimelineRow; readonly onToggle: () => void; readonly onUnlock: () => void; readonly rename: InlineRename };
+
+function RowContent({ row, onToggle, onUnlock, rename }: ContentProps) {
   const { tt } = useI18n();
   switch (row.kind) {
     case 'project':
@@ -59,7 +73,11 @@ function RowContent({ row, onToggle, onUnlock }: { readonly row: TimelineRow; re
         <>
           {row.flat ? <ColourDot slot={row.slot} /> : null}
           <PriorityBadge q={row.task.quadrant} row />
-          <bdi className="tl-label__name" dir="auto">{row.task.title}</bdi>
+          {rename.id === row.id
+            ? <RenameField value={row.task.title} label={tt('common.rename')}
+              onCommit={(title) => { rename.commit(row.id, title); refocusRow(row.id); }}
+              onCancel={() => { rename.cancel(); refocusRow(row.id); }} />
+            : <bdi className="tl-label__name" dir="auto">{row.task.title}</bdi>}
         </>
       );
   }
@@ -111,7 +129,7 @@ export function TimelineLabels(p: LabelProps) {
                 {...ariaOf(row, tt)}
                 onFocus={() => p.onFocusRow(row.id)} onKeyDown={(e) => onKeyDown(e, index)} onContextMenu={(e) => onContext(e, row)}
                 onClick={() => (isTask ? p.onAction({ kind: 'open', id: row.id }, row) : undefined)}>
-                <RowContent row={row} onToggle={() => p.onAction({ kind: 'toggle', id: row.id }, row)} onUnlock={p.onUnlock} />
+                <RowContent row={row} onToggle={() => p.onAction({ kind: 'toggle', id: row.id }, row)} onUnlock={p.onUnlock} rename={p.rename} />
               </div>
             );
           })}

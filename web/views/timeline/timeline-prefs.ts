@@ -32,3 +32,8 @@ export function toggledCollapsed(collapsed: Readonly<Record<string, boolean>>, i
 
 /** The zoom shown: the route's, else the stored one, else days. */
 export const zoomShown = (routed: unknown, stored: Zoom): Zoom => (isZoom(routed) ? routed : stored);
+
+/** What another window may change for this one to take over: the zoom and the collapsed groups. */
+export function sharedPrefsKey(prefs: Pick<TimelinePrefs, 'zoom' | 'collapsed'>): string {
+  return JSON.stringify([prefs.zoom, Object.keys(prefs.collapsed).sort()]);
+}

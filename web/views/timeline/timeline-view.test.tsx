@@ -10,6 +10,7 @@ import type { WriteOp } from '../../commands/store-shapes';
 import { addDays } from '../../core/calendar/local-date';
 import { localDateOf } from '../../core/calendar/zone';
 import { WindowTree } from '../../shell/mount-window';
+import { readViewPrefs, writeViewPrefs } from '../../store/view-prefs';
 import { readTimelinePrefs } from './timeline-prefs';
 
 afterEach(cleanup);
@@ -70,6 +71,58 @@ describe('the timeline view', { timeout: 30_000 }, () => {
     await act(() => app.undo.run());
     await waitFor(async () => expect(await dates()).toEqual({ start_date: day(-1), due_date: day(2) }));
     expect(screen.getByRole('toolbar', { name: 'Timeline' })).toBeTruthy();
+  });
+
+  it('takes the row shortcuts on a focused bar and row: done and its undo, inline rename, move to, delete', async () => {
+    const { app, executor } = await open();
+    const task = async (id: string) => (await executor.select('SELECT title, status, deleted_at FROM tasks WHERE id = $1', [id]))[0];
+    const key = (target: Element, init: KeyboardEventInit) => act(() => void fireEvent.keyDown(target, init));
+    (document.getElementById('bar-a') as HTMLElement).focus();
+    key(document.activeElement as HTMLElement, { key: 'x', code: 'KeyX' });
+    await waitFor(async () => expect((await task('a')).status).toBe('done'));
+    await act(() => app.undo.run());
+    await waitFor(async () => expect((await task('a')).status).not.toBe('done'));
+
+    rowOf('a').focus();
+    key(rowOf('a'), { key: 'F2', code: 'F2' });
+    const field = await screen.findByRole('textbox', { name: 'Rename' });
+    fireEvent.change(field, { target: { value: 'Second draft' } });
+    key(field, { key: 'Enter', code: 'Enter' });
+    await waitFor(async () => expect((await task('a')).title).toBe('Second draft'));
+    await waitFor(() => expect(rowOf('a').textContent).toContain('Second draft'));
+
+    // Move to opens the row menu on its move submenu; a day later moves the dates.
+    (document.getElementById('bar-a') as HTMLElement).focus();
+    key(document.activeElement as HTMLElement, { key: 'M', code: 'KeyM', ctrlKey: true, shiftKey: true });
+    fireEvent.click(await screen.findByRole('menuitem', { name: /One day later/ }));
+    await waitFor(async () => expect(await executor.select('SELECT due_date FROM tasks WHERE id = $1', ['a'])).toEqual([{ due_date: day(3) }]));
+
+    (document.getElementById('ms-b') as HTMLElement).focus();
+    key(document.activeElement as HTMLElement, { key: 'Delete', code: 'Delete' });
+    await waitFor(async () => expect((await task('b'))?.deleted_at ?? 'gone').not.toBeNull());
+    await waitFor(() => expect(document.getElementById('ms-b')).toBeNull());
+  });
+
+  it('takes over the zoom and collapsed groups another window stored, and keeps its own', async () => {
+    const { app } = await open();
+    const stored = () => readViewPrefs(app.platform.storage, app.source.id, 'timeline');
+    act(() => {
+      writeViewPrefs(app.platform.storage, app.source.id, 'timeline', { ...stored(), zoom: 'weeks', tlCollapsed: { plans: true } });
+      globalThis.dispatchEvent(new Event('storage'));
+    });
+    await waitFor(() => expect(rowOf('plans').getAttribute('aria-expanded')).toBe('false'));
+    const route = app.router.current;
+    expect(route.view === 'timeline' ? route.options?.timeline : null).toEqual({ zoom: 'weeks' });
+    // Its own toggle is written and not taken back.
+    fireEvent.keyDown(rowOf('plans'), { key: 'ArrowRight' });
+    await waitFor(() => expect(rowOf('plans').getAttribute('aria-expanded')).toBe('true'));
+    expect(stored().tlCollapsed).toEqual({});
+    act(() => {
+      writeViewPrefs(app.platform.storage, app.source.id, 'timeline', { ...stored(), tlCollapsed: { plans: true } });
+    });
+    // Without an event, the next render notices it.
+    act(() => app.ui.patch({ width: 1300 }));
+    await waitFor(() => expect(rowOf('plans').getAttribute('aria-expanded')).toBe('false'));
   });
 });
 

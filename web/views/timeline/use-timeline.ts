@@ -1,6 +1,6 @@
 // The timeline's state and actions: stored preferences, the route's zoom and
 // window start, the model, and the moves, chained so one waits for the last.
-import { useCallback, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
 import { dependencyStore } from '../../commands/dependency-store';
@@ -11,7 +11,7 @@ import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { buildTimelineModel, type TaskLine, type TimelineModel } from '../models/timeline-model';
 import { pagedFrom, zoomFrom, type Zoom } from '../models/timeline-window';
 import { moveTask } from '../tasks/view-actions';
-import { readTimelinePrefs, TIMELINE_PREF_KEY, toggledCollapsed, zoomShown, type TimelinePrefs } from './timeline-prefs';
+import { readTimelinePrefs, sharedPrefsKey, TIMELINE_PREF_KEY, toggledCollapsed, zoomShown, type TimelinePrefs } from './timeline-prefs';
 
 const NO_DEPS: readonly never[] = [];
 
@@ -23,9 +23,39 @@ function useDependencies(app: AppContainer) {
   return useSyncExternalStore(store.subscribe, store.get) ?? NO_DEPS;
 }
 
+const storedPrefs = (app: AppContainer) => readTimelinePrefs(readViewPrefs(app.platform.storage, app.source.id, TIMELINE_PREF_KEY));
+
 function writePrefs(app: AppContainer, patch: Record<string, unknown>): boolean {
   const stored = readViewPrefs(app.platform.storage, app.source.id, TIMELINE_PREF_KEY);
   return writeViewPrefs(app.platform.storage, app.source.id, TIMELINE_PREF_KEY, { ...stored, ...patch });
+}
+
+/**
+ * Takes over the zoom and collapsed groups another window stored: checked
+ * after every render and on the page's storage event; this view's own writes
+ * are marked seen so they never come back as foreign.
+ */
+function useForeignPrefs(app: AppContainer, initial: TimelinePrefs, takeOver: (prefs: TimelinePrefs) => void) {
+  const seen = useRef(sharedPrefsKey(initial));
+  const latest = useRef(takeOver);
+  latest.current = takeOver;
+  const check = useCallback(() => {
+    const stored = storedPrefs(app);
+    const key = sharedPrefsKey(stored);
+    if (key === seen.current) return;
+    seen.current = key;
+    latest.current(stored);
+  }, [app]);
+  useEffect(check);
+  useEffect(() => {
+    globalThis.addEventListener('storage', check);
+    return () => globalThis.removeEventListener('storage', check);
+  }, [check]);
+  return useCallback((patch: Record<string, unknown>) => {
+    const ok = writePrefs(app, patch);
+    if (ok) seen.current = sharedPrefsKey(storedPrefs(app));
+    return ok;
+  }, [app]);
 }
 
 export type TimelineState = ReturnType<typeof useTimeline>;
@@ -36,7 +66,7 @@ export function useTimeline(fill: number) {
   const ui = useUiState(app);
   const rm = useReadModelState(app);
   const dependencies = useDependencies(app);
-  const [prefs, setPrefs] = useState<TimelinePrefs>(() => readTimelinePrefs(readViewPrefs(app.platform.storage, app.source.id, TIMELINE_PREF_KEY)));
+  const [prefs, setPrefs] = useState<TimelinePrefs>(() => storedPrefs(app));
   const routed = app.router.current.view === 'timeline' ? app.router.current.options?.timeline : undefined;
   const zoom = zoomShown(routed?.zoom, prefs.zoom);
   const from = isLocalDate(routed?.from) ? routed.from : null;
@@ -53,6 +83,11 @@ export function useTimeline(fill: number) {
     app.router.setOptions({ timeline: { zoom: next.zoom, ...(next.from === null ? {} : { from: next.from }) } });
   }, [app]);
 
+  const store = useForeignPrefs(app, prefs, (stored) => {
+    setPrefs(stored);
+    setRoute({ zoom: stored.zoom, from: null });
+  });
+
   // Where to scroll once the next window is drawn.
   const pendingScroll = useRef<PendingScroll | null>(null);
 
@@ -62,10 +97,10 @@ export function useTimeline(fill: number) {
     setRoute({ zoom: next, from: start });
     setPrefs((p) => ({ ...p, zoom: next }));
     const save = () => {
-      if (!writePrefs(app, { zoom: next })) app.feedback.error({ key: 'toast.saveFailed', params: { title: i18n.tt('tl.zoom') }, retry: save });
+      if (!store({ zoom: next })) app.feedback.error({ key: 'toast.saveFailed', params: { title: i18n.tt('tl.zoom') }, retry: save });
     };
     save();
-  }, [app, fill, i18n, setRoute]);
+  }, [app, fill, i18n, setRoute, store]);
 
   const page = useCallback((pages: number) => {
     const start = pagedFrom(model.window, pages);
@@ -81,10 +116,10 @@ export function useTimeline(fill: number) {
     const collapsed = toggledCollapsed(prefs.collapsed, id);
     setPrefs((p) => ({ ...p, collapsed }));
     const save = () => {
-      if (!writePrefs(app, { tlCollapsed: collapsed })) app.feedback.error({ key: 'toast.saveFailed', params: { title: i18n.tt('tl.groupBy') }, retry: save });
+      if (!store({ tlCollapsed: collapsed })) app.feedback.error({ key: 'toast.saveFailed', params: { title: i18n.tt('tl.groupBy') }, retry: save });
     };
     save();
-  }, [app, i18n, prefs.collapsed]);
+  }, [app, i18n, prefs.collapsed, store]);
 
   // Moves run one after another; a failed one does not stop the next.
   const chain = useRef<Promise<unknown>>(Promise.resolve());
