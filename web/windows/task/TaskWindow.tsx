@@ -12,6 +12,7 @@ import { openRoleWindow, requestNavigation, windowsAvailable } from '../../app/w
 import { UserText } from '../../ui/kit/badges';
 import { IconButton } from '../../ui/kit/IconButton';
 import { QuickAddHelpPopover } from '../../views/capture/QuickAddHelpPopover';
+import { IdlePrompt } from '../../views/timer/IdlePrompt';
 import { openerOf, taskNavActions } from '../../views/task-panel/task-nav';
 import { TemplateOverlays } from '../../views/templates/TemplateOverlays';
 import { ensureTaskCommands, runViewCommand } from '../../views/tasks/view-actions';
@@ -175,6 +176,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
       <TemplateOverlays />
       <QuickAddHelpPopover />
       <UnlockOverlayHost />
+      <IdlePrompt />
     </>
   );
 }
