@@ -8,7 +8,7 @@ import { K } from '../../core/k';
 import { closeWindowChords, matchCloseChord } from '../../editor/bind-editor-keys';
 import { FieldOverlay } from '../../editor/details/FieldOverlay';
 import { TaskEditorHost, type TaskWindowBridge } from '../../editor/TaskEditorHost';
-import { openRoleWindow, requestNavigation, windowsAvailable } from '../../app/window-openers';
+import { requestNavigation, windowsAvailable } from '../../app/window-openers';
 import { UserText } from '../../ui/kit/badges';
 import { IconButton } from '../../ui/kit/IconButton';
 import { QuickAddHelpPopover } from '../../views/capture/QuickAddHelpPopover';
@@ -131,12 +131,6 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
     if (taskId === null) return;
     setMenuOpen(false);
     if (act === 'deleteTask') return void remove(taskId);
-    if (act === 'openStickyFamily') {
-      return void openRoleWindow(openerOf(app), 'stickyTask', taskId).catch((error: unknown) => {
-        warn('[task window] the sticky note could not be opened', error);
-        app.feedback.error({ key: 'admin.err.generic' });
-      });
-    }
     void taskNavActions(app, tt).run(act, taskId);
   };
 
