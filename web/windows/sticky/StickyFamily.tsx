@@ -10,6 +10,7 @@ import { Button } from '../../ui/kit/Button';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { TaskTree } from '../../views/tasks/TaskTree';
 import { stickyTaskLabel } from '../../views/sticky/sticky-order';
+import { stickyOpenCount } from '../../views/sticky/sticky-rows';
 import { closeThisWindow } from '../frame/frame-actions';
 import { useWindowFrame } from '../frame/use-window-frame';
 import { useWindowBootContext } from '../frame/window-boot-context';
@@ -124,7 +125,8 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
     );
   };
 
-  const open = fam.rows.filter((r) => r.task.status !== 'done').length + (role === 'stickyTask' && task !== null && !done ? 1 : 0);
+  // The task and next-task windows count the task they show; a smart window shows none.
+  const open = stickyOpenCount(fam.rows, role === 'stickySmart' ? null : task);
   const pop = colourOpen ? <ColourMenu current={fam.colour} onPick={(slot) => { fam.pickColour(slot); setColourOpen(false); }} onClose={() => setColourOpen(false)} /> : null;
   return (
     <WindowAnchor pop={pop}>
