@@ -131,7 +131,7 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
   return (
     <WindowAnchor pop={pop}>
       <div className="win sticky" data-sticky-role={role} ref={ctx?.frameRef} style={{ height: '100%', ...tintStyle(fam.colour) }}>
-        <WindowBar {...chrome} title={<bdi>{title}</bdi>} tip={title} locked={fam.locked}
+        <WindowBar {...chrome} title={title} tip={title} locked={fam.locked}
           {...(fam.locked || fam.gone ? { tools: [] } : {})}
           extra={<ColourButton open={colourOpen} onToggle={() => setColourOpen((o) => !o)} />} />
         {ctx?.banner}

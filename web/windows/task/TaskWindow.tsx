@@ -9,7 +9,6 @@ import { closeWindowChords, matchCloseChord } from '../../editor/bind-editor-key
 import { FieldOverlay } from '../../editor/details/FieldOverlay';
 import { TaskEditorHost, type TaskWindowBridge } from '../../editor/TaskEditorHost';
 import { requestNavigation, windowsAvailable } from '../../app/window-openers';
-import { UserText } from '../../ui/kit/badges';
 import { IconButton } from '../../ui/kit/IconButton';
 import { QuickAddHelpPopover } from '../../views/capture/QuickAddHelpPopover';
 import { IdlePrompt } from '../../views/timer/IdlePrompt';
@@ -141,7 +140,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
       <div className="win task-win" ref={(el) => { frame.current = el; boot?.frameRef(el); }}>
         <WindowBar
           {...chrome}
-          title={title ? <UserText>{title}</UserText> : tt('app.name')}
+          title={title ? title : tt('app.name')}
           {...(title ? { tip: title } : {})}
           extra={view.kind === 'editor'
             ? <IconButton icon="act.external" size="sm" label={tt('win.showInMain')} act="window-showInMain" onClick={showInMainFromBar} />
