@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, press, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, SPLASH_GONE, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, press, sqlRows, startDisplay, startSession,
   xWindowOf as xWindowByRole,
 } from './harness.mjs';
 
@@ -56,7 +56,7 @@ async function reloadWith(s, prefs, ready) {
   await s.exec(`for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem('nivora.pref.' + k, JSON.stringify(v));
     globalThis.__beforeReload = true; location.reload();`, [prefs]);
   // The splash fades out over the first frames: wait until it is gone.
-  await eventually(() => s.exec(`return !globalThis.__beforeReload && document.querySelector('.boot--splash') === null && (${ready});`)
+  await eventually(() => s.exec(`return !globalThis.__beforeReload && ${SPLASH_GONE} && (${ready});`)
     .catch(() => false), 'the page after reload', 30000);
 }
 
@@ -161,12 +161,14 @@ describe('the compact window', () => {
   let sandbox;
   let s;
   let seeded;
+  // Rows, not the window's boot splash, and the page's splash gone.
+  const DRAWN = `document.querySelector(".compact-win .mini-drill__name, .compact-win .task-row__title") !== null && ${SPLASH_GONE}`;
   const rowNames = () => s.exec('return [...document.querySelectorAll(".compact-win .mini-drill__name, .compact-win .task-row__title")].map((e) => e.textContent)');
   const openCompact = async () => {
     await switchToRole(s, 'main');
     await invoke(s, 'window_open', { req: { role: 'compact', title: 'Compact', focus: true, uiDir: 'ltr' } });
     await switchToRole(s, 'compact');
-    await eventually(() => s.exec('return document.querySelector(".compact-win .win-body > *") !== null'), 'the compact window drawn', 30000);
+    await eventually(() => s.exec(`return ${DRAWN};`), 'the compact window drawn', 30000);
   };
   const clickRow = async (name) => {
     await eventually(async () => (await rowNames()).includes(name), `the row ${name}`);
@@ -243,12 +245,11 @@ describe('the compact window', () => {
   });
 
   it('is drawn dark and in Arabic, with the row menu open', async () => {
-    const ready = 'document.querySelector(".compact-win .task-row") !== null';
-    await reloadWith(s, { mode: 'dark' }, ready);
+    await reloadWith(s, { mode: 'dark' }, DRAWN);
     await s.screenshot('compact-dark.png');
     await openRowMenu('Buy bulbs (copy)');
     await s.screenshot('compact-menu-dark.png');
-    await reloadWith(s, { mode: 'light', language: 'ar' }, ready);
+    await reloadWith(s, { mode: 'light', language: 'ar' }, DRAWN);
     await s.screenshot('compact-ar.png');
     await openRowMenu('Buy bulbs (copy)');
     await s.screenshot('compact-menu-ar.png');

@@ -311,7 +311,7 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
     },
     screenshot: async (name) => {
       // A boot splash fades out over the first frames after a load: the picture is of what it uncovers.
-      await eventually(() => call('POST', s('/execute/sync'), { script: SPLASH_GONE, args: [] }).catch(() => true), 'the splash gone', 20000).catch(() => {});
+      await eventually(() => call('POST', s('/execute/sync'), { script: `return ${SPLASH_GONE}`, args: [] }).catch(() => true), 'the splash gone', 20000).catch(() => {});
       // Two animation frames: the last DOM change has been painted.
       await call('POST', s('/execute/async'), {
         script: 'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(null)));',
@@ -344,7 +344,8 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
   return session;
 }
 
-const SPLASH_GONE = 'return document.querySelector("[data-splash-role], .boot--splash, .boot-splash") === null';
+/** A script expression, true once no splash covers the page: neither the page's own nor a window's boot splash. */
+export const SPLASH_GONE = 'document.querySelector("[data-splash-role], .boot--splash, .boot-splash") === null';
 
 /** Page code for `drive`: registers the families the cases run, as the views do, once. */
 export const REGISTER_FAMILIES = `const { app, families } = automation;

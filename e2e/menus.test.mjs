@@ -93,12 +93,13 @@ describe('menus in the main window', () => {
     await openTask();
     await openByClick('anchor-editor-more');
     await eventually(async () => (await focusedText(s))?.includes('Duplicate') ?? null, 'the first row focused');
+    // The menu ends with the sticky note, after "Delete task".
     await press(s, UP);
-    assert.match(await focusedText(s), /Delete task/);
+    assert.match(await focusedText(s), /Stick to the screen/);
     await press(s, HOME);
     assert.match(await focusedText(s), /Duplicate/);
     await press(s, END);
-    assert.match(await focusedText(s), /Delete task/);
+    assert.match(await focusedText(s), /Stick to the screen/);
     await press(s, 'm');
     await eventually(async () => (await focusedText(s))?.includes('Move to') ?? null, 'typeahead on "Move to…"');
     await s.screenshot('menus-editor-light.png');

@@ -203,6 +203,8 @@ describe('sticky windows', () => {
     await eventually(() => s.exec('return document.querySelector(".win.sticky[data-sticky-role=stickyNext] h2") !== null').catch(() => false), 'the next task', 30000);
     // The task added for tomorrow comes before the undated one.
     assert.equal(await s.exec('return document.querySelector(".win.sticky h2").textContent'), 'Buy eggs');
+    // The shown task is open work of its own.
+    assert.match(await s.exec('return document.querySelector(".sticky-foot .t-caption").textContent'), /^[1-9]\d* open$/);
     await s.screenshot('sticky-next-light.png');
     const bytes = '{"sticky-next":{"role":"stickyNext","id":null,"title":"Nivora","focus":true,"keepOnTop":null,"uiDir":"ltr"}}';
     await eventually(() => existsSync(family) && readFileSync(family, 'utf8') === bytes, 'the family file');

@@ -1,7 +1,8 @@
 // A task in its own window as a person uses it: the editor's open-in-window
 // button opens it beside the main window, a title typed there is in SQLite
-// after Ctrl+W closed it, a task it moved to and deleted comes back by its
-// own undo, and the window drawn light, dark and in Arabic.
+// after Ctrl+W closed it, its "Edit time" opens the time dialog there, a
+// task it moved to and deleted comes back by its own undo, and the window
+// drawn light, dark and in Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -114,6 +115,14 @@ describe('the task window', () => {
       await type(s, 'Buy oat milk');
       return false;
     }, 'the typed title in the field', 30000);
+    // The time section's "Edit time" opens its dialog in this window too.
+    await eventually(async () => {
+      if (await s.exec('return document.querySelector(\'[data-dialog="timeEdit"]\') !== null')) return true;
+      await s.click('.task-win [data-act="editTime"]').catch(() => {});
+      return false;
+    }, 'the time dialog in the task window', 30000);
+    await press(s, '\uE00C');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="timeEdit"]\') === null'), 'the time dialog closed');
     await closedBy([CONTROL, 'w']);
     assert.equal(titleOf(ids.task), 'Buy oat milk');
   });

@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { REGISTER_FAMILIES, SPLASH_GONE, bootOutcome, drive, eventually, handlesByRole, makeSandbox, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -175,7 +175,11 @@ describe('time away and focus sessions in the main window', () => {
     await eventually(async () => /you were away/.test(await toastText()), 'the idle toast', 30000);
     for (const [prefs, name] of shots) {
       if (name !== 'light') await reloadWith(prefs);
-      await eventually(async () => (await s.exec('return document.querySelectorAll(".toast").length')) > 0, `the idle toast ${name}`, 30000);
+      // The picture waits for the splash to be gone and the idle toast to have slid in.
+      await eventually(() => s.exec(`const keep = globalThis.__NIVORA_AUTOMATION__?.app.settings.i18n.get().tt('timer.keepTime');
+        const toast = keep && [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes(keep));
+        return ${SPLASH_GONE} && !!toast && toast.getAnimations().every((a) => a.playState === 'finished');`).catch(() => false),
+      `the idle toast ${name}`, 30000);
       await s.screenshot(`timer-idle-prompt-${name}.png`);
     }
     await reloadWith({ mode: 'light', language: 'en' });

@@ -6,6 +6,7 @@ import { editorTaskOf } from '../editor/editor-task';
 import { MenuPopover } from '../ui/kit/MenuPopover';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { colourSlot } from '../views/models/colour-slot';
+import { stickyMenuShown } from '../views/sticky/sticky-open';
 import { taskNavActions } from '../views/task-panel/task-nav';
 import { rowsById } from '../views/models/view-index';
 import { crumbItems, editorActionItems, shownEditorMenu, type ShownEditorMenu } from './editor-menu-items';
@@ -28,7 +29,7 @@ export function EditorMoreMenu() {
     // A viewer of the task gets no actions menu; its crumbs still open.
     if (rowsById(model).get(shown.arg)?.access === 'viewer') return null;
     const home = task?.crumbs.find((c) => c.kind === 'list')?.id ?? '';
-    items = editorActionItems(shown.arg, home, task?.parent != null);
+    items = editorActionItems(shown.arg, home, task?.parent != null, stickyMenuShown(app));
   } else {
     const colourOf = (listId: string) => colourSlot(model.lists.find((l) => l.list.id === listId)?.list.color);
     items = crumbItems(task?.crumbs ?? [], colourOf);

@@ -22,8 +22,11 @@ export function shownEditorMenu(overlay: unknown): ShownEditorMenu | null {
   };
 }
 
-/** The task's actions in the side panel; "add to lists" is disabled for a subtask. */
-export function editorActionItems(taskId: string, homeListId: string, subtask: boolean): MenuEntry[] {
+/**
+ * The task's actions in the side panel and the task window; "add to lists" is
+ * disabled for a subtask, and the sticky note needs desktop windows.
+ */
+export function editorActionItems(taskId: string, homeListId: string, subtask: boolean, sticky: boolean): MenuEntry[] {
   const item = (label: string, icon: string, act: string, extra: Partial<MenuItem> = {}): MenuItem => ({ label, icon, act, arg: taskId, ...extra });
   return [
     item('task.duplicate', 'act.duplicate', 'duplicate', { hint: 'Mod+D' }),
@@ -34,6 +37,7 @@ export function editorActionItems(taskId: string, homeListId: string, subtask: b
     item('task.copyLink', 'act.link', 'copyLink'),
     '-',
     item('task.delete', 'act.delete', 'deleteTask', { hint: 'Del', danger: true }),
+    ...(sticky ? [item('win.sticky.stickTask', 'obj.sticky', 'openStickyFamily')] : []),
   ];
 }
 

@@ -7,6 +7,8 @@ import { AppRoot } from '../app/AppRoot';
 import { appsOnStore } from '../app/testing/app-on-store';
 import type { WriteOp } from '../commands/store-shapes';
 import { WindowTree } from '../shell/mount-window';
+import type { MenuEntry } from '../ui/kit/menu-model';
+import { taskWindowMenuItems } from '../windows/task/TaskWindowMenu';
 import { crumbItems, editorActionItems, shownEditorMenu } from './editor-menu-items';
 
 const seed: WriteOp[] = [
@@ -31,10 +33,19 @@ describe('the editor menu records', () => {
     expect(shownEditorMenu(overlay)).toEqual(expected);
   });
 
-  it('lists the actions in order and the crumbs with their acts', () => {
-    const items = editorActionItems('t', 'home', true);
-    expect(items.map((i) => (typeof i === 'object' && 'label' in i ? `${i.act}:${i.arg}${i.disabled ? ':off' : ''}` : i)))
-      .toEqual(['duplicate:t', 'moveDialog:t', 'listsPicker:t:off', 'openList:home', 'saveTemplate:t', 'copyLink:t', '-', 'deleteTask:t']);
+  const acts = (items: readonly MenuEntry[]) => items.map((i) => (typeof i === 'object' && 'label' in i ? `${i.act}:${i.arg}${i.disabled ? ':off' : ''}` : i));
+  const head = ['duplicate:t', 'moveDialog:t', 'listsPicker:t:off', 'openList:home', 'saveTemplate:t', 'copyLink:t', '-', 'deleteTask:t'];
+  // The panel and the task window share one list: both end with the sticky
+  // note where windows exist; the window drops "show in list".
+  it.each([
+    ['the panel with windows', editorActionItems('t', 'home', true, true), [...head, 'openStickyFamily:t']],
+    ['the panel without windows', editorActionItems('t', 'home', true, false), head],
+    ['the task window', taskWindowMenuItems('t', true), [...head.filter((a) => !a.startsWith('openList')), 'openStickyFamily:t']],
+  ])('lists the actions of %s in order', (_label, items, expected) => {
+    expect(acts(items)).toEqual(expected);
+  });
+
+  it('lists the crumbs with their acts', () => {
     const crumbs = crumbItems([{ kind: 'project', id: 'pr', name: 'Trips' }, { kind: 'list', id: 'home', name: 'Home' }, { kind: 'parent', id: 'p', name: 'Plan' }], () => 'teal');
     expect(crumbs).toEqual([
       { label: 'Trips', user: true, act: 'setScope', arg: 'pr', icon: 'obj.project' },

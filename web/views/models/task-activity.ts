@@ -5,7 +5,7 @@ import { tryEpochMs } from '../../core/calendar/zone';
 import type { ActivityEvent, Attachment, Comment } from '../../core/records/records';
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { activitySentence } from './activity-sentence';
-import { wholeMinutes } from './timer-cards';
+import { trackedMinutes } from './timer-cards';
 import { rowsById } from './view-index';
 
 export type ChangeItem = {
@@ -51,7 +51,7 @@ function itemType(type: string, v: Readonly<Record<string, unknown>>, listName: 
     case 'rolled':
       return typeof v.to === 'string' ? { type, to: v.to } : null;
     case 'tracked':
-      return typeof v.seconds === 'number' && v.seconds > 0 ? { type, to: wholeMinutes(v.seconds) } : null;
+      return typeof v.seconds === 'number' && v.seconds > 0 ? { type, to: trackedMinutes(v.seconds) } : null;
     case 'status': {
       const from = unprefixed(v.from, 'status.');
       const to = unprefixed(v.to, 'status.');

@@ -19,6 +19,9 @@ export function loadLevel(load: number, capacity: number | null | undefined): Lo
 /** Whole minutes for display: rounded, at least 1. */
 export const wholeMinutes = (seconds: number) => Math.max(1, Math.round(seconds / 60));
 
+/** Minutes of tracked time as both the time section and the activity tell them: none stays 0, any time is at least 1. */
+export const trackedMinutes = (seconds: number) => (seconds > 0 ? wholeMinutes(seconds) : 0);
+
 export type TimerState = { readonly timer: TimerLike | null; readonly entries: readonly TimeEntryLike[] };
 
 export function runningTimerOf(state: TimerState, now: InstantInput): { taskId: string; totalMin: number } | null {
@@ -80,7 +83,7 @@ export function timerCards({ model, now }: { model: WorkspaceModel; now: Instant
         title: task.title,
         readonly: row.access === 'viewer',
         control,
-        spentMin: Math.floor(spentS / 60),
+        spentMin: trackedMinutes(spentS),
         spentS,
         estimateMin: estimate === null ? null : Math.round(estimate / 60),
         ratio: estimate === null ? null : spentS / estimate,

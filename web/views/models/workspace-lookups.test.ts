@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
 import { lock, makeList, makeProject, makeRaw, makeTask, share } from '../../commands/read-model/test-records';
+import type { ActivityEvent } from '../../core/records/records';
 import type { TimerLike } from '../../core/time-tracking';
 import type { DeviceStorage } from '../../store/device-storage';
+import { changeItemOf } from './task-activity';
 import { timerCards, timerControlOf } from './timer-cards';
 import {
   listColours, listsModel, nextListColour, pickQuickAddList, projectsModel, quickAddTargets,
@@ -117,6 +119,15 @@ describe('timer cards', () => {
   it('has tone none and no ratio without an estimate', () => {
     const card = timerCards({ model: model(true), now: NOW }).card('t', { timer: null, entries: [{ taskId: 't', seconds: 125 }] });
     expect(card).toMatchObject({ tone: 'none', ratio: null, estimateMin: null, spentMin: 2, control: { kind: 'idle' } });
+  });
+
+  // The time section and the activity sentence of one stop tell the same minutes.
+  it.each([[0, 0], [20, 1], [89, 1], [90, 2], [125, 2]])('tells %i seconds spent as %i minutes, as the activity does', (seconds, minutes) => {
+    const card = timerCards({ model: model(true), now: NOW }).card('t', { timer: null, entries: [{ taskId: 't', seconds }] });
+    expect(card?.spentMin).toBe(minutes);
+    const stop = { id: 'e', at: NOW, entityType: 'task', entityId: 't', taskId: 't', kind: 'timerStopped',
+      payload: { taskTitle: 'T', durationSeconds: seconds }, actorId: null, actorName: null, actorGender: null } as ActivityEvent;
+    expect(changeItemOf(stop, 'me', () => null)?.event.to ?? 0).toBe(minutes);
   });
 
   it('runs from the segment start and tells how far over the estimate it is', () => {

@@ -28,9 +28,13 @@ export async function openStickyFamily(app: StickyApp, role: StickyRole, id?: st
   }
 }
 
+/** Whether menus offer the sticky windows: on the desktop with window support. */
+export const stickyMenuShown = (app: Pick<AppContainer, 'platform'>): boolean =>
+  app.platform.kind === 'desktop' && app.platform.capabilities.windows;
+
 /** The one entry a task menu or the smart-list menu appends, or none. */
 export function stickyMenuEntries(app: StickyApp, target: StickyTarget, t: (key: string) => string): StickyMenuEntry[] {
-  if (app.platform.kind !== 'desktop' || !app.platform.capabilities.windows) return [];
+  if (!stickyMenuShown(app)) return [];
   const label = t(target.kind === 'task' ? 'win.sticky.stickTask' : 'ws.openSticky');
   return [{ label, icon: 'obj.sticky', act: 'openStickyFamily', arg: target.id }];
 }

@@ -3,7 +3,8 @@ import { makeList, makeRaw, makeTask } from '../../commands/read-model/test-reco
 import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
 import type { SmartList } from '../../core/records/records';
 import { emptySmartListRules } from '../../core/records/smart-list-rules';
-import { stickyFamilyRows } from './sticky-rows';
+import { rowsById } from '../models/view-index';
+import { stickyFamilyRows, stickyOpenCount } from './sticky-rows';
 
 const now = new Date(2026, 2, 10, 9, 0);
 
@@ -36,5 +37,19 @@ describe('stickyFamilyRows', () => {
     const rows = shape(stickyFamilyRows(model, now, { kind: 'smart', id: 's' }, smart));
     expect(rows).toEqual(['q@0', 'h@1', 'k@1']);
     expect(shape(stickyFamilyRows(model, now, { kind: 'smart', id: 's' }))).toEqual([]);
+  });
+});
+
+describe('stickyOpenCount', () => {
+  const rowsOf = (id: string) => stickyFamilyRows(model, now, { kind: 'task', id });
+  const shown = (id: string) => rowsById(model).get(id)?.task ?? null;
+  // The shown task counts while open, so a next task without sub-tasks is "1 open", never 0.
+  it.each([
+    ['an open task with an open and a done sub-task and an open grandchild', rowsOf('p'), shown('p'), 3],
+    ['an open task without sub-tasks', [], makeTask({ id: 'x', listId: 'l1' }), 1],
+    ['a done task with its sub-tasks', rowsOf('p'), makeTask({ id: 'x', listId: 'l1', status: 'done' }), 2],
+    ['no shown task', rowsOf('q'), null, 2],
+  ])('counts %s', (_label, rows, task, n) => {
+    expect(stickyOpenCount(rows, task)).toBe(n);
   });
 });

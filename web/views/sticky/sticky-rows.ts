@@ -70,3 +70,8 @@ export function stickyFamilyRows(
   }
   return out;
 }
+
+/** The foot's open count: the rows not done, and the shown task while it is not done. */
+export function stickyOpenCount(rows: readonly StickyRow[], shown: Pick<Task, 'status'> | null): number {
+  return rows.filter((r) => r.task.status !== 'done').length + (shown !== null && shown.status !== 'done' ? 1 : 0);
+}

@@ -7,10 +7,11 @@ import { openerOf, openTaskWindow } from '../../app/window-openers';
 import { descendantIdsOf } from '../../core/tasks/tree';
 import type { Crumb } from '../models/read-queries';
 import { listRoute } from '../models/task-route';
+import { openStickyFamily } from '../sticky/sticky-open';
 import { copyTaskLink, duplicateWithToast, runViewCommand } from '../tasks/view-actions';
 import { drawnTaskIds, focusAfterRemoval, outlineOrder, stepTarget } from './nav-order';
 
-export type NavApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'router' | 'ui' | 'readModel' | 'undo' | 'source' | 'settings' | 'role'>;
+export type NavApp = Pick<AppContainer, 'commands' | 'data' | 'feedback' | 'platform' | 'router' | 'ui' | 'readModel' | 'undo' | 'source' | 'settings' | 'role' | 'options'>;
 export type Translate = (key: string, params?: Params) => string;
 
 const liveTask = (app: NavApp, id: string) => app.data.snapshot().tasks.find((t) => t.id === id && (t.deletedAt ?? null) === null);
@@ -97,6 +98,7 @@ export function taskNavActions(app: NavApp, tt: Translate) {
         case 'moveDialog': return app.ui.patch({ overlay: { type: 'move', arg } });
         case 'listsPicker': return app.ui.patch({ overlay: { type: 'listsPicker', arg } });
         case 'saveTemplate': return app.ui.patch({ overlay: { type: 'saveTemplate', arg } });
+        case 'openStickyFamily': return void (await openStickyFamily(app, 'stickyTask', arg));
         default: return app.ui.patch({ overlay: null });
       }
     },

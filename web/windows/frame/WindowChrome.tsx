@@ -63,7 +63,8 @@ export function WindowChrome(p: WindowChromeProps) {
     <div className={classNames('win-chrome', p.unfocused && 'is-unfocused')} role="banner">
       <div className="win-chrome__title">
         {p.lead}
-        <span className="win-chrome__text" title={p.tip}>{p.title}</span>
+        {/* A title in its own direction: an English task title in an Arabic window is cut at its end. */}
+        <span className="win-chrome__text" dir={typeof p.title === 'string' ? 'auto' : undefined} title={p.tip}>{p.title}</span>
         {p.locked
           ? <span className="win-chrome__badge" role="img" aria-label={tt('lock.locked')} data-tip={tt('lock.locked')}><Icon name="sec.lock" size="sm" /></span>
           : null}

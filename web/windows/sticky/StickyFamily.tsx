@@ -11,6 +11,7 @@ import { openerOf } from '../../views/task-panel/task-nav';
 import { TaskTree } from '../../views/tasks/TaskTree';
 import { openStickyFamily } from '../../views/sticky/sticky-open';
 import { stickyTaskLabel } from '../../views/sticky/sticky-order';
+import { stickyOpenCount } from '../../views/sticky/sticky-rows';
 import { closeThisWindow } from '../frame/frame-actions';
 import { useWindowFrame } from '../frame/use-window-frame';
 import { useWindowBootContext } from '../frame/window-boot-context';
@@ -134,7 +135,8 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
     );
   };
 
-  const open = fam.rows.filter((r) => r.task.status !== 'done').length + (role === 'stickyTask' && task !== null && !done ? 1 : 0);
+  // The task and next-task windows count the task they show; a smart window shows none.
+  const open = stickyOpenCount(fam.rows, role === 'stickySmart' ? null : task);
   const menuRow = menu === null ? undefined : fam.rows.find((r) => r.task.id === menu.id);
   const pop = colourOpen ? <ColourMenu current={fam.colour} onPick={(slot) => { fam.pickColour(slot); setColourOpen(false); }} onClose={() => setColourOpen(false)} />
     : menu !== null && menuRow !== undefined ? (
@@ -143,7 +145,7 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
   return (
     <WindowAnchor pop={pop}>
       <div className="win sticky" data-sticky-role={role} ref={ctx?.frameRef} style={{ height: '100%', ...tintStyle(fam.colour) }}>
-        <WindowBar {...chrome} title={<bdi>{title}</bdi>} tip={title} locked={fam.locked}
+        <WindowBar {...chrome} title={title} tip={title} locked={fam.locked}
           {...(fam.locked || fam.gone ? { tools: [] } : {})}
           extra={<ColourButton open={colourOpen} onToggle={() => setColourOpen((o) => !o)} />} />
         {ctx?.banner}

@@ -113,7 +113,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
   return (
     <WindowAnchor pop={pop}>
       <div className="win sticky" data-sticky-role="sticky" ref={ctx?.frameRef} style={{ height: '100%', ...tintStyle(known.slot) }}>
-        <WindowBar {...chrome} title={<bdi>{known.title}</bdi>} tip={known.title} locked={header.kind === 'locked'}
+        <WindowBar {...chrome} title={known.title} tip={known.title} locked={header.kind === 'locked'}
           extra={known.role === 'viewer' ? undefined : <ColourButton open={colourOpen} popup="dialog" onToggle={() => setColourOpen((o) => !o)} />} />
         {ctx?.banner}
         <div className="win-body col col--12 card--pad-sm" aria-busy={!note.loaded}>{body()}</div>

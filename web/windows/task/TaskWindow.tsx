@@ -7,8 +7,7 @@ import { useApp, useI18n } from '../../app/AppRoot';
 import { K } from '../../core/k';
 import { closeWindowChords, matchCloseChord } from '../../editor/bind-editor-keys';
 import { TaskEditorHost, type TaskWindowBridge } from '../../editor/TaskEditorHost';
-import { openRoleWindow, requestNavigation, windowsAvailable } from '../../app/window-openers';
-import { UserText } from '../../ui/kit/badges';
+import { requestNavigation, windowsAvailable } from '../../app/window-openers';
 import { IconButton } from '../../ui/kit/IconButton';
 import { openerOf, taskNavActions } from '../../views/task-panel/task-nav';
 import { ensureTaskCommands, runViewCommand } from '../../views/tasks/view-actions';
@@ -129,12 +128,6 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
     if (taskId === null) return;
     setMenuOpen(false);
     if (act === 'deleteTask') return void remove(taskId);
-    if (act === 'openStickyFamily') {
-      return void openRoleWindow(openerOf(app), 'stickyTask', taskId).catch((error: unknown) => {
-        warn('[task window] the sticky note could not be opened', error);
-        app.feedback.error({ key: 'admin.err.generic' });
-      });
-    }
     void taskNavActions(app, tt).run(act, taskId);
   };
 
@@ -145,7 +138,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
       <div className="win task-win" ref={(el) => { frame.current = el; boot?.frameRef(el); }}>
         <WindowBar
           {...chrome}
-          title={title ? <UserText>{title}</UserText> : tt('app.name')}
+          title={title ? title : tt('app.name')}
           {...(title ? { tip: title } : {})}
           extra={view.kind === 'editor'
             ? <IconButton icon="act.external" size="sm" label={tt('win.showInMain')} act="window-showInMain" onClick={showInMainFromBar} />

@@ -1,15 +1,13 @@
 // The task's actions under the editor's more button in a task window.
 import { useI18n } from '../../app/AppRoot';
 import { editorActionItems } from '../../menus/editor-menu-items';
-import type { MenuEntry, MenuItem } from '../../ui/kit/menu-model';
+import type { MenuEntry } from '../../ui/kit/menu-model';
 import { MenuPopover } from '../../ui/kit/MenuPopover';
 import type { DismissReason } from '../../ui/overlay/overlay-stack';
 
-/** The editor's actions less "show in list" (a window has no views), then the sticky note. */
+/** The editor's actions less "show in list": a window has no views. */
 export function taskWindowMenuItems(taskId: string, subtask: boolean): MenuEntry[] {
-  const items = editorActionItems(taskId, '', subtask).filter((e) => typeof e !== 'object' || !('act' in e) || e.act !== 'openList');
-  const sticky: MenuItem = { label: 'win.sticky.stickTask', icon: 'obj.sticky', act: 'openStickyFamily', arg: taskId };
-  return [...items, sticky];
+  return editorActionItems(taskId, '', subtask, true).filter((e) => typeof e !== 'object' || !('act' in e) || e.act !== 'openList');
 }
 
 export const MORE_BUTTON = 'anchor-editor-more';

@@ -94,6 +94,8 @@ describe('the task window', { timeout: 90_000 }, () => {
     vi.spyOn(app.platform.lifecycle, 'quitWindows').mockResolvedValue([{ label: 'main', visible: mainVisible }]);
     render(<AppRoot container={app}><TaskWindow instance="p" /></AppRoot>);
     await waitFor(() => expect(document.querySelector('.win-chrome__text')?.textContent).toBe('Plan the trip'));
+    // The user's title takes its own direction, so the ellipsis cuts its end in either language.
+    expect(document.querySelector('.win-chrome__text')?.getAttribute('dir')).toBe('auto');
     return { main, app, close };
   }
 
