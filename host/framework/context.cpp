@@ -95,7 +95,6 @@ Result<void, std::string> setup_context(App& app) {
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir, nullptr));
   native.context =
       adopt(webkit_web_context_new_with_website_data_manager(native.data_manager.get()));
-  native.js = adopt(jsc_context_new());
   WebKitWebContext* ctx = native.context.get();
   webkit_web_context_set_cache_model(ctx, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 

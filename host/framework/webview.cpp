@@ -197,44 +197,54 @@ void on_destroy(GtkWidget*, gpointer data) {
   }
 }
 
-void reply_text(WebKitScriptMessageReply* reply, JSCContext* js, const std::string& envelope) {
-  g_autoptr(JSCValue) value = jsc_value_new_string(js, envelope.c_str());
-  webkit_script_message_reply_return_value(reply, value);
-}
-
 // One page call's reply, answered once: by the command's responder or by the
-// guard at the edge, whichever comes first.
+// guard at the edge, whichever comes first. The reply value is built in the
+// JS context of the message itself, the one WebKit serialises it in: a value
+// of a second VM corrupts the UI process's heap once replies grow large.
 class PendingReply {
  public:
-  explicit PendingReply(WebKitScriptMessageReply* reply)
-      : reply_(webkit_script_message_reply_ref(reply)) {}
+  PendingReply(WebKitScriptMessageReply* reply, JSCValue* message)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        js_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  // The last holder may be a pool thread; WebKit objects are released on the main one.
+  // The last holder may be a pool thread; WebKit and JSC objects are released on the main one.
   ~PendingReply() {
     WebKitScriptMessageReply* reply = reply_;
-    App::post_to_main([reply] { webkit_script_message_reply_unref(reply); });
+    JSCContext* js = js_;
+    App::post_to_main([reply, js] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    });
   }
   /// True for the one caller that may answer.
   bool claim() { return !answered_.exchange(true); }
-  WebKitScriptMessageReply* get() const { return reply_; }
+  /// Main thread only.
+  void return_text(const std::string& envelope) const {
+    g_autoptr(JSCValue) value = jsc_value_new_string(js_, envelope.c_str());
+    webkit_script_message_reply_return_value(reply_, value);
+  }
+  void return_error(const char* text) const {
+    webkit_script_message_reply_return_error_message(reply_, text);
+  }
 
  private:
   WebKitScriptMessageReply* reply_;
+  JSCContext* js_;
   std::atomic<bool> answered_{false};
 };
 
 void refuse(PendingReply& pending, const char* text) {
-  if (pending.claim()) webkit_script_message_reply_return_error_message(pending.get(), text);
+  if (pending.claim()) pending.return_error(text);
 }
 
-Responder responder_of(std::shared_ptr<PendingReply> pending, JSCContext* js, App* app) {
-  return [pending = std::move(pending), js, app](bool ok, ReplyValue result) {
+Responder responder_of(std::shared_ptr<PendingReply> pending, App* app) {
+  return [pending = std::move(pending), app](bool ok, ReplyValue result) {
     if (!pending->claim()) return;  // the guard answered already
     // The envelope is made on the answering thread; the main thread only hands it over.
     auto envelope = std::make_shared<std::string>(envelope_text(ok, std::move(result)));
-    App::post_to_main([pending, js, app, envelope] {
-      reply_text(pending->get(), js, *envelope);
+    App::post_to_main([pending, app, envelope] {
+      pending->return_text(*envelope);
       const bool large = envelope->size() >= common::kLargeMessageBytes;
       envelope->clear();
       envelope->shrink_to_fit();
@@ -243,9 +253,9 @@ Responder responder_of(std::shared_ptr<PendingReply> pending, JSCContext* js, Ap
   };
 }
 
-void fail_internal(PendingReply& pending, JSCContext* js, const char* text) {
+void fail_internal(PendingReply& pending, const char* text) {
   if (!pending.claim()) return;
-  reply_text(pending.get(), js, envelope_text(false, {{"code", "internal"}, {"message", text}}));
+  pending.return_text(envelope_text(false, {{"code", "internal"}, {"message", text}}));
 }
 
 void answer_message(Impl& impl, JSCValue* value, const std::shared_ptr<PendingReply>& pending) {
@@ -261,22 +271,21 @@ void answer_message(Impl& impl, JSCValue* value, const std::shared_ptr<PendingRe
     refuse(*pending, call.error().c_str());
     return;
   }
-  JSCContext* js = app->native().js.get();
   Invocation invocation{impl.options.label, std::move(call.value().cmd),
-                        std::move(call.value().args), responder_of(pending, js, app)};
+                        std::move(call.value().args), responder_of(pending, app)};
   try {
     app->handle_invocation(*impl.owner, std::move(invocation));
   } catch (const std::exception& e) {
-    fail_internal(*pending, js, e.what());
+    fail_internal(*pending, e.what());
   } catch (...) {
-    fail_internal(*pending, js, "the command failed");
+    fail_internal(*pending, "the command failed");
   }
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   try {
-    auto pending = std::make_shared<PendingReply>(reply);
+    auto pending = std::make_shared<PendingReply>(reply, value);
     try {
       answer_message(*static_cast<Impl*>(data), value, pending);
     } catch (...) {

@@ -17,7 +17,6 @@ namespace framework {
 struct App::Native {
   detail::GObjectPtr<WebKitWebsiteDataManager> data_manager;
   detail::GObjectPtr<WebKitWebContext> context;
-  detail::GObjectPtr<JSCContext> js;  // for building reply values
   GMainLoop* loop = nullptr;
   int exit_code = 0;
   bool exit_requested = false;
