@@ -47,6 +47,8 @@ export type TaskListBodyProps = {
   readonly anchorId?: string;
   /** The task a row drag carries (null when it ends), for the sidebar's list targets. */
   readonly onDragTask?: (drag: { taskId: string; sourceListId: string | null } | null) => void;
+  /** Long outlines render only the rows in view. */
+  readonly windowed?: boolean;
 };
 
 /** Focuses the row after a change lands; without it, the page's quick-add field (by id, else the one in the page). */
@@ -154,6 +156,7 @@ export function TaskListBody(p: TaskListBodyProps) {
       onActive={setActiveId}
       multiselect={p.selectMode}
       anchorId={anchorId}
+      windowed={p.windowed ? 'section' : undefined}
       rowState={(row) => ({
         selected: row.task.id === p.selectedId,
         bulk: p.selectMode ? { picked: p.picks?.has(row.task.id) ?? false, mark: p.picks?.has(row.task.id) ? 'true' : 'false' } : null,
