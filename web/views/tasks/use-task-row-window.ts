@@ -33,8 +33,9 @@ export function useTaskRowWindow(ids: readonly string[], options: TaskRowWindowO
   const originRef = useRef<HTMLDivElement | null>(null);
   const scrollRef = useRef<HTMLElement | null>(null);
   // Runs before the window's own effects, which read the scroller.
+  const { enabled } = options;
   useLayoutEffect(() => {
-    scrollRef.current = scrollerOf(originRef.current);
+    if (enabled) scrollRef.current = scrollerOf(originRef.current);
   });
   const indexOf = useMemo(() => new Map(ids.map((id, i) => [id, i])), [ids]);
   const keepKey = options.keep.join('\n');
@@ -48,7 +49,7 @@ export function useTaskRowWindow(ids: readonly string[], options: TaskRowWindowO
     // keepKey stands for the kept ids.
   }, [indexOf, keepKey]);
   const win = useVirtualRows(ids.length, {
-    kindOf: taskKind, scrollRef, originRef, pinned, section: options.section, ...(options.enabled ? {} : { threshold: OFF }),
+    kindOf: taskKind, scrollRef, originRef, pinned, section: options.section, ...(enabled ? {} : { threshold: OFF }),
   });
   // Every row shares one height; the first rendered row teaches it.
   useLayoutEffect(() => {
