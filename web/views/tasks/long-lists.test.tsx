@@ -73,6 +73,9 @@ describe('long lists', { timeout: 90_000 }, () => {
     act(() => w.app.router.openTask(idOf(COUNT - 10)));
     await waitFor(() => expect(rowEl(COUNT - 10)).not.toBeNull());
     expect(rowEl(COUNT - 20)).toBeNull();
+    // A row whose menu is open stays rendered for the menu's anchor.
+    act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'row', anchor: 'anchor-rowmenu', arg: idOf(COUNT - 30) } }));
+    await waitFor(() => expect(rowEl(COUNT - 30)).not.toBeNull());
   });
 
   it('the results page windows a long group and keeps the focused row when the list changes', async () => {
