@@ -63,9 +63,9 @@ describe('long lists', () => {
     assert.equal(await s.exec('return document.getElementById("task-big_299")'), null);
     await s.exec(`document.querySelector('${firstRow}').focus()`);
     await press(s, END);
-    await eventually(async () => ((await s.exec(FOCUSED)) === 'big_299' ? true : null), 'the last row focused');
+    await eventually(async () => ((await s.exec(FOCUSED).catch(() => null)) === 'big_299' ? true : null), 'the last row focused');
     await press(s, ARROW_UP);
-    await eventually(async () => ((await s.exec(FOCUSED)) === 'big_298' ? true : null), 'the row above focused');
+    await eventually(async () => ((await s.exec(FOCUSED).catch(() => null)) === 'big_298' ? true : null), 'the row above focused');
     assert.ok((await s.exec(ROWS(scope))) < COUNT / 2);
   }
 
@@ -82,6 +82,15 @@ describe('long lists', () => {
     await s.click('#nav-all');
     await walk('.results-page', '.results-page #task-big_000');
     await s.screenshot('long-results-light.png');
+    // A search leaves a short list that renders whole; clearing it brings back the window.
+    await s.exec(`const field = document.querySelector('.results-page [role="searchbox"]');
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '29');
+      field.dispatchEvent(new Event('input', { bubbles: true }));`);
+    // 029, 129, 229 and 290 to 299.
+    await eventually(async () => ((await s.exec(ROWS('.results-page')).catch(() => null)) === 13 ? true : null), 'the rows matching 29');
+    await s.click('.results-page [data-act="clearFilters"]');
+    await eventually(async () => ((await s.exec('return document.getElementById("task-big_000") !== null').catch(() => false)) ? true : null), 'the rows back');
+    assert.ok((await s.exec(ROWS('.results-page'))) < COUNT / 2);
     await s.click('.results-page [data-act="selectMode"]');
     await eventually(() => s.exec('return document.querySelector(\'[data-act="bulkAll"]\') !== null'), 'the selection bar');
     await s.click('[data-act="bulkAll"]');
