@@ -90,7 +90,7 @@ try {
   for (let r = 0; r < runs; r++) {
     results.search.push(await job(SEARCH, [QUERY]));
     await s.click('.results-page [data-act="clearFilters"]');
-    await eventually(() => s.exec('return document.querySelectorAll(".results-page .task-row").length > 40'), 'the rows back');
+    await eventually(() => s.exec('return document.querySelector(".ws-filter-note") === null && document.querySelectorAll(".results-page .task-row").length > 10').catch(() => false), 'the rows back', 60_000);
     results.plain.push(await job(PLAIN, [QUERY]));
     await job(PLAIN_CLEAR);
   }
