@@ -54,6 +54,8 @@ export type TaskListBodyProps = {
   readonly commandsRefuse?: boolean;
   /** False leaves the announcement of a keyboard move to the actions. */
   readonly announcePlace?: boolean;
+  /** Long outlines render only the rows in view. */
+  readonly windowed?: boolean;
 };
 
 /** Focuses the row after a change lands; without it, the page's quick-add field (by id, else the one in the page). */
@@ -162,6 +164,7 @@ export function TaskListBody(p: TaskListBodyProps) {
       onActive={setActiveId}
       multiselect={p.selectMode}
       anchorId={anchorId}
+      windowed={p.windowed ? 'section' : undefined}
       rowState={(row) => ({
         selected: row.task.id === p.selectedId,
         bulk: p.selectMode ? { picked: p.picks?.has(row.task.id) ?? false, mark: p.picks?.has(row.task.id) ? 'true' : 'false' } : null,

@@ -41,7 +41,7 @@ export function ResultsTree(p: BodyProps) {
   }), [app, p.listId, p.manual, i18n]);
   const wiring = useRowWiring(app, usePageMenu(app));
   return (
-    <TaskListBody model={p.tree} actions={actions} listId={p.listId} justAddedId={ui.justAdded ?? null} noDrag={!p.manual}
+    <TaskListBody model={p.tree} actions={actions} listId={p.listId} justAddedId={ui.justAdded ?? null} noDrag={!p.manual} windowed
       selectedId={ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null} selectMode={ui.selectMode} picks={ui.selection} readOnlySelect
       onPick={(id, extend) => pickRow(app, id, extend, p.drawn, false)} onSelectAll={() => selectAllKey(app, p.drawn)}
       doneCollapsed={p.doneCollapsed} onDoneToggle={p.onDoneToggle} anchorId={`anchor-rowmenu-${p.listId ?? 'flat'}`}

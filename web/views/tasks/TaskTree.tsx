@@ -2,10 +2,13 @@
 // active row, the side arrows fold, Enter opens, Space picks, Shift+F10 opens the menu.
 import { useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
 import { useDirection } from '../../ui/overlay/direction';
+import { usePendingFocus } from '../../ui/virtual/use-pending-focus';
+import { WindowedRows } from '../../ui/virtual/WindowedRows';
 import { navKeyOf } from '../../ui/interaction/nav-keys';
 import type { ListTreeRow } from '../list/list-tree';
 import { rowElementId, TaskRow, type RowDrag, type TaskRowHandlers, type TaskRowState } from './TaskRow';
 import { setPositions, survivorOf, treeStep, type NavRow } from './tree-nav';
+import { useTaskRowWindow } from './use-task-row-window';
 
 export type TaskTreeProps = {
   readonly rows: readonly ListTreeRow[];
@@ -22,6 +25,8 @@ export type TaskTreeProps = {
   readonly anchorId?: string;
   /** Parents of tasks no longer shown, to find the nearest one still shown. */
   readonly parentOf?: (id: string) => string | null;
+  /** Long trees render only the rows in view; "section" when the tree is one part of a longer page. */
+  readonly windowed?: 'list' | 'section';
 };
 
 const navRowOf = (r: ListTreeRow): NavRow => ({ id: r.task.id, depth: r.depth, parentId: r.parentId, expanded: r.expanded, hasChildren: r.task.hasChildren });
@@ -55,6 +60,17 @@ export function TaskTree(props: TaskTreeProps) {
   const positions = useMemo(() => setPositions(navRows), [navRows]);
   useActiveSurvives(props, navRows);
   const tabStop = activeId !== null && positions.has(activeId) ? activeId : (rows[0]?.task.id ?? null);
+  const ids = useMemo(() => rows.map((r) => r.task.id), [rows]);
+  const states = rows.map((row) => props.rowState?.(row));
+  const kept = rows.filter((_, i) => {
+    const s = states[i];
+    return s !== undefined && (s.selected === true || s.renaming === true || s.menuOpen === true || s.dragging === true || s.justAdded === true);
+  }).map((r) => r.task.id);
+  const win = useTaskRowWindow(ids, {
+    enabled: props.windowed !== undefined, section: props.windowed === 'section',
+    keep: [tabStop, navRows.find((r) => r.id === tabStop)?.parentId, ...kept],
+  });
+  const focusLater = usePendingFocus();
 
   const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
     const target = e.target as HTMLElement;
@@ -83,24 +99,27 @@ export function TaskTree(props: TaskTreeProps) {
       else {
         onActive(step.id);
         if (e.shiftKey && props.multiselect && (verb === 'up' || verb === 'down')) on.onPick?.(step.id, true);
-        focusTaskRow(step.id, target.ownerDocument);
+        if (!focusTaskRow(step.id, target.ownerDocument)) focusLater(rowElementId(step.id));
       }
     }
   };
 
+  const renderRow = (index: number) => {
+    const row = rows[index];
+    const position = positions.get(row.task.id) ?? { level: row.depth + 1, pos: 1, size: 1 };
+    const state: TaskRowState = {
+      depth: row.depth, expanded: row.expanded, flat: props.flat, position,
+      ...states[index], active: row.task.id === tabStop,
+    };
+    return (
+      <TaskRow key={row.task.id} task={row.task} state={state} drag={props.drag?.(row) ?? null} anchorId={props.anchorId}
+        on={{ ...on, onFocusRow: (id) => { if (id !== activeId) onActive(id); on.onFocusRow?.(id); } }} />
+    );
+  };
+
   return (
-    <div role="tree" className="task-tree" aria-label={props.label} aria-multiselectable={props.multiselect ? true : undefined} onKeyDown={onKeyDown}>
-      {rows.map((row) => {
-        const position = positions.get(row.task.id) ?? { level: row.depth + 1, pos: 1, size: 1 };
-        const state: TaskRowState = {
-          depth: row.depth, expanded: row.expanded, flat: props.flat, position,
-          ...props.rowState?.(row), active: row.task.id === tabStop,
-        };
-        return (
-          <TaskRow key={row.task.id} task={row.task} state={state} drag={props.drag?.(row) ?? null} anchorId={props.anchorId}
-            on={{ ...on, onFocusRow: (id) => { if (id !== activeId) onActive(id); on.onFocusRow?.(id); } }} />
-        );
-      })}
+    <div ref={win.originRef} role="tree" className="task-tree" aria-label={props.label} aria-multiselectable={props.multiselect ? true : undefined} onKeyDown={onKeyDown}>
+      <WindowedRows segments={win.segments} spacers={win.spacers} row={renderRow} />
     </div>
   );
 }

@@ -1,6 +1,6 @@
 // The label column: a tree of groups, lists, locked places and tasks with
 // one tab stop; the keys of the tree come from the pure key table.
-import { Fragment, type KeyboardEvent, type MouseEvent } from 'react';
+import type { KeyboardEvent, MouseEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { Params } from '../../i18n/types';
 import { Icon } from '../../ui/icon';
@@ -9,8 +9,8 @@ import { Button } from '../../ui/kit/Button';
 import { classNames } from '../../ui/kit/class-names';
 import { useDirection } from '../../ui/overlay/direction';
 import { protoStyle } from '../../ui/style/proto-style';
-import { spacerStyle } from '../../ui/virtual/use-virtual-rows';
 import type { WindowResult } from '../../ui/virtual/virtual-window';
+import { WindowedRows } from '../../ui/virtual/WindowedRows';
 import { rowIndent } from '../models/timeline-geometry';
 import type { TimelineRow } from '../models/timeline-model';
 import { RenameField } from '../tasks/RenameField';
@@ -112,30 +112,24 @@ export function TimelineLabels(p: LabelProps) {
     e.preventDefault();
     p.onMenu(row, { x: e.clientX, y: e.clientY });
   };
-  const spacerBefore = new Map(p.window.spacers.map((s) => [s.before, s.px]));
+  const renderRow = (index: number) => {
+    const row = p.rows[index];
+    const isTask = row.kind === 'task';
+    return (
+      <div key={`${row.kind}:${row.id}`} id={labelRowId(row.id)} role="treeitem" data-task-id={isTask ? row.id : undefined}
+        className={classNames('tl-label', `tl-label--${row.kind}`, isTask && row.task.status === 'done' && 'is-done', p.selectedId === row.id && 'is-selected')}
+        style={protoStyle('views.0a886891', [row.kind === 'project' ? 8 : rowIndent(row.kind, row.level, row.kind === 'task' ? row.flat : true)])}
+        tabIndex={row.id === tabStop ? 0 : -1} aria-selected={p.selectedId === row.id}
+        {...ariaOf(row, tt)}
+        onFocus={() => p.onFocusRow(row.id)} onKeyDown={(e) => onKeyDown(e, index)} onContextMenu={(e) => onContext(e, row)}
+        onClick={() => (isTask ? p.onAction({ kind: 'open', id: row.id }, row) : undefined)}>
+        <RowContent row={row} onToggle={() => p.onAction({ kind: 'toggle', id: row.id }, row)} onUnlock={p.onUnlock} rename={p.rename} />
+      </div>
+    );
+  };
   return (
     <div className="tl-labels" role="tree" aria-label={tt('tl.taskColumn')}>
-      {p.window.segments.map((seg, si) => (
-        <Fragment key={seg.from}>
-          {spacerBefore.has(si) ? <div aria-hidden="true" style={spacerStyle(spacerBefore.get(si) ?? 0)} /> : null}
-          {Array.from({ length: seg.to - seg.from + 1 }, (_, k) => seg.from + k).map((index) => {
-            const row = p.rows[index];
-            const isTask = row.kind === 'task';
-            return (
-              <div key={`${row.kind}:${row.id}`} id={labelRowId(row.id)} role="treeitem" data-task-id={isTask ? row.id : undefined}
-                className={classNames('tl-label', `tl-label--${row.kind}`, isTask && row.task.status === 'done' && 'is-done', p.selectedId === row.id && 'is-selected')}
-                style={protoStyle('views.0a886891', [row.kind === 'project' ? 8 : rowIndent(row.kind, row.level, row.kind === 'task' ? row.flat : true)])}
-                tabIndex={row.id === tabStop ? 0 : -1} aria-selected={p.selectedId === row.id}
-                {...ariaOf(row, tt)}
-                onFocus={() => p.onFocusRow(row.id)} onKeyDown={(e) => onKeyDown(e, index)} onContextMenu={(e) => onContext(e, row)}
-                onClick={() => (isTask ? p.onAction({ kind: 'open', id: row.id }, row) : undefined)}>
-                <RowContent row={row} onToggle={() => p.onAction({ kind: 'toggle', id: row.id }, row)} onUnlock={p.onUnlock} rename={p.rename} />
-              </div>
-            );
-          })}
-        </Fragment>
-      ))}
-      {spacerBefore.has(p.window.segments.length) ? <div aria-hidden="true" style={spacerStyle(spacerBefore.get(p.window.segments.length) ?? 0)} /> : null}
+      <WindowedRows segments={p.window.segments} spacers={p.window.spacers} row={renderRow} />
     </div>
   );
 }

@@ -1,6 +1,6 @@
 // The buckets of the upcoming view as one tree: each head a level-one item
 // that folds with the side arrows, its rows at level two.
-import { useState, type KeyboardEvent, type RefObject } from 'react';
+import { useMemo, useState, type KeyboardEvent, type RefObject } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { CountBadge } from '../../ui/kit/badges';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
@@ -8,10 +8,13 @@ import { EmptyState } from '../../ui/kit/structure';
 import { Icon } from '../../ui/icon';
 import { navKeyOf } from '../../ui/interaction/nav-keys';
 import { useDirection } from '../../ui/overlay/direction';
+import { usePendingFocus } from '../../ui/virtual/use-pending-focus';
+import { WindowedRows } from '../../ui/virtual/WindowedRows';
 import type { ViewOptionValues } from '../frame/view-options';
 import { DropZone, type DropZones } from '../tasks/DropZone';
 import { TaskRow } from '../tasks/TaskRow';
-import { headId, isCollapsed, stepStop, stopId, upcomingStops, type UpcomingStop } from './upcoming-keys';
+import { useTaskRowWindow } from '../tasks/use-task-row-window';
+import { headId, isCollapsed, stepStop, stopId, upcomingStops } from './upcoming-keys';
 import type { UpcomingBucketModel, UpcomingKey, UpcomingModel } from './upcoming-model';
 
 export type BucketHandlers = {
@@ -50,8 +53,41 @@ function BucketHead({ bucket, collapsed, active, onToggle }: { readonly bucket: 
   );
 }
 
-function focusStop(stop: UpcomingStop | undefined): void {
-  if (stop) document.getElementById(stopId(stop))?.focus();
+type BucketRowsProps = Pick<UpcomingBucketsProps, 'zones' | 'panelTask' | 'renaming' | 'menuTask' | 'on'> & {
+  readonly bucket: UpcomingBucketModel;
+  readonly activeRow: string | null;
+  readonly onFocusRow: (id: string) => void;
+};
+
+/** A bucket's rows; a long bucket renders the rows in view and the ones being worked with. */
+function BucketRows(p: BucketRowsProps) {
+  const { rows } = p.bucket;
+  const ids = useMemo(() => rows.map((r) => r.task.id), [rows]);
+  const win = useTaskRowWindow(ids, { enabled: true, section: true, keep: [p.activeRow, p.panelTask, p.renaming, p.menuTask, p.zones.lifted] });
+  const renderRow = (i: number) => {
+    const row = rows[i];
+    const grip = p.zones.gripOf(row.task.id);
+    return (
+      <TaskRow key={row.task.id} anchorId="anchor-rowmenu"
+        task={row.task}
+        meta={{ ...(row.parentTitle !== null ? { parent: { title: row.parentTitle, context: 'other' as const } } : {}), ...(row.doneOn ? { doneOn: row.doneOn } : {}) }}
+        state={{
+          depth: 0, expanded: false, flat: true, position: { level: 2, pos: i + 1, size: rows.length },
+          active: p.activeRow === row.task.id, selected: row.task.id === p.panelTask,
+          renaming: row.task.id === p.renaming, menuOpen: row.task.id === p.menuTask, dragging: p.zones.lifted === row.task.id,
+        }}
+        drag={grip ? { grip, target: {}, onDragStart: grip.onDragStart } : null}
+        on={{
+          onOpen: p.on.open, onToggleDone: p.on.toggleDone, onToggleExpanded: () => undefined, onMenu: p.on.menu,
+          onRename: p.on.rename, onCancelRename: p.on.cancelRename, onFocusRow: p.onFocusRow,
+        }} />
+    );
+  };
+  return (
+    <div role="group" ref={win.originRef}>
+      <WindowedRows segments={win.segments} spacers={win.spacers} row={renderRow} />
+    </div>
+  );
 }
 
 export function UpcomingBuckets(p: UpcomingBucketsProps) {
@@ -61,6 +97,7 @@ export function UpcomingBuckets(p: UpcomingBucketsProps) {
   const stops = upcomingStops(p.model, collapsed);
   const [activeId, setActiveId] = useState<string | null>(null);
   const active = stops.find((s) => stopId(s) === activeId) ?? stops[0];
+  const focusLater = usePendingFocus();
   if (p.model.nothingComingUp) return <EmptyState icon="nav.upcoming" title={tt('up.emptyTitle')} body={tt('up.emptyBody')} />;
 
   const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
@@ -73,8 +110,10 @@ export function UpcomingBuckets(p: UpcomingBucketsProps) {
     if (verb === 'up' || verb === 'down' || verb === 'home' || verb === 'end') {
       e.preventDefault();
       const next = stops[stepStop(stops, at, verb)];
-      if (next) setActiveId(stopId(next));
-      focusStop(next);
+      if (next) {
+        setActiveId(stopId(next));
+        focusLater(stopId(next));
+      }
     } else if (stop.kind === 'head' && (verb === 'next' || verb === 'prev')) {
       e.preventDefault();
       if (collapsed(stop.key) === (verb === 'next')) p.on.toggleBucket(stop.key);
@@ -98,26 +137,8 @@ export function UpcomingBuckets(p: UpcomingBucketsProps) {
             <DropZone key={bucket.key} zones={p.zones} target={bucket.key} as="div" className={`bucket bucket--${bucket.key}`}>
               <BucketHead bucket={bucket} collapsed={folded} active={active?.kind === 'head' && active.key === bucket.key} onToggle={() => p.on.toggleBucket(bucket.key)} />
               {folded ? null : (
-                <div role="group">
-                  {bucket.rows.map((row, i) => {
-                    const grip = p.zones.gripOf(row.task.id);
-                    return (
-                      <TaskRow key={row.task.id} anchorId="anchor-rowmenu"
-                        task={row.task}
-                        meta={{ ...(row.parentTitle !== null ? { parent: { title: row.parentTitle, context: 'other' as const } } : {}), ...(row.doneOn ? { doneOn: row.doneOn } : {}) }}
-                        state={{
-                          depth: 0, expanded: false, flat: true, position: { level: 2, pos: i + 1, size: bucket.rows.length },
-                          active: active?.kind === 'row' && active.id === row.task.id, selected: row.task.id === p.panelTask,
-                          renaming: row.task.id === p.renaming, menuOpen: row.task.id === p.menuTask, dragging: p.zones.lifted === row.task.id,
-                        }}
-                        drag={grip ? { grip, target: {}, onDragStart: grip.onDragStart } : null}
-                        on={{
-                          onOpen: p.on.open, onToggleDone: p.on.toggleDone, onToggleExpanded: () => undefined, onMenu: p.on.menu,
-                          onRename: p.on.rename, onCancelRename: p.on.cancelRename, onFocusRow: (id) => setActiveId(`task-${id}`),
-                        }} />
-                    );
-                  })}
-                </div>
+                <BucketRows bucket={bucket} zones={p.zones} panelTask={p.panelTask} renaming={p.renaming} menuTask={p.menuTask} on={p.on}
+                  activeRow={active?.kind === 'row' ? active.id : null} onFocusRow={(id) => setActiveId(`task-${id}`)} />
               )}
             </DropZone>
           );

@@ -1,0 +1,90 @@
+// @vitest-environment jsdom
+// Long lists on a real store: the upcoming view and the results page render a
+// window of their rows, arrows walk past the window's edge onto rows rendered
+// on demand, and the focused row and the panel's task stay rendered.
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { AppRoot } from '../../app/AppRoot';
+import { appsOnStore } from '../../app/testing/app-on-store';
+import type { WriteOp } from '../../commands/store-shapes';
+import { localDateOf } from '../../core/calendar/zone';
+import { WindowTree } from '../../shell/mount-window';
+import { runViewCommand } from './view-actions';
+
+afterEach(cleanup);
+configure({ asyncUtilTimeout: 8000 });
+
+const COUNT = 300;
+const today = localDateOf(new Date().toISOString());
+const idOf = (n: number) => `t${String(n).padStart(3, '0')}`;
+const seed: WriteOp[] = [
+  { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
+  ...Array.from({ length: COUNT }, (_, i): WriteOp[] => [
+    { kind: 'task.insert', row: { id: idOf(i), listId: 'home', title: `Task ${String(i).padStart(3, '0')}`, order: i, dueDate: today } },
+    { kind: 'task.setLists', taskId: idOf(i), listIds: ['home'] },
+  ]).flat(),
+];
+
+const renderedIds = () => [...document.querySelectorAll<HTMLElement>('[role=treeitem][data-task-id]')].map((e) => e.dataset.taskId);
+const rowEl = (n: number) => document.getElementById(`task-${idOf(n)}`);
+
+/** The last row of the first rendered run: the window's lower edge. */
+function windowEdge(): number {
+  const ids = renderedIds();
+  let n = 0;
+  while (ids.includes(idOf(n + 1))) n += 1;
+  return n;
+}
+
+describe('long lists', { timeout: 90_000 }, () => {
+  const store = appsOnStore();
+
+  async function open(route: Record<string, string>) {
+    const w = await store.open(seed);
+    render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
+    act(() => w.app.router.navigate(route as never));
+    await screen.findByRole('heading', { level: 1 }, { timeout: 30_000 });
+    await waitFor(() => expect(rowEl(0)).not.toBeNull());
+    return w;
+  }
+
+  /** Walks down from the window's edge and checks each step lands on a row, focused and rendered. */
+  function walkPastEdge() {
+    const rendered = renderedIds().length;
+    expect(rendered).toBeGreaterThan(0);
+    expect(rendered).toBeLessThan(COUNT / 2);
+    expect(document.querySelector('.virt-spacer')).not.toBeNull();
+    const edge = windowEdge();
+    expect(rowEl(edge + 1)).toBeNull();
+    act(() => rowEl(edge)?.focus());
+    for (let step = 1; step <= 3; step += 1) {
+      fireEvent.keyDown(document.activeElement as Element, { key: 'ArrowDown' });
+      expect(document.activeElement?.id).toBe(`task-${idOf(edge + step)}`);
+    }
+    fireEvent.keyDown(document.activeElement as Element, { key: 'ArrowUp' });
+    expect(document.activeElement?.id).toBe(`task-${idOf(edge + 2)}`);
+    expect(renderedIds().length).toBeLessThan(COUNT / 2);
+  }
+
+  it('the upcoming view windows a long bucket and keeps the panel\'s task rendered', async () => {
+    const w = await open({ view: 'upcoming' });
+    expect(screen.getByRole('treeitem', { name: /Today/ })).toBeTruthy();
+    walkPastEdge();
+    act(() => w.app.router.openTask(idOf(COUNT - 10)));
+    await waitFor(() => expect(rowEl(COUNT - 10)).not.toBeNull());
+    expect(rowEl(COUNT - 20)).toBeNull();
+    // A row whose menu is open stays rendered for the menu's anchor.
+    act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'row', anchor: 'anchor-rowmenu', arg: idOf(COUNT - 30) } }));
+    await waitFor(() => expect(rowEl(COUNT - 30)).not.toBeNull());
+  });
+
+  it('the results page windows a long group and keeps the focused row when the list changes', async () => {
+    const w = await open({ view: 'workspace', list: 'all' });
+    walkPastEdge();
+    const focused = document.activeElement;
+    await act(() => runViewCommand(w.app, 'task.edit', { taskId: idOf(COUNT - 1), field: 'title', value: 'Task last' }));
+    await waitFor(async () => expect(await w.executor.select('SELECT title FROM tasks WHERE id = $1', [idOf(COUNT - 1)])).toEqual([{ title: 'Task last' }]));
+    expect(document.activeElement).toBe(focused);
+    expect(focused?.isConnected).toBe(true);
+  });
+});

@@ -1,0 +1,62 @@
+// Windowed task rows: long lists render only the rows near the scroller's
+// visible part, while the rows a person is working with stay rendered.
+import { useLayoutEffect, useMemo, useRef, type RefObject } from 'react';
+import { useVirtualRows, type VirtualWindow } from '../../ui/virtual/use-virtual-rows';
+import { rowElementId } from './TaskRow';
+
+export type TaskRowWindowOptions = {
+  /** Off keeps every row rendered, as short or embedded lists want. */
+  readonly enabled: boolean;
+  /** Rows always rendered: the focused one, one being renamed, one with its menu open, the panel's, the dragged one. */
+  readonly keep: readonly (string | null | undefined)[];
+  /** The list is one part of a longer scrolling page. */
+  readonly section?: boolean;
+};
+
+export type TaskRowWindow = VirtualWindow & {
+  /** Goes on the element the rows start in. */
+  readonly originRef: RefObject<HTMLDivElement | null>;
+};
+
+const taskKind = () => 'task';
+const OFF = Number.POSITIVE_INFINITY;
+
+function scrollerOf(element: HTMLElement | null): HTMLElement | null {
+  for (let at = element?.parentElement ?? null; at; at = at.parentElement) {
+    const { overflowY } = getComputedStyle(at);
+    if (overflowY === 'auto' || overflowY === 'scroll') return at;
+  }
+  return element?.parentElement ?? null;
+}
+
+export function useTaskRowWindow(ids: readonly string[], options: TaskRowWindowOptions): TaskRowWindow {
+  const originRef = useRef<HTMLDivElement | null>(null);
+  const scrollRef = useRef<HTMLElement | null>(null);
+  // Runs before the window's own effects, which read the scroller.
+  const { enabled } = options;
+  useLayoutEffect(() => {
+    if (enabled) scrollRef.current = scrollerOf(originRef.current);
+  });
+  const indexOf = useMemo(() => new Map(ids.map((id, i) => [id, i])), [ids]);
+  const keepKey = options.keep.join('\n');
+  const pinned = useMemo(() => {
+    const out = [0];
+    for (const id of options.keep) {
+      const index = id == null ? undefined : indexOf.get(id);
+      if (index !== undefined) out.push(index);
+    }
+    return out;
+    // keepKey stands for the kept ids.
+  }, [indexOf, keepKey]);
+  const win = useVirtualRows(ids.length, {
+    kindOf: taskKind, scrollRef, originRef, pinned, section: options.section, ...(enabled ? {} : { threshold: OFF }),
+  });
+  // Every row shares one height; the first rendered row teaches it.
+  useLayoutEffect(() => {
+    if (!win.windowed) return;
+    const first = win.segments[0]?.from;
+    const id = first === undefined ? undefined : ids[first];
+    if (id !== undefined) win.measure(first, document.getElementById(rowElementId(id)));
+  });
+  return { ...win, originRef };
+}
