@@ -1,25 +1,14 @@
 // The compact window's own keyboard dispatcher over the shortcut table, with
 // the row shortcuts of a list body bound to its task rows.
-import { useEffect, useState, type RefObject } from 'react';
+import type { RefObject } from 'react';
 import type { AppContainer } from '../../app/app';
-import type { Dispatcher } from '../../commands/keyboard/dispatcher';
-import { overlayStack } from '../../ui/overlay/overlay-stack';
 import { useRowKeys } from '../../views/list/use-row-keys';
+import { useOwnDispatcher } from '../frame/own-dispatcher';
 import type { CompactRowActions } from './compact-rows';
-
-function useWindowKeyDispatcher(app: AppContainer): Dispatcher {
-  const [dispatcher] = useState(() => app.keyboard.createDispatcher({
-    table: app.keyboard.createTable(),
-    layers: overlayStack,
-    singleKeys: () => app.settings.get().singleKey !== false,
-  }));
-  useEffect(() => dispatcher.attach(document), [dispatcher]);
-  return dispatcher;
-}
 
 /** `quickAdd`: the level shows its quick-add field, which "keys.addTask" focuses; otherwise the key is left alone. */
 export function useCompactKeys(app: AppContainer, root: RefObject<HTMLElement | null>, rows: CompactRowActions | null, quickAdd: boolean): void {
-  const dispatcher = useWindowKeyDispatcher(app);
+  const dispatcher = useOwnDispatcher(app);
   const ignore = () => {};
   useRowKeys(dispatcher, root, {
     addTask: quickAdd ? () => root.current?.querySelector<HTMLElement>('.win-qa .quick-add__input')?.focus() : undefined,
