@@ -4,7 +4,7 @@ import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
 import type { Task } from '../../core/records/records';
 import { listHeadOf, type ListHead, type ListHeadFacts } from '../models/list-head';
 import { rowsById, viewIndex, visibleTasks } from '../models/view-index';
-import { listTreeModel, type ListTreeInput, type ListTreeRow } from './list-tree';
+import { listTreeModel, type ListTreeInput, type ListTreeModel, type ListTreeRow } from './list-tree';
 
 export type ListHeaderModel =
   | Exclude<ListHead, { kind: 'list' }>
@@ -12,6 +12,8 @@ export type ListHeaderModel =
     readonly rows: readonly ListTreeRow[];
     readonly openCount: number;
     readonly firstOpenId: string | null;
+    /** The whole outline the rows come from, for a window that draws the list body itself. */
+    readonly tree: ListTreeModel;
   });
 
 export type ListHeaderInput = Omit<ListTreeInput, 'view'>;
@@ -40,5 +42,5 @@ export function listHeaderModel(input: ListHeaderInput): ListHeaderModel {
   const openBelow = withOpenBelow(input.model);
   const rows = [...tree.open, ...tree.done].filter((r) => r.task.status !== 'done' || lingering.has(r.task.id) || openBelow.has(r.task.id));
   const openCount = viewIndex(input.model, input).get(input.listId)?.open ?? 0;
-  return { ...head, rows, openCount, firstOpenId: rows[0]?.task.id ?? null };
+  return { ...head, rows, openCount, firstOpenId: rows[0]?.task.id ?? null, tree };
 }

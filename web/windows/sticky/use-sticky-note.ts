@@ -7,7 +7,6 @@ import type { ShareRole } from '../../core/access/share-index';
 import { K } from '../../core/k';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 import { listHeaderModel } from '../../views/list/list-header';
-import { listTreeModel, type ListTreeModel } from '../../views/list/list-tree';
 import { ensureTaskCommands } from '../../views/tasks/view-actions';
 
 export type Known = { readonly title: string; readonly slot: string | null; readonly role: ShareRole };
@@ -33,10 +32,7 @@ export function useStickyNote(app: AppContainer, listId: string) {
   const known = useRef<Known>({ title: '', slot: null, role: 'owner' });
   if (header.kind !== 'missing') known.current = { title: header.title, slot: header.slot, role: header.role };
   // The note draws the list body, which takes the whole outline with its row order.
-  const tree: ListTreeModel | null = useMemo(
-    () => (header.kind === 'list' ? listTreeModel({ model: rm.model, listId, now: app.platform.clock.now(), collapsed, lingering, scope: null, compareTitles }) : null),
-    [app, rm.model, listId, header.kind, collapsed, lingering],
-  );
+  const tree = header.kind === 'list' ? header.tree : null;
   const later = (ms: number, run: () => void) => {
     const handle = setTimeout(() => {
       timers.current.delete(handle);
