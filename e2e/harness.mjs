@@ -347,6 +347,22 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
 /** A script expression, true once no splash covers the page: neither the page's own nor a window's boot splash. */
 export const SPLASH_GONE = 'document.querySelector("[data-splash-role], .boot--splash, .boot-splash") === null';
 
+/**
+ * Page code for `drive` (after `REGISTER_FAMILIES`): adds `args[0]` with the
+ * quick-add word `when` to the first list, made if there is none, into `task`.
+ */
+export const addTaskInFirstList = (when) => `
+  const lists = automation.app.readModel.store.getState().raw.lists;
+  let listId = lists[0]?.id;
+  if (!listId) {
+    const list = await app.commands.run('list.create', { name: 'Errands' });
+    if (!list.ok) throw new Error('list.create failed');
+    listId = list.result.consequences.listId;
+  }
+  const parse = automation.parseQuickAdd(args[0] + ' ${when}', { now: new Date() });
+  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+  if (!task.ok) throw new Error('the task did not commit');`;
+
 /** Page code for `drive`: registers the families the cases run, as the views do, once. */
 export const REGISTER_FAMILIES = `const { app, families } = automation;
   if (!app.commands.has('list.create')) app.commands.register(families.workspace);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 import { xdotool } from './pointer.mjs';
 
 let display;
@@ -20,16 +20,7 @@ after(async () => {
 // A task due today reminds at the all-day time, which is set to midnight, so it is due at once.
 const SEED = `${REGISTER_FAMILIES}
   app.settings.set('allDayReminderTime', '00:00');
-  const lists = automation.app.readModel.store.getState().raw.lists;
-  let listId = lists[0]?.id;
-  if (!listId) {
-    const list = await app.commands.run('list.create', { name: 'Errands' });
-    if (!list.ok) throw new Error('list.create failed');
-    listId = list.result.consequences.listId;
-  }
-  const parse = automation.parseQuickAdd(args[0] + ' today', { now: new Date() });
-  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
-  if (!task.ok) throw new Error('the task did not commit');
+${addTaskInFirstList('today')}
   await app.services.ready;
   if (!app.services.reminders) throw new Error('no reminder poll: ' + app.services.mounted.join(','));
   await app.services.reminders.refresh();

@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
 let display;
@@ -217,16 +217,7 @@ describe('a session bus without a panel', () => {
 // The task is made due by moving its date in SQLite while no host runs, so
 // the first round of the hidden start finds it due.
 const SEED = `${REGISTER_FAMILIES}
-  const lists = automation.app.readModel.store.getState().raw.lists;
-  let listId = lists[0]?.id;
-  if (!listId) {
-    const list = await app.commands.run('list.create', { name: 'Errands' });
-    if (!list.ok) throw new Error('list.create failed');
-    listId = list.result.consequences.listId;
-  }
-  const parse = automation.parseQuickAdd(args[0] + ' tomorrow', { now: new Date() });
-  const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
-  if (!task.ok) throw new Error('the task did not commit');
+${addTaskInFirstList('tomorrow')}
   await app.services.ready;
   await app.services.reminders.refresh();
   return task.result.consequences.taskId;`;
