@@ -1,6 +1,7 @@
 // The backup file's tables: their keys, the fields each record carries (never a
 // device-only field such as a local file path or a lock), and the share
 // channel that decides whether a record is the user's own or someone else's.
+import { entityOfTable } from '../core/records/entity-registry';
 import type { RowShare, Share } from '../core/records/records';
 
 export const backupTableFields = {
@@ -44,13 +45,6 @@ export const storeTableOf: Readonly<Record<BackupTableKey, string>> = {
   templates: 'templates', smartLists: 'smart_lists', dependencies: 'task_dependencies',
 };
 
-/** The wire entity of each store table a share can tag. */
-const entityOfTable: Readonly<Record<string, string>> = {
-  lists: 'list', projects: 'project', tags: 'tag', tasks: 'task', comments: 'comment', task_lists: 'task_list', task_tags: 'task_tag',
-  list_projects: 'list_project', events: 'event', task_versions: 'task_version', attachments: 'attachment', time_entries: 'time_entry',
-  templates: 'template', smart_lists: 'smart_list', task_dependencies: 'task_dependency',
-};
-
 export const emptyBackupTables = (): { [K in BackupTableKey]: BackupRecord[] } =>
   Object.fromEntries(writtenTableKeys.map((k) => [k, []])) as unknown as { [K in BackupTableKey]: BackupRecord[] };
 
@@ -67,7 +61,7 @@ const PERSONAL: Channel = { kind: 'personal' };
 export function rowChannel(rowShares: readonly RowShare[], shares: readonly Share[]) {
   const tagged = new Map(rowShares.map((r) => [`${r.entity}\u0000${r.id}`, r.shareId]));
   const byId = new Map(shares.map((s) => [s.id, s]));
-  const keyOf = (table: string, id: string) => `${entityOfTable[table] ?? table}\u0000${id}`;
+  const keyOf = (table: string, id: string) => `${entityOfTable(table) ?? table}\u0000${id}`;
   return {
     channelOf(table: string, id: string): Channel {
       const shareId = tagged.get(keyOf(table, id));

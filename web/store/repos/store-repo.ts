@@ -1,20 +1,15 @@
 // Store-wide reads and upkeep: info, diagnostics, purging old tombstones, sample data.
 import { NotFoundError, UnsupportedError } from '../../core/errors';
+import { entityOfTable } from '../../core/records/entity-registry';
 import type { Row, SqlExecutor, Statement } from '../executor';
 import type { WriteOp } from '../write/ops';
 import type { RepoContext } from './context';
-
-// Outbox entity names of the purged tables.
-const OUTBOX_ENTITY: Record<string, string> = {
-  task_dependencies: 'task_dependency', time_entries: 'time_entry', comments: 'comment', attachments: 'attachment',
-  tasks: 'task', tags: 'tag', templates: 'template', smart_lists: 'smart_list', lists: 'list', projects: 'project',
-};
 
 /** Tombstoned before the cutoff ($1) and not waiting to be sent. */
 function purgeable(table: string): string {
   return (
     `${table}.deleted_at IS NOT NULL AND ${table}.deleted_at < $1 AND NOT EXISTS ` +
-    `(SELECT 1 FROM sync_outbox o WHERE o.entity = '${OUTBOX_ENTITY[table] as string}' AND o.id = ${table}.id)`
+    `(SELECT 1 FROM sync_outbox o WHERE o.entity = '${entityOfTable(table) as string}' AND o.id = ${table}.id)`
   );
 }
 
