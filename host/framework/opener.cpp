@@ -4,6 +4,8 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <fstream>
+
 namespace framework {
 namespace {
 
@@ -18,6 +20,24 @@ class GioOpener final : public Opener {
   }
 };
 
+// Types whose default handler may run the file: programs, installers,
+// launchers and scripts. GIO counts every text file as possibly executable,
+// which would keep notes and tables from ever opening, so text types count
+// only when they name a script.
+constexpr const char* kRunnableTypes[] = {
+    "application/x-executable", "application/x-sharedlib", "application/x-desktop",
+    "application/x-shellscript", "application/x-csh", "application/x-perl", "application/x-ruby",
+    "application/x-php", "text/x-python", "text/x-python3", "text/x-tcl",
+    "application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi",
+    "application/x-ms-shortcut", "application/x-java-archive", "application/vnd.appimage",
+};
+
+bool starts_with_shebang(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[2] = {};
+  return in.read(head, 2) && head[0] == '#' && head[1] == '!';
+}
+
 }  // namespace
 
 bool could_run(const std::string& path) {
@@ -31,9 +51,11 @@ bool could_run(const std::string& path) {
                                                 G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
   // A type that cannot be told is not handed to a handler either.
   const char* type = info ? g_file_info_get_content_type(info) : nullptr;
-  if (type == nullptr) return true;
-  return g_content_type_can_be_executable(type) ||
-         g_content_type_is_a(type, "application/x-desktop");
+  if (type == nullptr || starts_with_shebang(path)) return true;
+  for (const char* runnable : kRunnableTypes) {
+    if (g_content_type_is_a(type, runnable)) return true;
+  }
+  return g_content_type_can_be_executable(type) && !g_content_type_is_a(type, "text/plain");
 }
 
 std::string file_uri(const std::string& path) {
