@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "host/commands.hpp"
 #include "host/common/memory.hpp"
@@ -22,6 +25,7 @@
 #include "host/windows/capture.hpp"
 #include "host/windows/reveal.hpp"
 #include "host/windows/watch.hpp"
+#include "plugins/nivora-db/plugin.hpp"
 
 extern "C" const unsigned char nivora_bridge_entry[];
 extern "C" const unsigned char nivora_bridge_entry_end[];
@@ -96,6 +100,19 @@ void open_e2e_window(framework::App& app) {
   if (app.build_window(std::move(options))) windows::schedule_show_fallback(app, label);
 }
 
+// End-to-end runs may slow attachment copies down (milliseconds after each
+// chunk) so that a test sees the progress and can cancel a copy mid-way.
+void pace_e2e_copies(framework::App& app) {
+  const char* pace = std::getenv("NIVORA_E2E_COPY_PACE_MS");
+  const auto db = app.state<nivora_db::DbState>();
+  if (!pace || !*pace || !db) return;
+  const auto delay = std::chrono::milliseconds(std::strtoul(pace, nullptr, 10));
+  db->attach_progress = [send = db->attach_progress, delay](const nivora_db::CopyProgress& p) {
+    if (send) send(p);
+    std::this_thread::sleep_for(delay);
+  };
+}
+
 }  // namespace
 
 void run(int argc, char** argv, BuildIdentity identity) {
@@ -143,6 +160,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
     std::exit(1);
   }
   if (e2e) open_e2e_window(a);
+  if (e2e) pace_e2e_copies(a);
   if (e2e && std::getenv("NIVORA_E2E_REPORT_SHOWN")) {
     a.manage(std::make_shared<windows::FirstShowProbe>(windows::FirstShowProbe{[] {
       std::puts("shown");
