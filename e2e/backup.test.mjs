@@ -5,9 +5,9 @@
 // in Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { answerFileDialog } from './file-dialog.mjs';
 import { bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
@@ -32,42 +32,14 @@ describe('backup and restore', () => {
   let sandbox;
   let s;
   let db;
-  const xdo = (args) => execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
   const titles = () => sqlRows(db, 'SELECT id, title, deleted_at FROM tasks ORDER BY id').map((r) => `${r.id}:${r.title}:${r.deleted_at === null ? 'live' : 'gone'}`);
   const openPage = async () => {
     await drive(s, `automation.app.router.navigate({ view: 'settings', section: 'backup' });`);
     await eventually(() => s.exec(`const b = document.querySelector('button[data-act="backupExport"]');
       return b !== null && b.getClientRects().length > 0;`), 'the backup page', 30000);
   };
-  // Types a path into the system dialog named `title`, retrying until the dialog has gone.
-  const answerDialog = async (title, path) => {
-    const [dialog] = await eventually(() => {
-      try {
-        return xdo(['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean);
-      } catch {
-        return null; // xdotool exits 1 while there is no such window
-      }
-    }, `the ${title} dialog`, 30000);
-    xdo(['windowactivate', '--sync', dialog]);
-    if (title === 'Open') xdo(['key', '--clearmodifiers', 'ctrl+l']);
-    xdo(['key', '--clearmodifiers', 'ctrl+a']);
-    xdo(['type', '--delay', '20', path]);
-    // A completion the dialog offers for the typed name can take the first Return: press it again while the dialog stays.
-    let pressed = 0;
-    await eventually(() => {
-      try {
-        xdo(['search', '--onlyvisible', '--name', `^${title}$`]);
-      } catch {
-        return true;
-      }
-      if (Date.now() - pressed > 2000) {
-        xdo(['windowactivate', '--sync', dialog]);
-        xdo(['key', '--clearmodifiers', 'Return']);
-        pressed = Date.now();
-      }
-      return false;
-    }, `the ${title} dialog answered`, 30000);
-  };
+  const answerDialog = (title, path) => answerFileDialog(display.display, title, path);
+  const madeOn = () => s.exec('return document.querySelectorAll(\'[data-dialog="restore-confirm"] .restore-facts dd\')[1].textContent');
   const clickWhenShown = async (selector, what) => {
     await eventually(() => s.exec(`const b = document.querySelector(arguments[0]); return b !== null && !b.disabled && b.getClientRects().length > 0;`, [selector]), what, 30000);
     await s.click(selector);
@@ -114,6 +86,8 @@ describe('backup and restore', () => {
     assert.equal(shown, 'confirm');
     assert.ok(await s.exec(`return document.querySelector('[data-dialog="restore-confirm"]').textContent.includes("mine.json")`));
     await s.screenshot('backup-confirm-light.png');
+    // The file's date as a long date of the window's language.
+    assert.match(await madeOn(), /^[A-Z][a-z]+, [A-Z][a-z]+ \d{1,2}/);
     // No backup of the current data first: that would open a second save dialog.
     await s.click('[data-dialog="restore-confirm"] [data-act="backupFirst"]');
     await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"] [data-act="backupFirst"]\')?.getAttribute("aria-checked") === "false";'), 'the box cleared');
@@ -122,12 +96,26 @@ describe('backup and restore', () => {
     assert.deepEqual(titles(), ['t_gate:Fix the gate:live', 't_new:Made after the backup:gone', 't_water:Water the plants:live']);
   });
 
-  it('draws the page dark and in Arabic', async () => {
+  it('draws the page and the confirmation dark and in Arabic', async () => {
+    // The confirmation for the same file; cancelling it leaves the store alone.
+    const drawConfirmation = async (name) => {
+      const before = titles();
+      await s.click('button[data-act="backupChoose"]');
+      await answerDialog('Open', join(sandbox.dir, 'backups', 'mine.json'));
+      await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"] [data-act="backupReplace"]\') !== null'), 'the confirmation', 30000);
+      await s.screenshot(name);
+      assert.doesNotMatch(await madeOn(), /AM|PM|\//);
+      await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupCancel"]', 'the cancel button');
+      await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"]\') === null'), 'the confirmation closed');
+      assert.deepEqual(titles(), before);
+    };
     await reloadWithPrefs(s, { mode: 'dark' }, 'document.querySelector("#root nav.sidenav") !== null', 'the dark shell');
     await openPage();
     await s.screenshot('backup-page-dark.png');
+    await drawConfirmation('backup-confirm-dark.png');
     await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector("#root nav.sidenav") !== null', 'the Arabic shell');
     await openPage();
     await s.screenshot('backup-page-ar.png');
+    await drawConfirmation('backup-confirm-ar.png');
   });
 });

@@ -11,11 +11,13 @@ import { ProgressBar } from '../../../ui/kit/ProgressBar';
 type Props = { readonly controller: BackupController; readonly state: BackupState; readonly source: string };
 
 export function RestoreConfirmOverlay({ controller, state, source }: Props) {
-  const { tt, t } = useI18n();
+  const { tt, t, fmt } = useI18n();
   const [backupFirst, setBackupFirst] = useState(true);
   const file = state.file;
   if (!file) return null;
-  const made = new Date(file.facts.exportedAt).toLocaleString();
+  // In the window's language; a date that does not parse shows nothing.
+  const exported = new Date(file.facts.exportedAt);
+  const made = Number.isNaN(exported.getTime()) ? '' : fmt.date(exported, 'long');
   const busy = state.restoring;
   return (
     <Dialog id="restore-confirm" alert tone="danger" icon="data.restore" size="md" busy={busy}
