@@ -15,6 +15,7 @@
 
 #include "host/common/json_reader.hpp"
 #include "host/common/memory.hpp"
+#include "bench/ratio_reporter.hpp"
 #include "plugins/nivora-db/plugin.hpp"
 #include "plugins/nivora-db/root/temp_dir_for_tests.hpp"
 
@@ -277,17 +278,7 @@ BENCHMARK(BM_CommitsThroughPluginFull)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_CommitsThroughPluginNormal)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CommitsRawFull)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
-void print_ratio(const RatioReporter& r, const char* label, const char* plugin, const char* raw,
+void print_ratio(const bench::RatioReporter& r, const char* label, const char* plugin, const char* raw,
                  double aim, const char* names = "plugin / raw") {
   const auto p = r.times.find(plugin);
   const auto b = r.times.find(raw);
@@ -302,7 +293,7 @@ void print_ratio(const RatioReporter& r, const char* label, const char* plugin, 
 int main(int argc, char** argv) {
   warm_heap();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   print_ratio(reporter, "1,000 inserts in one batch", "BM_InsertBatchThroughPlugin",
               "BM_InsertRawPrepared", 2);
