@@ -63,8 +63,17 @@ describe('attachments in the side panel', () => {
     await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${ids.list}`]), 'the list in the sidebar');
     await s.click(`#nav-${ids.list}`);
     await eventually(() => s.exec('return document.querySelectorAll(".ws-list__body [role=treeitem]").length === 1'), 'the row', 30000);
-    await s.click(`.ws-list__body [data-task-id="${ids.task}"] .task-row__title`);
-    await eventually(() => s.exec('return document.querySelector("#sec-files .files__add button") !== null'), 'the files section', 30000);
+    // A row still being laid out after a reload takes no click yet: click again until the panel shows.
+    const title = `.ws-list__body [data-task-id="${ids.task}"] .task-row__title`;
+    const shown = () => s.exec('return document.querySelector("#sec-files .files__add button") !== null');
+    for (let attempt = 1; !(await shown()); attempt += 1) {
+      await s.click(title).catch((error) => {
+        if (attempt >= 5) throw error;
+      });
+      await eventually(shown, 'the files section', 6000).catch((error) => {
+        if (attempt >= 5) throw error;
+      });
+    }
   }
   async function pick(path) {
     // The panel scrolls on its own: bring the button into view as a person would.
@@ -91,7 +100,9 @@ describe('attachments in the side panel', () => {
     await eventually(async () => (await uploading()) === null, 'the copy gone from the section', 30000);
   }
   async function fileMenu(id, act) {
-    await s.click(`#sec-files [data-file-id="${id}"] [data-act="fileMenu"]`);
+    const button = `#sec-files [data-file-id="${id}"] [data-act="fileMenu"]`;
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [button]), 'the file in the section', 20000);
+    await s.click(button);
     await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [`[role^=menuitem][data-act="${act}"]`]), `the ${act} item`);
     await s.click(`[role^=menuitem][data-act="${act}"]`);
   }
@@ -105,7 +116,9 @@ describe('attachments in the side panel', () => {
     writeFileSync(file('huge.bin'), '');
     truncateSync(file('huge.bin'), 26 * MIB); // sparse: over the 25 MiB limit without filling the disk
     writeFileSync(file('plan.txt'), 'posts, boards, roof\n');
-    s = await startSession(sandbox, { NIVORA_E2E_COPY_PACE_MS: PACE_MS });
+    writeFileSync(file('setup.sh'), `#!/bin/sh\ntouch '${join(sandbox.dir, 'ran')}'\n`);
+    // No session bus: showing a file in its folder takes the opener's road, which the sandbox records.
+    s = await startSession(sandbox, { NIVORA_E2E_COPY_PACE_MS: PACE_MS, DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(sandbox.dir, 'no-bus')}` });
     assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
     db = join(sandbox.data, 'nivora.db');
     folder = join(sandbox.data, 'attachments');
@@ -180,6 +193,15 @@ describe('attachments in the side panel', () => {
     const notes = rows().find((r) => r.name === 'notes.txt');
     await fileMenu(notes.id, 'open');
     await eventually(() => sandbox.opened().some((u) => u.replace(/^file:\/\//, '') === notes.path), 'the file handed to the opener', 20000);
+  });
+
+  it('shows a script in its folder instead of running it', async () => {
+    await pick(file('setup.sh'));
+    const script = await eventually(() => rows().find((r) => r.name === 'setup.sh'), 'the script recorded', 30000);
+    await fileMenu(script.id, 'open');
+    await eventually(() => sandbox.opened().some((u) => u.replace(/^file:\/\//, '').replace(/\/$/, '') === folder), 'the folder handed to the opener', 20000);
+    assert.equal(sandbox.opened().some((u) => u.includes('setup.sh')), false);
+    assert.equal(existsSync(join(sandbox.dir, 'ran')), false);
   });
 
   it('removes a file: the row is tombstoned at once, the copy goes once the undo time has passed', async () => {
