@@ -13,28 +13,28 @@ export type EntitySpec = {
   readonly class: EntityClass;
 };
 
-const spec = (entity: string, table: string, cls: EntityClass, hasUpdatedAt: boolean, columns: string, key = ['id']): EntitySpec =>
+const entry = (entity: string, table: string, cls: EntityClass, hasUpdatedAt: boolean, columns: string, key = ['id']): EntitySpec =>
   Object.freeze({ entity, table, key: Object.freeze(key), columns: Object.freeze(columns.split(', ')), hasUpdatedAt, class: cls });
 
 export const entityRegistry: readonly EntitySpec[] = Object.freeze([
-  spec('list', 'lists', 'tombstone', true, 'id, title, due_date, color, order, parent_id, created_at, updated_at, deleted_at, is_sample, is_default, extra_json'),
-  spec('project', 'projects', 'tombstone', true, 'id, name, color, order, created_at, updated_at, deleted_at, is_sample, extra_json'),
-  spec('tag', 'tags', 'tombstone', true, 'id, name, color, updated_at, deleted_at, is_sample, extra_json'),
-  spec('task', 'tasks', 'tombstone', true,
+  entry('list', 'lists', 'tombstone', true, 'id, title, due_date, color, order, parent_id, created_at, updated_at, deleted_at, is_sample, is_default, extra_json'),
+  entry('project', 'projects', 'tombstone', true, 'id, name, color, order, created_at, updated_at, deleted_at, is_sample, extra_json'),
+  entry('tag', 'tags', 'tombstone', true, 'id, name, color, updated_at, deleted_at, is_sample, extra_json'),
+  entry('task', 'tasks', 'tombstone', true,
     'id, list_id, title, description, status, importance, urgency, weight, start_date, due_date, due_time, reminder_offset_min, order, ' +
     'completed_at, parent_id, auto_complete, recurrence, time_estimate_seconds, created_at, updated_at, deleted_at, is_sample, extra_json'),
-  spec('comment', 'comments', 'tombstone', true, 'id, task_id, body, author_id, author_name, edited_at, created_at, updated_at, deleted_at, extra_json'),
-  spec('task_list', 'task_lists', 'join', false, 'task_id, list_id, order', ['task_id', 'list_id']),
-  spec('task_tag', 'task_tags', 'join', false, 'task_id, tag_id', ['task_id', 'tag_id']),
-  spec('list_project', 'list_projects', 'join', false, 'list_id, project_id', ['list_id', 'project_id']),
-  spec('event', 'events', 'append-only', false, 'id, at, entity_type, entity_id, task_id, kind, payload, actor_id, actor_name, actor_gender'),
-  spec('task_version', 'task_versions', 'append-only', true, 'id, task_id, snapshot, updated_at, captured_at'),
-  spec('attachment', 'attachments', 'tombstone', true, 'id, task_id, name, size_bytes, mime, added_by, created_at, updated_at, deleted_at, extra_json'),
-  spec('time_entry', 'time_entries', 'tombstone', true,
+  entry('comment', 'comments', 'tombstone', true, 'id, task_id, body, author_id, author_name, edited_at, created_at, updated_at, deleted_at, extra_json'),
+  entry('task_list', 'task_lists', 'join', false, 'task_id, list_id, order', ['task_id', 'list_id']),
+  entry('task_tag', 'task_tags', 'join', false, 'task_id, tag_id', ['task_id', 'tag_id']),
+  entry('list_project', 'list_projects', 'join', false, 'list_id, project_id', ['list_id', 'project_id']),
+  entry('event', 'events', 'append-only', false, 'id, at, entity_type, entity_id, task_id, kind, payload, actor_id, actor_name, actor_gender'),
+  entry('task_version', 'task_versions', 'append-only', true, 'id, task_id, snapshot, updated_at, captured_at'),
+  entry('attachment', 'attachments', 'tombstone', true, 'id, task_id, name, size_bytes, mime, added_by, created_at, updated_at, deleted_at, extra_json'),
+  entry('time_entry', 'time_entries', 'tombstone', true,
     'id, task_id, kind, seconds, started_at, ended_at, device_id, author_id, created_at, updated_at, deleted_at'),
-  spec('template', 'templates', 'tombstone', true, 'id, name, payload_json, sort_order, is_sample, created_at, updated_at, deleted_at'),
-  spec('smart_list', 'smart_lists', 'tombstone', true, 'id, name, rules_json, sort_order, is_sample, created_at, updated_at, deleted_at'),
-  spec('task_dependency', 'task_dependencies', 'tombstone', true, 'id, predecessor_id, successor_id, created_at, updated_at, deleted_at'),
+  entry('template', 'templates', 'tombstone', true, 'id, name, payload_json, sort_order, is_sample, created_at, updated_at, deleted_at'),
+  entry('smart_list', 'smart_lists', 'tombstone', true, 'id, name, rules_json, sort_order, is_sample, created_at, updated_at, deleted_at'),
+  entry('task_dependency', 'task_dependencies', 'tombstone', true, 'id, predecessor_id, successor_id, created_at, updated_at, deleted_at'),
 ]);
 
 const byEntity = new Map(entityRegistry.map((e) => [e.entity, e]));
