@@ -1,8 +1,9 @@
 // Nothing typed in the task editor is lost, as a person meets it: notes typed
 // and Ctrl+Q at once are in SQLite after a restart; a title typed in a task
 // window closed by Alt+F4 is in SQLite; with the store held busy from the
-// sqlite3 shell the editor says "Couldn't save" and its Try again saves once
-// the shell lets go; and a task added in Arabic from a list's quick-add bar.
+// sqlite3 shell the editor says "Couldn't save", its Try again saves once the
+// shell lets go, and a value still refused when the panel closes is saved at
+// the next start; and a task added in Arabic from a list's quick-add bar.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -21,6 +22,7 @@ after(async () => {
 });
 
 const CONTROL = '\uE009';
+const ESCAPE = '\uE00C';
 const ENTER = '\uE007';
 
 const SEED = `${REGISTER_FAMILIES}
@@ -92,42 +94,76 @@ async function holdStoreBusy(db) {
   };
 }
 
-describe('Quit keeps what was typed', () => {
-  let sandbox;
-  after(async () => {
+/**
+ * A fresh program on its own data folder; `restart` stops it (the host killed if
+ * still running) and starts it again on the same folder.
+ */
+async function withRestart(body) {
+  const sandbox = makeSandbox(display.display);
+  const sessions = [await startSession(sandbox)];
+  const current = () => sessions.at(-1);
+  try {
+    assert.deepEqual(await bootOutcome(current()), { crashed: false, shell: 'shell' });
+    await body({
+      s: current(),
+      db: join(sandbox.data, 'nivora.db'),
+      async restart() {
+        await current().stop();
+        sessions.push(await startSession(sandbox));
+        assert.deepEqual(await bootOutcome(current()), { crashed: false, shell: 'shell' });
+        return current();
+      },
+    });
+  } finally {
+    for (const session of sessions) await session.stop();
     for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
     sandbox.remove();
-  });
+  }
+}
 
-  it('notes typed and Ctrl+Q pressed at once are in SQLite after a restart', async () => {
-    sandbox = makeSandbox(display.display);
-    const db = join(sandbox.data, 'nivora.db');
-    const s = await startSession(sandbox);
-    let restarted = null;
+const journalCount = (s) => drive(s, 'return await automation.app.commands.journal.count();');
+
+describe('what was typed survives a restart', () => {
+  it('notes typed and Ctrl+Q pressed at once are in SQLite after a restart', () => withRestart(async ({ s, db, restart }) => {
+    const ids = await drive(s, SEED, [['Book the dentist']]);
+    await openList(s, ids, 1);
+    await openFromRow(s, ids['Book the dentist']);
+    const notes = '.app-panel .notes-card textarea';
+    await focusSelected(s, notes);
+    const text = 'Ask about the Tuesday slot';
+    await type(s, text);
+    await eventually(async () => ((await s.exec('return document.querySelector(arguments[0]).value', [notes])) === text ? true : null), 'the typed notes');
+    // Well inside the 600 ms pause: the write has not started when the quit comes.
+    const pid = s.hostPid();
+    pressOnWindow(display.display, pid, 'ctrl+q');
+    await eventually(() => ended(pid), 'the host to end', 20000);
+    const again = await restart();
+    await eventually(async () => ((await journalCount(again)) === 0 ? true : null), 'the journal replayed', 30000);
+    assert.deepEqual(sqlRows(db, `SELECT description FROM tasks WHERE id = '${ids['Book the dentist']}'`), [{ description: text }]);
+  }));
+
+  it('"Couldn\'t save", the panel closed, the store let go, the program started again: the title is in SQLite', () => withRestart(async ({ s, db, restart }) => {
+    const ids = await drive(s, SEED, [['Renew the passport']]);
+    const task = ids['Renew the passport'];
+    await openList(s, ids, 1);
+    await openFromRow(s, task);
+    const busy = await holdStoreBusy(db);
     try {
-      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-      const ids = await drive(s, SEED, [['Book the dentist']]);
-      await openList(s, ids, 1);
-      await openFromRow(s, ids['Book the dentist']);
-      const notes = '.app-panel .notes-card textarea';
-      await focusSelected(s, notes);
-      const text = 'Ask about the Tuesday slot';
-      await type(s, text);
-      await eventually(async () => ((await s.exec('return document.querySelector(arguments[0]).value', [notes])) === text ? true : null), 'the typed notes');
-      // Well inside the 600 ms pause: the write has not started when the quit comes.
-      const pid = s.hostPid();
-      pressOnWindow(display.display, pid, 'ctrl+q');
-      await eventually(() => ended(pid), 'the host to end', 20000);
-      await s.stop();
-      restarted = await startSession(sandbox);
-      assert.deepEqual(await bootOutcome(restarted), { crashed: false, shell: 'shell' });
-      await eventually(async () => ((await drive(restarted, 'return await automation.app.commands.journal.count();')) === 0 ? true : null), 'the journal replayed', 30000);
-      assert.deepEqual(sqlRows(db, `SELECT description FROM tasks WHERE id = '${ids['Book the dentist']}'`), [{ description: text }]);
+      await focusSelected(s, '.app-panel .editor-title__input');
+      await type(s, 'Renew both passports');
+      await press(s, ENTER);
+      await eventually(() => shown(s, '.app-panel .save-status.is-error [data-act="retrySave"]'), 'the failed save status', 60000);
+      await press(s, ESCAPE);
+      await eventually(() => s.exec('return document.querySelector(".app-panel") === null'), 'the panel closed', 30000);
+      // The closing editor keeps what failed in the journal for the next start.
+      await eventually(async () => ((await journalCount(s)) > 0 ? true : null), 'the title kept in the journal', 30000);
     } finally {
-      await s.stop();
-      await restarted?.stop();
+      await busy.release().catch(() => busy.kill());
     }
-  });
+    const again = await restart();
+    await eventually(() => (sqlRows(db, `SELECT title FROM tasks WHERE id = '${task}'`)[0]?.title === 'Renew both passports' ? true : null), 'the title in SQLite after the restart', 30000);
+    await eventually(async () => ((await journalCount(again)) === 0 ? true : null), 'the journal emptied');
+  }));
 });
 
 describe('the editor under a closing window and a busy store', () => {
@@ -185,7 +221,7 @@ describe('the editor under a closing window and a busy store', () => {
       return !roles.task;
     }, 'the task window closed', 60000);
     assert.equal(titleOf(task), 'Buy oat milk');
-    assert.equal(await drive(s, 'return await automation.app.commands.journal.count();'), 0);
+    assert.equal(await journalCount(s), 0);
   });
 
   it('with the store held busy from sqlite3: "Couldn\'t save" and Try again, which saves once the store is free', async () => {
