@@ -166,6 +166,38 @@ describe('what was typed survives a restart', () => {
   }));
 });
 
+describe('a list that becomes view-only while its task is open', () => {
+  it('says the change was not saved, with no Try again, and writes nothing', () => withRestart(async ({ s, db }) => {
+    const ids = await drive(s, SEED, [['Prune the roses']]);
+    const task = ids['Prune the roses'];
+    const share = (role) => sqlRows(db, `INSERT OR REPLACE INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at)
+      VALUES ('garden', 'list', '${ids.list}', 'Errands', '${role}', 'active', NULL, '2026-01-01T00:00:00Z')`);
+    const deviceChanged = () => drive(s, 'await automation.app.readModel.deviceChanged();');
+    share('editor');
+    await deviceChanged();
+    await openList(s, ids, 1);
+    await openFromRow(s, task);
+    await focusSelected(s, '.app-panel .editor-title__input');
+    // The owner makes the user a viewer; the window hears of it while the typed title waits its 600 ms.
+    share('viewer');
+    await type(s, 'Prune the roses hard');
+    await deviceChanged();
+    const notice = '.app-panel .callout--warning';
+    await eventually(() => shown(s, notice), 'the read-only notice', 30000);
+    assert.match(await s.exec('return document.querySelector(arguments[0]).textContent', [notice]), /You can now only view this list\. Your change wasn’t saved\./);
+    assert.equal(await shown(s, '.app-panel [data-act="retrySave"]'), false);
+    assert.equal(await s.exec('return document.querySelector(".app-panel .editor-title__input").readOnly'), true);
+    for (const [mode, language, file] of [['light', 'en', 'editor-read-only-now-light.png'], ['dark', 'en', 'editor-read-only-now-dark.png'], ['light', 'ar', 'editor-read-only-now-ar.png']]) {
+      await drive(s, 'automation.app.settings.set("mode", args[0]); automation.app.settings.set("language", args[1]);', [mode, language]);
+      await eventually(async () => ((await s.exec('return document.documentElement.lang')) === language ? true : null), `the ${language} page`);
+      await eventually(() => shown(s, notice), 'the notice redrawn');
+      await s.screenshot(file);
+    }
+    assert.equal(sqlRows(db, `SELECT title FROM tasks WHERE id = '${task}'`)[0]?.title, 'Prune the roses');
+    assert.equal(await journalCount(s), 0);
+  }));
+});
+
 describe('the editor under a closing window and a busy store', () => {
   let sandbox;
   let s;
