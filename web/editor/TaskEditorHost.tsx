@@ -1,6 +1,6 @@
 // The task editor's host: picks the skeleton, the gone state or the editor for
 // the panel's task, and wires the editor to the app's commands and moves.
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useApp, useI18n } from '../app/AppRoot';
 import { openTaskWindow, windowsAvailable } from '../app/window-openers';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
@@ -16,7 +16,7 @@ import { EditorSkeleton, PanelCloseHeader } from './editor-states';
 import { editorTaskOf, goneKindOf, type EditorTask } from './editor-task';
 import { registerFlushes, type WindowFlush } from './flush-hooks';
 import { usePanelWidth } from './panel-width';
-import { createSaveWriter } from './save-writer';
+import { createSaveWriter, taskWritable } from './save-writer';
 import { TaskEditorPanel } from './TaskEditorPanel';
 import type { EditorSave } from './use-autosave';
 
@@ -41,7 +41,7 @@ function rowOf(taskId: string): HTMLElement | null {
   return [...rows].find((el) => (el.dataset.taskId === taskId || el.dataset.task === taskId) && !el.closest('aside')) ?? null;
 }
 
-function useSave(app: HostApp, taskId: string, bridge: TaskWindowBridge | undefined): EditorSave {
+function useSave(app: HostApp, taskId: string, bridge: TaskWindowBridge | undefined, readOnlyNow: () => void): EditorSave {
   return useMemo(() => {
     const showing = () => {
       const panel = app.ui.get().panel;
@@ -49,17 +49,20 @@ function useSave(app: HostApp, taskId: string, bridge: TaskWindowBridge | undefi
     };
     return {
       clock: { setTimeout: (run, ms) => setTimeout(run, ms), clearTimeout: (h) => clearTimeout(h as ReturnType<typeof setTimeout>) },
-      write: createSaveWriter(app, taskId, showing),
+      write: createSaveWriter(app, taskId, showing, readOnlyNow),
       offline: () => app.ui.get().sync === 'offline',
-      flushOn: (hooks) => registerFlushes(app, taskId, hooks, bridge?.registerFlush),
+      // A change the user may no longer make is not kept for a later start either.
+      flushOn: (hooks) => registerFlushes(app, taskId, { ...hooks, unsaved: () => (taskWritable(app, taskId) ? hooks.unsaved() : {}) }, bridge?.registerFlush),
     };
-  }, [app, taskId, bridge]);
+  }, [app, taskId, bridge, readOnlyNow]);
 }
 
 function Editor({ task, props, close }: { readonly task: EditorTask; readonly props: TaskEditorHostProps; readonly close: () => void }) {
   const app = useApp();
   const bridge = props.window;
-  const save = useSave(app, task.id, bridge);
+  const [refused, setRefused] = useState(false);
+  const readOnlyNow = useMemo(() => () => setRefused(true), []);
+  const save = useSave(app, task.id, bridge, readOnlyNow);
   const width = usePanelWidth(app);
   const { tt } = useI18n();
   const nav = useMemo(() => taskNavActions(app, tt), [app, tt]);
@@ -70,6 +73,7 @@ function Editor({ task, props, close }: { readonly task: EditorTask; readonly pr
     <TaskEditorPanel
       key={task.id}
       task={task}
+      readOnlyNow={refused}
       narrow={props.narrow}
       {...(bridge ? { windowFrame: true } : { width: width.width, onResize: width.onResize, onResizeCommit: width.onResizeCommit })}
       focusOnOpen={bridge ? 'title' : 'panel'}

@@ -14,10 +14,13 @@ import { useEditorKeys } from './editor-keys';
 import { JumpBar } from './JumpBar';
 import { TitleRow } from './TitleRow';
 import { sharedListViewer, ViewerNote } from '../views/task-panel/ViewerNote';
+import { ReadOnlyNowNotice } from '../views/unlock/ReadOnlyNowNotice';
 import { EditorSaveProvider, useAutosave, useSaveSnapshot, type EditorSave } from './use-autosave';
 
 export type TaskEditorPanelProps = {
   readonly task: EditorTask;
+  /** A save was refused because the task's list became view-only while the editor was open. */
+  readonly readOnlyNow?: boolean;
   readonly narrow: boolean;
   readonly width?: number | undefined;
   readonly onResize?: (px: number) => void;
@@ -64,6 +67,15 @@ function useFocusReturn(returnFocus: () => HTMLElement | null) {
 const listOwnerOf = (task: EditorTask) =>
   sharedListViewer(null, task.crumbs.find((c) => c.kind === 'list')?.id ?? null, task.readonly, '').ownerName;
 
+/** Whether the task became view-only while it held values not yet saved: those are lost. */
+function useLostEdits(readonly: boolean, model: { unsaved: () => Readonly<Record<string, unknown>> }): boolean {
+  const [lost, setLost] = useState(false);
+  useEffect(() => {
+    if (readonly && Object.keys(model.unsaved()).length > 0) setLost(true);
+  }, [readonly, model]);
+  return lost;
+}
+
 export function TaskEditorPanel(p: TaskEditorPanelProps) {
   const app = useApp();
   const { tt } = useI18n();
@@ -80,6 +92,7 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
   const sync = useUiState(app).sync;
   useEffect(() => model.syncChanged(), [sync, model]);
   useFocusReturn(p.returnFocus);
+  const lostEdits = useLostEdits(task.readonly, model);
   useLayoutEffect(() => {
     if (p.focusOnOpen === 'title' && title.current) {
       const end = title.current.value.length;
@@ -112,6 +125,7 @@ export function TaskEditorPanel(p: TaskEditorPanelProps) {
   const body = (
     <>
       {task.readonly ? <ViewerNote ownerName={task.ownerName ?? listOwnerOf(task)} /> : null}
+      {p.readOnlyNow || lostEdits ? <ReadOnlyNowNotice /> : null}
       <TitleRow task={task} titleRef={title} onToggleDone={p.onToggleDone} />
       <JumpBar />
       {p.children}

@@ -3,9 +3,13 @@ import type { AppContainer } from '../app/app';
 import { chordMatches, type Chord, type ChordEvent } from '../commands/keyboard/chord';
 import type { Keyboard } from '../commands/keyboard/keyboard';
 import { isComposingKey } from '../commands/keyboard/key-target';
+import { createRegions, type Regions } from '../commands/keyboard/regions';
 import { overlayStack } from '../ui/overlay/overlay-stack';
 
 export const WINDOW_REGIONS = ['.win-chrome', '.win-bar', '.win-body', '.toast-region'] as const;
+
+/** F6 cycling over a secondary window's regions: its title strip, bar, body and toasts. */
+export const createRegionCycler = (root: HTMLElement): Regions => createRegions(root, WINDOW_REGIONS);
 
 /** The chords of the row "win.closeWindow" (Ctrl+W) of the global group, through the keyboard's table. */
 export function closeWindowChords(keyboard: Pick<Keyboard, 'createTable'>): Chord[] {
@@ -31,7 +35,7 @@ export function bindEditorKeys(app: BindApp, root: Document | HTMLElement): () =
     singleKeys: () => app.settings.get().singleKey !== false,
   });
   const element = root instanceof Document ? root.body : root;
-  const regions = keyboard.createRegions(element, WINDOW_REGIONS);
+  const regions = createRegionCycler(element);
   const chords = closeWindowChords(keyboard);
   const onKey = (e: Event) => {
     const event = e as KeyboardEvent;

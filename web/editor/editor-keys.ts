@@ -4,7 +4,7 @@ import { useEffect, useRef, type RefObject } from 'react';
 import type { AppContainer } from '../app/app';
 import type { Dispatcher, ShortcutEvent } from '../commands/keyboard/dispatcher';
 import { isTextField } from '../commands/keyboard/key-target';
-import { SHORTCUT_GROUPS, type ShortcutTable } from '../commands/keyboard/shortcut-table';
+import { shortcutHelp, type ShortcutTable } from '../commands/keyboard/shortcut-table';
 import { overlayStack } from '../ui/overlay/overlay-stack';
 
 export type EditorKeyHandlers = {
@@ -25,8 +25,8 @@ const tables = new WeakMap<object, ShortcutTable>();
 function editorTable(app: KeysApp): ShortcutTable {
   let table = tables.get(app);
   if (!table) {
-    const editor = SHORTCUT_GROUPS.filter((g) => g.title === 'keys.g.editor');
-    table = app.keyboard.createTable([...editor, ...SHORTCUT_GROUPS.filter((g) => g.title !== 'keys.g.editor')]);
+    const editor = shortcutHelp.filter((g) => g.title === 'keys.g.editor');
+    table = app.keyboard.createTable([...editor, ...shortcutHelp.filter((g) => g.title !== 'keys.g.editor')]);
     tables.set(app, table);
   }
   return table;

@@ -44,7 +44,7 @@ export type ShortcutTable = {
   readonly matching: (event: ChordEvent) => { readonly binding: Binding; readonly trigger: Trigger }[];
 };
 
-export const SHORTCUT_GROUPS: readonly ShortcutGroup[] = [
+export const shortcutHelp: readonly ShortcutGroup[] = [
   { title: 'keys.g.global', rows: [
     { label: 'keys.search', keys: ['Ctrl+K', '/'] },
     { label: 'keys.capture', keys: ['Ctrl+Shift+Space'] },
@@ -151,7 +151,7 @@ function rangeTriggers(
   return out;
 }
 
-export function buildShortcutTable(groups: readonly ShortcutGroup[] = SHORTCUT_GROUPS): ShortcutTable {
+export function buildShortcutTable(groups: readonly ShortcutGroup[] = shortcutHelp): ShortcutTable {
   const rows = [
     ...groups.flatMap((g) => g.rows.map((r) => ({ group: g.title, row: r }))),
     ...EXTRA_ROWS.map((r) => ({ group: 'keys.g.tasks', row: r })),

@@ -1,7 +1,6 @@
 // The editor's first section: the details card and the notes below it.
 import { useEffect, useMemo } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { useUiState } from '../../ui/shell/app-hooks';
 import { DependenciesSection } from '../../views/task-panel/DependenciesSection';
 import { applyDateChange } from './apply-date';
 import { DueRow, RepeatRow, StartRow } from './DateRows';
@@ -9,7 +8,7 @@ import { EffortRow, EstimateRow } from './EffortEstimate';
 import { fieldWrites } from './field-writes';
 import { ListsRow } from './ListsRow';
 import { NotesCard } from './NotesCard';
-import { pickerOf } from './picker-state';
+import { pickerOf, usePickerState } from './picker-state';
 import { PriorityRows } from './PriorityRows';
 import { StatusRow } from './StatusRow';
 import { TagsField } from './TagsField';
@@ -30,13 +29,12 @@ function useResetOnLeave(taskId: string): void {
 export function DetailsSection({ taskId }: { readonly taskId: string }) {
   const app = useApp();
   const i18n = useI18n();
-  const ui = useUiState(app);
+  const pickers = usePickerState(app);
   const details = useDetailsModel();
   const writes = useMemo(() => fieldWrites(app, taskId), [app, taskId]);
   useResetOnLeave(taskId);
   const task = details.task(taskId);
   if (!task) return null;
-  const pickers = pickerOf(ui);
   const onDateChange = (field: 'due' | 'start', value: string | null) => applyDateChange(app, writes, task, details.rules, field, value);
   return (
     <section id="sec-details" className="editor-section details" aria-label={i18n.tt('editor.details')}>

@@ -21,7 +21,7 @@ export function NotesCard({ task }: { readonly task: TaskDetails }) {
   const [typed, setTyped] = useState<string | null>(null);
   const stored = task.notes;
   const shown = typed ?? keptOr<string>(save, 'notes', stored);
-  const change = (text: string) => {
+  const typeNotes = (text: string) => {
     setTyped(text);
     const drafts = switchDraftsOf(app);
     if (isTextAcceptable(text, stored, MAX)) {
@@ -34,7 +34,7 @@ export function NotesCard({ task }: { readonly task: TaskDetails }) {
   // A draft left by a switch of data source comes back on open, and is saved when it may be.
   useEffect(() => {
     const draft = switchDraftsOf(app).get('notes', task.id);
-    if (draft !== null) change(draft);
+    if (draft !== null) typeNotes(draft);
     // Once per task (the card is keyed by it): the draft is read when the card opens.
   }, [app, task.id]);
   const view = limitView('notes-limit', shown, stored, MAX);
@@ -42,7 +42,7 @@ export function NotesCard({ task }: { readonly task: TaskDetails }) {
     <section className="editor-card notes-card" aria-labelledby={headingId}>
       <h3 id={headingId} className="t-label">{i18n.t('task.description')}</h3>
       <AutosizeTextArea rows={4} value={shown} placeholder={i18n.tt('task.descPh')} labelledBy={headingId} readonly={task.readonly}
-        error={!view.savable} describedBy={view.describedBy} onValueChange={change} onCommit={() => void save.model.blur('notes')} />
+        error={!view.savable} describedBy={view.describedBy} onValueChange={typeNotes} onCommit={() => void save.model.blur('notes')} />
       {task.readonly ? null : (
         <LimitNote id="notes-limit" length={shown.length} max={MAX} view={view} overKey="task.notesTooLong" legacyKey="task.notesOverLimit" />
       )}

@@ -1,6 +1,7 @@
 // Which field picker is open, kept in the window's UI state so that one
 // picker shows at a time and any other overlay replaces it.
 import type { AppContainer, UiState } from '../../app/app';
+import { useUiState } from '../../ui/shell/app-hooks';
 
 export type PickerKind = 'due' | 'start' | 'lists' | 'repeat' | 'tags';
 
@@ -38,6 +39,9 @@ export function overlayOf(picker: PickerKind | null, query = '', active = -1): U
 }
 
 type UiApp = Pick<AppContainer, 'ui'>;
+
+/** The window's picker state, following its UI state. */
+export const usePickerState = (app: UiApp): PickerState => pickerOf(useUiState(app as AppContainer));
 
 export const openPicker = (app: UiApp, picker: PickerKind | null, query = '', active = -1): void =>
   app.ui.patch({ overlay: overlayOf(picker, query, active) });

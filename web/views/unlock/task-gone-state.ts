@@ -40,19 +40,27 @@ const showing = (app: PanelApp, taskId: string, state: string): boolean => {
   return panel !== null && 'taskId' in panel && panel.taskId === taskId && panel.state === state;
 };
 
-/** For a panel loading `taskId`: ends the wait once the task shows, or turns it offline after a while without a network. */
+/**
+ * For a panel loading `taskId`: ends the wait at once when the task shows, else turns
+ * the panel offline after a while without a network. Answers the cancel of that wait.
+ */
+export function watchPanelLoading(app: PanelApp, taskId: string, visible: boolean): () => void {
+  if (visible) {
+    app.ui.patch({ panel: { taskId } });
+    return () => {};
+  }
+  const timer = setTimeout(() => {
+    if (showing(app, taskId, 'loading') && app.ui.get().sync === 'offline') app.ui.patch({ panel: { taskId, state: 'offline' } });
+  }, K.taskLoadOfflineSec * 1000);
+  return () => clearTimeout(timer);
+}
+
+/** Watches a loading panel while it shows `taskId` in the state "loading"; the task showing up ends the wait. */
 export function usePanelOfflineTimeout(app: PanelApp, taskId: string | null, panelState: string | undefined): void {
   const { model, loaded } = useReadModelState(app as AppContainer);
   const visible = taskId !== null && loaded && model.access.rows.get(taskId)?.visibility === 'visible';
-  useEffect(() => {
-    if (taskId === null || panelState !== 'loading') return undefined;
-    if (visible) {
-      app.ui.patch({ panel: { taskId } });
-      return undefined;
-    }
-    const timer = setTimeout(() => {
-      if (showing(app, taskId, 'loading') && app.ui.get().sync === 'offline') app.ui.patch({ panel: { taskId, state: 'offline' } });
-    }, K.taskLoadOfflineSec * 1000);
-    return () => clearTimeout(timer);
-  }, [app, taskId, panelState, visible]);
+  useEffect(
+    () => (taskId === null || panelState !== 'loading' ? undefined : watchPanelLoading(app, taskId, visible)),
+    [app, taskId, panelState, visible],
+  );
 }
