@@ -1,10 +1,11 @@
 // The desktop portal as the program meets it on a private session bus: the
 // Settings portal's colour scheme drives "Match system" pages and the status
-// item's glyph.
+// item's glyph, and the GlobalShortcuts portal binds the capture hotkey
+// where no grab is possible (forced here on X11), or says it cannot.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import dbus from 'dbus-next';
-import { bootOutcome, eventually, makeSandbox, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, drive, eventually, makeSandbox, press, startDisplay, startSession, xWindowOf } from './harness.mjs';
 import { startPortal } from './fake-portal.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
@@ -86,6 +87,51 @@ describe('the desktop colour scheme', () => {
       await eventually(async () => (await older.s.exec(pageMode))[0] === 'dark', 'dark from Read', 30000);
     } finally {
       await older.stop();
+    }
+  });
+});
+
+describe('the capture hotkey through the shortcuts portal', () => {
+  it('binds Ctrl+Shift+Space with its trigger, opens quick capture on Activated and rebinds a new chord', async () => {
+    const run = await startOnPortal({}, { NIVORA_E2E_HOTKEY_PORTAL: '1' });
+    const { s, portal } = run;
+    try {
+      const first = await eventually(() => portal.bindings().find((b) => b.id === 'Control+Shift+Space'), 'the chord bound at the portal', 30000);
+      assert.equal(first.trigger, 'CTRL+SHIFT+space');
+      // The press opens quick capture: main's own form while main has the
+      // focus, the capture window otherwise.
+      const captureOpen = async () => (await s.exec('return document.getElementById("qc-title") !== null')) || xWindowOf(display.display, s.hostPid(), 'capture') !== null;
+      assert.equal(await captureOpen(), false);
+      await portal.activate('Control+Shift+Space');
+      await eventually(captureOpen, 'quick capture opened by the portal\'s press', 30000);
+      await drive(s, 'automation.app.ui.patch({ overlay: null });');
+      await drive(s, `automation.app.router.openSettings('keyboard'); automation.app.ui.patch({ setTarget: 'hotkey' });`);
+      await eventually(() => s.exec('return document.querySelector("#hotkey-change") !== null'), 'the keyboard row', 30000);
+      assert.doesNotMatch(await s.exec('return document.body.textContent'), /Not working/);
+      await s.click('#hotkey-change');
+      await eventually(() => s.exec('return document.querySelector("#hotkey-cancel") !== null'), 'the row recording');
+      await press(s, ['\uE009', '\uE00A', 'k']);
+      const next = await eventually(() => portal.bindings().find((b) => b.id === 'Control+Alt+K'), 'the new chord bound', 30000);
+      assert.equal(next.trigger, 'CTRL+ALT+k');
+      assert.ok(portal.closed.includes(first.session), 'the old chord\'s session closed');
+      assert.deepEqual(portal.bindings().map((b) => b.id), ['Control+Alt+K']);
+    } finally {
+      await run.stop();
+    }
+  });
+
+  it('says why the hotkey is not working where the portal has no shortcuts', async () => {
+    const run = await startOnPortal({ shortcuts: false }, { NIVORA_E2E_HOTKEY_PORTAL: '1' });
+    const { s } = run;
+    try {
+      const rowReady = `document.querySelector('[data-splash-role]') === null && document.querySelector('#hotkey-change') !== null`;
+      const openRow = () => drive(s, `automation.app.router.openSettings('keyboard'); automation.app.ui.patch({ setTarget: 'hotkey' });`);
+      await openRow();
+      const text = await eventually(() => s.exec(`return ${rowReady} && document.body.textContent.includes('Not working') ? document.body.textContent : null`), 'the row saying not working', 30000);
+      assert.match(text, /doesn’t let apps use shortcuts from anywhere/);
+      assert.equal(await s.exec(`return [...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Ctrl+Shift+Space'))`), false);
+    } finally {
+      await run.stop();
     }
   });
 });
