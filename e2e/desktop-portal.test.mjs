@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import dbus from 'dbus-next';
-import { bootOutcome, drive, eventually, makeSandbox, press, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, startDisplay, startSession, xWindowOf } from './harness.mjs';
 import { startPortal } from './fake-portal.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
@@ -130,6 +130,16 @@ describe('the capture hotkey through the shortcuts portal', () => {
       const text = await eventually(() => s.exec(`return ${rowReady} && document.body.textContent.includes('Not working') ? document.body.textContent : null`), 'the row saying not working', 30000);
       assert.match(text, /doesn’t let apps use shortcuts from anywhere/);
       assert.equal(await s.exec(`return [...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Ctrl+Shift+Space'))`), false);
+      await s.screenshot('hotkey-unavailable-row-light.png');
+      for (const [prefs, name, check, notWorking] of [
+        [{ mode: 'dark' }, 'dark', `document.documentElement.dataset.mode === 'dark'`, 'Not working'],
+        [{ mode: 'light', language: 'ar' }, 'ar', `document.documentElement.dir === 'rtl'`, 'لا يعمل'],
+      ]) {
+        await reloadWithPrefs(s, prefs, `${check} && document.querySelector('#root nav.sidenav') !== null`, `the ${name} shell`, 30000);
+        await openRow();
+        await eventually(() => s.exec(`return ${rowReady} && document.body.textContent.includes(arguments[0])`, [notWorking]), `the ${name} row`, 30000);
+        await s.screenshot(`hotkey-unavailable-row-${name}.png`);
+      }
     } finally {
       await run.stop();
     }
