@@ -56,6 +56,8 @@ describe('the desktop colour scheme', () => {
         const [m, dark] = await s.exec(pageMode);
         return m === mode && dark === (mode === 'dark') && (await item.prop('IconName')).startsWith(glyph);
       }, what, 30000);
+      // What the panel draws from it: a white glyph on a dark bar, a near-black one on a light bar.
+      assert.equal((await item.icon()).tone, mode === 'dark' ? 'white' : 'dark');
     };
     await showing('dark', 'nivora-tray-white-', 'dark from the start');
     portal.setColorScheme(2);

@@ -129,6 +129,9 @@ describe('the status item on a session bus', () => {
   it('registers its item and shows the main window\'s model as its menu', async () => {
     assert.equal(await item.prop('Id'), 'main-tray');
     assert.equal(await item.prop('Title'), 'Nivora');
+    // No desktop here says the bar is dark: the near-black glyph, at the scale's 16 px.
+    const icon = await item.icon();
+    assert.deepEqual({ ...icon, drawn: icon.drawn > 20 }, { name: 'nivora-tray-dark-16', from: 'theme path', width: 16, height: 16, drawn: true, tone: 'dark' });
     const entries = await menuReading(item, await drive(s, EXPECTED), 'the English menu');
     const add = entries.find((e) => e.label === 'Add task…');
     assert.deepEqual(add.shortcut, [['Control', 'Shift', 'space']]);
