@@ -122,6 +122,19 @@ describe('the capture hotkey through the shortcuts portal', () => {
     }
   });
 
+  it('takes a declined binding as a chord it cannot have and closes its session', async () => {
+    const run = await startOnPortal({ declineBind: true }, { NIVORA_E2E_HOTKEY_PORTAL: '1' });
+    const { s, portal } = run;
+    try {
+      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map((b) => b.textContent).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the conflict banner', 30000);
+      assert.match(text, /Choose a different shortcut/);
+      await eventually(() => portal.closed.length === 1, 'the declined session closed');
+      assert.deepEqual(portal.bindings(), []);
+    } finally {
+      await run.stop();
+    }
+  });
+
   it('says why the hotkey is not working where the portal has no shortcuts', async () => {
     const run = await startOnPortal({ shortcuts: false }, { NIVORA_E2E_HOTKEY_PORTAL: '1' });
     const { s } = run;

@@ -18,10 +18,11 @@ const senderPart = (sender) => sender.slice(1).replaceAll('.', '_');
 /**
  * Owns the portal's name on the bus at `address`. `colorScheme` is the
  * starting answer (0 none, 1 dark, 2 light); `readOne: false` answers only
- * the older Read; `shortcuts: false` leaves
- * GlobalShortcuts out, as on desktops that do not offer it.
+ * the older Read; `shortcuts: false` leaves GlobalShortcuts out, as on
+ * desktops that do not offer it; `declineBind` answers every binding as
+ * cancelled.
  */
-export async function startPortal(address, { colorScheme = 0, readOne = true, shortcuts = true } = {}) {
+export async function startPortal(address, { colorScheme = 0, readOne = true, shortcuts = true, declineBind = false } = {}) {
   const bus = dbus.sessionBus({ busAddress: address });
   let scheme = new Variant('u', colorScheme);
   const sessions = new Map(); // session path → { sender, shortcuts: [{ id, trigger }] }
@@ -30,10 +31,10 @@ export async function startPortal(address, { colorScheme = 0, readOne = true, sh
   const reply = (msg, signature = '', body = []) => bus.send(Message.newMethodReturn(msg, signature, body));
   const refuse = (msg, name, text) => bus.send(Message.newError(msg, name, text));
   // A Request object's answer, sent after the method returned its path.
-  const respond = (msg, token, results) => {
+  const respond = (msg, token, results, code = 0) => {
     const path = `${PATH}/request/${senderPart(msg.sender)}/${token}`;
     reply(msg, 'o', [path]);
-    setTimeout(() => bus.send(Message.newSignal(path, 'org.freedesktop.portal.Request', 'Response', 'ua{sv}', [0, results])), 20);
+    setTimeout(() => bus.send(Message.newSignal(path, 'org.freedesktop.portal.Request', 'Response', 'ua{sv}', [code, results])), 20);
   };
 
   const settings = {
@@ -51,6 +52,8 @@ export async function startPortal(address, { colorScheme = 0, readOne = true, sh
       const [session, list, , options] = msg.body;
       const entry = sessions.get(session);
       if (!entry) return refuse(msg, 'org.freedesktop.portal.Error.InvalidArgument', 'no such session');
+      // The person closed the desktop's dialog without binding anything.
+      if (declineBind) return respond(msg, options.handle_token.value, {}, 1);
       entry.shortcuts = list.map(([id, props]) => ({ id, trigger: props.preferred_trigger?.value ?? null, description: props.description?.value ?? null }));
       const bound = entry.shortcuts.map((s) => [s.id, { description: new Variant('s', s.description ?? ''), trigger_description: new Variant('s', s.trigger ?? '') }]);
       respond(msg, options.handle_token.value, { shortcuts: new Variant('a(sa{sv})', bound) });
