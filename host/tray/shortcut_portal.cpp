@@ -81,6 +81,8 @@ void request(PortalState& st, const char* iface, const char* method, const std::
   }
   const std::string path = std::string(kPath) + "/request/" + sender + "/" + token;
   auto call = std::make_shared<Call>(Call{st.bus, 0, false, std::move(then)});
+  // The subscription and the pending call each hold a reference for C:
+  // the first freed by its destroy-notify, the second by on_returned.
   call->subscription = g_dbus_connection_signal_subscribe(
       st.bus, kPortal, kRequest, "Response", path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
       on_response, new CallRef(call), [](gpointer p) { delete static_cast<CallRef*>(p); });
