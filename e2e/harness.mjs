@@ -209,9 +209,13 @@ export async function mappedWindows(display) {
   return out;
 }
 
-/** The colour of pixel (x, y) of an 8-bit RGB or RGBA PNG, as "#rrggbb". */
-export function pngPixel(png, x, y) {
+/**
+ * The pixels of an 8-bit RGB or RGBA PNG (not interlaced), decoded down to
+ * row `lastRow`: `at(x, y)` answers [r, g, b, a].
+ */
+export function pngPixels(png, lastRow = png.readUInt32BE(20) - 1) {
   const width = png.readUInt32BE(16);
+  const height = png.readUInt32BE(20);
   const channels = png[25] === 6 ? 4 : 3;
   const chunks = [];
   for (let at = 8; at < png.length; ) {
@@ -221,12 +225,12 @@ export function pngPixel(png, x, y) {
   }
   const raw = inflateSync(Buffer.concat(chunks));
   const stride = width * channels;
+  const rows = [];
   let prev = Buffer.alloc(stride);
-  let row;
-  for (let r = 0; r <= y; r++) {
+  for (let r = 0; r <= lastRow; r++) {
     const filter = raw[r * (stride + 1)];
     const line = raw.subarray(r * (stride + 1) + 1, (r + 1) * (stride + 1));
-    row = Buffer.alloc(stride);
+    const row = Buffer.alloc(stride);
     for (let i = 0; i < stride; i++) {
       const a = i >= channels ? row[i - channels] : 0;
       const b = prev[i];
@@ -236,10 +240,23 @@ export function pngPixel(png, x, y) {
       const predictor = [0, a, b, (a + b) >> 1, paeth][filter];
       row[i] = (line[i] + predictor) & 0xff;
     }
+    rows.push(row);
     prev = row;
   }
-  const px = row.subarray(x * channels, x * channels + 3);
-  return '#' + [...px].map((v) => v.toString(16).padStart(2, '0')).join('');
+  return {
+    width,
+    height,
+    at: (x, y) => {
+      const px = rows[y].subarray(x * channels, x * channels + channels);
+      return [px[0], px[1], px[2], channels === 4 ? px[3] : 255];
+    },
+  };
+}
+
+/** The colour of pixel (x, y) of an 8-bit RGB or RGBA PNG, as "#rrggbb". */
+export function pngPixel(png, x, y) {
+  const px = pngPixels(png, y).at(x, y).slice(0, 3);
+  return '#' + px.map((v) => v.toString(16).padStart(2, '0')).join('');
 }
 
 

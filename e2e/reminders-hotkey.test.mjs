@@ -136,6 +136,19 @@ describe('a capture hotkey another program holds', () => {
       assert.match(page, /Not working/);
       assert.match(page, /Another app is using Ctrl\+Shift\+Space, so quick add from anywhere/);
       await s.screenshot('hotkey-conflict-row-light.png');
+      // The row after a reload in each look, still refused.
+      const openRow = `automation.app.router.openSettings('keyboard'); automation.app.ui.patch({ setTarget: 'hotkey' });`;
+      for (const [prefs, name, check, notWorking] of [
+        [{ mode: 'dark' }, 'dark', `document.documentElement.dataset.mode === 'dark'`, 'Not working'],
+        [{ mode: 'light', language: 'ar' }, 'ar', `document.documentElement.dir === 'rtl'`, 'لا يعمل'],
+        [{ language: 'en' }, null, `document.documentElement.dir === 'ltr'`, 'Not working'],
+      ]) {
+        await reloadWithPrefs(s, prefs, `${check} && document.querySelector('#root nav.sidenav') !== null`, `the ${name ?? 'English'} shell`, 30000);
+        await drive(s, openRow);
+        await eventually(() => s.exec(`return document.querySelector('#hotkey-change') !== null && document.body.textContent.includes(arguments[0])`, [notWorking]),
+          `the ${name ?? 'English'} row`, 30000);
+        if (name) await s.screenshot(`hotkey-conflict-row-${name}.png`);
+      }
       // A free chord recorded in the row clears the banner and the row, and is kept.
       await s.click('#hotkey-change');
       await eventually(() => s.exec('return document.querySelector("#hotkey-cancel") !== null'), 'the row recording');

@@ -4,8 +4,10 @@
 // A start with "--hidden" holds a due reminder until main is shown again.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
-import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { execFileSync, spawn } from 'node:child_process';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, x11On, xWindowOf } from './harness.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
 let display;
@@ -129,6 +131,9 @@ describe('the status item on a session bus', () => {
   it('registers its item and shows the main window\'s model as its menu', async () => {
     assert.equal(await item.prop('Id'), 'main-tray');
     assert.equal(await item.prop('Title'), 'Nivora');
+    // No desktop here says the bar is dark: the near-black glyph, at the scale's 16 px.
+    const icon = await item.icon();
+    assert.deepEqual({ ...icon, drawn: icon.drawn > 20 }, { name: 'nivora-tray-dark-16', from: 'theme path', width: 16, height: 16, drawn: true, tone: 'dark' });
     const entries = await menuReading(item, await drive(s, EXPECTED), 'the English menu');
     const add = entries.find((e) => e.label === 'Add task…');
     assert.deepEqual(add.shortcut, [['Control', 'Shift', 'space']]);
@@ -208,6 +213,56 @@ describe('a session bus without a panel', () => {
       await mainShown(s, pid, 'main brought back by a second start');
     } finally {
       await s.stop();
+      await bus.stop();
+      sandbox.remove();
+    }
+  });
+});
+
+/** An older panel's XEmbed tray on the display (`testing/xembed-tray.c`); `docked` lists the icons it holds. */
+async function startXembedTray(dir) {
+  const binary = join(dir, 'xembed-tray');
+  execFileSync('cc', ['-o', binary, resolve(dirname(fileURLToPath(import.meta.url)), '../testing/xembed-tray.c'), '-lX11']);
+  const tray = spawn(binary, [], { env: { ...process.env, DISPLAY: display.display }, stdio: ['ignore', 'pipe', 'ignore'] });
+  let out = '';
+  await new Promise((ok, fail) => {
+    tray.stdout.on('data', (chunk) => {
+      out += chunk;
+      if (out.startsWith('tray\n')) ok();
+    });
+    tray.once('exit', () => fail(new Error('the XEmbed tray did not start')));
+  });
+  return {
+    docked: () => [...out.matchAll(/^docked (\d+)$/gm)].map((m) => m[1]),
+    async stop() {
+      if (tray.exitCode !== null || tray.signalCode !== null) return;
+      const exited = new Promise((ok) => tray.once('exit', ok));
+      tray.kill();
+      await exited;
+    },
+  };
+}
+
+describe('a session bus without a watcher, beside an XEmbed tray', () => {
+  it('docks the fallback icon there, so closing main hides it and the icon\'s menu brings it back', async () => {
+    const sandbox = makeSandbox(display.display);
+    const bus = await startSessionBus(sandbox.dir);
+    const tray = await startXembedTray(sandbox.dir);
+    const s = await startSession(sandbox, { DBUS_SESSION_BUS_ADDRESS: bus.address });
+    try {
+      const pid = s.hostPid();
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+      const icon = await eventually(() => tray.docked().at(-1), 'the fallback icon docked', 30000);
+      await closeMain(s, pid, 'hidden');
+      // A click on the icon opens the menu; its second entry is "Show Nivora".
+      const x11 = x11On(display.display);
+      x11('xdotool', ['mousemove', '--window', icon, '8', '8', 'click', '1']);
+      await eventually(() => x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean).length >= 2, 'the menu popped up');
+      x11('xdotool', ['key', 'Down', 'Down', 'Return']);
+      await mainShown(s, pid, 'main shown from the docked icon\'s menu');
+    } finally {
+      await s.stop();
+      await tray.stop();
       await bus.stop();
       sandbox.remove();
     }

@@ -2,9 +2,10 @@
 // it takes the items that register and reads and clicks their menus over
 // com.canonical.dbusmenu, as a panel does.
 import { spawn } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import dbus from 'dbus-next';
-import { eventually } from './harness.mjs';
+import { eventually, pngPixels } from './harness.mjs';
 
 const { Interface, ACCESS_READ } = dbus.interface;
 const WATCHER = 'org.kde.StatusNotifierWatcher';
@@ -65,6 +66,30 @@ Watcher.configureMembers({
   signals: { StatusNotifierItemRegistered: { signature: 's' }, StatusNotifierHostRegistered: { signature: '' } },
 });
 
+/**
+ * The icon as a panel draws it: the item's own pixmaps when it sends any,
+ * else the PNG named by IconName in its IconThemePath. `tone` is "dark" or
+ * "white" by the mean grey of the drawn (mostly opaque) pixels.
+ */
+function iconOf(name, themePath, pixmaps) {
+  const [w, h, argb] = pixmaps.at(-1) ?? [];
+  const image = argb
+    ? { width: w, height: h, at: (x, y) => { const i = (y * w + x) * 4; return [argb[i + 1], argb[i + 2], argb[i + 3], argb[i]]; } }
+    : pngPixels(readFileSync(join(themePath, `${name}.png`)));
+  let sum = 0;
+  let drawn = 0;
+  for (let y = 0; y < image.height; y++) {
+    for (let x = 0; x < image.width; x++) {
+      const [r, g, b, a] = image.at(x, y);
+      if (a < 128) continue;
+      sum += (r + g + b) / 3;
+      drawn += 1;
+    }
+  }
+  const grey = drawn ? sum / drawn : null;
+  return { name, from: argb ? 'pixmap' : 'theme path', width: image.width, height: image.height, drawn, tone: grey === null ? null : grey < 80 ? 'dark' : grey > 200 ? 'white' : 'grey' };
+}
+
 // A dbusmenu node as plain data: the properties a panel draws from.
 function menuNode([id, props, children]) {
   const p = Object.fromEntries(Object.entries(props).map(([k, v]) => [k, v.value]));
@@ -108,8 +133,12 @@ export async function startWatcher(address) {
     const menu = (await bus.getProxyObject(found.service, menuPath)).getInterface(MENU);
     return {
       prop,
-      /** The menu's entries below its root. */
+      /** The icon the panel would draw now. */
+      // An item may leave IconPixmap out altogether, as this one does.
+      icon: async () => iconOf(await prop('IconName'), await prop('IconThemePath'), await prop('IconPixmap').catch(() => [])),
+      /** The menu's entries below its root, read as a panel opens it: AboutToShow first. */
       async layout() {
+        await menu.AboutToShow(0);
         const [, root] = await menu.GetLayout(0, -1, []);
         return menuNode(root).children;
       },

@@ -259,8 +259,9 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   // 6. global shortcut
   registry->plugins.emplace("global-shortcut", [](framework::App& a, const std::string& command,
                                                   framework::Invocation call, std::optional<int>) {
-    auto answer = tray::call_hotkey(a, command, call.args);
-    call.respond(answer.ok, answer.value);
+    tray::call_hotkey(a, command, call.args, [respond = call.respond](tray::HotkeyAnswer answer) {
+      respond(answer.ok, answer.value);
+    });
   });
   // 7. launch at login with "--hidden"
   registry->plugins.emplace("autostart", autostart_plugin());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/framework/desktop_scheme.hpp"
 #include "host/k/k.hpp"
 #include "host/launch_state.hpp"
 #include "host/tray/tray.hpp"
@@ -48,6 +49,8 @@ framework::Result<void, std::string> setup_app(framework::App& app,
   built.value()->set_decorations(false);
   windows::restore_window(app, *built.value(), windows::saved_entry(app, "main"));
 
+  // Pages in "system" mode follow the desktop's light or dark, tray or not.
+  framework::follow_desktop_scheme();
   windows::schedule_show_fallback(app, "main");
   windows::sticky_family::restore_in_background(app);
   if (auto tray = tray::create(app); !tray) {

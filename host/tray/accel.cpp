@@ -44,20 +44,35 @@ std::optional<std::string> key_of(const std::string& key) {
   return it == named.end() ? std::nullopt : std::optional(it->second);
 }
 
-std::optional<std::string> convert(std::string_view text,
-                                   const std::map<std::string, std::string>& mods) {
+struct Parsed {
+  std::vector<std::string> mods;
+  std::string key;
+};
+
+// Modifiers renamed through `mods`, each once, then one known key.
+std::optional<Parsed> parse(std::string_view text, const std::map<std::string, std::string>& mods) {
   const auto parts = split(text);
   if (parts.size() < 2 || parts.back().empty()) return std::nullopt;
-  std::string out;
+  Parsed out;
   std::set<std::string> seen;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     const auto it = mods.find(parts[i]);
     if (it == mods.end() || !seen.insert(it->second).second) return std::nullopt;
-    out += "<" + it->second + ">";
+    out.mods.push_back(it->second);
   }
   const auto key = key_of(parts.back());
   if (!key) return std::nullopt;
-  return out + *key;
+  out.key = *key;
+  return out;
+}
+
+std::optional<std::string> convert(std::string_view text,
+                                   const std::map<std::string, std::string>& mods) {
+  const auto parsed = parse(text, mods);
+  if (!parsed) return std::nullopt;
+  std::string out;
+  for (const auto& m : parsed->mods) out += "<" + m + ">";
+  return out + parsed->key;
 }
 
 }  // namespace
@@ -72,6 +87,16 @@ std::optional<std::string> gtk_accelerator_of_chord(std::string_view chord) {
   static const std::map<std::string, std::string> mods = {
       {"Ctrl", "Control"}, {"Alt", "Alt"}, {"Shift", "Shift"}, {"Meta", "Super"}};
   return convert(chord, mods);
+}
+
+std::optional<std::string> portal_trigger(std::string_view accelerator) {
+  static const std::map<std::string, std::string> mods = {
+      {"Control", "CTRL"}, {"Alt", "ALT"}, {"Shift", "SHIFT"}, {"Super", "LOGO"}};
+  const auto parsed = parse(accelerator, mods);
+  if (!parsed) return std::nullopt;
+  std::string out;
+  for (const auto& m : parsed->mods) out += m + "+";
+  return out + parsed->key;
 }
 
 }  // namespace tray

@@ -1,8 +1,10 @@
-// The global-shortcut service on X11 (keybinder): register, unregister and
-// ask about one accelerator; a press reaches "main" as
-// "global-shortcut:pressed" {shortcut, state: "Pressed"}.
+// The global-shortcut service (keybinder on X11, else the desktop's
+// GlobalShortcuts portal): register, unregister and ask about one
+// accelerator; a press reaches "main" as "global-shortcut:pressed"
+// {shortcut, state: "Pressed"}.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,9 +18,13 @@ struct HotkeyAnswer {
   nlohmann::json value;
 };
 
-/// Answers "register", "unregister" and "is_registered" with {"shortcut"}.
-/// Main thread.
-HotkeyAnswer call_hotkey(framework::App& app, const std::string& command,
-                         const nlohmann::json& args);
+/// Answers "register", "unregister" and "is_registered" with {"shortcut"}
+/// through `done`, called once on the main thread (later for a portal's
+/// answer). Main thread.
+void call_hotkey(framework::App& app, const std::string& command, const nlohmann::json& args,
+                 const std::function<void(HotkeyAnswer)>& done);
+
+/// Binds through the portal even on X11, for end-to-end runs of that path.
+void use_hotkey_portal(framework::App& app);
 
 }  // namespace tray

@@ -117,6 +117,21 @@ TEST(Accelerators, ServiceAndChordTextsBecomeGtkForms) {
   }
 }
 
+// The shortcuts portal names modifiers in capitals and keys as keysyms.
+TEST(Accelerators, ServiceTextsBecomePortalTriggers) {
+  const struct {
+    std::string text;
+    std::optional<std::string> trigger;
+  } cases[] = {
+      {"Control+Shift+Space", "CTRL+SHIFT+space"},
+      {"Super+Alt+K", "LOGO+ALT+k"},
+      {"Control+PageDown", "CTRL+Page_Down"},
+      {"Control+Shift", std::nullopt},
+      {"Hyper+K", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tray::portal_trigger(c.text), c.trigger) << c.text;
+}
+
 TEST(LightBar, GnomeThenPortalThenGtk) {
   const struct {
     const char* desktop;

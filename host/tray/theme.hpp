@@ -13,8 +13,8 @@ namespace tray {
 bool light_bar_of(std::string_view desktop, std::optional<std::uint32_t> portal_scheme,
                   bool gtk_prefers_dark);
 
-/// Follows the Settings portal's colour scheme and GTK's dark preference,
-/// reporting the bar's brightness now and on every change. Main thread, once.
+/// Reports the bar's brightness now and whenever the desktop's colour
+/// scheme changes. Main thread, once.
 void watch_theme(std::function<void(bool light)> report);
 
 }  // namespace tray

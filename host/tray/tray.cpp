@@ -1,7 +1,9 @@
 // The status item's GTK side: the indicator, its menu, its glyph files.
 #include "host/tray/tray.hpp"
 
+#include <X11/Xlib.h>
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
@@ -206,9 +208,25 @@ framework::Result<nlohmann::json, host::CmdError> set_model(framework::App& app,
   return nlohmann::json();
 }
 
+namespace {
+
+// Without a watcher the indicator falls back to an XEmbed icon, which docks
+// wherever an older panel's tray owns the screen's tray selection.
+bool xembed_tray_present() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+  const int screen = gdk_x11_screen_get_screen_number(gdk_display_get_default_screen(display));
+  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+  const Atom selection = gdk_x11_get_xatom_by_name_for_display(display, name.c_str());
+  return XGetSelectionOwner(GDK_DISPLAY_XDISPLAY(display), selection) != None;
+}
+
+}  // namespace
+
 bool shows(framework::App& app) {
   const auto state = state_of(app);
-  return state && state->indicator && state->connected.load();
+  if (!state || !state->indicator) return false;
+  return state->connected.load() || xembed_tray_present();
 }
 
 }  // namespace tray

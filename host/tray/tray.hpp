@@ -27,7 +27,8 @@ void on_taskbar_theme(framework::App& app, const std::string& payload);
 framework::Result<nlohmann::json, host::CmdError> set_model(framework::App& app,
                                                             const nlohmann::json& model);
 
-/// Whether a panel shows the item now (a watcher took it).
+/// Whether a panel shows the item now: a watcher took it, or an XEmbed
+/// tray holds its fallback icon. Main thread.
 bool shows(framework::App& app);
 
 }  // namespace tray
