@@ -66,13 +66,15 @@ const FRAMES = `const [mode, css, axis] = args;
   mark.remove();
   return times.slice(1).map((t, i) => t - times[i]);`;
 
+// BENCH_VIEWS (e.g. "upcoming,board") times only the named views.
+const only = process.env.BENCH_VIEWS?.split(',');
 const VIEWS = [
   { view: 'upcoming', scroll: 'section.view .view-body', axis: 'y' },
   { view: 'board', scroll: '.board', axis: 'x' },
   { view: 'matrix', scroll: '.quad--do .quad__body', axis: 'y' },
   { view: 'calendar', ready: '.vs-cal [role="gridcell"]' },
   { view: 'timeline', ready: '.tl-grid .tl-shape, section.view .empty' },
-];
+].filter((v) => !only || only.includes(v.view));
 
 let s;
 const job = (body, args) => pageJob(s, body, args);
