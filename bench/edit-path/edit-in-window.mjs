@@ -36,7 +36,9 @@ const TIMES = `${REGISTER_FAMILIES}
     } else {
       id = 'createTaskFromQuickAdd';
       args = { parse: automation.parseQuickAdd(title, { now: new Date() }), listId };
-      shows = () => model().tasks.some((r) => r.task.title === title);
+      // One more visible row: a walk over every row to find the title would be timed too.
+      const rows = model().tasks.length;
+      shows = () => model().tasks.length > rows;
     }
     await frame();
     const start = performance.now();
@@ -50,6 +52,7 @@ const TIMES = `${REGISTER_FAMILIES}
       throw new Error(op + ': the model never showed the change: ' + JSON.stringify(outcome).slice(0, 300) + ' row ' + JSON.stringify(row?.task ?? null).slice(0, 200));
     }
     const painted = performance.now();
+    if (op === 'create' && !model().tasks.some((r) => r.task.title === title)) throw new Error('create: another row came');
     await frame();
     const drawn = performance.now();
     const outcome = await done;
