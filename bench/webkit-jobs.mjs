@@ -28,18 +28,45 @@ COMMIT;
 }
 
 /**
- * A session on a store seeded with `seedLists`: a first start makes the store, the
- * rows go in while no host runs, and a second start reads them at boot (a reload
- * of a running window can end the host while the old page's reads are answered).
+ * Tasks spread over `lists` lists, due from a week ago to two months on (every
+ * seventh without a due date), with every importance and urgency, in one
+ * transaction as `seedLists` does.
  */
-export async function seededSession(sandbox, lists, perList) {
-  const first = await startSession(sandbox);
+export function seedDatedTasks(db, lists, tasks) {
+  const now = new Date().toISOString();
+  const origin = '(SELECT origin FROM sync_ctl WHERE id = 1)';
+  const level = (expr) => `CASE ${expr} WHEN 0 THEN 'none' WHEN 1 THEN 'low' WHEN 2 THEN 'medium' ELSE 'high' END`;
+  const sql = `.timeout 30000
+BEGIN IMMEDIATE;
+INSERT INTO lists (id, title, "order", created_at, updated_at, row_origin)
+  WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ${lists})
+  SELECT 'l' || i, 'List ' || i, i, '${now}', '${now}', ${origin} FROM n;
+INSERT INTO tasks (id, list_id, title, status, "order", due_date, importance, urgency, created_at, updated_at, row_origin)
+  WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ${tasks})
+  SELECT 't' || i, 'l' || (i % ${lists}), 'Task ' || i, 'open', i,
+    CASE WHEN i % 7 = 0 THEN NULL ELSE date('now', 'localtime', ((i % 70) - 7) || ' days') END,
+    ${level('i % 4')}, ${level('(i / 4) % 4')}, '${now}', '${now}', ${origin} FROM n;
+INSERT INTO task_lists (task_id, list_id, "order") SELECT id, list_id, "order" FROM tasks WHERE id GLOB 't[0-9]*';
+COMMIT;
+`;
+  execFileSync('sqlite3', ['-bail', db], { input: sql, encoding: 'utf8' });
+}
+
+/**
+ * A session on a store that `seed(db)` filled: a first start makes the store
+ * (and runs `first(session)`, e.g. the empty-store timings), the rows go in while
+ * no host runs, and a second start reads them at boot (a reload of a running
+ * window can end the host while the old page's reads are answered).
+ */
+export async function sessionOverSeed(sandbox, seed, first = async () => undefined) {
+  const before = await startSession(sandbox);
   try {
-    if ((await bootOutcome(first)).crashed) throw new Error('the window crashed at start');
+    if ((await bootOutcome(before)).crashed) throw new Error('the window crashed at start');
+    await first(before);
   } finally {
-    await first.stop();
+    await before.stop();
   }
-  seedLists(join(sandbox.data, 'nivora.db'), lists, perList);
+  seed(join(sandbox.data, 'nivora.db'));
   const s = await startSession(sandbox);
   // Reading tens of thousands of rows at boot takes well over the usual wait on a loaded machine.
   await eventually(async () => {
@@ -48,6 +75,11 @@ export async function seededSession(sandbox, lists, perList) {
   }, 'the seeded boot', 300_000);
   if ((await bootOutcome(s)).crashed) throw new Error('the window crashed at the seeded start');
   return s;
+}
+
+/** A session on a store seeded with `seedLists`. */
+export function seededSession(sandbox, lists, perList) {
+  return sessionOverSeed(sandbox, (db) => seedLists(db, lists, perList));
 }
 
 // Frame intervals of the list page's body, idle and scrolling.

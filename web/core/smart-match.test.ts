@@ -41,6 +41,24 @@ describe('matchSmartList rules', () => {
     expect(run(tasks, r).map(([id]) => id)).toEqual(shown);
   });
 
+  // Legacy date-times read by their date; a text that is no date counts as none.
+  const odd = [
+    makeTask('legacyToday', { dueDate: '2025-03-10T23:30:00+05:00' }),
+    makeTask('legacyLate', { dueDate: '2025-03-09T08:00' }),
+    makeTask('shortText', { dueDate: '2025-3-10' }),
+    makeTask('notADay', { dueDate: '2025-02-30' }),
+    makeTask('empty', { dueDate: '' }),
+  ];
+  it.each([
+    ['today', ['legacyToday']],
+    ['overdue', ['legacyLate']],
+    ['next7', ['legacyToday']],
+    ['has', ['legacyToday', 'legacyLate']],
+    ['none', ['shortText', 'notADay', 'empty']],
+  ] as const)('due %s over legacy and unreadable due texts', (due, shown) => {
+    expect(run(odd, rules({ due: [due] })).map(([id]) => id)).toEqual(shown);
+  });
+
   it('refuses an unknown due rule', () => {
     expect(() => run(tasks, rules({ due: ['soon' as 'today'] }))).toThrow(new RangeError('unknown due rule: soon'));
   });

@@ -1,5 +1,5 @@
 // The tasks a saved smart list shows: the topmost tasks that match its rules.
-import { addDays } from './calendar/local-date';
+import { addDays, type LocalDate } from './calendar/local-date';
 import { localDateOf, zoneOffsetMinutes, type InstantInput, type ZoneFn } from './calendar/zone';
 import type { SmartListRules } from './records/smart-list-rules';
 import { dueDateOf, quadrantOf } from './tasks/due';
@@ -25,42 +25,33 @@ type Rules = Pick<SmartListRules, 'due' | 'prio' | 'imp' | 'urg' | 'status' | 't
 /** The day bounds the due rules compare against, worked out once per call. */
 type DueDays = { readonly yesterday: string; readonly today: string; readonly weekEnd: string };
 
-// Local dates are fixed-width "YYYY-MM-DD" text, so text order is day order;
-// a due text is parsed only once its text falls inside the rule's range.
-function inRange(task: SmartTask, from: string | null, to: string | null): boolean {
-  const raw = task.dueDate;
-  if (raw === null || raw === undefined || raw === '') return false;
-  const text = raw.length === 10 ? raw : raw.slice(0, 10);
-  if ((from !== null && text < from) || (to !== null && text > to)) return false;
-  return dueDateOf(task) !== null;
-}
-
-function passesDue(task: SmartTask, rule: string, days: DueDays): boolean {
+// Local dates are fixed-width "YYYY-MM-DD" text, so text order is day order.
+function passesDue(task: SmartTask, due: LocalDate | null, rule: string, days: DueDays): boolean {
   switch (rule) {
     case 'none':
-      return dueDateOf(task) === null;
+      return due === null;
     case 'overdue':
-      return task.status !== 'done' && inRange(task, null, days.yesterday);
+      return task.status !== 'done' && due !== null && due <= days.yesterday;
     case 'today':
-      return inRange(task, days.today, days.today);
+      return due === days.today;
     case 'next7':
-      return inRange(task, days.today, days.weekEnd);
+      return due !== null && due >= days.today && due <= days.weekEnd;
     case 'has':
-      return dueDateOf(task) !== null;
+      return due !== null;
     default:
       throw new RangeError(`unknown due rule: ${rule}`);
   }
 }
 
-function passesAnyDue(task: SmartTask, due: Rules['due'], days: DueDays): boolean {
-  for (let k = 0; k < due.length; k += 1) if (passesDue(task, due[k], days)) return true;
+function passesAnyDue(task: SmartTask, due: LocalDate | null, rules: Rules['due'], days: DueDays): boolean {
+  for (let k = 0; k < rules.length; k += 1) if (passesDue(task, due, rules[k], days)) return true;
   return false;
 }
 
 /** Every rule but the words, which are matched against the folded texts of the whole array. */
-function rulesHold(task: SmartTask, rules: Rules, days: DueDays): boolean {
+function rulesHold(task: SmartTask, due: LocalDate | null, rules: Rules, days: DueDays): boolean {
   if (task.status === 'done' && !rules.status.includes('done')) return false;
-  if (rules.due.length > 0 && !passesAnyDue(task, rules.due, days)) return false;
+  if (rules.due.length > 0 && !passesAnyDue(task, due, rules.due, days)) return false;
   if (rules.prio.length > 0 && !rules.prio.includes(quadrantOf(task.importance, task.urgency) ?? 'none')) return false;
   if (rules.imp.length > 0 && !(rules.imp as readonly string[]).includes(task.importance)) return false;
   if (rules.urg.length > 0 && !(rules.urg as readonly string[]).includes(task.urgency)) return false;
@@ -119,6 +110,18 @@ function ancestryOf<T extends TreeTask>(tasks: readonly T[]): Ancestry<T> {
   return ancestry;
 }
 
+// The due date of each task of an ancestry, in its order, read on the first query with due rules.
+const dueOrders = new WeakMap<Ancestry<TreeTask>, readonly (LocalDate | null)[]>();
+
+function duesOf(ancestry: Ancestry<SmartTask>): readonly (LocalDate | null)[] {
+  let dues = dueOrders.get(ancestry);
+  if (dues === undefined) {
+    dues = ancestry.order.map(dueDateOf);
+    dueOrders.set(ancestry, dues);
+  }
+  return dues;
+}
+
 type FoldedTexts = { readonly titles: readonly string[]; readonly notes: readonly string[] };
 
 // The folded title and notes of each task of an ancestry, in its order, made on the first query with words.
@@ -145,6 +148,7 @@ export function matchSmartList<T extends SmartTask>(
   const ancestry = ancestryOf(tasks);
   const { order, parentAt, rootAt, arrayOrder } = ancestry;
   const texts = words === '' ? null : foldedTextsOf(ancestry);
+  const dues = rules.due.length === 0 ? null : duesOf(ancestry);
 
   // Each task is judged once; parents come first, so "an ancestor
   // matches" is known from the parent alone.
@@ -158,7 +162,7 @@ export function matchSmartList<T extends SmartTask>(
       const passes = (context.isVisible?.(order[root]) ?? true) && inProjectScope(order[root].id, context.scope);
       rootPasses[root] = passes ? 1 : 2;
     }
-    const holds = rootPasses[root] === 1 && rulesHold(order[at], rules, days)
+    const holds = rootPasses[root] === 1 && rulesHold(order[at], dues === null ? null : dues[at], rules, days)
       && (texts === null || texts.titles[at].includes(words) || texts.notes[at].includes(words));
     matched[at] = holds ? 1 : 0;
     const parent = parentAt[at];

@@ -4,6 +4,7 @@ import { listLockState, lockSetsOf } from './lock-sets';
 import type { ShareRow } from './share-index';
 
 const task = (id: string, over: Partial<AccessTask> = {}): AccessTask => ({ id, parentId: null, listId: 'list_a', deletedAt: null, ...over });
+const T0 = '2026-01-01T00:00:00.000Z';
 const share = (entity: 'list' | 'project', entityId: string, role: ShareRow['role'], status = 'active'): ShareRow => ({ entity, entityId, role, status });
 const listLock = (id: string) => ({ entityType: 'list', entityId: id });
 const projectLock = (id: string) => ({ entityType: 'project', entityId: id });
@@ -62,6 +63,19 @@ describe('computeAccess visibility', () => {
   it('ends the climb at a parent cycle and keeps every task', () => {
     const result = computeAccess(makeInput({ tasks: [task('a', { parentId: 'b' }), task('b', { parentId: 'a', listId: 'list_b' }), task('c')] }));
     expect([...result.rows.values()].map((r) => [r.task.id, r.rootId])).toEqual([['a', 'b'], ['b', 'a'], ['c', 'c']]);
+  });
+
+  it.each<[string, ReturnType<typeof task>[], [string, string, boolean][]]>([
+    ['its own parent', [task('a', { parentId: 'a' })], [['a', 'a', false]]],
+    ['under a missing parent', [task('a', { parentId: 'gone' })], [['a', 'a', false]]],
+    ['a parent of its own parent', [task('a', { parentId: 'p' }), task('p', { parentId: 'p', deletedAt: T0 })], [['a', 'p', true], ['p', 'p', true]]],
+    ['a cycle of three', [task('a', { parentId: 'b' }), task('b', { parentId: 'c' }), task('c', { parentId: 'a' })], [['a', 'c', false], ['b', 'a', false], ['c', 'b', false]]],
+    ['a deleted grandparent', [task('g', { deletedAt: T0 }), task('p', { parentId: 'g' }), task('a', { parentId: 'p' }), task('d', { parentId: 'a' })],
+      [['g', 'g', true], ['p', 'g', true], ['a', 'g', true], ['d', 'g', true]]],
+    ['a deleted child under a live parent', [task('p'), task('a', { parentId: 'p', deletedAt: T0 })], [['p', 'p', false], ['a', 'p', true]]],
+  ])('climbs to the root: %s', (_label, tasks, expected) => {
+    const rows = computeAccess(makeInput({ tasks })).rows;
+    expect([...rows.values()].map((r) => [r.task.id, r.rootId, r.visibility === 'deleted'])).toEqual(expected);
   });
 
   it('lists visible rows in task order', () => {

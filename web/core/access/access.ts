@@ -69,6 +69,11 @@ export function taskAccess(facts: TaskFacts, scope: AccessScope): { access: Shar
 
 /** Climbs parent links while the parent is known; a repeated task ends the climb, so a cycle cannot loop. */
 export function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, T>): { root: T; deleted: boolean } {
+  const first = task.parentId === null || task.parentId === undefined ? undefined : byId.get(task.parentId);
+  // Most tasks are roots or a root's children: no set of seen ids for them.
+  if (first === undefined || first.id === task.id) return { root: task, deleted: isDeleted(task) };
+  const above = first.parentId === null || first.parentId === undefined ? undefined : byId.get(first.parentId);
+  if (above === undefined || above.id === task.id || above.id === first.id) return { root: first, deleted: isDeleted(task) || isDeleted(first) };
   const seen = new Set<string>([task.id]);
   let root = task;
   let deleted = isDeleted(task);
@@ -107,7 +112,7 @@ export function computeAccess<T extends AccessTask>(input: AccessInput<T>): Acce
     const { root, deleted } = rootOf(task, byId);
     const lists = listsOf.get(root.id) ?? [root.listId];
     const { access, visibility } = taskAccess({ homeListId: root.listId, listIds: lists, deleted }, scope);
-    const listIds = input.unlocked ? lists : lists.filter((id) => !locks.effective.has(id));
+    const listIds = input.unlocked || locks.effective.size === 0 ? lists : lists.filter((id) => !locks.effective.has(id));
     const row: AccessRow<T> = { task, rootId: root.id, access, visibility, listIds };
     rows.set(task.id, row);
     if (visibility === 'visible') visible.push(row);

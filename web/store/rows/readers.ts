@@ -7,6 +7,7 @@ import {
   type RowShare, type Share, type SmartList, type Tag, type Task, type TaskTagBrief, type TaskVersion, type Template, type TimeEntry, type TimerState,
 } from '../../core/records/records';
 import type { Row } from '../executor';
+import { quickTaskRecord } from '../../core/records/task-quick-check';
 import { rowReader, type ReadOutcome } from './row-reader';
 import { salvageTask } from './task-salvage';
 
@@ -52,7 +53,7 @@ export function readTask(row: Row, tags: readonly TaskTagBrief[] = []): ReadOutc
     estimateSeconds: r.value('time_estimate_seconds'), isSample: readFlag(row.is_sample), extra: r.extra(),
     tags: [...tags].sort((a, b) => a.name.localeCompare(b.name)), ...stamps(row),
   };
-  return salvageTask(row, candidate, r.finish(taskSchema, candidate));
+  return salvageTask(row, candidate, r.finish(taskSchema, candidate, 'id', quickTaskRecord));
 }
 
 export function readComment(row: Row): ReadOutcome<Comment> {

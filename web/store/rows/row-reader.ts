@@ -14,12 +14,17 @@ export type ReadOutcome<T> =
   | { ok: true; value: T; salvaged?: InvalidRowReport }
   | { ok: false; table: string; id: string | null; issues: string[] };
 
+export type QuickRead<T> = (record: unknown) => T | undefined;
+
 export interface RowReader {
   value(column: string): unknown;
   json(column: string): unknown;
   extra(column?: string): unknown;
-  /** Issues found while reading win; otherwise the schema decides. */
-  finish<T>(schema: z.ZodType<T, z.ZodTypeDef, unknown>, record: unknown, idColumn?: string): ReadOutcome<T>;
+  /**
+   * Issues found while reading win; otherwise `quick` (a check that answers the schema's record
+   * or undefined when unsure), then the schema decides.
+   */
+  finish<T>(schema: z.ZodType<T, z.ZodTypeDef, unknown>, record: unknown, idColumn?: string, quick?: QuickRead<T>): ReadOutcome<T>;
   issue(text: string): void;
 }
 
@@ -45,10 +50,12 @@ export function rowReader(table: string, row: Row): RowReader {
     json,
     extra: (column = 'extra_json') => json(column),
     issue: (text) => issues.push(text),
-    finish(schema, record, idColumn = 'id') {
+    finish(schema, record, idColumn = 'id', quick) {
       const idValue = row[idColumn];
       const id = typeof idValue === 'string' ? idValue : null;
       if (issues.length > 0) return { ok: false, table, id, issues: [...issues] };
+      const known = quick?.(record);
+      if (known !== undefined) return { ok: true, value: known };
       const parsed = parseRecord(schema, record);
       if (parsed.ok) return { ok: true, value: parsed.value };
       return { ok: false, table, id, issues: parsed.issues.map(issueText) };
