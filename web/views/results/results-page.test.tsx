@@ -50,7 +50,7 @@ describe('the results page', { timeout: 60_000 }, () => {
     await open({ list: 'all' }, 'All lists');
     await waitFor(() => expect(rowTitles()).toEqual(['Buy milk', 'Pay rent', 'Write report', 'Call Sam']));
     expect([...document.querySelectorAll('.results-group__name')].map((e) => e.textContent)).toEqual(['Home', 'Work']);
-    fireEvent.change(screen.getByRole('searchbox', { name: 'Search this list' }), { target: { value: 'r' } });
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Search' }), { target: { value: 'r' } });
     await waitFor(() => expect(rowTitles()).toEqual(['Pay rent', 'Write report']));
     expect(document.querySelector('.ws-filter-note')?.textContent).toMatch(/2 tasks hidden/);
   });
