@@ -41,3 +41,29 @@ export const framesScript = (selector) => `const mode = args[0];
 
 export const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 export const median = (xs) => pct(xs, 0.5);
+
+/**
+ * The scroll of `framesScript`, each frame interval marked with whether the
+ * page changed its DOM under `selector` since the frame before: the frames that
+ * rendered rows against those where only the scroller moved.
+ */
+export const splitFramesScript = (selector) => `const body = document.querySelector(${JSON.stringify(selector)});
+  let changed = false;
+  const watch = new MutationObserver(() => { changed = true; });
+  watch.observe(body, { childList: true, subtree: true, attributes: true, characterData: true });
+  const frames = [];
+  let last = null;
+  await new Promise((done) => {
+    const step = (t) => {
+      if (last !== null) frames.push([t - last, changed]);
+      last = t;
+      changed = false;
+      const before = body.scrollTop;
+      body.scrollTop = before + 120;
+      if (body.scrollTop === before && frames.length > 2) return done();
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+  watch.disconnect();
+  return frames;`;
