@@ -21,8 +21,12 @@ export async function pageJob(s, body, args = [], ms = 600_000) {
   return answer.v;
 }
 
-/** Frame intervals of the page: idle (args[0] "idle"), or while `selector` scrolls one step a frame to its end. */
+/**
+ * Frame intervals of the page: idle (args[0] "idle"), or while `selector` scrolls
+ * one step a frame to its end, or for at most args[1] frames when given.
+ */
 export const framesScript = (selector) => `const mode = args[0];
+  const most = args[1] ?? Infinity;
   const body = document.querySelector(${JSON.stringify(selector)});
   const times = [];
   await new Promise((done) => {
@@ -31,7 +35,7 @@ export const framesScript = (selector) => `const mode = args[0];
       if (mode === 'scroll') {
         const before = body.scrollTop;
         body.scrollTop = before + 120;
-        if (body.scrollTop === before && times.length > 2) return done();
+        if ((body.scrollTop === before && times.length > 2) || times.length > most) return done();
       } else if (times.length > 120) return done();
       requestAnimationFrame(step);
     };
@@ -41,3 +45,38 @@ export const framesScript = (selector) => `const mode = args[0];
 
 export const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 export const median = (xs) => pct(xs, 0.5);
+
+/**
+ * The scroll of `framesScript`, each frame interval marked with whether the
+ * page changed its DOM under `selector` since the frame before (the frames that
+ * rendered rows against those where only the scroller moved), and for each
+ * rendered frame how long after the frame's start its first DOM change came (the
+ * script work before the commit). At most args[0] frames when given.
+ */
+export const splitFramesScript = (selector) => `const most = args[0] ?? Infinity;
+  const body = document.querySelector(${JSON.stringify(selector)});
+  let changed = false;
+  let frameAt = 0;
+  const commits = [];
+  const watch = new MutationObserver(() => {
+    if (!changed) commits.push(performance.now() - frameAt);
+    changed = true;
+  });
+  watch.observe(body, { childList: true, subtree: true, attributes: true, characterData: true });
+  const frames = [];
+  let last = null;
+  await new Promise((done) => {
+    const step = (t) => {
+      if (last !== null) frames.push([t - last, changed]);
+      last = t;
+      frameAt = performance.now();
+      changed = false;
+      const before = body.scrollTop;
+      body.scrollTop = before + 120;
+      if ((body.scrollTop === before && frames.length > 2) || frames.length >= most) return done();
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+  watch.disconnect();
+  return { frames, commits };`;

@@ -2,7 +2,7 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { bootOutcome, eventually, startSession } from '../e2e/harness.mjs';
-import { framesScript, median, pageJob as runPageJob, pct } from './page-jobs.mjs';
+import { framesScript, median, pageJob as runPageJob, pct, splitFramesScript } from './page-jobs.mjs';
 
 /**
  * Seeds `lists` lists of `perList` tasks, and an empty list, into the window's
@@ -84,6 +84,8 @@ export function seededSession(sandbox, lists, perList) {
 
 // Frame intervals of the list page's body, idle and scrolling.
 export const FRAMES = framesScript('.ws-list__body');
+// The same scroll, each interval marked with whether rows were rendered in it.
+export const SPLIT_FRAMES = splitFramesScript('.ws-list__body');
 
 /** `pageJob` bound to one session. */
 export function pageJob(s) {

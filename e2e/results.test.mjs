@@ -21,6 +21,7 @@ const SHIFT = '\uE008';
 const ENTER = '\uE007';
 const ESCAPE = '\uE00C';
 const F10 = '\uE03A';
+const DELETE = '\uE017';
 
 const SEED = `${REGISTER_FAMILIES}
   const made = {};
@@ -98,11 +99,19 @@ async function openAll(s) {
   await eventually(async () => (await rows(s)).length > 0, 'the rows of every list');
 }
 
+/** The page of a deleted smart list, through the router as Back reaches it (history does not outlive a reload). */
+async function openGone(s, id) {
+  await s.exec('globalThis.__NIVORA_AUTOMATION__.app.router.navigate({ view: "workspace", smart: arguments[0] })', [id]);
+  await eventually(() => s.exec('return document.querySelector(".ws-list .empty [data-act=openList]") !== null'), 'the gone page');
+}
+
 describe('the results page, bulk edits, smart lists and templates', () => {
   let sandbox;
   let s;
   let db;
   let ids;
+  // The smart list deleted on the way, whose page is drawn again dark and in Arabic.
+  let gone;
   // The undo key as the X server delivers it, so the window's own key handling sees it.
   const undoKey = () => pressOnWindow(display.display, s.hostPid(), 'ctrl+z');
   const rowCss = (title) => `#task-${ids[title]} .task-row__title`;
@@ -216,6 +225,24 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     assert.equal(await s.exec(`return document.getElementById('nav-${saved.id}')?.querySelector('.nav-row__meta')?.textContent`), '1');
   });
 
+  it('shows a deleted smart list, reached again with Back, as gone', async () => {
+    const [smart] = sqlRows(db, "SELECT id FROM smart_lists WHERE name = 'This week' AND deleted_at IS NULL");
+    assert.ok(smart, 'the smart list of the step before');
+    gone = smart.id;
+    await s.exec('document.getElementById(arguments[0]).focus()', [`nav-${gone}`]);
+    await press(s, DELETE);
+    await eventually(() => sqlRows(db, `SELECT id FROM smart_lists WHERE id = '${gone}' AND deleted_at IS NOT NULL`).length === 1, 'the smart list deleted in SQLite');
+    await eventually(async () => (await heading(s)) === 'All lists', 'All lists after the delete');
+    await dismissToasts(s);
+    await eventually(() => s.exec('return document.querySelector("[data-act=histBack]")?.disabled === false'), 'Back enabled');
+    await s.click('[data-act="histBack"]');
+    await eventually(() => s.exec('return document.querySelector(".ws-list .empty")?.textContent.includes("This smart list is gone") === true'), 'the gone page');
+    assert.equal(await heading(s), null);
+    await s.screenshot('smart-gone-light.png');
+    await clickButton(s, '.ws-list', 'All lists');
+    await eventually(async () => (await heading(s)) === 'All lists', 'All lists from the gone page');
+  });
+
   it('saves a task as a template and applies it to a list', async () => {
     await openAll(s);
     await s.exec('document.getElementById(arguments[0]).focus()', [`task-${ids['Write report']}`]);
@@ -241,6 +268,8 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     await reloadWithPrefs(s, { mode: 'dark' }, ready);
     await openAll(s);
     await s.screenshot('results-dark.png');
+    await openGone(s, gone);
+    await s.screenshot('smart-gone-dark.png');
     await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, ready);
     await s.click('.nav-item[data-arg="workspace"]');
     await eventually(() => s.exec('return document.getElementById("nav-all") !== null'), 'the sidebar');
@@ -248,5 +277,7 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     await eventually(async () => (await rows(s)).length > 0, 'the rows');
     assert.equal(await s.exec('return getComputedStyle(document.body).direction'), 'rtl');
     await s.screenshot('results-ar.png');
+    await openGone(s, gone);
+    await s.screenshot('smart-gone-ar.png');
   });
 });

@@ -5,8 +5,8 @@
 // titles after the same quiet and paints them as a plain list (aim: at most 3x).
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/results/all-lists-search.mjs [runs]
-import { bootOutcome, eventually, makeSandbox, reloadBooted, startDisplay, startSession } from '../../e2e/harness.mjs';
-import { median, pageJob, SEED } from '../webkit-jobs.mjs';
+import { eventually, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
+import { median, pageJob, seededSession } from '../webkit-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const LISTS = Number(process.env.BENCH_LISTS ?? 5);
@@ -71,15 +71,11 @@ const PLAIN_CLEAR = `const field = document.getElementById('bench-plain-field');
 
 const display = await startDisplay();
 const sandbox = makeSandbox(display.display);
-const s = await startSession(sandbox);
+const s = await seededSession(sandbox, LISTS, PER_LIST);
 const job = pageJob(s);
 
 const results = { search: [], plain: [] };
 try {
-  const booted = await bootOutcome(s);
-  if (booted.crashed) throw new Error('the window crashed at start');
-  await job(SEED, [LISTS, PER_LIST]);
-  await reloadBooted(s);
   await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
   await eventually(() => s.exec('return document.getElementById("nav-all") !== null'), 'the sidebar');

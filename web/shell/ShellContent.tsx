@@ -57,7 +57,9 @@ function bodyOf(choice: ContentChoice, registry: ComponentRegistry, parts: { rea
     case 'list':
       return <WorkspaceBody page={page(registry.workspace.ListPage, <WorkspacePagePlaceholder list={choice.listId} />, { listId: choice.listId, scope: parts.scope })} />;
     case 'results':
-      return <WorkspaceBody page={page(registry.workspace.ResultsPage, <WorkspacePagePlaceholder list="all" />, choice.smart === undefined ? {} : { smart: choice.smart })} />;
+      return <WorkspaceBody page={choice.smart === undefined
+        ? page(registry.workspace.ResultsPage, <WorkspacePagePlaceholder list="all" />)
+        : page(registry.workspace.SmartListPage, <WorkspacePagePlaceholder list="all" />, { smart: choice.smart })} />;
     case 'view':
       return page(registry.views[choice.member], <ViewFrame view={choice.view} loading={parts.loading} />);
     case 'frame':

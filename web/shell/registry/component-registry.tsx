@@ -38,8 +38,8 @@ export type ComponentRegistry = {
   readonly editor: Group<'TaskEditorHost' | 'EditorMoreMenu' | 'FieldOverlay' | 'D047Menus' | 'SummaryPanel'>;
   /** No props: each overlay opens itself from the UI store's overlay. */
   readonly overlays: Group<OverlayMember>;
-  /** ListPage: {listId, scope}; ResultsPage: {smart?} (no smart id: every list). */
-  readonly workspace: Group<'ListPage' | 'ResultsPage'>;
+  /** ListPage: {listId, scope}; ResultsPage: every list; SmartListPage: {smart}. */
+  readonly workspace: Group<'ListPage' | 'ResultsPage' | 'SmartListPage'>;
 };
 
 const none = <K extends string>(...names: readonly K[]): Group<K> =>
@@ -93,6 +93,7 @@ export const componentRegistry: ComponentRegistry = {
   },
   workspace: {
     ResultsPage: lazyMember(() => import('../../views/results/ResultsPage'), (m) => m.ResultsPage),
+    SmartListPage: lazyMember(() => import('../../views/smart/SmartListPage'), (m) => m.SmartListPage),
     ListPage: lazyMember(() => import('../../views/workspace/ListPage'), (m) => m.ListPage),
   },
 };

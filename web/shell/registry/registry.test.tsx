@@ -29,7 +29,7 @@ describe('the component registry in the shell', () => {
     const { app } = await store.open(seed);
     await app.readModel.load();
     const page = deferredMember((p) => <p>list page {String(p.listId)}</p>);
-    const registry: ComponentRegistry = { ...componentRegistry, workspace: { ListPage: page.member, ResultsPage: null } };
+    const registry: ComponentRegistry = { ...componentRegistry, workspace: { ListPage: page.member, ResultsPage: null, SmartListPage: null } };
     render(<AppRoot container={app}><ShellContent registry={registry} /></AppRoot>);
     act(() => app.router.navigate({ view: 'workspace', list: 'home' }));
     expect(document.querySelectorAll('.skeleton-row')).toHaveLength(8);

@@ -23,6 +23,8 @@ describe('TaskMetaLine items', () => {
     ['other effort shows points', { facts: { ...plain, effort: 3 } }, ['3 pts']],
     ['overdue first, then repeat and missed', { facts: { ...plain, due: { date: '2026-03-08', time: null }, dueState: 'overdue', repeat: { short: 'Weekly', full: 'Every week' }, missed: 2 } },
       ['Overdue since Mar 8', 'Weekly', '2 missed']],
+    ['overdue earlier today names the time', { facts: { ...plain, due: { date: '2026-03-10', time: '08:15' }, dueState: 'overdue' } }, ['Overdue since Today 8:15 AM']],
+    ['overdue yesterday at a time', { facts: { ...plain, due: { date: '2026-03-09', time: '17:00' }, dueState: 'overdue' } }, ['Overdue since Yesterday 5:00 PM']],
     ['due today with its time', { facts: { ...plain, due: { date: '2026-03-10', time: '14:30' }, dueState: 'today' } }, ['Today 2:30 PM']],
     ['done wins over the due date', { facts: { ...plain, due: { date: '2026-03-08', time: null }, dueState: 'done', doneOn: '2026-03-09' } }, ['Done Yesterday']],
     ['a span of start and due', { facts: { ...plain, start: '2026-03-11', due: { date: '2026-03-20', time: null } }, span: true }, ['Mar 11 – Mar 20']],

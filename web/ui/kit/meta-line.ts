@@ -80,9 +80,10 @@ function dueItem(f: MetaFacts, o: MetaOptions, x: MetaText): MetaItem | null {
     return { kind: 'text', icon: 'field.start', text, ...(overdue ? { tone: 'overdue' as const } : {}) };
   }
   if (!f.due) return null;
-  if (overdue) return { kind: 'text', icon: 'field.overdue', tone: 'overdue', text: x.tt('due.overdueOn', { date: x.fmt.rel(f.due.date) }) };
+  // The time belongs to the date in both texts: a task due at 09:00 is overdue since "Today 9:00 AM", not since "Today".
   const day = x.fmt.rel(f.due.date);
   const text = f.due.time ? `${day} ${x.fmt.time(new Date(`${f.due.date}T${f.due.time}`))}` : day;
+  if (overdue) return { kind: 'text', icon: 'field.overdue', tone: 'overdue', text: x.tt('due.overdueOn', { date: text }) };
   return { kind: 'text', icon: 'field.due', text, ...(f.dueState === 'today' ? { tone: 'today' as const } : {}) };
 }
 

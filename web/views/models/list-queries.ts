@@ -194,9 +194,14 @@ function allView(input: ListViewInput) {
   return { ...common, groups };
 }
 
+/** The smart list of that id unless it was deleted. */
+export function liveSmartList<S extends { readonly id: string; readonly deletedAt?: string | null }>(smartLists: readonly S[], id: string): S | undefined {
+  return smartLists.find((s) => s.id === id && (s.deletedAt ?? null) === null);
+}
+
 export function listViewModel(input: ListViewInput) {
   if (input.listId === 'all') return allView(input);
-  const smart = input.smartLists.find((s) => s.id === input.listId && (s.deletedAt ?? null) === null);
+  const smart = liveSmartList(input.smartLists, input.listId);
   if (smart === undefined) return { kind: 'gone' as const, listId: input.listId };
   return smartListView(input, smart);
 }

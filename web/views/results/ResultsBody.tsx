@@ -22,6 +22,8 @@ type BodyProps = {
   readonly drawn: readonly string[];
   readonly doneCollapsed: boolean;
   readonly onDoneToggle: () => void;
+  /** Off on the read-only page: no picks, no select mode. */
+  readonly picking?: boolean;
 };
 
 /** Menu entries the page runs itself beyond the row's own. */
@@ -42,8 +44,10 @@ export function ResultsTree(p: BodyProps) {
   const wiring = useRowWiring(app, usePageMenu(app));
   return (
     <TaskListBody model={p.tree} actions={actions} listId={p.listId} justAddedId={ui.justAdded ?? null} noDrag={!p.manual} windowed
-      selectedId={ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null} selectMode={ui.selectMode} picks={ui.selection} readOnlySelect
-      onPick={(id, extend) => pickRow(app, id, extend, p.drawn, false)} onSelectAll={() => selectAllKey(app, p.drawn)}
+      selectedId={ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null} {...(p.picking === false ? {} : {
+        selectMode: ui.selectMode, picks: ui.selection, readOnlySelect: true,
+        onPick: (id: string, extend: boolean) => pickRow(app, id, extend, p.drawn, false), onSelectAll: () => selectAllKey(app, p.drawn),
+      })}
       doneCollapsed={p.doneCollapsed} onDoneToggle={p.onDoneToggle} anchorId={`anchor-rowmenu-${p.listId ?? 'flat'}`}
       onToggleExpanded={(id) => app.ui.patch({ collapsed: { ...app.ui.get().collapsed, [id]: !app.ui.get().collapsed[id] } })}
       onOpen={(id) => app.router.openTask(id)} {...wiring} />

@@ -3,13 +3,13 @@ import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
 import { makeList, makeRaw, makeTask } from '../../commands/read-model/test-records';
 import type { ListViewState } from '../../core/task-list';
 import { clickKindOf } from './bulk-actions';
-import { descendantsOf, resultsPageModel, selectAllStep } from './results-model';
+import { descendantsOf, resultsPageModel, selectAllStep, staticBodyOf } from './results-model';
 
 const NOW = '2026-03-10T15:00:00.000Z';
 const byTitle = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
 // Two lists; p has a child c (itself with a grandchild g) and q is done.
-function model(extra: ReturnType<typeof makeTask>[] = []) {
+function model(extra: ReturnType<typeof makeTask>[] = [], members: { taskId: string; listId: string; order: number }[] = []) {
   return buildWorkspaceModel(makeRaw({
     lists: [makeList({ id: 'a', title: 'A' }), makeList({ id: 'b', title: 'B' })],
     tasks: [
@@ -24,13 +24,16 @@ function model(extra: ReturnType<typeof makeTask>[] = []) {
       { taskId: 'p', listId: 'a', order: 0 },
       { taskId: 'q', listId: 'a', order: 1 },
       { taskId: 'r', listId: 'b', order: 0 },
+      ...members,
     ],
   }), { hasPin: false, unlocked: true });
 }
 
-function page(over: { view?: Partial<ListViewState>; collapsed?: string[]; groups?: string[]; listId?: string; smart?: { id: string; name: string; rules: never }[] } = {}) {
+type Over = { view?: Partial<ListViewState>; collapsed?: string[]; groups?: string[]; listId?: string; smart?: { id: string; name: string; rules: never }[]; alsoInB?: boolean };
+
+function page(over: Over = {}) {
   return resultsPageModel({
-    model: model(), now: NOW, compareTitles: byTitle, scope: null, listId: over.listId ?? 'all', qaListId: null,
+    model: model([], over.alsoInB === true ? [{ taskId: 'p', listId: 'b', order: 1 }] : []), now: NOW, compareTitles: byTitle, scope: null, listId: over.listId ?? 'all', qaListId: null,
     view: { query: '', filter: { prio: [], due: [] }, sort: 'manual', hideDone: false, ...over.view },
     collapsed: new Set(over.collapsed ?? []), collapsedGroups: new Set(over.groups ?? []), smartLists: over.smart ?? [],
   });
@@ -97,5 +100,23 @@ describe('select all and modifier clicks', () => {
     ['a plain click outside select mode opens', { ctrlKey: false, metaKey: false, shiftKey: false }, { selectMode: false, pickedByClick: false }, 'none'],
   ])('%s', (_label, e, state, expected) => {
     expect(clickKindOf(e, state)).toBe(expected);
+  });
+});
+
+describe('the read-only page outline', () => {
+  // One outline of open rows then done rows; a task in two lists is listed once, with its sub-tasks after it.
+  it.each<[string, Over, string[], string[]]>([
+    ['groups become one outline', {}, ['p', 'c', 'g', 'r'], ['q']],
+    ['a task in two lists keeps its first place', { alsoInB: true }, ['p', 'c', 'g', 'r'], ['q']],
+    ['a collapsed group still lists its rows', { groups: ['a'] }, ['p', 'c', 'g', 'r'], ['q']],
+    ['hidden done rows are left out', { view: { hideDone: true } }, ['p', 'c', 'g', 'r'], []],
+    ['a sorted page keeps its flat outline', { view: { sort: 'title' } }, ['p', 'c', 'g', 'r'], ['q']],
+  ])('%s', (_label, over, open, done) => {
+    const p = page({ ...over, view: { doneExpanded: true, ...over.view } });
+    if (p.kind === 'gone') throw new Error('gone');
+    if (over.alsoInB === true) expect(p.body.kind === 'groups' && p.body.groups[1]?.tree.open.map((r) => r.task.id)).toContain('p');
+    const body = staticBodyOf(p);
+    expect([body.open.map((r) => r.task.id), body.done.map((r) => r.task.id)]).toEqual([open, done]);
+    expect(body.order).toEqual([...open, ...done]);
   });
 });

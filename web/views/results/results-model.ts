@@ -136,3 +136,18 @@ export function selectAllStep(selection: ReadonlySet<string>, drawn: readonly st
   for (const id of all ? descendants() : drawn) next.add(id);
   return next;
 }
+
+/**
+ * The read-only page's one outline: open rows, then done rows, each task once
+ * (a task in two lists keeps its first place), sub-tasks after their parent.
+ */
+export function staticBodyOf(page: Exclude<ResultsPageModel, { kind: 'gone' }>): TaskListBodyModel {
+  if (page.body.kind === 'flat') return page.body.tree;
+  const seen = new Set<string>();
+  const once = (rows: readonly ListTreeRow[]) => rows.filter((r) => !seen.has(r.task.id) && seen.add(r.task.id));
+  const open = once(page.body.groups.flatMap((g) => g.tree.open));
+  const done = once(page.body.groups.flatMap((g) => g.tree.done));
+  // Hidden done rows are not listed, so only the groups' counts remain.
+  const doneCount = done.length > 0 ? done.filter((r) => r.depth === 0).length : page.body.groups.reduce((n, g) => n + g.tree.doneCount, 0);
+  return flatTree(open, done, doneCount);
+}

@@ -8,6 +8,8 @@ import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { WindowTree } from '../../shell/mount-window';
+import { runSmartListCommand } from '../../commands/smart-list-store';
+import { StaticResultsPage } from './StaticResultsPage';
 
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
@@ -50,7 +52,7 @@ describe('the results page', { timeout: 60_000 }, () => {
     await open({ list: 'all' }, 'All lists');
     await waitFor(() => expect(rowTitles()).toEqual(['Buy milk', 'Pay rent', 'Write report', 'Call Sam']));
     expect([...document.querySelectorAll('.results-group__name')].map((e) => e.textContent)).toEqual(['Home', 'Work']);
-    fireEvent.change(screen.getByRole('searchbox', { name: 'Search this list' }), { target: { value: 'r' } });
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Search' }), { target: { value: 'r' } });
     await waitFor(() => expect(rowTitles()).toEqual(['Pay rent', 'Write report']));
     expect(document.querySelector('.ws-filter-note')?.textContent).toMatch(/2 tasks hidden/);
   });
@@ -113,5 +115,36 @@ describe('the results page', { timeout: 60_000 }, () => {
     await open({ smart: id }, heading);
     await waitFor(() => expect(rowTitles()).toEqual(titles));
     if (titles.length === 0) expect(screen.getByText('No task meets this smart list’s rules right now.')).toBeTruthy();
+  });
+
+  it('shows a smart list that is not live as gone, from an unknown id or a delete while open, and leads back to All lists', async () => {
+    const w = await open({ smart: 'sl_do' }, 'Do now');
+    act(() => w.app.router.navigate({ view: 'workspace', smart: 'sl_never' } as never));
+    await screen.findByText('This smart list is gone');
+    act(() => w.app.router.navigate({ view: 'workspace', smart: 'sl_do' } as never));
+    await screen.findByRole('heading', { level: 1, name: 'Do now' });
+    await act(() => runSmartListCommand(w.app, 'smart.delete', { id: 'sl_do' }));
+    expect(await w.executor.select('SELECT id FROM smart_lists WHERE deleted_at IS NOT NULL')).toEqual([{ id: 'sl_do' }]);
+    await screen.findByText('This smart list is gone');
+    expect(screen.queryByRole('heading', { level: 1, name: 'Do now' })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'All lists' }));
+    await screen.findByRole('heading', { level: 1, name: 'All lists' });
+  });
+
+  it('draws the read-only page as one outline with inert tools, no drag and no picks, rows still open and complete', async () => {
+    const w = await store.open(seed);
+    render(<AppRoot container={w.app}><StaticResultsPage /></AppRoot>);
+    await screen.findByRole('heading', { level: 1, name: 'All lists' });
+    await waitFor(() => expect(rowTitles()).toEqual(['Buy milk', 'Pay rent', 'Write report', 'Call Sam']));
+    expect(document.querySelector('.results-group')).toBeNull();
+    expect(screen.getByRole('searchbox', { name: 'Search' }).closest('[inert]')).not.toBeNull();
+    expect(document.querySelector('.quick-add__input')?.closest('[inert]')).not.toBeNull();
+    expect(body().querySelector('[draggable="true"]')).toBeNull();
+    fireEvent.click(mainOf('Buy milk'), { ctrlKey: true });
+    expect(w.app.ui.get().selectMode).toBe(false);
+    fireEvent.click(mainOf('Write report'));
+    expect(w.app.ui.get().panel).toMatchObject({ taskId: 't3' });
+    fireEvent.click(within(row('Call Sam')).getByRole('checkbox'));
+    await waitFor(async () => expect(await w.executor.select('SELECT id FROM tasks WHERE status = $1', ['done'])).toEqual([{ id: 't4' }]));
   });
 });

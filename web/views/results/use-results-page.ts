@@ -65,5 +65,6 @@ export function useResultsPage(smart: string | undefined) {
     view: { query, filter, sort: options.sort, hideDone: options.hideDone, doneExpanded: prefs.doneExpanded },
     smartLists: smartState.lists, qaListId: prefs.qaList, collapsedGroups: new Set(prefs.collapsedGroups),
   }), [model, now, i18n, scope, smart, collapsed, query, filter, options.sort, options.hideDone, prefs, smartState.lists]);
-  return { app, page, prefs, options, query, filter, scope, smartState, loaded, settings };
+  const scopeName = scope === null ? null : (model.projects.find((p) => p.project.id === scope)?.project.name ?? null);
+  return { app, page, prefs, options, query, filter, scope, scopeName, smartState, loaded, settings };
 }

@@ -31,10 +31,12 @@ export function ListTools(p: ToolsProps) {
   if (app.ui.get().selectMode) return null;
   const filtering = p.filter.prio.length > 0 || p.filter.due.length > 0;
   const sortName = tt(`sort.${p.options.sort}`);
+  // A page across lists searches every list, not "this list".
+  const searchLabel = tt(p.crossList ? 'top.search' : 'ws.searchList');
   return (
     <div className="ws-list__tools">
       <Toolbar label={tt('ws.listTools')}>
-        <SearchField value={p.text} aria={tt('ws.searchList')} placeholder={tt('ws.searchList')} act="listSearch"
+        <SearchField value={p.text} aria={searchLabel} placeholder={searchLabel} act="listSearch"
           onValueChange={p.onText} onQuery={(q) => app.ui.patch({ search: q })}
           onEscapeEmpty={(e) => (e.target as HTMLElement).blur()} />
         <Button id="anchor-filter" variant="tertiary" size="sm" icon="tool.filter" label={tt('common.filter')} pressed={filtering}
