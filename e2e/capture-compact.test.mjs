@@ -89,6 +89,10 @@ describe('the quick-capture window', () => {
   it('adds "Call the plumber tomorrow !high" with Enter, hides, and the task is stored', async () => {
     await switchToRole(s, 'capture');
     await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [FIELD]), 'the capture field', 30000);
+    // The window ends with its form: under the caption only the body's own padding.
+    const band = 'return innerHeight - document.querySelector(".capture-win__note").getBoundingClientRect().bottom';
+    await eventually(async () => (await s.exec(band)) <= 16, 'the window fitted to its form')
+      .catch(async () => assert.fail(`${await s.exec(band)} px under the caption`));
     await s.screenshot('capture-light.png');
     await typeInto(s, FIELD, 'Call the plumber tomorrow !high');
     await press(s, ENTER);

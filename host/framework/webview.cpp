@@ -353,12 +353,18 @@ void apply_background(Impl& impl) {
 void apply_geometry(Impl& impl) {
   GtkWindow* win = GTK_WINDOW(impl.window);
   const auto& o = impl.options;
-  gtk_window_set_resizable(win, o.resizable);
+  // GTK sizes a window it may not resize to its view's natural size, which
+  // a web view takes from its page; a page that fills its window then never
+  // lets the window shrink. Such a window stays resizable for GTK and is held
+  // at its size by equal size limits instead (the window manager offers no
+  // resizing either: see apply_functions).
+  gtk_window_set_resizable(win, TRUE);
+  if (!o.resizable && o.inner_size) impl.pinned = o.inner_size;
   // WM_WINDOW_ROLE carries the label, so tools can tell the windows apart.
   gtk_window_set_role(win, o.label.c_str());
   gtk_window_set_decorated(win, o.decorated);
   if (!o.title.empty()) gtk_window_set_title(win, o.title.c_str());
-  if (o.min_inner_size || o.max_inner_size) apply_size_limits(impl);
+  if (o.min_inner_size || o.max_inner_size || impl.pinned) apply_size_limits(impl);
   gtk_window_set_keep_above(win, o.always_on_top);
   if (o.skip_taskbar) {
     gtk_window_set_skip_taskbar_hint(win, TRUE);
