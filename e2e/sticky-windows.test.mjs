@@ -240,8 +240,8 @@ describe('sticky windows', () => {
     const shown = () => s.exec('return document.querySelector(".win.sticky[data-sticky-role=stickyNext] h2")?.textContent ?? null').catch(() => null);
     const caption = (text) => s.exec('return [...document.querySelectorAll(".win.sticky .win-body p")].some((p) => p.textContent === arguments[0])', [text]);
     await eventually(async () => (await shown()) === 'Buy eggs', 'the dated task next', 30000);
-    await s.click('.win.sticky [data-act="skip"]');
-    await eventually(async () => (await shown()) === 'Buy rye bread', 'the next task after Skip');
+    // The window may still be mapping when its page is ready: clicked again until it answers.
+    await clickUntil(s, '.win.sticky [data-act="skip"]', 'document.querySelector(".win.sticky h2")?.textContent === "Buy rye bread"', 'the next task after Skip');
     assert.equal(await caption('Skipped for today'), true);
 
     // Its reminder snoozed for an hour: the window, opened again, passes it over too.
@@ -273,7 +273,9 @@ describe('sticky windows', () => {
     const label = await eventually(() => s.exec('return document.querySelector("[role=menu]")?.getAttribute("aria-label") ?? null'), 'the row menu');
     assert.match(label, /Check the oven/);
     assert.deepEqual(await s.exec('return [...document.querySelectorAll("[role=menu] [data-act]")].map((e) => e.dataset.act)'), ['complete', 'timer', 'stick']);
-    await s.click('[role=menu] [data-act="complete"]');
+    // Opened from the keyboard, the menu holds the focus on its first entry.
+    await eventually(() => s.exec('return document.activeElement?.dataset.act === "complete"'), 'Complete focused');
+    await press(s, ENTER);
     await eventually(() => sqlRows(db, `SELECT status FROM tasks WHERE id = '${sub}'`)[0]?.status === 'done', 'the sub-task done in SQLite');
     await s.click('.win-chrome [data-act="window-close"]');
     await eventually(() => readFileSync(family, 'utf8') === '{}', 'both windows forgotten');
