@@ -2,7 +2,8 @@
 // opens its note in front, a task ticked there is stored, the colour tints
 // it; the next-task window is written to the family file, comes back after
 // the program is killed and restarted, and is forgotten once closed; safe
-// mode opens none and leaves the file alone.
+// mode opens none and leaves the file alone. The windows other than main
+// share one web process, whose crash leaves the main window running.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
@@ -294,5 +295,41 @@ describe('sticky windows', () => {
     await new Promise((ok) => setTimeout(ok, 3000));
     assert.equal((await rolesNow(s)).stickyNext, undefined, 'no sticky window in safe mode');
     assert.equal(readFileSync(family, 'utf8'), bytes);
+  });
+});
+
+// Last, with a session of its own: WebDriver may end its session once a page crashes.
+describe('secondary windows\' web process', () => {
+  let sandbox;
+  let s;
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+  });
+  after(async () => {
+    await s?.stop();
+    sandbox.remove();
+  });
+
+  it('is one for the capture, sticky and compact windows, and its crash leaves the main window running', async () => {
+    // The main window's web process starts first; the capture window's follows its first load.
+    const startedAt = (pid) => Number(readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[19]);
+    await eventually(() => s.webProcesses().length === 2, 'the main and capture windows\' web processes', 30000);
+    const [main, shared] = s.webProcesses().sort((a, b) => startedAt(a) - startedAt(b));
+    for (const role of ['stickyNext', 'compact']) {
+      await switchToRole(s, 'main');
+      await invoke(s, 'window_open', { req: { role, title: 'Nivora', focus: false, uiDir: 'ltr' } });
+      await switchToRole(s, role);
+      await bootOutcome(s);
+    }
+    assert.deepEqual(s.webProcesses().sort((a, b) => a - b), [main, shared].sort((a, b) => a - b), 'no web process of their own');
+    process.kill(shared, 'SIGKILL');
+    await eventually(() => ['capture', 'sticky-next', 'compact'].every((label) => s.log().includes(`the page of window ${label} crashed; reloading`)),
+      'their pages reloading');
+    await eventually(() => s.webProcesses().some((pid) => pid !== main && pid !== shared), 'a new web process for them');
+    assert.ok(s.hostRunning(), 'the host still runs');
+    assert.ok(s.webProcesses().includes(main), 'the main window\'s web process lives on');
+    assert.ok(!s.log().includes('the page of window main crashed'), 'the main page did not crash');
   });
 });

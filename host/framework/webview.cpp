@@ -322,6 +322,23 @@ void add_script(WebKitUserContentManager* content, const std::string& source) {
   webkit_user_content_manager_add_script(content, script);
 }
 
+// A live view of `group` whose web process a new window of it joins; none
+// for the empty group, or when every window runs its own process. A view
+// whose page has loaded comes first: one still starting may not have
+// settled on its process yet.
+WebKitWebView* view_of_group(App& app, const std::string& group) {
+  if (group.empty() || !app.options().process_groups) return nullptr;
+  WebKitWebView* starting = nullptr;
+  for (const auto& label : app.labels()) {
+    Window* w = app.window(label);
+    if (!w || w->impl().destroyed || w->impl().options.process_group != group) continue;
+    WebKitWebView* view = w->impl().view;
+    if (webkit_web_view_get_uri(view) && !webkit_web_view_is_loading(view)) return view;
+    if (!starting) starting = view;
+  }
+  return starting;
+}
+
 // A see-through window needs an alpha visual, which only a compositing screen has.
 bool apply_transparency(Impl& impl) {
   GdkScreen* screen = gtk_widget_get_screen(impl.window);
@@ -418,10 +435,18 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  impl->view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", app.native().context.get(), "user-content-manager",
-      content, "settings", settings, "is-controlled-by-automation",
-      app.options().automation ? TRUE : FALSE, nullptr));
+  const gboolean automated = app.options().automation ? TRUE : FALSE;
+  if (WebKitWebView* related = view_of_group(app, impl->options.process_group)) {
+    // A related view shares its web process and, with it, its context.
+    impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                              "user-content-manager", content, "settings",
+                                              settings, "is-controlled-by-automation",
+                                              automated, nullptr));
+  } else {
+    impl->view = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", app.native().context.get(), "user-content-manager",
+        content, "settings", settings, "is-controlled-by-automation", automated, nullptr));
+  }
   impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(impl->window), GTK_WIDGET(impl->view));
   apply_geometry(*impl);

@@ -15,6 +15,11 @@ namespace windows {
 framework::WindowOptions common_builder(framework::App& app, const std::string& label,
                                         const std::string& url);
 
+/// The web process group of the windows other than main (role windows and
+/// the capture window): they share one process, so a crash there leaves the
+/// main window running.
+inline constexpr const char* kSecondaryProcesses = "secondary";
+
 /// Managed only in end-to-end runs that measure start-up: called once the
 /// main window has been revealed by its first page load.
 struct FirstShowProbe {
