@@ -2,7 +2,7 @@
 // opens its note in front, a task ticked there is stored, the colour tints
 // it; the next-task window is written to the family file, comes back after
 // the program is killed and restarted, and is forgotten once closed; safe
-// mode opens none and leaves the file alone. The windows other than main
+// mode opens none and leaves the file alone. The sticky and compact windows
 // share one web process, whose crash leaves the main window running.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -312,24 +312,22 @@ describe('secondary windows\' web process', () => {
     sandbox.remove();
   });
 
-  it('is one for the capture, sticky and compact windows, and its crash leaves the main window running', async () => {
-    // The main window's web process starts first; the capture window's follows its first load.
-    const startedAt = (pid) => Number(readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[19]);
-    await eventually(() => s.webProcesses().length === 2, 'the main and capture windows\' web processes', 30000);
-    const [main, shared] = s.webProcesses().sort((a, b) => startedAt(a) - startedAt(b));
+  it('is one for the sticky and compact windows, and its crash leaves the main window running', async () => {
+    const before = s.webProcesses();
     for (const role of ['stickyNext', 'compact']) {
       await switchToRole(s, 'main');
       await invoke(s, 'window_open', { req: { role, title: 'Nivora', focus: false, uiDir: 'ltr' } });
       await switchToRole(s, role);
       await bootOutcome(s);
     }
-    assert.deepEqual(s.webProcesses().sort((a, b) => a - b), [main, shared].sort((a, b) => a - b), 'no web process of their own');
-    process.kill(shared, 'SIGKILL');
-    await eventually(() => ['capture', 'sticky-next', 'compact'].every((label) => s.log().includes(`the page of window ${label} crashed; reloading`)),
-      'their pages reloading');
-    await eventually(() => s.webProcesses().some((pid) => pid !== main && pid !== shared), 'a new web process for them');
+    const added = s.webProcesses().filter((pid) => !before.includes(pid));
+    assert.equal(added.length, 1, `one web process for both windows: ${JSON.stringify(added)}`);
+    process.kill(added[0], 'SIGKILL');
+    await eventually(() => ['sticky-next', 'compact'].every((label) => s.log().includes(`the page of window ${label} crashed; reloading`)),
+      'both pages reloading');
+    await eventually(() => s.webProcesses().some((pid) => !before.includes(pid) && pid !== added[0]), 'a new web process for them');
     assert.ok(s.hostRunning(), 'the host still runs');
-    assert.ok(s.webProcesses().includes(main), 'the main window\'s web process lives on');
+    assert.deepEqual(before.filter((pid) => s.webProcesses().includes(pid)), before, 'the main and capture windows\' web processes live on');
     assert.ok(!s.log().includes('the page of window main crashed'), 'the main page did not crash');
   });
 });

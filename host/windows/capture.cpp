@@ -106,7 +106,6 @@ framework::Result<void, host::CmdError> create_capture(framework::App& app) {
   o.maximizable = false;
   o.always_on_top = true;
   o.focused = false;
-  o.process_group = kSecondaryProcesses;
   o.inner_size = framework::LogicalSize{static_cast<int>(k::number("captureWidthPx")),
                                         kInitialHeight};
   auto built = app.build_window(std::move(o));
