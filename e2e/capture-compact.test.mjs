@@ -1,6 +1,6 @@
 // The quick-capture window from "--capture" and the compact window on the
 // real host under openbox: shown where the window manager says, a task typed
-// and added (checked in SQLite), Escape hiding it, a drill through projects
+// and added (checked in SQLite), Escape and a focus moving away hiding it, a drill through projects
 // and lists that survives a restart, and both windows drawn light, dark and
 // in Arabic.
 import { after, before, describe, it } from 'node:test';
@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, SPLASH_GONE, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, press, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, SPLASH_GONE, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, press, runHost, sqlRows, startDisplay, startSession,
   xWindowOf as xWindowByRole,
 } from './harness.mjs';
 
@@ -89,6 +89,10 @@ describe('the quick-capture window', () => {
   it('adds "Call the plumber tomorrow !high" with Enter, hides, and the task is stored', async () => {
     await switchToRole(s, 'capture');
     await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [FIELD]), 'the capture field', 30000);
+    // The window ends with its form: under the caption only the body's own padding.
+    const band = 'return innerHeight - document.querySelector(".capture-win__note").getBoundingClientRect().bottom';
+    await eventually(async () => (await s.exec(band)) <= 16, 'the window fitted to its form')
+      .catch(async () => assert.fail(`${await s.exec(band)} px under the caption`));
     await s.screenshot('capture-light.png');
     await typeInto(s, FIELD, 'Call the plumber tomorrow !high');
     await press(s, ENTER);
@@ -120,6 +124,24 @@ describe('the quick-capture window', () => {
       await reloadWith(s, prefs, `document.querySelector(${JSON.stringify(FIELD)}) !== null`);
       await s.screenshot(name);
     }
+  });
+
+  it('hides when the focus moves to another window, and from a focused main capture_show answers "main"', async () => {
+    await switchToRole(s, 'main');
+    assert.deepEqual(await invoke(s, 'capture_show', {}), { value: 'capture' });
+    const id = await eventually(() => xWindowOf(s.hostPid(), 'capture'), 'the capture window shown');
+    await eventually(() => Number(x11('xdotool', ['getactivewindow']).trim()) === Number(id), 'the capture window active');
+    // Started with "--capture", the program keeps its main window hidden until
+    // it is opened again from the launcher, which brings it forward.
+    await runHost(sandbox.env, []);
+    const main = await eventually(() => xWindowOf(s.hostPid(), 'main'), 'the main window shown', 30000);
+    x11('xdotool', ['windowactivate', '--sync', main]);
+    await eventually(() => xWindowOf(s.hostPid(), 'capture') === null, 'hidden once the main window has the focus');
+    await eventually(() => Number(x11('xdotool', ['getactivewindow']).trim()) === Number(main), 'the main window active');
+    assert.deepEqual(await invoke(s, 'capture_show', {}), { value: 'main' });
+    // Nothing shows late either.
+    await new Promise((ok) => setTimeout(ok, 1000));
+    assert.equal(xWindowOf(s.hostPid(), 'capture'), null);
   });
 });
 

@@ -2,13 +2,14 @@
 // opens its note in front, a task ticked there is stored, the colour tints
 // it; the next-task window is written to the family file, comes back after
 // the program is killed and restarted, and is forgotten once closed; safe
-// mode opens none and leaves the file alone.
+// mode opens none and leaves the file alone. The sticky and compact windows
+// share one web process, whose crash leaves the main window running.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, killTree, makeSandbox, press, reloadBooted, reloadWithPrefs, sqlRows, startDisplay, startSession,
   x11On,
 } from './harness.mjs';
 import { mouseDrag, screenPoint } from './pointer.mjs';
@@ -18,6 +19,8 @@ const ESCAPE = '\uE00C';
 const SHIFT = '\uE008';
 const F2 = '\uE032';
 const F10 = '\uE03A';
+const ALT = '\uE00A';
+const DOWN = '\uE015';
 
 let display;
 before(async () => {
@@ -162,6 +165,12 @@ describe('sticky windows', () => {
     assert.equal(await s.exec('return document.querySelector(\'[role=menu] [data-act="startTimer"]\') === null'), true, 'no timer start here');
     await s.click('[role=menu] [data-act="moveDown"]');
     await eventually(() => order()[0] === 'Buy rye bread', 'moved down from the menu, in SQLite');
+
+    // Alt+Down on the first row moves it below the next one.
+    await s.exec('document.getElementById(arguments[0]).focus()', [`task-${bread}`]);
+    await press(s, [ALT, DOWN]);
+    await eventually(() => order()[0] === 'Buy eggs', 'moved down by Alt+Down, in SQLite');
+    assert.deepEqual(order(), ['Buy eggs', 'Buy rye bread']);
   });
 
   it('takes a colour from its popover and is drawn tinted, with its row menu open, light, dark and in Arabic', async () => {
@@ -224,6 +233,55 @@ describe('sticky windows', () => {
     await eventually(() => readFileSync(family, 'utf8') === '{}', 'the closed window forgotten');
   });
 
+  it('skips the next task for today, passes over a snoozed one, and completes a sub-task from a task window\'s row menu', async () => {
+    const taskId = (title) => sqlRows(db, `SELECT id FROM tasks WHERE title = '${title}' AND deleted_at IS NULL`)[0]?.id;
+    await switchToRole(s, 'main');
+    await invoke(s, 'window_open', { req: { role: 'stickyNext', title: 'Next task', focus: true, uiDir: 'ltr' } });
+    await switchToRole(s, 'stickyNext');
+    const shown = () => s.exec('return document.querySelector(".win.sticky[data-sticky-role=stickyNext] h2")?.textContent ?? null').catch(() => null);
+    const caption = (text) => s.exec('return [...document.querySelectorAll(".win.sticky .win-body p")].some((p) => p.textContent === arguments[0])', [text]);
+    await eventually(async () => (await shown()) === 'Buy eggs', 'the dated task next', 30000);
+    // The window may still be mapping when its page is ready: clicked again until it answers.
+    await clickUntil(s, '.win.sticky [data-act="skip"]', 'document.querySelector(".win.sticky h2")?.textContent === "Buy rye bread"', 'the next task after Skip');
+    assert.equal(await caption('Skipped for today'), true);
+
+    // Its reminder snoozed for an hour: the window, opened again, passes it over too.
+    await switchToRole(s, 'main');
+    await drive(s, `const until = new Date(Date.now() + 3600000).toISOString();
+      await automation.app.repos.apply([{ kind: 'reminder.upsert', entry: { taskId: args[0], fireSignature: 'e2e', firedAt: null, snoozedUntil: until } }],
+        { now: new Date().toISOString(), origin: 'command' });`, [taskId('Buy rye bread')]);
+    assert.equal(sqlRows(db, 'SELECT count(*) AS n FROM reminder_ledger WHERE snoozed_until IS NOT NULL')[0].n, 1);
+    await switchToRole(s, 'stickyNext');
+    await reloadBooted(s);
+    await eventually(() => caption('Nothing due — nice'), 'nothing left once the other task is snoozed', 30000);
+    assert.equal(await caption('Skipped for today'), true, 'the skip kept across the reload');
+    await s.click('.win-chrome [data-act="window-close"]');
+
+    // A task window: a sub-task added from its field, then completed from the sub-task's row menu.
+    const bread = taskId('Buy rye bread');
+    await switchToRole(s, 'main');
+    await invoke(s, 'window_open', { req: { role: 'stickyTask', id: bread, title: 'Buy rye bread', focus: true, uiDir: 'ltr' } });
+    await switchToRole(s, 'stickyTask');
+    const field = '.win.sticky .win-qa input';
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [field]).catch(() => false), 'the sub-task field', 30000);
+    await s.exec('document.querySelector(arguments[0]).focus()', [field]);
+    await press(s, ...'Check the oven', ENTER);
+    const sub = await eventually(() => sqlRows(db, `SELECT id FROM tasks WHERE title = 'Check the oven' AND parent_id = '${bread}'`)[0]?.id ?? null,
+      'the sub-task in SQLite');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`task-${sub}`]), 'the sub-task\'s row');
+    await s.exec('document.getElementById(arguments[0]).focus()', [`task-${sub}`]);
+    await press(s, [SHIFT, F10]);
+    const label = await eventually(() => s.exec('return document.querySelector("[role=menu]")?.getAttribute("aria-label") ?? null'), 'the row menu');
+    assert.match(label, /Check the oven/);
+    assert.deepEqual(await s.exec('return [...document.querySelectorAll("[role=menu] [data-act]")].map((e) => e.dataset.act)'), ['complete', 'timer', 'stick']);
+    // Opened from the keyboard, the menu holds the focus on its first entry.
+    await eventually(() => s.exec('return document.activeElement?.dataset.act === "complete"'), 'Complete focused');
+    await press(s, ENTER);
+    await eventually(() => sqlRows(db, `SELECT status FROM tasks WHERE id = '${sub}'`)[0]?.status === 'done', 'the sub-task done in SQLite');
+    await s.click('.win-chrome [data-act="window-close"]');
+    await eventually(() => readFileSync(family, 'utf8') === '{}', 'both windows forgotten');
+  });
+
   it('opens no sticky window in safe mode and keeps the file as it is', async () => {
     await switchToRole(s, 'main');
     await invoke(s, 'window_open', { req: { role: 'stickyNext', title: 'Next task', focus: true, uiDir: 'ltr' } });
@@ -237,5 +295,39 @@ describe('sticky windows', () => {
     await new Promise((ok) => setTimeout(ok, 3000));
     assert.equal((await rolesNow(s)).stickyNext, undefined, 'no sticky window in safe mode');
     assert.equal(readFileSync(family, 'utf8'), bytes);
+  });
+});
+
+// Last, with a session of its own: WebDriver may end its session once a page crashes.
+describe('secondary windows\' web process', () => {
+  let sandbox;
+  let s;
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+  });
+  after(async () => {
+    await s?.stop();
+    sandbox.remove();
+  });
+
+  it('is one for the sticky and compact windows, and its crash leaves the main window running', async () => {
+    const before = s.webProcesses();
+    for (const role of ['stickyNext', 'compact']) {
+      await switchToRole(s, 'main');
+      await invoke(s, 'window_open', { req: { role, title: 'Nivora', focus: false, uiDir: 'ltr' } });
+      await switchToRole(s, role);
+      await bootOutcome(s);
+    }
+    const added = s.webProcesses().filter((pid) => !before.includes(pid));
+    assert.equal(added.length, 1, `one web process for both windows: ${JSON.stringify(added)}`);
+    process.kill(added[0], 'SIGKILL');
+    await eventually(() => ['sticky-next', 'compact'].every((label) => s.log().includes(`the page of window ${label} crashed; reloading`)),
+      'both pages reloading');
+    await eventually(() => s.webProcesses().some((pid) => !before.includes(pid) && pid !== added[0]), 'a new web process for them');
+    assert.ok(s.hostRunning(), 'the host still runs');
+    assert.deepEqual(before.filter((pid) => s.webProcesses().includes(pid)), before, 'the main and capture windows\' web processes live on');
+    assert.ok(!s.log().includes('the page of window main crashed'), 'the main page did not crash');
   });
 });

@@ -137,6 +137,8 @@ void run(int argc, char** argv, BuildIdentity identity) {
       static_cast<std::size_t>(nivora_bridge_entry_end - nivora_bridge_entry));
   // Only the end-to-end build lets WebDriver drive the windows.
   options.automation = e2e && has_arg(argc, argv, "--automation");
+  // The memory bench weighs shared web processes against one per window.
+  options.process_groups = !(e2e && std::getenv("NIVORA_E2E_OWN_PROCESSES"));
 
   auto app = framework::App::create(std::move(options));
   if (!app) {

@@ -1,17 +1,20 @@
 // Sticky-window memory: the resident memory of the program (the host and
 // every process under it, each web view's web process among them) with the
-// main window alone, then with 10 sticky task windows open beside it, under
-// a private Xvfb. Prints both sums and the cost of one sticky window, as
-// resident memory (which counts shared libraries once per process) and as
-// proportional memory (which splits them).
-// Run after the e2e web UI and host build: node bench/small-windows/sticky-memory.mjs [runs]
+// main window alone, then with N sticky task windows open beside it, under
+// a private Xvfb; each run measures the secondary windows sharing one web
+// process and, as the baseline, each window with a process of its own
+// (NIVORA_E2E_OWN_PROCESSES). Prints the sums and the cost of one sticky
+// window, as resident memory (which counts shared libraries once per
+// process) and as proportional memory (which splits them).
+// Run after the e2e web UI and host build:
+//   node bench/small-windows/sticky-memory.mjs [runs] [windows, 10 by default]
 import {
   REGISTER_FAMILIES, bootOutcome, drive, eventually, invoke, makeSandbox, startDisplay, startSession,
 } from '../../e2e/harness.mjs';
 import { treeKiB } from '../process-tree.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
-const STICKIES = 10;
+const STICKIES = Number(process.argv[3] ?? 10);
 const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const sorted = (xs) => [...xs].sort((a, b) => a - b);
 const median = (xs) => sorted(xs)[Math.floor(xs.length / 2)];
@@ -46,9 +49,9 @@ const SEED = `${REGISTER_FAMILIES}
   }
   return ids;`;
 
-async function once(display) {
+async function once(display, env) {
   const sandbox = makeSandbox(display.display);
-  const s = await startSession(sandbox);
+  const s = await startSession(sandbox, env);
   let stage = 'booting';
   try {
     await bootOutcome(s);
@@ -75,25 +78,31 @@ async function once(display) {
   }
 }
 
+const MODES = [['shared', {}], ['own processes', { NIVORA_E2E_OWN_PROCESSES: '1' }]];
 const display = await startDisplay();
-const results = [];
+const results = Object.fromEntries(MODES.map(([name]) => [name, []]));
 try {
   for (let i = 0; i < runs; i++) {
-    const r = await once(display);
-    console.log(`run ${i + 1}: rss ${r.alone.kib} -> ${r.withStickies.kib} KiB, pss ${r.alone.pss} -> ${r.withStickies.pss} KiB`);
-    results.push(r);
+    for (const [name, env] of MODES) {
+      const r = await once(display, env);
+      console.log(`run ${i + 1}, ${name}: rss ${r.alone.kib} -> ${r.withStickies.kib} KiB, pss ${r.alone.pss} -> ${r.withStickies.pss} KiB (${r.alone.processes} -> ${r.withStickies.processes} processes)`);
+      results[name].push(r);
+    }
   }
 } finally {
   await display.stop();
 }
 const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 const report = (name, pick) => {
-  const alone = results.map((r) => pick(r.alone));
-  const beside = results.map((r) => pick(r.withStickies));
-  console.log(`${name}, ${runs} runs:`);
-  console.log(`  main window alone              min ${mib(sorted(alone)[0])}, median ${mib(median(alone))} (${results[0].alone.processes} processes)`);
-  console.log(`  main + ${STICKIES} sticky task windows  min ${mib(sorted(beside)[0])}, median ${mib(median(beside))} (${results[0].withStickies.processes} processes)`);
-  console.log(`  ratio ${(median(beside) / median(alone)).toFixed(2)}x; one sticky window about ${mib((median(beside) - median(alone)) / STICKIES)}`);
+  console.log(`${name}, ${runs} runs, main + ${STICKIES} sticky task windows:`);
+  const cost = {};
+  for (const [mode] of MODES) {
+    const alone = results[mode].map((r) => pick(r.alone));
+    const beside = results[mode].map((r) => pick(r.withStickies));
+    cost[mode] = (median(beside) - median(alone)) / STICKIES;
+    console.log(`  ${mode.padEnd(14)} alone min ${mib(sorted(alone)[0])}, median ${mib(median(alone))}; with windows min ${mib(sorted(beside)[0])}, median ${mib(median(beside))}; ${(median(beside) / median(alone)).toFixed(2)}x; one window about ${mib(cost[mode])}`);
+  }
+  console.log(`  one window shared / own process: ${(cost.shared / cost['own processes']).toFixed(2)}x`);
 };
 report('resident memory (RSS) of the program\'s process tree', (m) => m.kib);
 report('proportional memory (PSS, shared pages split)', (m) => m.pss);

@@ -61,6 +61,7 @@ struct AppOptions {
   /// than the top one never see it.
   std::string bridge_script;
   bool automation = false;  // WebDriver may drive the windows
+  bool process_groups = true;  // false gives every window a web process of its own
 };
 
 /// Thread note: everything but `post_to_main`, `post_after`, `blocking_pool`

@@ -322,6 +322,23 @@ void add_script(WebKitUserContentManager* content, const std::string& source) {
   webkit_user_content_manager_add_script(content, script);
 }
 
+// A live view of `group` whose web process a new window of it joins; none
+// for the empty group, or when every window runs its own process. A view
+// whose page has loaded comes first: one still starting may not have
+// settled on its process yet.
+WebKitWebView* view_of_group(App& app, const std::string& group) {
+  if (group.empty() || !app.options().process_groups) return nullptr;
+  WebKitWebView* starting = nullptr;
+  for (const auto& label : app.labels()) {
+    Window* w = app.window(label);
+    if (!w || w->impl().destroyed || w->impl().options.process_group != group) continue;
+    WebKitWebView* view = w->impl().view;
+    if (webkit_web_view_get_uri(view) && !webkit_web_view_is_loading(view)) return view;
+    if (!starting) starting = view;
+  }
+  return starting;
+}
+
 // A see-through window needs an alpha visual, which only a compositing screen has.
 bool apply_transparency(Impl& impl) {
   GdkScreen* screen = gtk_widget_get_screen(impl.window);
@@ -353,12 +370,18 @@ void apply_background(Impl& impl) {
 void apply_geometry(Impl& impl) {
   GtkWindow* win = GTK_WINDOW(impl.window);
   const auto& o = impl.options;
-  gtk_window_set_resizable(win, o.resizable);
+  // GTK sizes a window it may not resize to its view's natural size, which
+  // a web view takes from its page; a page that fills its window then never
+  // lets the window shrink. Such a window stays resizable for GTK and is held
+  // at its size by equal size limits instead (the window manager offers no
+  // resizing either: see apply_functions).
+  gtk_window_set_resizable(win, TRUE);
+  if (!o.resizable && o.inner_size) impl.pinned = o.inner_size;
   // WM_WINDOW_ROLE carries the label, so tools can tell the windows apart.
   gtk_window_set_role(win, o.label.c_str());
   gtk_window_set_decorated(win, o.decorated);
   if (!o.title.empty()) gtk_window_set_title(win, o.title.c_str());
-  if (o.min_inner_size || o.max_inner_size) apply_size_limits(impl);
+  if (o.min_inner_size || o.max_inner_size || impl.pinned) apply_size_limits(impl);
   gtk_window_set_keep_above(win, o.always_on_top);
   if (o.skip_taskbar) {
     gtk_window_set_skip_taskbar_hint(win, TRUE);
@@ -412,10 +435,18 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  impl->view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", app.native().context.get(), "user-content-manager",
-      content, "settings", settings, "is-controlled-by-automation",
-      app.options().automation ? TRUE : FALSE, nullptr));
+  const gboolean automated = app.options().automation ? TRUE : FALSE;
+  if (WebKitWebView* related = view_of_group(app, impl->options.process_group)) {
+    // A related view shares its web process and, with it, its context.
+    impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                              "user-content-manager", content, "settings",
+                                              settings, "is-controlled-by-automation",
+                                              automated, nullptr));
+  } else {
+    impl->view = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", app.native().context.get(), "user-content-manager",
+        content, "settings", settings, "is-controlled-by-automation", automated, nullptr));
+  }
   impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(impl->window), GTK_WIDGET(impl->view));
   apply_geometry(*impl);

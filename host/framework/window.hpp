@@ -85,6 +85,9 @@ struct WindowOptions {
   std::function<void(const std::string& url)> new_window_handler;
   /// Called each time a page of the window has finished loading.
   std::function<void(Window&)> page_load_handler;
+  /// Windows of one non-empty group run their pages in one web process
+  /// (related views), so a crash there takes only that group's pages.
+  std::string process_group;
 };
 
 /// Thread note: every method must be called on the main thread.

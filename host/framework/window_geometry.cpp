@@ -94,34 +94,46 @@ bool Window::set_position(int x, int y) {
 void Window::set_size(int width, int height) {
   if (impl_->destroyed) return;
   const double s = scale_factor();
-  gtk_window_resize(GTK_WINDOW(impl_->window), std::max(1, rounded(width / s)),
-                    std::max(1, rounded(height / s)));
+  detail::resize_logical(*impl_, std::max(1, rounded(width / s)), std::max(1, rounded(height / s)));
 }
 
 void Window::set_inner_size(double width, double height) {
   if (impl_->destroyed) return;
-  gtk_window_resize(GTK_WINDOW(impl_->window), std::max(1, rounded(width)),
-                    std::max(1, rounded(height)));
+  detail::resize_logical(*impl_, std::max(1, rounded(width)), std::max(1, rounded(height)));
 }
 
 namespace detail {
 
 // GTK keeps one hint set per window: each limit is remembered and both go out.
+// A window the user may not resize is held at its size by equal limits.
 void apply_size_limits(Window::Impl& impl) {
   GdkGeometry hints{};
   int mask = 0;
-  if (impl.options.min_inner_size) {
+  if (impl.pinned) {
+    hints.min_width = hints.max_width = impl.pinned->width;
+    hints.min_height = hints.max_height = impl.pinned->height;
+    mask |= GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+  }
+  if (impl.options.min_inner_size && !impl.pinned) {
     hints.min_width = impl.options.min_inner_size->width;
     hints.min_height = impl.options.min_inner_size->height;
     mask |= GDK_HINT_MIN_SIZE;
   }
-  if (impl.options.max_inner_size) {
+  if (impl.options.max_inner_size && !impl.pinned) {
     hints.max_width = impl.options.max_inner_size->width;
     hints.max_height = impl.options.max_inner_size->height;
     mask |= GDK_HINT_MAX_SIZE;
   }
   gtk_window_set_geometry_hints(GTK_WINDOW(impl.window), nullptr, &hints,
                                 static_cast<GdkWindowHints>(mask));
+}
+
+void resize_logical(Window::Impl& impl, int width, int height) {
+  if (!impl.options.resizable) {
+    impl.pinned = LogicalSize{width, height};
+    apply_size_limits(impl);
+  }
+  gtk_window_resize(GTK_WINDOW(impl.window), width, height);
 }
 
 }  // namespace detail

@@ -15,6 +15,12 @@ namespace windows {
 framework::WindowOptions common_builder(framework::App& app, const std::string& label,
                                         const std::string& url);
 
+/// The web process group of the role windows (not main, not the hidden
+/// capture window): they share one process, so a crash there leaves the main
+/// window running. A page joining a process that holds the hidden capture
+/// page took input only after a delay, so the capture window keeps its own.
+inline constexpr const char* kSecondaryProcesses = "secondary";
+
 /// Managed only in end-to-end runs that measure start-up: called once the
 /// main window has been revealed by its first page load.
 struct FirstShowProbe {

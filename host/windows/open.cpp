@@ -46,6 +46,7 @@ framework::WindowOptions options_for(framework::App& app, const WindowOpenReques
       role.honour_keep_on_top && req.keep_on_top ? *req.keep_on_top : role.always_on_top;
   o.inner_size = framework::LogicalSize{px(role.width), px(role.height)};
   o.focused = !(req.role == Role::timer && !req.focus);
+  o.process_group = kSecondaryProcesses;
   if (auto min = min_inner_size(role)) o.min_inner_size = {px(min->first), px(min->second)};
   if (auto max = max_inner_size(role)) o.max_inner_size = {px(max->first), px(max->second)};
   return o;

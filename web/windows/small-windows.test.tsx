@@ -55,6 +55,25 @@ describe('small windows', { timeout: 30_000 }, () => {
     await waitFor(() => expect(readWindowState(w.app.platform.storage, 'compact', 'main')).toEqual({ drillLevel: 'lists', drillItemId: 'p1' }));
   });
 
+  it('compact: rows show their repeat, and the task card its comment count, kept current', async () => {
+    const today = new Date().toISOString().slice(0, 10);
+    const w = await store.open([...seed,
+      { kind: 'task.insert', row: { id: 't2', title: 'Water plants', listId: 'home', order: 1, dueDate: today, recurrence: { freq: 'daily', interval: 2, anchor: today } } },
+      { kind: 'comment.insert', row: { id: 'c1', taskId: 't1', body: 'Washer size 12' } },
+    ] as WriteOp[]);
+    render(<AppRoot container={w.app}><CompactWindow /></AppRoot>);
+    act(() => void fireEvent.click(screen.getByText('Home life')));
+    act(() => void fireEvent.click(screen.getByText('Household')));
+    await waitFor(() => expect(document.querySelector('#task-t2 .meta')?.textContent).toContain('Every 2 days'));
+    act(() => void fireEvent.click(screen.getByText('Fix the tap')));
+    const comments = (n: string) => document.querySelector(`.compact-task .meta [aria-label="${n}"]`);
+    await waitFor(() => expect(comments('1 comment')).toBeTruthy());
+    await act(async () => void (await w.repos.apply([{ kind: 'comment.insert', row: { id: 'c2', taskId: 't1', body: 'Or 13' } }],
+      { now: new Date().toISOString(), origin: 'command' })));
+    await act(async () => void (await w.app.readModel.load()));
+    await waitFor(() => expect(comments('2 comments')).toBeTruthy());
+  });
+
   it('compact: a row menu duplicates, row keys tick and reach the quick add, and the task level shows its card', async () => {
     const w = await store.open(seed);
     render(<AppRoot container={w.app}><CompactWindow /></AppRoot>);

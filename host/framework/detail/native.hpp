@@ -44,6 +44,8 @@ struct Window::Impl {
   // The last position a configure event reported, to tell moves from resizes.
   std::optional<std::pair<int, int>> last_position;
   std::optional<PhysicalRect> last_frame;  // physical, from the last configure
+  // The size a window the user may not resize is held at (logical).
+  std::optional<LogicalSize> pinned;
 
   Impl() = default;
   Impl(const Impl&) = delete;

@@ -22,6 +22,8 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
 void load_start_page(Window& window);
 /// Sends the window's minimum and maximum content sizes as one hint set.
 void apply_size_limits(Window::Impl& impl);
+/// Resizes to a logical inner size; a window the user may not resize is held there.
+void resize_logical(Window::Impl& impl, int width, int height);
 
 /// Relays the view's button presses (for title-bar drags) and page title to the window.
 void connect_view_relays(Window::Impl& impl);

@@ -52,6 +52,8 @@ export type TaskListBodyProps = {
   readonly menuOmit?: readonly TaskMenuAction[];
   /** Indent and outdent go to the commands unchecked, so that their refusal is what the user hears. */
   readonly commandsRefuse?: boolean;
+  /** Move to only shows the row's list elsewhere, so a sub-task takes it as well. */
+  readonly moveShowsList?: boolean;
   /** False leaves the announcement of a keyboard move to the actions. */
   readonly announcePlace?: boolean;
   /** Long outlines render only the rows in view. */
@@ -117,7 +119,7 @@ export function TaskListBody(p: TaskListBodyProps) {
   const moveTo = (id: string) => {
     const row = rowOf(id);
     if (!row || (!writable(id) && !(p.selectMode && p.readOnlySelect))) return;
-    if (row.depth > 0 || !row.task.isTopLevel) return p.actions.refuse('task.inheritsLists');
+    if (!p.moveShowsList && (row.depth > 0 || !row.task.isTopLevel)) return p.actions.refuse('task.inheritsLists');
     p.actions.moveTo(id);
   };
   const timer = (id: string) => {

@@ -31,7 +31,8 @@ export function CompactTask({ row, parentTitle, rows, children, childCount }: Co
           progress={task.progress} disabled={task.readonly} onToggleDone={rows.toggleDone} onCompleteParent={rows.toggleDone} />
         <h2 className="compact-task__title"><UserText>{task.title}</UserText></h2>
       </div>
-      <TaskMetaLine facts={metaFactsOf(task, meta)} showLists density="compact" />
+      {/* The full line: tags, effort and comments too, which compact rows leave out. */}
+      <TaskMetaLine facts={metaFactsOf(task, meta)} showLists />
       <dl className="compact-card">
         <dt>{tt('task.due')}</dt>
         <dd>{task.due === null ? tt('common.none') : fmt.date(task.due.date, 'medium')}</dd>

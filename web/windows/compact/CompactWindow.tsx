@@ -16,6 +16,7 @@ import { RowMenu, type RowMenuState } from '../../views/list/RowMenu';
 import { drillModel, type DrillModel } from '../../views/models/drill-model';
 import { ALL, type DrillPlace } from '../../views/models/drill-place';
 import { runningTimerOf } from '../../views/models/timer-cards';
+import { useRowFacts } from '../../views/models/use-row-facts';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { focusTaskRow } from '../../views/tasks/TaskTree';
 import { ensureTaskCommands } from '../../views/tasks/view-actions';
@@ -65,6 +66,7 @@ export function CompactWindow() {
   const { tt, dir } = useI18n();
   const ctx = useWindowBootContext();
   const rm = useReadModelState(app);
+  const rowFacts = useRowFacts();
   const timers = timerService(app);
   const device = useSyncExternalStore(timers.store.subscribe, timers.store.getState);
   const drill = useDrill(app);
@@ -86,8 +88,8 @@ export function CompactWindow() {
   const view = useMemo(() => {
     if (!place) return null;
     const now = app.platform.clock.now();
-    return drillModel({ model: rm.model, now, facts: { timer: runningTimerOf(device, now) } }, place);
-  }, [app, rm.model, place, device]);
+    return drillModel({ model: rm.model, now, facts: { ...rowFacts, timer: runningTimerOf(device, now) } }, place);
+  }, [app, rm.model, place, device, rowFacts]);
   useEffect(() => {
     if (drill.moves === 0) return;
     const focus = drill.step?.focus ?? null;

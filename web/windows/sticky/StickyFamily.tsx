@@ -102,7 +102,7 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
           <div className="row gap-8">
             <Button size="sm" label={tt('timer.start')} disabled={fam.readOnly || busy} onClick={startTimer} />
             <Button size="sm" variant="primary" label={tt('win.sticky.complete')} disabled={fam.readOnly || busy || done} onClick={() => toggle(task.id)} />
-            {role === 'stickyNext' ? <Button size="sm" variant="tertiary" label={tt('win.sticky.skip')} disabled={busy} onClick={fam.skip} /> : null}
+            {role === 'stickyNext' ? <Button size="sm" variant="tertiary" act="skip" label={tt('win.sticky.skip')} disabled={busy} onClick={fam.skip} /> : null}
           </div>
         )}
       </div>

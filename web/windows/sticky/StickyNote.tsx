@@ -91,7 +91,7 @@ export function StickyNote({ instance }: { readonly instance: string | null }) {
         )}
         {tree.open.length === 0 ? <p className="win-note-empty t-caption">{tt('win.stickyEmpty')}</p> : (
           <TaskListBody model={{ ...tree, done: [], doneCount: 0 }} actions={actions} listId={listId} dispatcher={dispatcher}
-            justAddedId={justAdded} justAddedClass="is-new" windows={app.platform.capabilities.windows} menuOmit={NO_START} commandsRefuse announcePlace={false}
+            justAddedId={justAdded} justAddedClass="is-new" windows={app.platform.capabilities.windows} menuOmit={NO_START} commandsRefuse moveShowsList announcePlace={false}
             onToggleExpanded={note.toggleCollapsed} onOpen={openTask} onAddTask={focusQuickAdd} onMenuAction={onMenuAction}
             onTimer={(id, running) => { if (running) void timerService(app).run(timerCommandIds.stop, { taskId: id }); }} />
         )}

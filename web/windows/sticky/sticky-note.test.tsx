@@ -3,7 +3,7 @@
 // understood and adds a dated task, the row menu offers no timer start and
 // moves a row, and an indent without a task above is refused aloud.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
@@ -85,6 +85,17 @@ describe('sticky list window', { timeout: 30_000 }, () => {
     act(() => void fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' }));
     await waitFor(() => expect(document.querySelector('.win-menu--colour')).toBeNull());
     await waitFor(() => expect(document.activeElement).toBe(button));
+  });
+
+  it.each([['a top-level row', 't1'], ['a sub-task', 'kid']])('Ctrl+Shift+M on %s opens the list in the main window', async (_label, id) => {
+    const w = await store.open([...seed, { kind: 'task.insert', row: { id: 'kid', title: 'Buy a washer', listId: 'home', order: 0, parentId: 't1' } }]);
+    const emit = vi.spyOn(w.app.platform.bus, 'emit');
+    render(<AppRoot container={w.app}><StickyNote instance="home" /></AppRoot>);
+    await waitFor(() => expect(row(id)).toBeTruthy());
+    row(id).focus();
+    act(() => void fireEvent.keyDown(row(id), { key: 'M', code: 'KeyM', ctrlKey: true, shiftKey: true }));
+    expect(emit).toHaveBeenCalledWith('nav:open', { path: '/workspace/lists/home' });
+    expect(w.app.feedback.store.getState().toasts).toEqual([]);
   });
 
   it('refuses Ctrl+] on the first row with a message and writes nothing', async () => {
