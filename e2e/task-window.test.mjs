@@ -269,7 +269,8 @@ describe('the task window', () => {
     x11('xdotool', ['windowminimize', '--sync', mainWin]);
     await deleteFromMenu();
     await eventually(() => stateShown('deleted'), 'the deleted state with its undo', 30000);
-    assert.equal(typeof deletedAt(ids.task), 'string');
+    // The window shows the delete as soon as it is applied; the write commits a moment later.
+    await eventually(() => typeof deletedAt(ids.task) === 'string', 'the task deleted in SQLite', 30000);
     await s.click('.task-win [data-act="undo"]');
     await eventually(() => deletedAt(ids.task) === null, 'the task back in SQLite', 30000);
     await eventually(() => s.exec('return document.querySelector(".task-win .editor-title__input") !== null'), 'the editor again', 30000);
@@ -277,7 +278,7 @@ describe('the task window', () => {
     await deleteFromMenu();
     await eventually(() => stateShown('deleted'), 'the deleted state again', 30000);
     await closed();
-    assert.equal(typeof deletedAt(ids.task), 'string');
+    await eventually(() => typeof deletedAt(ids.task) === 'string', 'the task still deleted in SQLite', 30000);
     x11('xdotool', ['windowactivate', '--sync', mainWin]);
     await drive(s, `${REGISTER_FAMILIES}
       const back = await app.commands.run('task.restore', { taskId: args[0] });
