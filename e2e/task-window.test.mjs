@@ -80,7 +80,10 @@ describe('the task window', () => {
   }
 
   async function closedBy(keys) {
-    await press(s, keys);
+    // The window may be gone before the driver releases the keys: that is the close itself.
+    await press(s, keys).catch((error) => {
+      if (!/no such window/.test(String(error?.message))) throw error;
+    });
     await closed();
   }
 
