@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, SPLASH_GONE, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, press, runHost, sqlRows, startDisplay, startSession,
-  xWindowOf as xWindowByRole,
+  REGISTER_FAMILIES, SPLASH_GONE, bootOutcome, drive, eventually, frameOf, handlesByRole, invoke, makeSandbox, press, runHost, sqlRows,
+  startDisplay, startSession, xWindowOf as xWindowByRole,
 } from './harness.mjs';
 
 let display;
@@ -26,11 +26,7 @@ const x11 = (tool, args) => execFileSync(tool, args, { env: { ...process.env, DI
 
 const xWindowOf = (pid, label) => xWindowByRole(display.display, pid, label);
 
-function geometryOf(id) {
-  const info = x11('xwininfo', ['-id', id]);
-  const at = (key) => Number(new RegExp(`${key}:\\s+(-?\\d+)`).exec(info)[1]);
-  return { x: at('Absolute upper-left X'), y: at('Absolute upper-left Y'), width: at('Width'), height: at('Height') };
-}
+const geometryOf = (id) => frameOf(display.display, id);
 
 const rootWidth = () => Number(/Width:\s+(\d+)/.exec(x11('xwininfo', ['-root']))[1]);
 

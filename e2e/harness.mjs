@@ -35,8 +35,8 @@ function freePort() {
   });
 }
 
-/** A private X display with a window manager; `stop` ends both. */
-export async function startDisplay() {
+/** A private X display with a window manager; `stop` ends both. `openboxConfig`: an rc.xml for the window manager. */
+export async function startDisplay({ openboxConfig } = {}) {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
@@ -56,7 +56,8 @@ export async function startDisplay() {
   };
   process.once('SIGINT', onSignal);
   process.once('SIGTERM', onSignal);
-  const wm = spawn('openbox', ['--sm-disable'], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  const wmArgs = ['--sm-disable', ...(openboxConfig ? ['--config-file', openboxConfig] : [])];
+  const wm = spawn('openbox', wmArgs, { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
   return {
     display,
     async stop() {
@@ -536,6 +537,13 @@ export function xWindowOf(display, pid, label) {
     return null;
   }
   return ids.find((id) => x11('xprop', ['-id', id, 'WM_WINDOW_ROLE']).includes(`"${label}"`)) ?? null;
+}
+
+/** An X window's frame on the root window, in physical pixels. */
+export function frameOf(display, id) {
+  const info = x11On(display)('xwininfo', ['-id', id]);
+  const at = (key) => Number(new RegExp(`${key}:\\s+(-?\\d+)`).exec(info)[1]);
+  return { x: at('Absolute upper-left X'), y: at('Absolute upper-left Y'), width: at('Width'), height: at('Height') };
 }
 
 /** The handles by role once the window "task" exists beside main (the hidden capture window may be there too). */

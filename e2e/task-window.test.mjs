@@ -1,13 +1,15 @@
 // A task in its own window as a person uses it: the editor's open-in-window
 // button opens it beside the main window, a title typed there is in SQLite
-// after Ctrl+W closed it, its "Edit time" opens the time dialog there, a
-// task it moved to and deleted comes back by its own undo, and the window
-// drawn light, dark and in Arabic.
+// after Ctrl+W or Alt+F4 closed it, its "Edit time" opens the time dialog
+// there, a task it moved to and deleted comes back by its own undo, its own
+// task deleted hands the undo to a shown main window or keeps it while main
+// is minimised, and the window drawn light, dark and in Arabic, also in its
+// deleted and locked states.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, press, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, press, sqlRows, startDisplay, startSession, x11On, xWindowOf,
 } from './harness.mjs';
 
 let display;
@@ -29,6 +31,7 @@ const SEED = `${REGISTER_FAMILIES}
   return { list: list.result.consequences.listId, task: task.result.consequences.taskId };`;
 
 const type = (s, text) => press(s, ...[...text]);
+const PIN = '12345678';
 
 describe('the task window', () => {
   let sandbox;
@@ -77,13 +80,50 @@ describe('the task window', () => {
   }
 
   async function closedBy(keys) {
-    await press(s, keys);
+    // The window may be gone before the driver releases the keys: that is the close itself.
+    await press(s, keys).catch((error) => {
+      if (!/no such window/.test(String(error?.message))) throw error;
+    });
     await closed();
   }
 
   async function closedByButton() {
     await s.click('.task-win .win-chrome [data-act="window-close"]');
     await closed();
+  }
+
+  /** Types `title` over the window's title field until the field holds it. */
+  async function retitle(title) {
+    await eventually(async () => {
+      if ((await s.exec('return document.querySelector(".task-win .editor-title__input").value')) === title) return true;
+      await s.click('.task-win .editor-title__input');
+      await press(s, [CONTROL, 'a']);
+      await type(s, title);
+      return false;
+    }, 'the typed title in the field', 30000);
+  }
+
+  async function deleteFromMenu() {
+    await eventually(async () => {
+      if (await s.exec('return document.querySelector(\'.task-win [role="menu"]\') !== null')) return true;
+      await s.click('.task-win #anchor-editor-more');
+      return false;
+    }, 'the actions menu', 30000);
+    await s.click('.task-win [role="menu"] [data-act="deleteTask"]');
+  }
+
+  const deletedAt = (id) => sqlRows(db, `SELECT deleted_at FROM tasks WHERE id = '${id}'`)[0]?.deleted_at;
+  const stateShown = (kind) => s.exec(`return document.querySelector('.task-win .editor-title__input') === null
+    && document.querySelector('.task-win [data-act="${kind === 'deleted' ? 'undo' : 'unlock'}"]') !== null`).catch(() => false);
+
+  /** The open window's state drawn light, dark and in Arabic, through its own settings; back to light English after. */
+  async function shots(name) {
+    for (const [mode, language, file] of [['light', 'en', 'light'], ['dark', 'en', 'dark'], ['light', 'ar', 'ar']]) {
+      await drive(s, "automation.app.settings.set('mode', args[0]); automation.app.settings.set('language', args[1]);", [mode, language]);
+      await eventually(() => s.exec('return document.documentElement.lang === arguments[0]', [language]), `the ${language} window`);
+      await s.screenshot(`${name}-${file}.png`);
+    }
+    await drive(s, "automation.app.settings.set('mode', 'light'); automation.app.settings.set('language', 'en');");
   }
 
   before(async () => {
@@ -190,5 +230,94 @@ describe('the task window', () => {
     await eventually(() => deletedAt() === null, 'the task back in SQLite', 30000);
     await eventually(async () => (await barTitle()) === 'Buy bread', 'the editor back on the task', 30000);
     await closedBy([CONTROL, 'w']);
+  });
+
+  it('Alt+F4 closes it once the typed title is saved', async () => {
+    await s.switchTo(main);
+    // The screenshots above left Arabic in the shared storage a new window boots from.
+    await s.exec("localStorage.setItem('nivora.pref.mode', '\"light\"'); localStorage.setItem('nivora.pref.language', '\"en\"');");
+    await openFromEditor();
+    const label = await drive(s, 'return automation.label;');
+    const x11 = x11On(display.display);
+    const win = await eventually(() => xWindowOf(display.display, s.hostPid(), label), 'the task window on screen');
+    await retitle('Buy rice milk');
+    // The window manager's close: the host stops it until main has flushed every window.
+    x11('xdotool', ['windowactivate', '--sync', win]);
+    x11('xdotool', ['key', '--clearmodifiers', 'alt+F4']);
+    await closed();
+    assert.equal(titleOf(ids.task), 'Buy rice milk');
+  });
+
+  it('deleting its task with main shown closes the window; main offers the undo', async () => {
+    await openFromEditor();
+    await deleteFromMenu();
+    await closed();
+    await eventually(() => typeof deletedAt(ids.task) === 'string', 'the task deleted in SQLite', 30000);
+    const undo = await eventually(() => s.exec(`const toast = [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes('Buy rice milk'));
+      const b = [...(toast?.querySelectorAll('button') ?? [])].find((e) => e.textContent.trim() === 'Undo');
+      if (!b) return null; b.id ||= 'e2e-undo'; return b.id;`), 'the undo in main', 30000);
+    await s.click(`#${undo}`);
+    await eventually(() => deletedAt(ids.task) === null, 'the task back in SQLite', 30000);
+  });
+
+  it('deleting its task with main minimised keeps the undo in the window; unused, the window closes by itself', async () => {
+    const x11 = x11On(display.display);
+    const mainWin = await eventually(() => xWindowOf(display.display, s.hostPid(), 'main'), 'main on screen');
+    await eventually(async () => {
+      await s.switchTo(main);
+      await s.click(`.ws-list__body [data-task-id="${ids.task}"] .task-row__title`).catch(() => {});
+      return s.exec('return document.querySelector(".ws-list__body [role=treeitem]") !== null');
+    }, 'the list shown');
+    await openFromEditor();
+    x11('xdotool', ['windowminimize', '--sync', mainWin]);
+    await deleteFromMenu();
+    await eventually(() => stateShown('deleted'), 'the deleted state with its undo', 30000);
+    // The window shows the delete as soon as it is applied; the write commits a moment later.
+    await eventually(() => typeof deletedAt(ids.task) === 'string', 'the task deleted in SQLite', 30000);
+    await s.click('.task-win [data-act="undo"]');
+    await eventually(() => deletedAt(ids.task) === null, 'the task back in SQLite', 30000);
+    await eventually(() => s.exec('return document.querySelector(".task-win .editor-title__input") !== null'), 'the editor again', 30000);
+    // Deleted again and left alone, the window goes once the undo time has passed.
+    await deleteFromMenu();
+    await eventually(() => stateShown('deleted'), 'the deleted state again', 30000);
+    await closed();
+    await eventually(() => typeof deletedAt(ids.task) === 'string', 'the task still deleted in SQLite', 30000);
+    x11('xdotool', ['windowactivate', '--sync', mainWin]);
+    await drive(s, `${REGISTER_FAMILIES}
+      const back = await app.commands.run('task.restore', { taskId: args[0] });
+      if (!back.ok) throw new Error('task.restore failed');`, [ids.task]);
+    await eventually(() => deletedAt(ids.task) === null, 'the task restored', 30000);
+  });
+
+  it('shows its task deleted elsewhere and its list locked, light, dark and in Arabic; undo and unlock lead back', async () => {
+    await openFromEditor();
+    const windowHandle = (await handlesByRole(s)).task;
+    await s.switchTo(main);
+    await drive(s, `${REGISTER_FAMILIES}
+      const gone = await app.commands.run('task.delete', { taskIds: [args[0]] });
+      if (!gone.ok) throw new Error('task.delete failed');`, [ids.task]);
+    await s.switchTo(windowHandle);
+    await eventually(() => stateShown('deleted'), 'the deleted state', 30000);
+    await shots('task-window-deleted');
+    await s.click('.task-win [data-act="undo"]');
+    await eventually(() => deletedAt(ids.task) === null, 'the task back in SQLite', 30000);
+    await eventually(() => s.exec('return document.querySelector(".task-win .editor-title__input") !== null'), 'the editor again', 30000);
+
+    await s.switchTo(main);
+    await drive(s, `${REGISTER_FAMILIES}
+      if ((await app.session.setPin(args[1])) !== 'set') throw new Error('the PIN was not set');
+      const locked = await app.commands.run('workspace.lock', { id: args[0] });
+      if (!locked.ok) throw new Error('workspace.lock failed');
+      await app.session.lockNow();`, [ids.list, PIN]);
+    await s.switchTo(windowHandle);
+    await eventually(() => stateShown('locked'), 'the locked state', 30000);
+    await shots('task-window-locked');
+    await s.click('.task-win [data-act="unlock"]');
+    await eventually(() => s.exec('const f = document.querySelector(\'input[data-pin="unlock"]\'); return f !== null && !f.disabled;'), 'the unlock dialog', 30000);
+    await s.click('input[data-pin="unlock"]');
+    await type(s, PIN);
+    await s.click('[data-act="confirmUnlock"]');
+    await eventually(() => s.exec('return document.querySelector(".task-win .editor-title__input") !== null'), 'the editor after unlocking', 60000);
+    await closedByButton();
   });
 });

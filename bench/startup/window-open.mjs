@@ -14,7 +14,26 @@ import { median } from '../page-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const bare = join(binary, '..', '..', 'bench', 'startup', 'nivora_bench_bare_webkit');
-const PAINTED = 'nivora:task-window-painted';
+const MARKS = ['rendered', 'shown', 'frame', 'painted'].map((m) => `nivora:task-window-${m}`);
+const PAINTED = MARKS[3];
+
+// Where one open's time went, from the task window's own timeline (ms since the request).
+const PHASES = `const [at, rendered, shown, frame, painted] = arguments;
+  const since = (t) => (t === undefined || t === null ? null : performance.timeOrigin + t - at);
+  const nav = performance.getEntriesByType('navigation')[0];
+  const mark = (name) => performance.getEntriesByName(name)[0];
+  const paint = performance.getEntriesByType('paint').find((p) => p.name === 'first-contentful-paint');
+  return {
+    navigation: since(0),
+    document: since(nav?.responseEnd),
+    scripts: since(nav?.domContentLoadedEventEnd),
+    firstFrame: since(paint?.startTime),
+    rendered: since(mark(rendered)?.startTime),
+    shown: since(mark(shown)?.startTime),
+    frame: since(mark(frame)?.startTime),
+    shownAtRender: mark(rendered)?.detail ?? null,
+    painted: since(mark(painted)?.startTime),
+  };`;
 
 /** One bare window opened in a running bare WebKitGTK process: the ms it printed. */
 function bareOpen(env) {
@@ -52,7 +71,7 @@ const OPEN = `const [id] = args;
   await automation.app.platform.windows.open('task', { id }, { focus: true });
   return at;`;
 
-/** Opens task `id`'s window from main and answers the ms to its painted editor, then closes it. */
+/** Opens task `id`'s window from main and answers the ms to its painted editor and its phases, then closes it. */
 async function nivoraOpen(s, main, id) {
   await s.switchTo(main);
   const at = await drive(s, OPEN, [id]);
@@ -64,6 +83,7 @@ async function nivoraOpen(s, main, id) {
     const state = await s.exec('return { url: location.href, shown: document.visibilityState, editor: document.querySelector(".task-win .editor-title__input") !== null };').catch(String);
     throw new Error(`${error.message}: ${JSON.stringify(state)}`);
   });
+  const phases = await s.exec(PHASES, [at, ...MARKS]);
   await s.click('.task-win .win-chrome [data-act="window-close"]');
   await s.switchTo(main);
   await eventually(async () => {
@@ -71,11 +91,11 @@ async function nivoraOpen(s, main, id) {
     await s.switchTo(main);
     return !roles.task;
   }, 'the task window closed', 60000);
-  return painted - at;
+  return { ms: painted - at, phases };
 }
 
 const display = await startDisplay();
-const results = { bare: [], nivora: [] };
+const results = { bare: [], nivora: [], phases: [] };
 // The bare runs come first, in folders of their own: a bare process killed beside
 // a running session has ended that session.
 const bareBox = makeSandbox(display.display);
@@ -95,7 +115,11 @@ try {
   await drive(s, SEED, [runs + 1]);
   // One open first, not counted, so that the code is warm, as for the bare window.
   await nivoraOpen(s, main, 't0');
-  for (let i = 1; i <= runs; i++) results.nivora.push(await nivoraOpen(s, main, `t${i}`));
+  for (let i = 1; i <= runs; i++) {
+    const { ms, phases } = await nivoraOpen(s, main, `t${i}`);
+    results.nivora.push(ms);
+    results.phases.push(phases);
+  }
 } finally {
   await s.stop();
   sandbox.remove();
@@ -107,3 +131,8 @@ console.log(line('bare WebKitGTK window ', results.bare));
 console.log(line('nivora task window    ', results.nivora));
 console.log(`  ratio of medians ${(median(results.nivora) / median(results.bare)).toFixed(2)}x`);
 console.log(`  each run: bare ${results.bare.map((b) => b.toFixed(0)).join(', ')}; task window ${results.nivora.map((n) => n.toFixed(0)).join(', ')}`);
+const rounded = (v) => (typeof v === 'number' ? Math.round(v) : v);
+console.log('  task window phases, ms since the request (navigation start, document, scripts run, first frame, editor rendered, shown, its first frame, painted):');
+for (const p of results.phases) {
+  console.log(`    ${[p.navigation, p.document, p.scripts, p.firstFrame, p.rendered, p.shown, p.frame, p.painted].map(rounded).join(' / ')} (page ${p.shownAtRender} at render)`);
+}

@@ -1,5 +1,6 @@
 // The open task's header row: back to the parent, where the task sits, the
-// save status, previous and next, a task window, the task's menu and close.
+// save status, previous and next, a task window, the task's menu and, in the
+// side panel, close (a task window's own bar closes the window).
 import type { MouseEvent, ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Badge } from '../../ui/kit/badges';
@@ -62,7 +63,7 @@ export function EditorHeader(p: EditorHeaderProps) {
           <IconButton id="anchor-editor-more" icon="act.more" size="sm" popup="menu" label={tt('task.actionsNamed', { title: p.taskTitle })}
             act="editorMenu" arg={p.taskId} onClick={(e: MouseEvent<HTMLElement>) => p.onMenu?.(e.currentTarget)} />
         )}
-        {p.onClose ? <IconButton icon="act.close" size="sm" label={tt('common.close')} kbd={panel ? 'Escape' : undefined} act="closePanel" onClick={p.onClose} /> : null}
+        {panel && p.onClose ? <IconButton icon="act.close" size="sm" label={tt('common.close')} kbd="Escape" act="closePanel" onClick={p.onClose} /> : null}
       </div>
     </div>
   );

@@ -72,10 +72,11 @@ describe('EditorHeader', () => {
     expect(screen.getByText('Saved')).toBeTruthy();
   });
 
-  // A read-only task has no menu; a task window has no back or window button of its own.
+  // A read-only task has no menu; a task window has no back, window or close button of its
+  // own: its bar closes the window.
   it.each([
     ['read-only in the panel', { readonly: true }, ['View only'], ['Actions for “Write report”']],
-    ['in a task window', { host: 'window' as const }, ['Actions for “Write report”'], ['Back to “Parent”', 'Open in new window']],
+    ['in a task window', { host: 'window' as const }, ['Actions for “Write report”'], ['Back to “Parent”', 'Open in new window', 'Close']],
     ['without prev/next', { showPrevNext: false }, [], ['Previous task', 'Next task']],
     ['window not offered', { offerOpenWindow: false }, [], ['Open in new window']],
   ])('%s', (_label, extra, shown, absent) => {

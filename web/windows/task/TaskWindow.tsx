@@ -11,7 +11,7 @@ import { requestNavigation, windowsAvailable } from '../../app/window-openers';
 import { IconButton } from '../../ui/kit/IconButton';
 import { openerOf, taskNavActions } from '../../views/task-panel/task-nav';
 import { ensureTaskCommands, runViewCommand } from '../../views/tasks/view-actions';
-import { TASK_WINDOW_PAINTED, useFirstPaintMark } from '../frame/first-paint-mark';
+import { TASK_WINDOW_MARKS, useFirstPaintMark } from '../frame/first-paint-mark';
 import { useWindowBootContext } from '../frame/window-boot-context';
 import { useWindowFrame } from '../frame/use-window-frame';
 import { WindowBar } from '../frame/WindowChrome';
@@ -87,7 +87,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
   const [menuOpen, setMenuOpen] = useState(false);
   const frame = useRef<HTMLDivElement | null>(null);
   useKeepOnTopAtMount(app, chrome.pinned);
-  useFirstPaintMark(TASK_WINDOW_PAINTED, view.kind === 'editor');
+  useFirstPaintMark(TASK_WINDOW_MARKS, view.kind === 'editor');
   useEffect(() => ensureTaskCommands(app), [app]);
   const readonly = view.state?.kind === 'editor' && view.state.readonly;
   useLayoutEffect(() => {
