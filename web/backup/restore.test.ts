@@ -13,10 +13,10 @@ const NOW = '2026-03-01T10:00:00.000Z';
 const LATER = '2026-03-02T10:00:00.000Z';
 const meta = { now: NOW, appVersion: '2.0.0', source: { kind: 'device' as const, label: 'device' } };
 
-function reposOf(db: SqlExecutor): Repositories {
+function reposOf(db: SqlExecutor, clock = () => new Date(NOW)): Repositories {
   let n = 0;
   const ids = createRandomIds(() => `00000000-0000-4000-8000-${String((n += 1)).padStart(12, '0')}`);
-  return createRepositories(db, sqliteDialect, { ids, clock: () => new Date(NOW), origin: 'dev-test' });
+  return createRepositories(db, sqliteDialect, { ids, clock, origin: 'dev-test' });
 }
 
 async function seeded(): Promise<{ db: SqlExecutor; repos: Repositories }> {
@@ -69,27 +69,25 @@ describe('backup and restore', () => {
   // pins which rows the export reads and their order, and what a restore of it does.
   it('exports and restores the same records for a store with subtasks, tags, attachments and removed rows', async () => {
     const db = await migratedStore(harness);
-    let n = 0;
     let tick = 0;
-    const ids = createRandomIds(() => `00000000-0000-4000-8000-${String((n += 1)).padStart(12, '0')}`);
-    const repos = createRepositories(db, sqliteDialect, { ids, clock: () => new Date(Date.parse(NOW) + (tick += 1) * 1000), origin: 'dev-test' });
+    const repos = reposOf(db, () => new Date(Date.parse(NOW) + (tick += 1) * 1000));
     await repos.lists.create({ id: 'home', title: 'Home', isDefault: true });
     await repos.lists.create({ id: 'work', title: 'Work' });
-    for (const [id, listId, parentId] of [['report', 'work', null], ['garden', 'home', null], ['seeds', 'home', 'garden'], ['old', 'home', null], ['paint', 'home', null]]) {
-      await repos.tasks.create({ id: id as string, listId: listId as string, title: id as string, parentId });
+    for (const [id, listId, parentId] of [['report', 'work', null], ['garden', 'home', null], ['seeds', 'home', 'garden'], ['old', 'home', null], ['paint', 'home', null]] as const) {
+      await repos.tasks.create({ id, listId, title: id, parentId });
     }
     const green = await repos.tags.createTag('green');
     const gone = await repos.tags.createTag('gone');
     await repos.tags.addTaskTag('garden', green.id);
     await repos.tags.addTaskTag('seeds', green.id);
     await repos.tags.addTaskTag('paint', gone.id);
-    for (const [id, taskId] of [['cm1', 'garden'], ['cm2', 'report'], ['cm3', 'garden'], ['cm4', 'garden'], ['cm5', 'old'], ['cm6', 'seeds']]) {
-      await repos.comments.add({ id: id as string, taskId: taskId as string, body: id as string, authorName: 'Sam' });
+    for (const [id, taskId] of [['cm1', 'garden'], ['cm2', 'report'], ['cm3', 'garden'], ['cm4', 'garden'], ['cm5', 'old'], ['cm6', 'seeds']] as const) {
+      await repos.comments.add({ id, taskId, body: id, authorName: 'Sam' });
     }
-    for (const [id, taskId] of [['at1', 'garden'], ['at2', 'garden'], ['at3', 'report'], ['at4', 'seeds'], ['at5', 'old']]) {
-      await repos.attachments.add({ id: id as string, taskId: taskId as string, name: `${id}.txt`, sizeBytes: 3, mime: 'text/plain' });
+    for (const [id, taskId] of [['at1', 'garden'], ['at2', 'garden'], ['at3', 'report'], ['at4', 'seeds'], ['at5', 'old']] as const) {
+      await repos.attachments.add({ id, taskId, name: `${id}.txt`, sizeBytes: 3, mime: 'text/plain' });
     }
-    for (const [id, title] of [['garden', 'Garden'], ['report', 'Report'], ['garden', 'Garden beds'], ['old', 'Old']]) await repos.tasks.update(id as string, { title });
+    for (const [id, title] of [['garden', 'Garden'], ['report', 'Report'], ['garden', 'Garden beds'], ['old', 'Old']] as const) await repos.tasks.update(id, { title });
     // A version identical to another one is shown once.
     await db.execute("INSERT INTO task_versions (id, task_id, snapshot, updated_at, captured_at) SELECT id || 'b', task_id, snapshot, updated_at, captured_at FROM task_versions WHERE task_id = 'report'");
     await repos.comments.remove('cm4');
