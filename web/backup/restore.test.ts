@@ -133,10 +133,8 @@ describe('backup and restore', () => {
     expect(withoutVersions(text(backupBytes(await buildBackup(repos, meta))))).toEqual(withoutVersions(backup));
     const fresh = reposOf(await migratedStore(harness));
     expect(await restoreData(fresh, backup, { now: LATER, synced: false })).toMatchObject({ restored: 14, tombstoned: 0 });
-    const copy = text(backupBytes(await buildBackup(fresh, meta)));
-    expect(withoutVersions(copy)).toEqual(withoutVersions(backup));
-    const versionIds = (json: string) => (JSON.parse(json).data.taskVersions as { id: string }[]).map((v) => v.id).sort();
-    expect(versionIds(copy)).toEqual(versionIds(backup));
+    // Each task's versions too, newest first as they were.
+    expect(text(backupBytes(await buildBackup(fresh, meta)))).toEqual(backup);
   });
 
   const valid = () => ({ format: 'nivora-backup', version: 2, app: 'nivora', appVersion: '2.0.0', schema: 26, exportedAt: NOW, data: {
