@@ -40,6 +40,9 @@ describe('backup and restore', () => {
   };
   const answerDialog = (title, path) => answerFileDialog(display.display, title, path);
   const madeOn = () => s.exec('return document.querySelectorAll(\'[data-dialog="restore-confirm"] .restore-facts dd\')[1].textContent');
+  // The title and the "Restores into" value: the source's name inside a sentence and alone.
+  const confirmNames = () => s.exec(`const d = document.querySelector('[data-dialog="restore-confirm"]');
+    return [d.querySelector('.dialog__title').textContent, d.querySelectorAll('.restore-facts dd')[3].textContent];`);
   const clickWhenShown = async (selector, what) => {
     await eventually(() => s.exec(`const b = document.querySelector(arguments[0]); return b !== null && !b.disabled && b.getClientRects().length > 0;`, [selector]), what, 30000);
     await s.click(selector);
@@ -85,6 +88,7 @@ describe('backup and restore', () => {
       const line = [...document.querySelectorAll('.set-result')].map((e) => e.textContent).join('|'); return line.includes('Backup saved') ? null : line || null;`), 'the confirmation', 30000).catch(async (e) => { throw new Error(`${e.message}: ${await state()}`); });
     assert.equal(shown, 'confirm');
     assert.ok(await s.exec(`return document.querySelector('[data-dialog="restore-confirm"]').textContent.includes("mine.json")`));
+    assert.deepEqual(await confirmNames(), ['Replace everything in this device?', 'This device']);
     await s.screenshot('backup-confirm-light.png');
     // The file's date as a long date of the window's language.
     assert.match(await madeOn(), /^[A-Z][a-z]+, [A-Z][a-z]+ \d{1,2}/);
@@ -98,13 +102,14 @@ describe('backup and restore', () => {
 
   it('draws the page and the confirmation dark and in Arabic', async () => {
     // The confirmation for the same file; cancelling it leaves the store alone.
-    const drawConfirmation = async (name) => {
+    const drawConfirmation = async (name, names) => {
       const before = titles();
       await s.click('button[data-act="backupChoose"]');
       await answerDialog('Open', join(sandbox.dir, 'backups', 'mine.json'));
       await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"] [data-act="backupReplace"]\') !== null'), 'the confirmation', 30000);
       await s.screenshot(name);
       assert.doesNotMatch(await madeOn(), /AM|PM|\//);
+      assert.deepEqual(await confirmNames(), names);
       await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupCancel"]', 'the cancel button');
       await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"]\') === null'), 'the confirmation closed');
       assert.deepEqual(titles(), before);
@@ -112,10 +117,10 @@ describe('backup and restore', () => {
     await reloadWithPrefs(s, { mode: 'dark' }, 'document.querySelector("#root nav.sidenav") !== null', 'the dark shell');
     await openPage();
     await s.screenshot('backup-page-dark.png');
-    await drawConfirmation('backup-confirm-dark.png');
+    await drawConfirmation('backup-confirm-dark.png', ['Replace everything in this device?', 'This device']);
     await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector("#root nav.sidenav") !== null', 'the Arabic shell');
     await openPage();
     await s.screenshot('backup-page-ar.png');
-    await drawConfirmation('backup-confirm-ar.png');
+    await drawConfirmation('backup-confirm-ar.png', ['هل تريد استبدال كل شيء في هذا الجهاز؟', 'هذا الجهاز']);
   });
 });

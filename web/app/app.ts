@@ -131,7 +131,7 @@ export type AppRepos = Repos & DeviceRowRepos & {
   readonly templates: Pick<Repositories['templates'], 'list'>;
   readonly dependencies: Pick<Repositories['dependencies'], 'list'>;
   // Read by the attachment file service; absent where a window has no files.
-  readonly attachments?: Pick<Repositories['attachments'], 'localFiles' | 'listByTask'>;
+  readonly attachments?: Pick<Repositories['attachments'], 'localFiles' | 'listByTask' | 'listForTasks'>;
   // The reminder ledger, read by the main window's reminder poll.
   readonly reminders: Pick<Repositories['reminders'], 'all'>;
 };

@@ -31,7 +31,7 @@ const EPOCH = '1970-01-01T00:00:00.000Z';
 // Every event, newest first: the activity repository reads in pages.
 const ALL_EVENTS = { limit: Number.MAX_SAFE_INTEGER };
 
-/** Everything a backup or a restore reads from the store, all reads side by side. */
+/** Everything a backup or a restore reads from the store, all reads side by side; what tasks carry is read for all of them at once. */
 export async function readStoreContents(repos: BackupRepos) {
   const [lists, projects, tasks, tags, memberships, listProjects, timeEntries, dependencies, templates, smartLists, events, locks, rowShares, shares] =
     await Promise.all([
@@ -39,18 +39,18 @@ export async function readStoreContents(repos: BackupRepos) {
       repos.projects.memberships(), repos.timeEntries.listSince(EPOCH), repos.dependencies.list(), repos.templates.list(),
       repos.smartLists.list(), repos.activity.listRecent({}, ALL_EVENTS), repos.locks.list(), repos.shares.rowShares(), repos.shares.list(),
     ]);
-  const perTask = await Promise.all(tasks.map(async (t) => {
-    const [comments, attachments, versions] = await Promise.all([
-      repos.comments.listByTask(t.id), repos.attachments.listByTask(t.id), repos.versions.listByTask(t.id),
-    ]);
-    return { comments, attachments, versions };
-  }));
+  const taskIds = tasks.map((t) => t.id);
+  const [comments, attachments, versions] = await Promise.all([
+    repos.comments.listForTasks(taskIds), repos.attachments.listForTasks(taskIds), repos.versions.listForTasks(taskIds),
+  ]);
+  // In task order, each task's rows in the order its own list gives them.
+  const inTaskOrder = <T>(byTask: ReadonlyMap<string, readonly T[]>): T[] => taskIds.flatMap((id) => byTask.get(id) ?? []);
   return {
     lists, projects, tasks, tags, memberships, listProjects, dependencies, templates, smartLists, events, locks, rowShares, shares,
     timeEntries: timeEntries.filter((e) => e.deletedAt === null),
-    comments: perTask.flatMap((p) => p.comments),
-    attachments: perTask.flatMap((p) => p.attachments),
-    versions: perTask.flatMap((p) => p.versions),
+    comments: inTaskOrder(comments),
+    attachments: inTaskOrder(attachments),
+    versions: inTaskOrder(versions),
   };
 }
 

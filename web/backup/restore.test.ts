@@ -13,10 +13,10 @@ const NOW = '2026-03-01T10:00:00.000Z';
 const LATER = '2026-03-02T10:00:00.000Z';
 const meta = { now: NOW, appVersion: '2.0.0', source: { kind: 'device' as const, label: 'device' } };
 
-function reposOf(db: SqlExecutor): Repositories {
+function reposOf(db: SqlExecutor, clock = () => new Date(NOW)): Repositories {
   let n = 0;
   const ids = createRandomIds(() => `00000000-0000-4000-8000-${String((n += 1)).padStart(12, '0')}`);
-  return createRepositories(db, sqliteDialect, { ids, clock: () => new Date(NOW), origin: 'dev-test' });
+  return createRepositories(db, sqliteDialect, { ids, clock, origin: 'dev-test' });
 }
 
 async function seeded(): Promise<{ db: SqlExecutor; repos: Repositories }> {
@@ -63,6 +63,78 @@ describe('backup and restore', () => {
     await restoreData(repos, backup, { now: LATER, synced: false });
     expect(await titles(db)).toEqual([['t1', 'Water the plants', null], ['t2', 'Child', null], ['t3', 'After the backup', LATER]]);
     expect(await db.select('SELECT COUNT(*) AS n FROM events', [])).toEqual(before);
+  });
+
+  // Several rows of each kind a task carries, in more than one list, with removed rows beside the live ones:
+  // pins which rows the export reads and their order, and what a restore of it does.
+  it('exports and restores the same records for a store with subtasks, tags, attachments and removed rows', async () => {
+    const db = await migratedStore(harness);
+    let tick = 0;
+    const repos = reposOf(db, () => new Date(Date.parse(NOW) + (tick += 1) * 1000));
+    await repos.lists.create({ id: 'home', title: 'Home', isDefault: true });
+    await repos.lists.create({ id: 'work', title: 'Work' });
+    for (const [id, listId, parentId] of [['report', 'work', null], ['garden', 'home', null], ['seeds', 'home', 'garden'], ['old', 'home', null], ['paint', 'home', null]] as const) {
+      await repos.tasks.create({ id, listId, title: id, parentId });
+    }
+    const green = await repos.tags.createTag('green');
+    const gone = await repos.tags.createTag('gone');
+    await repos.tags.addTaskTag('garden', green.id);
+    await repos.tags.addTaskTag('seeds', green.id);
+    await repos.tags.addTaskTag('paint', gone.id);
+    for (const [id, taskId] of [['cm1', 'garden'], ['cm2', 'report'], ['cm3', 'garden'], ['cm4', 'garden'], ['cm5', 'old'], ['cm6', 'seeds']] as const) {
+      await repos.comments.add({ id, taskId, body: id, authorName: 'Sam' });
+    }
+    for (const [id, taskId] of [['at1', 'garden'], ['at2', 'garden'], ['at3', 'report'], ['at4', 'seeds'], ['at5', 'old']] as const) {
+      await repos.attachments.add({ id, taskId, name: `${id}.txt`, sizeBytes: 3, mime: 'text/plain' });
+    }
+    for (const [id, title] of [['garden', 'Garden'], ['report', 'Report'], ['garden', 'Garden beds'], ['old', 'Old']] as const) await repos.tasks.update(id, { title });
+    // A version identical to another one is shown once.
+    await db.execute("INSERT INTO task_versions (id, task_id, snapshot, updated_at, captured_at) SELECT id || 'b', task_id, snapshot, updated_at, captured_at FROM task_versions WHERE task_id = 'report'");
+    await repos.comments.remove('cm4');
+    await repos.attachments.remove('at3');
+    await repos.tags.remove(gone.id);
+    await repos.tasks.remove('old');
+
+    const backup = text(backupBytes(await buildBackup(repos, meta)));
+    const doc = JSON.parse(backup) as { data: Record<string, Record<string, unknown>[]>; sharedSnapshot: Record<string, unknown[]> };
+    const rows = (key: string, ...fields: string[]) => doc.data[key]?.map((r) => fields.map((f) => r[f]).join(' '));
+    expect({
+      tasks: rows('tasks', 'id', 'parentId'),
+      tags: rows('tags', 'name'),
+      taskTags: rows('taskTags', 'taskId'),
+      taskLists: rows('taskLists', 'taskId', 'listId'),
+      comments: rows('comments', 'id', 'taskId'),
+      attachments: rows('attachments', 'id', 'taskId'),
+      taskVersions: rows('taskVersions', 'taskId', 'updatedAt'),
+    }).toEqual({
+      tasks: ['garden ', 'seeds garden', 'paint ', 'report '],
+      tags: ['green'],
+      taskTags: ['garden', 'seeds'],
+      taskLists: ['garden home', 'paint home', 'report work'],
+      comments: ['cm1 garden', 'cm3 garden', 'cm6 seeds', 'cm2 report'],
+      attachments: ['at2 garden', 'at1 garden', 'at4 seeds'],
+      taskVersions: ['garden 2026-03-01T10:00:24.000Z', 'garden 2026-03-01T10:00:04.000Z', 'report 2026-03-01T10:00:03.000Z'],
+    });
+    expect(Object.values(doc.sharedSnapshot).flat()).toEqual([]);
+
+    // Put back over later edits, then into an empty store: both read back as the same document.
+    await repos.tasks.update('garden', { title: 'Changed' });
+    await repos.comments.remove('cm1');
+    await repos.attachments.add({ id: 'at6', taskId: 'seeds', name: 'later.txt', sizeBytes: 1, mime: 'text/plain' });
+    const result = await restoreData(repos, backup, { now: LATER, synced: false });
+    expect(result).toMatchObject({
+      restored: 14, tombstoned: 1, sharedSkipped: 0, tagsMerged: 0, stamp: LATER,
+      restoredBy: { lists: 2, projects: 0, tags: 1, tasks: 4, comments: 4, attachments: 3, templates: 0, smartLists: 0 },
+      facts: { kind: 'v2', droppedRows: 0, counts: { tasks: 4, taskLists: 3, taskTags: 2, comments: 4, attachments: 3, taskVersions: 3 } },
+    });
+    expect(await db.select("SELECT id FROM attachments WHERE deleted_at IS NULL ORDER BY id", [])).toEqual(['at1', 'at2', 'at4'].map((id) => ({ id })));
+    // The rename and its undoing stay in the history; everything else reads back as it was.
+    const withoutVersions = (json: string) => ({ ...JSON.parse(json), data: { ...JSON.parse(json).data, taskVersions: [] } });
+    expect(withoutVersions(text(backupBytes(await buildBackup(repos, meta))))).toEqual(withoutVersions(backup));
+    const fresh = reposOf(await migratedStore(harness));
+    expect(await restoreData(fresh, backup, { now: LATER, synced: false })).toMatchObject({ restored: 14, tombstoned: 0 });
+    // Each task's versions too, newest first as they were.
+    expect(text(backupBytes(await buildBackup(fresh, meta)))).toEqual(backup);
   });
 
   const valid = () => ({ format: 'nivora-backup', version: 2, app: 'nivora', appVersion: '2.0.0', schema: 26, exportedAt: NOW, data: {

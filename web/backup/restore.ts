@@ -144,15 +144,17 @@ export function planRestore(c: StoreContents, d: BackupDocument, o: RestoreOptio
 
   // 6. History is only ever added to.
   const history: WriteOp[] = [];
-  const addHistory = (key: 'events' | 'taskVersions', have: Set<string>) => {
-    for (const raw of d.data[key]) {
+  const addHistory = (key: 'events' | 'taskVersions', have: Set<string>, rows: readonly BackupRecord[]) => {
+    for (const raw of rows) {
       if (have.has(String(raw.id))) continue;
       if (isShared('tasks', raw.taskId)) sharedSkipped += 1;
       else history.push({ kind: 'restore.upsert', entity: storeTableOf[key] as RestoreEntity, row: withoutShare(raw), stamp: null });
     }
   };
-  addHistory('events', new Set(c.events.map((e) => e.id)));
-  addHistory('taskVersions', new Set(c.versions.map((v) => v.id)));
+  addHistory('events', new Set(c.events.map((e) => e.id)), d.data.events);
+  // A backup lists each task's versions newest first, and the store shows them in the order they
+  // were added, newest last: added oldest first, they read back in the backup's order.
+  addHistory('taskVersions', new Set(c.versions.map((v) => v.id)), [...d.data.taskVersions].reverse());
 
   // 7. Locks of this device follow the backup for the lists and projects it wrote.
   const locks: WriteOp[] = [];

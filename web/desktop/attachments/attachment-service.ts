@@ -62,8 +62,8 @@ function build(app: AppContainer, files: AttachmentHost): AttachmentService {
     acceptDrop: insideFilesSection,
     async liveIds() {
       const tasks = await repos.tasks.listAll({ includeDeleted: true });
-      const lists = await Promise.all(tasks.map((t) => attachments.listByTask(t.id)));
-      return lists.flat().map((a) => a.id);
+      const byTask = await attachments.listForTasks(tasks.map((t) => t.id));
+      return [...byTask.values()].flat().map((a) => a.id);
     },
     commit: (taskId, id, name, file) => app.commands.run('desktop.attachment.add', { taskId, id, name, file }, { silent: true }),
     async removeRow(id) {

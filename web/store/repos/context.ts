@@ -70,6 +70,20 @@ export async function inChunks<T>(ids: readonly string[], size: number, fn: (sli
   return out;
 }
 
+/** Records grouped by their task, each group in the order given. */
+export function groupByTask<T extends { taskId: string }>(records: readonly T[]): Map<string, T[]> {
+  const out = new Map<string, T[]>();
+  for (const r of records) {
+    const group = out.get(r.taskId);
+    if (group) group.push(r);
+    else out.set(r.taskId, [r]);
+  }
+  return out;
+}
+
+/** Ids bound in one query when rows of many tasks are read at once. */
+export const TASK_SLICE = 500;
+
 export function invalidAfterWrite(entity: string, id: string): Error {
   return new Error(`${entity} ${id} is invalid after write`);
 }

@@ -8,7 +8,7 @@ import { dependencyIdOf } from '../../core/tag-names';
 import type { Row } from '../executor';
 import { readAttachment, readComment, readDependency, readTag, readTimeEntry } from '../rows/readers';
 import type { OpOf, WriteOp } from '../write/ops';
-import { inChunks, invalidAfterWrite, placeholders, type RepoContext, type Removal } from './context';
+import { groupByTask, inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 import { checkTextLimit } from './tasks-repo';
 
 async function removal(ctx: RepoContext, ops: WriteOp[]): Promise<Removal> {
@@ -54,7 +54,7 @@ export function createTagsRepo(ctx: RepoContext) {
       await ctx.command([{ kind: 'taskTag.remove', taskId, tagId }]);
     },
     async tagsForTasks(taskIds: readonly string[]): Promise<Record<string, Tag[]>> {
-      const rows = await inChunks(taskIds, 500, (slice) =>
+      const rows = await inChunks(taskIds, TASK_SLICE, (slice) =>
         ctx.select(
           'SELECT tt.task_id AS link_task_id, t.* FROM task_tags tt JOIN tags t ON t.id = tt.tag_id ' +
             `WHERE t.deleted_at IS NULL AND tt.task_id IN (${placeholders(slice.length)}) ORDER BY t.name, t.id`,
@@ -81,11 +81,15 @@ export function createCommentsRepo(ctx: RepoContext) {
     if (!found) throw invalidAfterWrite('comment', id);
     return found;
   };
+  /** The live comments of each task, oldest first. */
+  const listForTasks = async (taskIds: readonly string[]): Promise<Map<string, Comment[]>> => {
+    const rows = await inChunks(taskIds, TASK_SLICE, (slice) =>
+      ctx.select(`SELECT * FROM comments WHERE task_id IN (${placeholders(slice.length)}) AND deleted_at IS NULL ORDER BY created_at, rowid`, slice));
+    return groupByTask(ctx.readAll(rows.map(readComment)));
+  };
   return {
-    async listByTask(taskId: string): Promise<Comment[]> {
-      const rows = await ctx.select('SELECT * FROM comments WHERE task_id = $1 AND deleted_at IS NULL ORDER BY created_at, rowid', [taskId]);
-      return ctx.readAll(rows.map(readComment));
-    },
+    listByTask: async (taskId: string): Promise<Comment[]> => (await listForTasks([taskId])).get(taskId) ?? [],
+    listForTasks,
     async countsByTask(): Promise<Record<string, number>> {
       return countsOf(
         await ctx.select(
@@ -116,6 +120,12 @@ export function createCommentsRepo(ctx: RepoContext) {
 const ATTACHMENT_SELECT = 'SELECT a.*, f.local_path FROM attachments a LEFT JOIN attachment_files f ON f.attachment_id = a.id';
 
 export function createAttachmentsRepo(ctx: RepoContext) {
+  /** The live attachments of each task, newest first. */
+  const listForTasks = async (taskIds: readonly string[]): Promise<Map<string, Attachment[]>> => {
+    const rows = await inChunks(taskIds, TASK_SLICE, (slice) =>
+      ctx.select(`${ATTACHMENT_SELECT} WHERE a.task_id IN (${placeholders(slice.length)}) AND a.deleted_at IS NULL ORDER BY a.created_at DESC, a.id DESC`, slice));
+    return groupByTask(ctx.readAll(rows.map(readAttachment)));
+  };
   return {
     async localFiles(): Promise<Attachment[]> {
       const rows = await ctx.select(`${ATTACHMENT_SELECT} WHERE f.local_path IS NOT NULL ORDER BY a.id`);
@@ -125,10 +135,8 @@ export function createAttachmentsRepo(ctx: RepoContext) {
         return outcome.value;
       });
     },
-    async listByTask(taskId: string): Promise<Attachment[]> {
-      const rows = await ctx.select(`${ATTACHMENT_SELECT} WHERE a.task_id = $1 AND a.deleted_at IS NULL ORDER BY a.created_at DESC, a.id DESC`, [taskId]);
-      return ctx.readAll(rows.map(readAttachment));
-    },
+    listByTask: async (taskId: string): Promise<Attachment[]> => (await listForTasks([taskId])).get(taskId) ?? [],
+    listForTasks,
     async countsByTask(): Promise<Record<string, number>> {
       return countsOf(
         await ctx.select(
@@ -173,7 +181,7 @@ export function createTimeEntriesRepo(ctx: RepoContext) {
     async totals(taskIds?: readonly string[]): Promise<Record<string, number>> {
       const sum = 'SELECT task_id, MAX(0, SUM(seconds)) AS n FROM time_entries WHERE deleted_at IS NULL';
       const rows = taskIds
-        ? await inChunks(taskIds, 500, (slice) => ctx.select(`${sum} AND task_id IN (${placeholders(slice.length)}) GROUP BY task_id`, slice))
+        ? await inChunks(taskIds, TASK_SLICE, (slice) => ctx.select(`${sum} AND task_id IN (${placeholders(slice.length)}) GROUP BY task_id`, slice))
         : await ctx.select(`${sum} GROUP BY task_id`);
       return countsOf(rows);
     },

@@ -5,7 +5,7 @@ import type { BindValue, Row } from '../executor';
 import { readEvent, readReminder, readRowShare, readShare, readSmartList, readTaskVersion, readTemplate, readTimer } from '../rows/readers';
 import { rowReader, type ReadOutcome } from '../rows/row-reader';
 import type { OpOf, WriteOp } from '../write/ops';
-import { invalidAfterWrite, placeholders, type RepoContext, type Removal } from './context';
+import { groupByTask, inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 
 type Named = 'template' | 'smartList';
 
@@ -124,19 +124,22 @@ export function createActivityRepo(ctx: RepoContext) {
 }
 
 export function createVersionsRepo(ctx: RepoContext) {
+  /** Each task's versions, newest first; a version identical to a newer one is hidden. */
+  const listForTasks = async (taskIds: readonly string[]): Promise<Map<string, TaskVersion[]>> => {
+    const rows = await inChunks(taskIds, TASK_SLICE, (slice) =>
+      ctx.select(`SELECT * FROM task_versions WHERE task_id IN (${placeholders(slice.length)}) ORDER BY seq DESC`, slice));
+    const seen = new Set<string>();
+    const distinct = rows.filter((r) => {
+      const key = JSON.stringify([r.task_id, r.updated_at, r.snapshot]);
+      if (seen.has(key)) return false;
+      seen.add(key);
+      return true;
+    });
+    return groupByTask(ctx.readAll(distinct.map(readTaskVersion)));
+  };
   return {
-    /** Newest first; a version identical to a newer one is hidden. */
-    async listByTask(taskId: string): Promise<TaskVersion[]> {
-      const rows = await ctx.select('SELECT * FROM task_versions WHERE task_id = $1 ORDER BY seq DESC', [taskId]);
-      const seen = new Set<string>();
-      return rows.flatMap((r) => {
-        const key = JSON.stringify([r.task_id, r.updated_at, r.snapshot]);
-        if (seen.has(key)) return [];
-        seen.add(key);
-        const version = ctx.read(readTaskVersion(r));
-        return version ? [version] : [];
-      });
-    },
+    listByTask: async (taskId: string): Promise<TaskVersion[]> => (await listForTasks([taskId])).get(taskId) ?? [],
+    listForTasks,
     async restore(taskId: string, seq: number): Promise<boolean> {
       const version = await ctx.select('SELECT 1 AS ok FROM task_versions WHERE seq = $1 AND task_id = $2', [seq, taskId]);
       const task = await ctx.select('SELECT 1 AS ok FROM tasks WHERE id = $1 AND deleted_at IS NULL', [taskId]);

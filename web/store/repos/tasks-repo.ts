@@ -6,7 +6,7 @@ import type { Membership, Task, TaskTagBrief } from '../../core/records/records'
 import type { Row } from '../executor';
 import { readTask } from '../rows/readers';
 import type { OutlineUpdate, TaskInsertRow, TaskPatch } from '../write/ops';
-import { inChunks, invalidAfterWrite, placeholders, type RepoContext, type Removal } from './context';
+import { inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 
 export class TextTooLongError extends DomainError {
   readonly field: string;
@@ -26,7 +26,6 @@ export function checkTextLimit(field: string, text: string | null | undefined, s
   throw new TextTooLongError(field, max);
 }
 
-const CHUNK = 500;
 const MAX_DEPTH = 256;
 const SIBLING_ORDER = '"order", created_at, id';
 
@@ -61,7 +60,7 @@ const toMemberships = (rows: readonly Row[]): Membership[] =>
 
 export function createTasksRepo(ctx: RepoContext) {
   async function tagsFor(taskIds: readonly string[]): Promise<Map<string, TaskTagBrief[]>> {
-    const rows = await inChunks(taskIds, CHUNK, (slice) =>
+    const rows = await inChunks(taskIds, TASK_SLICE, (slice) =>
       ctx.select(
         'SELECT tt.task_id, t.id, t.name, t.color FROM task_tags tt JOIN tags t ON t.id = tt.tag_id ' +
           `WHERE t.deleted_at IS NULL AND tt.task_id IN (${placeholders(slice.length)}) ORDER BY t.name, t.id`,
@@ -139,7 +138,7 @@ export function createTasksRepo(ctx: RepoContext) {
 
   async function getMany(ids: readonly string[], opts: Include = {}): Promise<Task[]> {
     const live = opts.includeDeleted ? '' : ' AND deleted_at IS NULL';
-    const rows = await inChunks([...new Set(ids)], CHUNK, (slice) =>
+    const rows = await inChunks([...new Set(ids)], TASK_SLICE, (slice) =>
       ctx.select(`SELECT * FROM tasks WHERE id IN (${placeholders(slice.length)})${live}`, slice),
     );
     const byId = new Map((await toTasks(rows)).map((t) => [t.id, t]));

@@ -1,6 +1,7 @@
 // The data source's sync status: a pill in the title bar, or plain text.
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
+import { sourceName } from '../models/source-name';
 
 export type SyncState = 'synced' | 'syncing' | 'pending' | 'offline' | 'error' | 'local' | 'signin';
 
@@ -26,8 +27,7 @@ export type SyncPillProps = {
 export function SyncPill(p: SyncPillProps) {
   const { tt } = useI18n();
   const stateText = tt(STATE_TEXT[p.state], { n: p.pending });
-  const source = p.sourceKind === 'device' ? tt('source.device')
-    : p.sourceKind === 'server' ? tt('source.server', { name: p.sourceName ?? '' }) : tt('source.online');
+  const source = sourceName({ tt }, { kind: p.sourceKind, label: p.sourceName });
   if (p.variant !== 'titlebar') {
     return (
       <span className={`sync-pill sync-pill--${p.state}`}>

@@ -15,6 +15,7 @@ import { closePalette, paletteOf, patchPalette, withScope, type PaletteOverlay }
 import { commandGroups, commandRow, enabledRows, searchGroups, type PaletteGroupRows, type PaletteRow } from './palette-rows';
 import { PALETTE_SCOPES, paletteSearch, type PaletteScope } from './palette-search';
 import { PaletteList } from './PaletteList';
+import { sourceNameInSentence } from '../models/source-name';
 
 const anyList = z.array(z.unknown());
 const SCOPE_LABEL: Readonly<Record<PaletteScope, string>> = {
@@ -58,7 +59,8 @@ function useGroups(app: AppContainer, p: PaletteOverlay, translate: Translate): 
 }
 
 function CommandPalette({ app, p }: { readonly app: AppContainer; readonly p: PaletteOverlay }) {
-  const { tt, dir } = useI18n();
+  const i18n = useI18n();
+  const { tt, dir } = i18n;
   const ref = useRef<HTMLDivElement>(null);
   const input = useRef<HTMLInputElement>(null);
   const groups = useGroups(app, p, tt);
@@ -142,7 +144,7 @@ function CommandPalette({ app, p }: { readonly app: AppContainer; readonly p: Pa
           {p.sub ? <span><kbd className="kbd">Backspace</kbd> {tt('pal.themeBack')}</span>
             : p.query.startsWith('>') ? <span><kbd className="kbd">Backspace</kbd> {tt('pal.backspaceHint')}</span>
               : <span><kbd className="kbd">&gt;</kbd> {tt('pal.commandsHint')}</span>}
-          <span className="palette__source">{tt('pal.scopeNoteSrc', { source: tt(app.source.kind === 'device' ? 'source.device' : 'source.online') })}</span>
+          <span className="palette__source">{tt('pal.scopeNoteSrc', { source: sourceNameInSentence(i18n, app.source) })}</span>
         </footer>
       </div>
       </div>

@@ -8,6 +8,7 @@ import { Button } from '../../../ui/kit/Button';
 import { InlineMessage } from '../../../ui/kit/InlineMessage';
 import { ProgressBar } from '../../../ui/kit/ProgressBar';
 import { SettingsRow } from '../../../ui/kit/SettingsRow';
+import { sourceName, sourceNameInSentence } from '../../models/source-name';
 import { Icon } from '../../../ui/icon';
 import { useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
@@ -66,12 +67,13 @@ function useV1Data(): boolean {
 
 export function BackupPage() {
   const app = useApp();
-  const { tt } = useI18n();
+  const i18n = useI18n();
+  const { tt } = i18n;
   const controller = backupController(app);
   const state = useBackupState(controller);
   const overlay = useUiState(app).overlay as { type?: string } | null | undefined;
   const target = useSettingsTarget();
-  const source = tt('source.device');
+  const source = { name: sourceName(i18n, app.source), inSentence: sourceNameInSentence(i18n, app.source) };
   const v1 = useV1Data();
   return (
     <>
@@ -86,7 +88,7 @@ export function BackupPage() {
       </SettingsBlock>
       <SettingsBlock title={tt('backup.restoreTitle')}>
         <SettingsRow rowId="restore" target={target === 'restore'} unavailable={!controller.canRestore}
-          label={tt('backup.restore')} desc={tt('backup.restoreHint', { source })}>
+          label={tt('backup.restore')} desc={tt('backup.restoreHint', { source: source.inSentence })}>
           <Button size="sm" variant="secondary" icon="data.restore" label={tt('backup.restoreBtn')} act="backupChoose"
             disabled={!controller.canRestore || state.result === 'validating'} onClick={() => void controller.chooseFile()} />
         </SettingsRow>

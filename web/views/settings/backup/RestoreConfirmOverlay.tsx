@@ -8,9 +8,10 @@ import { Dialog } from '../../../ui/kit/Dialog';
 import { FormActions } from '../../../ui/kit/FormActions';
 import { ProgressBar } from '../../../ui/kit/ProgressBar';
 
-type Props = { readonly controller: BackupController; readonly state: BackupState; readonly source: string };
+// The source's name alone ("Restores into") and as the sentences put it.
+type Props = { readonly controller: BackupController; readonly state: BackupState; readonly source: { readonly name: string; readonly inSentence: string } };
 
-export function RestoreConfirmOverlay({ controller, state, source }: Props) {
+export function RestoreConfirmOverlay({ controller, state, source: { name, inSentence: source } }: Props) {
   const { tt, t, fmt } = useI18n();
   const [backupFirst, setBackupFirst] = useState(true);
   const file = state.file;
@@ -35,7 +36,7 @@ export function RestoreConfirmOverlay({ controller, state, source }: Props) {
             <dt>{tt('backup.made')}</dt><dd>{made}</dd>
             <dt>{tt('backup.contains')}</dt>
             <dd>{tt('backup.containsN', { tasks: file.facts.counts.tasks, lists: file.facts.counts.lists, projects: file.facts.counts.projects })}</dd>
-            <dt>{tt('backup.into')}</dt><dd>{source}</dd>
+            <dt>{tt('backup.into')}</dt><dd>{name}</dd>
           </dl>
           <p>{tt('backup.lostAll', { source })} {tt('backup.keptSettings')}</p>
           <CheckField label={tt('backup.backupFirst')} hint={tt('backup.backupFirstHint')} state={backupFirst} act="backupFirst"
