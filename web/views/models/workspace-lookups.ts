@@ -21,7 +21,8 @@ const byOrderThenId = <E>(key: (e: E) => { order: number; id: string }) => (a: E
   return ka.order - kb.order || (ka.id < kb.id ? -1 : ka.id > kb.id ? 1 : 0);
 };
 
-function listShareRole(model: WorkspaceModel, entry: ListEntry): ShareRole | null {
+/** The user's share role on a list: its own share, else that of a project holding it. */
+export function listShareRole(model: WorkspaceModel, entry: ListEntry): ShareRole | null {
   const { listRole, projectRole } = model.access.shares;
   const own = listRole.get(entry.list.id);
   if (own !== undefined) return own;
