@@ -34,7 +34,7 @@ export function ListBodySlot({ listId, scope, state, readOnly }: ListBodySlotPro
   const wiring = useRowWiring(app, others);
   const collapsedDone = model.done.length > 0 && state.page.kind === 'list' && state.page.doneState === 'collapsed';
   return (
-    <TaskListBody model={model} actions={actions} listId={listId} justAddedId={ui.justAdded ?? null} noDrag={model.sorted}
+    <TaskListBody model={model} actions={actions} listId={listId} justAddedId={ui.justAdded ?? null} noDrag={model.sorted} windowed
       selectedId={ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null} selectMode={ui.selectMode} doneCollapsed={collapsedDone}
       onDoneToggle={() => toggleDoneGroup(app, listId, !collapsedDone)}
       onToggleExpanded={(id) => app.ui.patch({ collapsed: { ...app.ui.get().collapsed, [id]: !app.ui.get().collapsed[id] } })}
