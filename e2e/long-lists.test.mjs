@@ -1,13 +1,18 @@
 // Long lists as a person walks them: 300 tasks due today fill the upcoming
-// view's Today bucket and the "All lists" page; only a window of rows is in
-// the page, End and the arrows reach rows outside it, and select-all in the
-// results page picks every listed row, not only the rendered ones.
+// view's Today bucket, the "All lists" page and the list's own page; only a
+// window of rows is in the page, End and the arrows reach rows outside it,
+// select-all in the results page picks every listed row, not only the
+// rendered ones, and on the list page a row past the first window moves by
+// key and the scroll comes back after a visit to another view.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadBooted, startDisplay, startSession } from './harness.mjs';
+import { join } from 'node:path';
+import { REGISTER_FAMILIES, bootOutcome, drive, eventually, makeSandbox, press, reloadBooted, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 const COUNT = 300;
 const ARROW_UP = '\uE013';
+const ARROW_LEFT = '\uE012';
+const ALT = '\uE00A';
 const END = '\uE010';
 
 const SEED = `${REGISTER_FAMILIES}
@@ -95,5 +100,44 @@ describe('long lists', () => {
     await eventually(() => s.exec('return document.querySelector(\'[data-act="bulkAll"]\') !== null'), 'the selection bar');
     await s.click('[data-act="bulkAll"]');
     await eventually(async () => ((await s.exec('return document.querySelector(".selection-bar__count")?.textContent ?? ""')).startsWith(String(COUNT)) ? true : null), 'every row picked');
+  });
+
+  it('the list page walks its long list, moves a far row by key and keeps its scroll', async () => {
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById("nav-big") !== null'), 'the sidebar');
+    await s.click('#nav-big');
+    await eventually(() => s.exec('return document.querySelector(".ws-list h1")?.textContent === "Big"'), 'the list page');
+    await walk('.ws-list__body', '.ws-list__body #task-big_000');
+    // Alt+Up on the row above the last, which the first window did not hold.
+    const orderOf = (id) => sqlRows(join(sandbox.data, 'nivora.db'), `SELECT "order" AS o FROM task_lists WHERE task_id = '${id}'`)[0]?.o;
+    const before = orderOf('big_298');
+    await press(s, [ALT, ARROW_UP]);
+    await eventually(() => (orderOf('big_298') < before ? true : null), 'the move in SQLite');
+    const ORDER = 'return [...document.querySelectorAll(".ws-list__body [role=treeitem]")].map((r) => r.dataset.taskId)';
+    await eventually(async () => {
+      const order = await s.exec(ORDER).catch(() => []);
+      return order.indexOf('big_298') >= 0 && order.indexOf('big_298') + 1 === order.indexOf('big_297') ? true : null;
+    }, 'the row drawn above its old neighbour');
+    assert.equal(await s.exec(FOCUSED), 'big_298');
+    assert.ok((await s.exec(ROWS('.ws-list__body'))) < COUNT / 2);
+    await s.screenshot('long-list-page-light.png');
+    // The windowed page comes back to its scroll, with the rows there drawn.
+    const scrolled = () => s.exec('return Math.round(document.querySelector(".ws-list__body").scrollTop)');
+    await s.exec('document.querySelector(".ws-list__body").scrollTop = 2400');
+    await eventually(async () => ((await scrolled()) === 2400 ? true : null), 'the list scrolled');
+    const IN_VIEW = `const body = document.querySelector('.ws-list__body').getBoundingClientRect();
+      return [...document.querySelectorAll('.ws-list__body [role=treeitem]')]
+        .filter((r) => { const b = r.getBoundingClientRect(); return b.top >= body.top && b.bottom <= body.bottom; })
+        .map((r) => r.dataset.taskId)`;
+    const seen = await eventually(async () => {
+      const ids = await s.exec(IN_VIEW).catch(() => []);
+      return ids.length > 0 ? ids : null;
+    }, 'the rows in view');
+    await s.click('.nav-item[data-arg="upcoming"]');
+    await eventually(() => s.exec('return document.querySelector(".upcoming") !== null'), 'the upcoming view');
+    await press(s, [ALT, ARROW_LEFT]);
+    await eventually(async () => ((await s.exec('return document.querySelector(".ws-list h1")?.textContent ?? null')) === 'Big' ? true : null), 'the list after Back');
+    await eventually(async () => ((await scrolled()) === 2400 ? true : null), 'the list where it was');
+    await eventually(async () => ((await s.exec(IN_VIEW).catch(() => [])).join() === seen.join() ? true : null), 'the same rows in view');
   });
 });

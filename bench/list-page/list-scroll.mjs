@@ -15,14 +15,16 @@ const runs = Number(process.argv[2] ?? 3);
 const LISTS = Number(process.env.BENCH_LISTS ?? 5);
 const PER_LIST = Number(process.env.BENCH_PER_LIST ?? 2000);
 
-// Time from the click on a sidebar row until the frame after its page shows `rows` rows.
+// Time from the click on a sidebar row until the frame after its page shows `rows`
+// rows, or the window of them a long list renders.
 const OPEN = `const [listId, rows] = args;
   const start = performance.now();
   document.getElementById('nav-' + listId).click();
   await new Promise((done) => {
     const check = () => {
       const shown = document.querySelectorAll('.ws-list__body .task-row').length;
-      if (document.querySelector('.ws-list h1') && shown >= rows) requestAnimationFrame(() => done());
+      const windowed = shown > 0 && document.querySelector('.ws-list__body .virt-spacer') !== null;
+      if (document.querySelector('.ws-list h1') && (shown >= rows || windowed)) requestAnimationFrame(() => done());
       else requestAnimationFrame(check);
     };
     check();

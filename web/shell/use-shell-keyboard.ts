@@ -3,9 +3,9 @@
 import { useEffect, useState } from 'react';
 import type { Dispatcher } from '../commands/keyboard/dispatcher';
 import type { AppContainer } from '../app/app';
-import type { GoView } from '../commands/keyboard/shortcut-table';
 import { overlayStack } from '../ui/overlay/overlay-stack';
 import { openAppearanceSettings } from '../views/settings/settings-actions';
+import { viewNavActions } from '../views/tasks/view-actions';
 
 export type ShellKeyActions = { readonly openPalette: () => void };
 
@@ -24,11 +24,8 @@ export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): D
       openSettings: () => openAppearanceSettings(app),
       toggleMode: () => settings.appearance.toggleMode(),
       openShortcuts: () => ui.patch({ overlay: { type: 'shortcuts' } }),
-      back: () => router.back(),
-      forward: () => router.forward(),
-      undo: () => app.undo.run(),
       cycleRegion: (direction) => regions.cycle(direction),
-      goView: (view: GoView) => router.go(view),
+      ...viewNavActions(app),
     });
     const clearEscape = dispatcher.setEscape({
       leaveSelection: () => {

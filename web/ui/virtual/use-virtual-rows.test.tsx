@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { act, render } from '@testing-library/react';
-import { Fragment, useRef } from 'react';
+import { useRef } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useVirtualRows, type VirtualWindow } from './use-virtual-rows';
+import { WindowedRows } from './WindowedRows';
 
 const ROW = 52;
 const VIEW = 520;
@@ -46,13 +47,7 @@ function setup(count: number, kind = 'task') {
     handle.renders += 1;
     return (
       <div ref={scrollRef} data-scroller="1">
-        {win.segments.map((s) => (
-          <Fragment key={s.from}>
-            {Array.from({ length: s.to - s.from + 1 }, (_, k) => s.from + k).map((i) => (
-              <div key={i} data-row={i} ref={(el) => win.measure(i, el)} />
-            ))}
-          </Fragment>
-        ))}
+        <WindowedRows segments={win.segments} spacers={win.spacers} row={(i) => <div key={i} data-row={i} ref={(el) => win.measure(i, el)} />} />
       </div>
     );
   }
@@ -95,6 +90,19 @@ describe('useVirtualRows', () => {
     scrollTo(ROW * 500 + 20);
     flush();
     expect([handle.renders, span(rendered())]).toEqual([renders, [480, 530, 51]]);
+  });
+
+  // A row drawn before and after the window moves keeps its element, so a
+  // focused row keeps the focus and no row is built twice.
+  it('keeps a row mounted while the window moves past it', () => {
+    const { scrollTo, flush, scroller, rendered } = setup(1000, 'activity');
+    scrollTo(ROW * 500);
+    flush();
+    const before = scroller.querySelector('[data-row="510"]');
+    scrollTo(ROW * 506);
+    flush();
+    expect(rendered()[0]).toBeGreaterThan(480);
+    expect(scroller.querySelector('[data-row="510"]')).toBe(before);
   });
 
   // Only a row above the first visible one moves the content under the reader.

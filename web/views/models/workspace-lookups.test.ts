@@ -77,8 +77,25 @@ describe('sidebar models', () => {
       ['home', false, 1, null],
       ['vault', true, null, null],
     ]);
-    const scoped = listsModel({ model: model(false), now: NOW, scope: 'box' });
-    expect(scoped).toMatchObject({ lists: [], hiddenLists: 1, empty: true });
+  });
+
+  // A scope whose lists are all hidden by the lock is not an empty scope: it
+  // gets the hidden-lists note, never the "no lists yet" invitation as well.
+  it.each([
+    ['a locked project with one list', 'box', false, { lists: [], hiddenLists: 1, empty: false }],
+    ['the same project unlocked', 'box', true, { hiddenLists: 0, empty: false }],
+    ['a project with no lists', 'bare', false, { lists: [], hiddenLists: 0, empty: true }],
+  ])('scoped to %s', (_label, scope, unlocked, expected) => {
+    const withBare = buildWorkspaceModel(
+      makeRaw({
+        lists: [makeList({ id: 'boxed' })],
+        projects: [makeProject({ id: 'box' }), makeProject({ id: 'bare' })],
+        listProjects: [{ listId: 'boxed', projectId: 'box' }],
+        locks: [lock('project', 'box')],
+      }),
+      { hasPin: true, unlocked },
+    );
+    expect(listsModel({ model: withBare, now: NOW, scope })).toMatchObject(expected);
   });
 });
 

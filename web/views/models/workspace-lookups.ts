@@ -21,7 +21,8 @@ const byOrderThenId = <E>(key: (e: E) => { order: number; id: string }) => (a: E
   return ka.order - kb.order || (ka.id < kb.id ? -1 : ka.id > kb.id ? 1 : 0);
 };
 
-function listShareRole(model: WorkspaceModel, entry: ListEntry): ShareRole | null {
+/** The user's share role on a list: its own share, else that of a project holding it. */
+export function listShareRole(model: WorkspaceModel, entry: ListEntry): ShareRole | null {
   const { listRole, projectRole } = model.access.shares;
   const own = listRole.get(entry.list.id);
   if (own !== undefined) return own;
@@ -52,6 +53,7 @@ export function listsModel({ model, now, zone, scope }: ViewTime & { model: Work
   const lists = model.lists.filter((l) => inScope(l) && (scope === null || !l.unlisted)).sort(byOrderThenId((l) => l.list));
   const index = viewIndex(model, { now, zone });
   const project = scope === null ? undefined : model.projects.find((p) => p.project.id === scope);
+  const hiddenLists = scope === null ? 0 : model.lists.filter((l) => inScope(l) && l.unlisted).length;
   return {
     lists: lists.map((l) => {
       const facts = l.hidden ? undefined : index.get(l.list.id);
@@ -67,10 +69,11 @@ export function listsModel({ model, now, zone, scope }: ViewTime & { model: Work
       };
     }),
     allOpen: scopedRootTasks(model, { now, zone }, scope).open,
-    hiddenLists: scope === null ? 0 : model.lists.filter((l) => inScope(l) && l.unlisted).length,
+    hiddenLists,
     projectName: project?.project.name ?? null,
     projectSlot: project === undefined ? null : colourSlot(project.project.color),
-    empty: lists.length === 0,
+    // Lists hidden by the lock still exist: the scope is not empty, only out of sight.
+    empty: lists.length === 0 && hiddenLists === 0,
   };
 }
 

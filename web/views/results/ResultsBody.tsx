@@ -10,7 +10,7 @@ import { rowActions } from '../list/row-actions';
 import { useRowWiring } from '../list/row-wiring';
 import { TaskListBody, type TaskListBodyModel } from '../list/TaskListBody';
 import type { TaskMenuAction } from '../tasks/task-menu';
-import { dropTaskArgs, listDropVerdict } from '../workspace/list-drop';
+import { listDropTarget } from '../workspace/list-drop';
 import { prepareWorkspace } from '../workspace/workspace-app';
 import { pickRow, selectAllKey } from './bulk-actions';
 import type { ResultsGroup } from './results-model';
@@ -58,17 +58,8 @@ export function ResultsTree(p: BodyProps) {
 function useGroupDrop(app: ReturnType<typeof useApp>, listId: string) {
   const [over, setOver] = useState(false);
   const verdictOf = (e: DragEvent<HTMLElement>) => {
-    const model = app.readModel.get();
-    const entry = model.lists.find((l) => l.list.id === listId);
-    const drag = app.ui.get().dnd ?? null;
-    if (!entry || !drag) return null;
-    const verdict = listDropVerdict({ hidden: entry.hidden, shared: model.access.shares.listRole.get(listId) ?? null }, { types: [...e.dataTransfer.types], task: drag, effect: dragEffectFacts(e) });
-    if (!verdict.take) return null;
-    const args = dropTaskArgs(drag, listId, verdict.effect === 'copy', {
-      taskExists: (t) => model.tasks.some((r) => r.task.id === t),
-      homeListOf: (t) => model.tasks.find((r) => r.task.id === t)?.task.listId ?? null,
-    });
-    return args === null ? null : { verdict, args };
+    const target = listDropTarget(app.readModel.get(), listId, { types: [...e.dataTransfer.types], task: app.ui.get().dnd ?? null, effect: dragEffectFacts(e) });
+    return target?.verdict.take && target.args ? { verdict: target.verdict, args: target.args } : null;
   };
   return {
     over,

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
-// Long lists on a real store: the upcoming view and the results page render a
-// window of their rows, arrows walk past the window's edge onto rows rendered
-// on demand, and the focused row and the panel's task stay rendered.
+// Long lists on a real store: the upcoming view, the results page and the list
+// page render a window of their rows, arrows walk past the window's edge onto
+// rows rendered on demand, and the focused row and the panel's task stay
+// rendered; on the list page a row out of the first window moves and renames.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
@@ -86,5 +87,26 @@ describe('long lists', { timeout: 90_000 }, () => {
     await waitFor(async () => expect(await w.executor.select('SELECT title FROM tasks WHERE id = $1', [idOf(COUNT - 1)])).toEqual([{ title: 'Task last' }]));
     expect(document.activeElement).toBe(focused);
     expect(focused?.isConnected).toBe(true);
+  });
+
+  it('the list page windows its rows, and a row past the first window moves by key and renames', async () => {
+    const w = await open({ view: 'workspace', list: 'home' });
+    walkPastEdge();
+    const id = document.activeElement?.getAttribute('data-task-id') ?? '';
+    const at = Number(id.slice(1));
+    const orderOf = async (taskId: string) =>
+      Number((await w.executor.select('SELECT "order" AS at FROM task_lists WHERE task_id = $1 AND list_id = $2', [taskId, 'home']))[0]?.at);
+    const before = await orderOf(id);
+    fireEvent.keyDown(document.activeElement as Element, { key: 'ArrowDown', code: 'ArrowDown', altKey: true });
+    await waitFor(async () => expect(await orderOf(id)).toBeGreaterThan(before));
+    // The moved row stays drawn and focused in its new place.
+    await waitFor(() => expect(document.activeElement?.getAttribute('aria-posinset')).toBe(String(at + 2)));
+    expect(document.activeElement?.id).toBe(`task-${id}`);
+    fireEvent.keyDown(document.activeElement as Element, { key: 'F2', code: 'F2' });
+    const field = await screen.findByRole('textbox', { name: 'Rename' });
+    fireEvent.change(field, { target: { value: 'Renamed far row' } });
+    fireEvent.keyDown(field, { key: 'Enter' });
+    await waitFor(async () => expect(await w.executor.select('SELECT title FROM tasks WHERE id = $1', [id])).toEqual([{ title: 'Renamed far row' }]));
+    expect(renderedIds().length).toBeLessThan(COUNT / 2);
   });
 });

@@ -1,8 +1,10 @@
 // The task actions every view shares: run a view command, complete from a
-// row, move by a menu key, copy a link, and the command families they need.
+// row, move by a menu key, copy a link, the command families they need, and
+// the keys that go between views.
 import { ensureFamily } from '../../commands/runtime-of';
 import type { AppContainer } from '../../app/app';
 import type { Params } from '../../commands/definitions';
+import type { GlobalActions } from '../../commands/keyboard/globals';
 import { ensureD031Commands, NAV_COMMANDS } from '../../commands/families/workspace-family';
 import { SUBTASK_COMMANDS, TASK_COMMANDS } from '../../commands/families/task-family';
 import { checkViewMove, VIEW_COMMANDS, viewCommandIds } from '../../commands/families/view-commands';
@@ -81,4 +83,14 @@ export async function duplicateWithToast(app: ViewApp, taskId: string, copyTitle
 /** Opens a task in the panel, remembering where focus should return. */
 export function openTask(app: Pick<AppContainer, 'router'>, taskId: string): void {
   app.router.openTask(taskId);
+}
+
+/** The view navigation keys: go to a view ("keys.goView"), back, forward and undo. */
+export function viewNavActions(app: Pick<AppContainer, 'router' | 'undo'>): Required<Pick<GlobalActions, 'goView' | 'back' | 'forward' | 'undo'>> {
+  return {
+    goView: (view) => app.router.go(view),
+    back: () => app.router.back(),
+    forward: () => app.router.forward(),
+    undo: () => app.undo.run(),
+  };
 }

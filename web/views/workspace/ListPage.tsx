@@ -109,7 +109,7 @@ export function ListPage(p: ListPageProps) {
       <ScrollBody className="ws-list__body">
         {page.open.length === 0
           ? <ListEmpty page={page} onClear={clear} keyboardHint={p.keyboardHint === true} />
-          : <ListBodySlot listId={page.listId} scope={p.scope} state={state} readOnly={viewer} />}
+          : <ListBodySlot listId={page.listId} state={state} readOnly={viewer} />}
         <DoneHidden page={page} />
       </ScrollBody>
       <ListPageMenus listId={page.listId} desktop={layout.desktop} />

@@ -1,6 +1,6 @@
 // One row of the sidebar tree: grip, lead, name or inline field, marks and
 // the more-actions button.
-import type { DragEvent, KeyboardEvent, MouseEvent, ReactNode } from 'react';
+import type { DragEvent, MouseEvent, ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
 import { IconButton } from '../../ui/kit/IconButton';
@@ -30,7 +30,6 @@ export type NavRowProps = {
   readonly onActivate: () => void;
   readonly onMenu?: (at: { x: number; y: number } | null) => void;
   readonly onDoubleClick?: () => void;
-  readonly onKeyDown?: (e: KeyboardEvent<HTMLElement>) => void;
   readonly onDragOver?: (e: DragEvent<HTMLElement>) => void;
   readonly onDragLeave?: (e: DragEvent<HTMLElement>) => void;
   readonly onDrop?: (e: DragEvent<HTMLElement>) => void;
@@ -58,7 +57,6 @@ export function NavRow(p: NavRowProps) {
       }}
       onDoubleClick={p.editing ? undefined : p.onDoubleClick}
       onContextMenu={onContextMenu}
-      onKeyDown={p.editing ? undefined : p.onKeyDown}
       onDragOver={handlers(p.onDragOver, target.onDragOver)}
       onDragLeave={handlers(p.onDragLeave, target.onDragLeave)}
       onDrop={handlers(p.onDrop, target.onDrop)}>

@@ -1,6 +1,6 @@
 // The sidebar's projects and lists sections: "All" rows, entry rows, the
 // inline create row and the empty states.
-import { useRef, type DragEvent } from 'react';
+import type { DragEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
 import { ColourDot } from '../../ui/kit/badges';
@@ -8,15 +8,26 @@ import { Button } from '../../ui/kit/Button';
 import { IconButton } from '../../ui/kit/IconButton';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { dragEffectFacts } from '../../ui/dnd/dnd-core';
-import { dropTaskArgs, listDropVerdict } from './list-drop';
+import { listDropTarget } from './list-drop';
 import { InlineNameField } from './NameRow';
 import { ListRowMeta, ProjectRowMeta } from './NavMarks';
 import { NavRow } from './NavRow';
-import { openRowMenu, useNavSection, type SectionRow } from './use-nav-section';
+import { NavTree } from './NavTree';
+import { entryKeyActions, openRowMenu, reorderEntry } from './sidebar-actions';
+import { useNavReorder } from './use-nav-reorder';
 import { openList, prepareWorkspace, setWorkspaceScope, type WorkspaceApp } from './workspace-app';
 import type { listsModel, projectsModel } from '../models/workspace-lookups';
 
 const ALL_PROJECTS = 'scope-all';
+
+type SectionRow = { readonly id: string; readonly name: string; readonly movable: boolean; readonly onActivate: () => void };
+
+/** The rows' keys and drags: the "All" row only takes focus and opens. */
+function useSection(app: WorkspaceApp, kind: 'project' | 'list', rows: readonly SectionRow[]) {
+  const drag = useNavReorder(rows.filter((r) => r.movable), reorderEntry(app, kind));
+  const keys = entryKeyActions(app, kind, (id) => rows.find((r) => r.id === id)?.onActivate(), (id) => !rows.some((r) => r.id === id && r.movable));
+  return { drag, keys, ids: rows.map((r) => r.id) };
+}
 
 function SectionHead(p: { readonly id: string; readonly title: string; readonly addLabel: string; readonly onAdd: () => void }) {
   return (
@@ -39,17 +50,16 @@ type Projects = ReturnType<typeof projectsModel>['projects'];
 export function ProjectsSection({ app, projects }: { readonly app: WorkspaceApp; readonly projects: Projects }) {
   const { tt } = useI18n();
   const ui = useUiState(app);
-  const root = useRef<HTMLDivElement>(null);
   const rows: SectionRow[] = [
     { id: ALL_PROJECTS, name: tt('scope.all'), movable: false, onActivate: () => setWorkspaceScope(app, null) },
     ...projects.map((p) => ({ id: p.id, name: p.name, movable: true, onActivate: () => setWorkspaceScope(app, p.id) })),
   ];
-  const section = useNavSection(app, 'project', rows, root);
+  const section = useSection(app, 'project', rows);
   const current = ui.scope ?? ALL_PROJECTS;
   const stop = tabStopOf(rows, ui.navFocus, current);
   const add = () => app.ui.patch({ creating: 'project', nameDraft: null });
   return (
-    <div className="ws-nav__section" ref={root}>
+    <div className="ws-nav__section">
       <SectionHead id="ws-projects" title={tt('ws.projects')} addLabel={tt('ws.newProject')} onAdd={add} />
       {projects.length === 0 && ui.creating !== 'project' ? (
         <div className="ws-nav__empty" role="status">
@@ -58,22 +68,22 @@ export function ProjectsSection({ app, projects }: { readonly app: WorkspaceApp;
           <Button label={tt('ws.newProject')} variant="secondary" onClick={add} />
         </div>
       ) : (
-        <div role="tree" aria-labelledby="ws-projects">
+        <NavTree app={app} labelledBy="ws-projects" ids={section.ids} on={section.keys}>
           {rows.map((row) => {
             const p = projects.find((x) => x.id === row.id);
             return (
               <NavRow key={row.id} id={row.id} name={row.name} tabStop={stop === row.id} current={current === row.id}
                 lead={p ? <ColourDot slot={p.slot} /> : <Icon name="obj.list" size="sm" />}
                 meta={p ? <ProjectRowMeta locked={p.locked} hidden={p.hidden} shared={p.shared} listCount={p.listCount} /> : null}
-                locked={p?.hidden} state={section.stateOf(row.id)}
+                locked={p?.hidden} state={section.drag.stateOf(row.id)}
                 grip={p ? section.drag.gripProps(row.id) : null} target={p ? section.drag.targetProps(row.id) : undefined}
                 actionsLabel={p ? tt('ws.projectActions', { name: p.name }) : undefined}
                 editing={p && ui.renaming === p.id ? <InlineNameField app={app} kind="project" id={p.id} text={ui.nameDraft ?? p.name} /> : undefined}
-                onActivate={row.onActivate} onKeyDown={section.onKeyDown(row)}
+                onActivate={row.onActivate}
                 onMenu={p ? (at) => openRowMenu(app, 'project', p.id, at) : undefined} />
             );
           })}
-        </div>
+        </NavTree>
       )}
       {ui.creating === 'project' ? (
         <div className="nav-row is-editing">
@@ -87,14 +97,13 @@ export function ProjectsSection({ app, projects }: { readonly app: WorkspaceApp;
 
 type Lists = ReturnType<typeof listsModel>;
 
-function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
-  const verdictOf = (id: string, e: DragEvent<HTMLElement>) => {
-    const l = lists.find((x) => x.id === id);
-    return l ? listDropVerdict(l, { types: [...e.dataTransfer.types], task: app.ui.get().dnd ?? null, effect: dragEffectFacts(e) }) : null;
-  };
+/** A list row as a target of task drags: the row refuses with its tip, or takes the drag and runs the drop. */
+function listRowDrop(app: WorkspaceApp) {
+  const targetOf = (id: string, e: DragEvent<HTMLElement>) =>
+    listDropTarget(app.readModel.get(), id, { types: [...e.dataTransfer.types], task: app.ui.get().dnd ?? null, effect: dragEffectFacts(e) });
   return {
     onDragOver: (id: string) => (e: DragEvent<HTMLElement>) => {
-      const verdict = verdictOf(id, e);
+      const verdict = targetOf(id, e)?.verdict;
       if (!verdict || (!verdict.take && verdict.tip === null)) return;
       e.preventDefault();
       e.dataTransfer.dropEffect = verdict.take ? verdict.effect : 'none';
@@ -108,17 +117,11 @@ function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
       if (app.ui.get().dndNav?.target === id) app.ui.patch({ dndNav: null });
     },
     onDrop: (id: string) => (e: DragEvent<HTMLElement>) => {
-      const verdict = verdictOf(id, e);
-      const drag = app.ui.get().dnd;
-      if (!verdict || !drag || (!verdict.take && verdict.tip === null)) return;
+      const target = targetOf(id, e);
+      if (!target || !app.ui.get().dnd || (!target.verdict.take && target.verdict.tip === null)) return;
       e.preventDefault();
       app.ui.patch({ dndNav: null, dnd: null });
-      if (!verdict.take) return;
-      const model = app.readModel.get();
-      const args = dropTaskArgs(drag, id, verdict.effect === 'copy', {
-        taskExists: (t) => model.tasks.some((r) => r.task.id === t),
-        homeListOf: (t) => model.tasks.find((r) => r.task.id === t)?.task.listId ?? null,
-      });
+      const { args } = target;
       if (args) void prepareWorkspace(app).then(() => app.commands.run('list.dropTask', args));
     },
   };
@@ -127,13 +130,12 @@ function useListDrop(app: WorkspaceApp, lists: Lists['lists']) {
 export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; readonly lists: Lists }) {
   const { tt } = useI18n();
   const ui = useUiState(app);
-  const root = useRef<HTMLDivElement>(null);
   const rows: SectionRow[] = [
     { id: 'all', name: tt('ws.allLists'), movable: false, onActivate: () => openList(app, 'all') },
     ...lists.lists.map((l) => ({ id: l.id, name: l.name, movable: true, onActivate: () => openList(app, l.id) })),
   ];
-  const section = useNavSection(app, 'list', rows, root);
-  const drop = useListDrop(app, lists.lists);
+  const section = useSection(app, 'list', rows);
+  const drop = listRowDrop(app);
   const route = ui.route as { view?: unknown; list?: unknown };
   const current = route.view === 'workspace' && typeof route.list === 'string' ? route.list : null;
   const stop = tabStopOf(rows, ui.navFocus, current);
@@ -143,9 +145,9 @@ export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; reado
   const dragging = ui.dnd ?? null;
   const source = dragging?.sourceListId ? lists.lists.find((l) => l.id === dragging.sourceListId)?.name : undefined;
   return (
-    <div className="ws-nav__section" ref={root}>
+    <div className="ws-nav__section">
       <SectionHead id="ws-lists" title={title} addLabel={tt('ws.newList')} onAdd={add} />
-      <div role="tree" aria-labelledby="ws-lists">
+      <NavTree app={app} labelledBy="ws-lists" ids={section.ids} on={section.keys}>
         {rows.map((row) => {
           const l = lists.lists.find((x) => x.id === row.id);
           const over = ui.dndNav?.target === row.id ? ui.dndNav : null;
@@ -154,18 +156,18 @@ export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; reado
               lead={l ? <ColourDot slot={l.slot} /> : <Icon name="obj.list" size="sm" />}
               meta={l ? <ListRowMeta {...l} dropHere={over !== null && !over.refused} /> : <span className="nav-row__meta">{tt('ws.openN', { n: lists.allOpen })}</span>}
               locked={l?.hidden} tip={over?.refused ? tt(over.refused) : undefined}
-              state={over ? (over.refused ? null : 'drop-target') : section.stateOf(row.id)}
+              state={over ? (over.refused ? null : 'drop-target') : section.drag.stateOf(row.id)}
               grip={l ? section.drag.gripProps(row.id) : null} target={l ? section.drag.targetProps(row.id) : undefined}
               actionsLabel={l ? tt('ws.listActions', { name: l.name }) : undefined}
               editing={l && ui.renaming === l.id ? <InlineNameField app={app} kind="list" id={l.id} text={ui.nameDraft ?? l.name} /> : undefined}
-              onActivate={row.onActivate} onKeyDown={section.onKeyDown(row)}
+              onActivate={row.onActivate}
               onDoubleClick={l && l.shared !== 'viewer' ? () => app.ui.patch({ renaming: l.id, nameDraft: null }) : undefined}
               onMenu={l ? (at) => openRowMenu(app, 'list', l.id, at) : undefined}
               onDragOver={l ? drop.onDragOver(l.id) : undefined} onDragLeave={l ? drop.onDragLeave(l.id) : undefined}
               onDrop={l ? drop.onDrop(l.id) : undefined} />
           );
         })}
-      </div>
+      </NavTree>
       {ui.creating === 'list' ? (
         <div className="nav-row is-editing">
           <span className="nav-row__lead" aria-hidden="true">{lists.projectSlot ? <ColourDot slot={lists.projectSlot} /> : <Icon name="act.add" size="sm" />}</span>

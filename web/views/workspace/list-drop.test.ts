@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { dropTaskArgs, listDropVerdict } from './list-drop';
+import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
+import { makeList, makeProject, makeRaw, makeTask, share } from '../../commands/read-model/test-records';
+import { dropTaskArgs, listDropTarget, listDropVerdict } from './list-drop';
 
 const item = 'application/x-nivora-item';
 const task = { taskId: 't1', sourceListId: 'l1' };
@@ -31,5 +33,24 @@ describe('dropping a task on a list row', () => {
     ['onto its own list', task, 'l1', false, null],
   ] as const)('runs the drop %s', (_label, drag, to, keep, args) => {
     expect(dropTaskArgs(drag, to, keep, known)).toEqual(args);
+  });
+
+  // The sidebar's rows and the results page's group heads read one target: a
+  // list inside a project shared for viewing only is view only, as its row says.
+  const model = buildWorkspaceModel(makeRaw({
+    lists: [makeList({ id: 'l1', isDefault: true }), makeList({ id: 'l2' }), makeList({ id: 'seen' })],
+    projects: [makeProject({ id: 'team' })],
+    listProjects: [{ listId: 'seen', projectId: 'team' }],
+    shares: [share('project', 'team', 'viewer')],
+    tasks: [makeTask({ id: 't1', listId: 'l1' })],
+  }), { hasPin: false, unlocked: false });
+  const over = { types: [item], task, effect: plain };
+  it.each([
+    ['an editable list', 'l2', { verdict: { take: true, effect: 'move' }, args: { taskId: 't1', fromListId: 'l1', toListId: 'l2', keep: false } }],
+    ['its own list', 'l1', { verdict: { take: true, effect: 'move' }, args: null }],
+    ['a list of a project shared for viewing', 'seen', { verdict: { take: false, tip: 'dnd.invalidViewOnly' }, args: null }],
+    ['a list the window does not know', 'gone', null],
+  ] as const)('targets %s', (_label, listId, target) => {
+    expect(listDropTarget(model, listId, over)).toEqual(target);
   });
 });

@@ -7,6 +7,29 @@ import { openStickyFor, prepareWorkspace, type WorkspaceApp } from './workspace-
 
 export type NavKind = 'project' | 'list';
 
+/** Opens an entry's menu at its row, or at the pointer. */
+export function openRowMenu(app: WorkspaceApp, kind: NavKind, id: string, at: { x: number; y: number } | null): void {
+  app.ui.patch({ overlay: { type: 'menu', menu: kind, arg: id, anchor: `nav-${id}`, ...(at ? { anchorPoint: at } : {}) } });
+}
+
+/** The keys of a project or list row, for its section's tree. */
+export function entryKeyActions(app: WorkspaceApp, kind: NavKind, activate: (id: string) => void, fixed: (id: string) => boolean) {
+  return {
+    fixed,
+    activate,
+    move: (id: string, direction: 'up' | 'down') => void moveNavEntry(navMover(app), { kind, id, direction }),
+    rename: (id: string) => void runNavAction(app, kind, id, kind === 'project' ? 'renameProject' : 'renameList'),
+    remove: (id: string) => void runNavAction(app, kind, id, kind === 'project' ? 'deleteProjectDialog' : 'deleteListDialog'),
+    menu: (id: string) => openRowMenu(app, kind, id, null),
+  };
+}
+
+/** A project or list dropped before or after another. */
+export function reorderEntry(app: WorkspaceApp, kind: NavKind) {
+  return (drop: { id: string; targetId: string; zone: 'before' | 'after' }) =>
+    void prepareWorkspace(app).then(() => app.commands.run('nav.reorder', { kind, ...drop }));
+}
+
 export function navMover(app: WorkspaceApp) {
   return {
     readModel: app.readModel,
@@ -27,13 +50,26 @@ function hiddenOf(app: WorkspaceApp, kind: NavKind, id: string): boolean {
   return kind === 'project' ? model.projects.some((p) => p.project.id === id && p.hidden) : model.lists.some((l) => l.list.id === id && l.hidden);
 }
 
-/** Runs a project or list menu action; a list the user only views performs just its moves, the sticky note and leaving. */
-export async function runNavAction(app: WorkspaceApp, kind: NavKind, id: string, action: string, arg?: string): Promise<void> {
-  if (kind === 'list') {
-    const entry = app.readModel.get().lists.find((l) => l.list.id === id);
-    const role = entry ? app.readModel.get().access.shares.listRole.get(id) ?? null : null;
-    if (!entry || !listActionAllowed(role, action)) return;
-  } else if (!app.readModel.get().projects.some((p) => p.project.id === id)) return;
+/** Runs a project menu action; an unknown project does nothing. */
+export async function runProjectAction(app: WorkspaceApp, id: string, action: string): Promise<void> {
+  if (!app.readModel.get().projects.some((p) => p.project.id === id)) return;
+  return runEntryAction(app, 'project', id, action);
+}
+
+/** Runs a list menu action; a list the user only views performs just its moves, the sticky note and leaving. */
+export async function runListAction(app: WorkspaceApp, id: string, action: string, arg?: string): Promise<void> {
+  const entry = app.readModel.get().lists.find((l) => l.list.id === id);
+  const role = entry ? app.readModel.get().access.shares.listRole.get(id) ?? null : null;
+  if (!entry || !listActionAllowed(role, action)) return;
+  return runEntryAction(app, 'list', id, action, arg);
+}
+
+/** Either kind's action, for callers that hold the kind as data. */
+export function runNavAction(app: WorkspaceApp, kind: NavKind, id: string, action: string, arg?: string): Promise<void> {
+  return kind === 'project' ? runProjectAction(app, id, action) : runListAction(app, id, action, arg);
+}
+
+async function runEntryAction(app: WorkspaceApp, kind: NavKind, id: string, action: string, arg?: string): Promise<void> {
   const overlay = (type: string, extra: Record<string, unknown> = {}) => app.ui.patch({ overlay: { type, arg: id, ...extra } });
   switch (action as ProjectAction | 'renameList' | 'openSticky' | 'shareConfirm' | 'deleteListDialog') {
     case 'renameProject':

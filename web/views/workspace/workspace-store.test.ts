@@ -5,7 +5,7 @@ import type { WriteOp } from '../../commands/store-shapes';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import { confirmListDelete, confirmProjectDelete, deleteFacts, readDeleteCounts, type WorkspaceSharing } from './delete-flow';
 import { commitName } from './inline-names';
-import { runNavAction } from './sidebar-actions';
+import { runListAction } from './sidebar-actions';
 import { prepareWorkspace } from './workspace-app';
 
 const seed: WriteOp[] = [
@@ -57,7 +57,7 @@ describe('the workspace sidebar on the store', () => {
     expect(await commitName(app, { kind: 'list', mode: 'rename', id: 'A', text: 'Chores' })).toBe(true);
     await prepareWorkspace(app);
     expect((await app.commands.run('list.colour', { id: 'A', slot: null })).ok).toBe(true);
-    await runNavAction(app, 'list', 'B', 'navMoveUp');
+    await runListAction(app, 'B', 'navMoveUp');
     expect(app.ui.get().navMoved).toEqual({ name: 'Home', pos: 1, total: 3 });
     expect((await live(executor, 'lists', 'title')).map((r) => r.v)).toEqual(['Home', 'Chores', 'Groceries']);
     expect(await executor.select("SELECT color FROM lists WHERE id = 'A'")).toEqual([{ color: null }]);
