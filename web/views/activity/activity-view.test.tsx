@@ -46,10 +46,13 @@ describe('the activity feed', { timeout: 30_000 }, () => {
 
   it('folds a run of three edits, walks entries with Page Down and never shows an unknown kind', async () => {
     await open();
-    expect(entries()).toHaveLength(3);
-    expect(entries()[0]).toMatch(/3 changes to Alpha/);
-    expect(entries()[2]).toMatch(/commented/);
-    expect(document.querySelector('.feed')?.textContent).toContain('Looks good');
+    // The feed may paint its first rows before the run has folded.
+    await waitFor(() => {
+      expect(entries()).toHaveLength(3);
+      expect(entries()[0]).toMatch(/3 changes to Alpha/);
+      expect(entries()[2]).toMatch(/commented/);
+      expect(document.querySelector('.feed')?.textContent).toContain('Looks good');
+    });
     const first = document.querySelector('.feed .act-entry') as HTMLElement;
     first.focus();
     fireEvent.keyDown(first, { key: 'PageDown' });
