@@ -3,6 +3,7 @@
 // login in step with its preference.
 import { z } from 'zod';
 import type { FlushBroker } from '../commands/flush';
+import { isViewOnly } from '../core/errors';
 import type { CommandFamily } from '../commands/definitions';
 import { ensureFamily } from '../commands/runtime-of';
 import type { SaveJournalEntry } from '../commands/save-journal';
@@ -57,8 +58,8 @@ export type ReplayApp = {
 
 /** The store refused the write because its list is now view-only for this account. */
 const refusedAsViewOnly = (outcome: unknown): boolean => {
-  const o = outcome as { ok?: unknown; error?: { code?: unknown } | null } | null;
-  return o?.ok === false && o.error?.code === 'view_only';
+  const o = outcome as { ok?: unknown; error?: unknown } | null;
+  return o?.ok === false && isViewOnly(o.error);
 };
 
 /**

@@ -133,6 +133,11 @@ export const refusalCodes: ReadonlySet<string> = new Set([
   'conflict', 'duplicate', 'guard_mismatch', 'not_found', 'invalid_patch', 'membership', 'cycle', 'view_only',
 ]);
 
+/** True when the store refused the writes because their list is view-only for this account (also once it crossed windows). */
+export function isViewOnly(error: unknown): boolean {
+  return typeof error === 'object' && error !== null && (error as { code?: unknown }).code === 'view_only' && !(error instanceof StorageError);
+}
+
 /** True when the store refused the writes themselves; never for a `StorageError`. */
 export function isRefusal(error: unknown): boolean {
   if (error instanceof StorageError || typeof error !== 'object' || error === null) return false;
