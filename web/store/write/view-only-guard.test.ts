@@ -57,8 +57,9 @@ const fingerprint = async (db: SqlExecutor) => [
 const update = (id: string): WriteOp => ({ kind: 'task.update', id, patch: { title: 'Changed' } });
 
 describe('writes on a list this account may only view', () => {
-  it.each<[string, WriteOp[]]>([
+  it.each<[string, WriteOp[], string?]>([
     ['an edit of its task', [update('t_view')]],
+    ['an undo on its task', [update('t_view')], 'undo'],
     ['an edit of a subtask of its task', [update('view1')]],
     ['an edit of a task in a project shared as viewer', [update('t_inProj')]],
     ['a tag on its task', [{ kind: 'taskTag.add', taskId: 't_view', tagId: 'tag' }]],
@@ -70,10 +71,10 @@ describe('writes on a list this account may only view', () => {
     ['moving one of my tasks under its task', [{ kind: 'task.move', updates: [{ id: 't_mine', parentId: 't_view', order: 0 }] }]],
     ['reordering it', [{ kind: 'task.reorderInList', listId: 'view', ids: ['t_view'] }]],
     ['an edit of mine in the same call', [update('t_mine'), update('t_view')]],
-  ])('refuses %s and writes nothing', async (_label, ops) => {
+  ])('refuses %s and writes nothing', async (_label, ops, origin = 'command') => {
     const db = await sharedStore();
     const before = await fingerprint(db);
-    const refused = applyOps(db, sqliteDialect, ops, at(T1));
+    const refused = applyOps(db, sqliteDialect, ops, at(T1, { origin }));
     await expect(refused).rejects.toBeInstanceOf(ViewOnlyError);
     // A refusal, not a failure: no retry of the same writes is tried.
     expect(isRefusal(await refused.catch((e: unknown) => e))).toBe(true);
