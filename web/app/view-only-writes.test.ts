@@ -59,6 +59,8 @@ type Scenario = {
   /** The role once the first attempt failed; none: the first attempt is not made to fail. */
   readonly then?: Role;
   readonly via?: 'retry' | 'restart';
+  /** The editor showing the task took the failure over from its toast. */
+  readonly editorShows?: boolean;
   readonly lands: boolean;
   readonly message: string[];
 };
@@ -67,6 +69,9 @@ const scenarios: Record<string, Scenario> = {
   'a writer': { first: 'editor', lands: true, message: [] },
   'a viewer': { first: 'viewer', lands: false, message: ['save.readOnlyNow'] },
   'turned viewer before the quiet retry': { first: 'editor', then: 'viewer', via: 'retry', lands: false, message: ['save.readOnlyNow'] },
+  'turned viewer before the quiet retry, the editor showing it': {
+    first: 'editor', then: 'viewer', via: 'retry', editorShows: true, lands: false, message: [],
+  },
   'a writer whose edit failed, after a restart': { first: 'editor', then: 'editor', via: 'restart', lands: true, message: [] },
   'turned viewer, after a restart': { first: 'editor', then: 'viewer', via: 'restart', lands: false, message: ['save.readOnlyNow'] },
 };
@@ -99,6 +104,7 @@ describe('typed task edits on a list shared with this account', () => {
     if (scenario.then) {
       expect([first.ok, await journaled(harness, sourceId)]).toEqual([false, [kind.typed]]);
       await shareHome(db, scenario.then);
+      if (scenario.editorShows && !first.ok && first.toastId !== null) runtime.feedback.dismiss(first.toastId);
     }
     if (scenario.via === 'retry') {
       clock.fire();

@@ -208,11 +208,12 @@ export function createCommandRuntime(options: {
     return succeeded(a);
   }
 
+  const toastShown = (tid: string | null) => tid !== null && feedback.store.getState().toasts.some((t) => t.id === tid);
+
   function succeeded(a: Attempt): RunOutcome {
     const replaces = a.opts.replaces ?? null;
-    const shown = (tid: string | null) => tid !== null && feedback.store.getState().toasts.some((t) => t.id === tid);
     if (a.opts.quiet) {
-      if (shown(replaces)) feedback.toast({ key: 'common.saved', replaces });
+      if (toastShown(replaces)) feedback.toast({ key: 'common.saved', replaces });
       return { ok: true, result: a.result, slot: undoSlot.current() };
     }
     let slot: UndoSlot | null = undoSlot.current();
@@ -309,6 +310,8 @@ export function createCommandRuntime(options: {
     cleanup.dropKept(a.typed);
     await cleanup.release(journalIds);
     if (a.opts.silent) return { ok: false, error, cause: fb.cause, toastId: null };
+    // An editor that took over the failure from its toast shows the read-only state itself.
+    if (a.opts.quiet && isViewOnly(error) && !toastShown(a.opts.replaces ?? null)) return { ok: false, error, cause: fb.cause, toastId: null };
     // The user's own retry runs the command anew against what the store holds now.
     const retry = a.opts.noRetry || a.opts.quiet ? {} : { retry: () => void run(a.id, a.args, { replaces: toastId }) };
     const toastId: string = feedback.error({
