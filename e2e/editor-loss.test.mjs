@@ -230,6 +230,8 @@ describe('a list that becomes view-only while its task is open', () => {
     assert.equal(await shown(s, '.app-panel [data-act="retrySave"]'), false);
     await eventually(async () => ((await journalCount(s)) === 0 ? true : null), 'the refused entry dropped', 30000);
     assert.equal(sqlRows(db, `SELECT title FROM tasks WHERE id = '${task}'`)[0]?.title, 'Plant the bulbs');
+    // The editor says it; no toast repeats it.
+    assert.equal(await shown(s, '.toast-region .toast'), false);
     await s.screenshot('editor-read-only-after-retry-light.png');
   }));
 });
