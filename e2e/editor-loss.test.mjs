@@ -3,7 +3,8 @@
 // window closed by Alt+F4 is in SQLite; with the store held busy from the
 // sqlite3 shell the editor says "Couldn't save", its Try again saves once the
 // shell lets go, and a value still refused when the panel closes is saved at
-// the next start; and a task added in Arabic from a list's quick-add bar.
+// the next start; a list turned view-only meanwhile keeps the value out of
+// SQLite, retried or not; and a task added in Arabic from a list's quick-add bar.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -77,19 +78,24 @@ async function focusSelected(s, css) {
   await press(s, [CONTROL, 'a']);
 }
 
-/** A sqlite3 shell holding the store's write lock until `release`. */
+/** A sqlite3 shell holding the store's write lock until `release`, or until `commit` ends it with `sql` written. */
 async function holdStoreBusy(db) {
   const shell = spawn('sqlite3', [db], { stdio: ['pipe', 'pipe', 'inherit'] });
   let out = '';
   shell.stdout.on('data', (c) => (out += c));
   shell.stdin.write("PRAGMA busy_timeout = 10000;\nBEGIN EXCLUSIVE;\nSELECT 'held';\n");
   await eventually(() => (out.includes('held') ? true : null), 'the exclusive transaction', 20000);
+  let done = false;
+  const end = async (tail) => {
+    if (done) return;
+    done = true;
+    const gone = new Promise((ok) => shell.once('exit', ok));
+    shell.stdin.end(`${tail}\n.quit\n`);
+    await gone;
+  };
   return {
-    async release() {
-      const gone = new Promise((ok) => shell.once('exit', ok));
-      shell.stdin.end('ROLLBACK;\n.quit\n');
-      await gone;
-    },
+    release: () => end('ROLLBACK;'),
+    commit: (sql) => end(`${sql};\nCOMMIT;`),
     kill: () => shell.kill(),
   };
 }
@@ -195,6 +201,38 @@ describe('a list that becomes view-only while its task is open', () => {
     }
     assert.equal(sqlRows(db, `SELECT title FROM tasks WHERE id = '${task}'`)[0]?.title, 'Prune the roses');
     assert.equal(await journalCount(s), 0);
+  }));
+
+  // Only the store learns of the new role: the owner's change lands while the window's write waits on the busy store.
+  it('a title that failed while the user could edit is not written by the quiet retry once the list is view-only', () => withRestart(async ({ s, db }) => {
+    const ids = await drive(s, SEED, [['Plant the bulbs']]);
+    const task = ids['Plant the bulbs'];
+    const shareSql = (role) => `INSERT OR REPLACE INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at)
+      VALUES ('garden', 'list', '${ids.list}', 'Errands', '${role}', 'active', NULL, '2026-01-01T00:00:00Z')`;
+    sqlRows(db, shareSql('editor'));
+    await drive(s, 'await automation.app.readModel.deviceChanged();');
+    await openList(s, ids, 1);
+    await openFromRow(s, task);
+    const busy = await holdStoreBusy(db);
+    try {
+      await focusSelected(s, '.app-panel .editor-title__input');
+      await type(s, 'Plant the bulbs deep');
+      await press(s, ENTER);
+      await eventually(() => shown(s, '.app-panel .save-status.is-error'), 'the failed save status', 60000);
+      assert.equal(await journalCount(s), 1);
+      await busy.commit(shareSql('viewer'));
+    } finally {
+      await busy.release().catch(() => busy.kill());
+    }
+    const notice = '.app-panel .callout--warning';
+    await eventually(() => shown(s, notice), 'the read-only notice after the quiet retry', 60000);
+    assert.match(await s.exec('return document.querySelector(arguments[0]).textContent', [notice]), /You can now only view this list\. Your change wasn’t saved\./);
+    assert.equal(await shown(s, '.app-panel [data-act="retrySave"]'), false);
+    await eventually(async () => ((await journalCount(s)) === 0 ? true : null), 'the refused entry dropped', 30000);
+    assert.equal(sqlRows(db, `SELECT title FROM tasks WHERE id = '${task}'`)[0]?.title, 'Plant the bulbs');
+    // The editor says it; no toast repeats it.
+    assert.equal(await shown(s, '.toast-region .toast'), false);
+    await s.screenshot('editor-read-only-after-retry-light.png');
   }));
 });
 

@@ -3,6 +3,7 @@
 // login in step with its preference.
 import { z } from 'zod';
 import type { FlushBroker } from '../commands/flush';
+import { isViewOnly } from '../core/errors';
 import type { CommandFamily } from '../commands/definitions';
 import { ensureFamily } from '../commands/runtime-of';
 import type { SaveJournalEntry } from '../commands/save-journal';
@@ -48,18 +49,35 @@ export type QuitStoreState = { readonly dialog: QuitDialogRecord | null; readonl
 const TASK_ID = /^[A-Za-z0-9_-]{1,64}$/;
 const isTaskLabel = (label: string) => label.startsWith('task-');
 
-/** Runs every failed task write again, silently; true once the host journal is empty. */
-export async function replayFailedWrites(app: QuitApp): Promise<boolean> {
+/** What replaying the failed writes reads of the main window's app object. */
+export type ReplayApp = {
+  readonly platform: { readonly journal: QuitApp['platform']['journal'] };
+  readonly feedback: Pick<Feedback, 'error'>;
+  readonly commands: QuitApp['commands'];
+};
+
+/** The store refused the write because its list is now view-only for this account. */
+const refusedAsViewOnly = (outcome: unknown): boolean => {
+  const o = outcome as { ok?: unknown; error?: unknown } | null;
+  return o?.ok === false && isViewOnly(o.error);
+};
+
+/**
+ * Runs every failed task write again, silently; true once the host journal is empty.
+ * A write whose list turned view-only meanwhile is dropped by the store: that is said once.
+ */
+export async function replayFailedWrites(app: ReplayApp): Promise<boolean> {
   ensureFamily(app.commands, TASK_EDIT_COMMANDS);
   ensureFamily(app.commands, TASK_COMMANDS);
+  let viewOnly = false;
   for (const entry of await app.commands.journal.entries()) {
     if (entry.entity !== 'task') continue;
-    if (entry.field === 'title') {
-      await app.commands.run('task.edit', { taskId: entry.entityId, field: 'title', value: entry.value }, { silent: true });
-    } else {
-      await app.commands.run('field.patch', { taskId: entry.entityId, patch: { [entry.field]: entry.value }, journal: true }, { silent: true });
-    }
+    const outcome = entry.field === 'title'
+      ? await app.commands.run('task.edit', { taskId: entry.entityId, field: 'title', value: entry.value }, { silent: true })
+      : await app.commands.run('field.patch', { taskId: entry.entityId, patch: { [entry.field]: entry.value }, journal: true }, { silent: true });
+    if (refusedAsViewOnly(outcome)) viewOnly = true;
   }
+  if (viewOnly) app.feedback.error({ key: 'save.readOnlyNow', group: 'replay' });
   return (await app.platform.journal.count()) === 0;
 }
 

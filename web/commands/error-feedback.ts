@@ -1,5 +1,5 @@
 // Turns any failure into a cause, a message key and a details line.
-import { isRefusal } from '../core/errors';
+import { isRefusal, isViewOnly } from '../core/errors';
 import { CommandRefusedError, DependencyRefusedError, TaskCommandError, type Params } from './definitions';
 
 export type ErrorCause =
@@ -17,6 +17,7 @@ export const storageErrorKinds: Readonly<Record<string, ErrorCause>> = Object.fr
   invalid_patch: 'refused',
   membership: 'refused',
   cycle: 'refused',
+  view_only: 'refused',
 });
 
 export const storageFailureCodes: readonly string[] = Object.freeze([
@@ -89,6 +90,7 @@ export function describeError(error: unknown): string | null {
 export function feedbackFromError(error: unknown, fallback: { key: string; params?: Params }): ErrorFeedback {
   // A refused link names its own message too: a loop reads better than a generic failure.
   const refused = error instanceof CommandRefusedError || error instanceof DependencyRefusedError ? error : null;
-  const key = refused?.errorKey ? refused.errorKey : fallback.key;
+  // A list turned view-only says so, whichever command hit it.
+  const key = isViewOnly(error) ? 'save.readOnlyNow' : refused?.errorKey ? refused.errorKey : fallback.key;
   return { key, params: fallback.params ?? {}, cause: classifyError(error), details: describeError(error) };
 }

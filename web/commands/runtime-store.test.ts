@@ -2,21 +2,16 @@
 // harness, the host's failed-writes journal, and the native stage. Faults are
 // injected at the plugin's IPC seam only.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { createRandomIds } from '../core/ids';
 import type { Task } from '../core/records/records';
-import { hostSqlExecutor, type Invoke, type SqlExecutor } from '../store/executor';
-import { createRepositories } from '../store/repos/repositories';
-import { sqliteDialect } from '../store/rows/dialect';
-import { createHostJournal } from '../store/host-journal';
-import { migratedStore } from '../store/testing/fixtures';
+import type { SqlExecutor } from '../store/executor';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import type { AnyCommandDef, CommandResult } from './definitions';
 import { openNativeStage } from './native-stage';
-import { createCommandRuntime } from './runtime';
-import type { JournalPort, Timers } from './save-journal';
+import type { Timers } from './save-journal';
 import type { Repos } from './store-shapes';
-import { TASK_EDIT_COMMANDS } from './task-edit';
-import { sequentialIds } from './testing/fixtures';
+import {
+  journaled as journaledIn, manualTimers, reposOver, seededStore, TAG, TASK, until, windowOver as storeWindow,
+} from './testing/store-runtime';
 import { memoryStorage } from './testing/memory-store';
 
 let harness: Harness;
@@ -24,87 +19,6 @@ beforeAll(() => {
   harness = startHarness();
 });
 afterAll(() => harness?.stop());
-
-const LIST = 'list_home';
-const TASK = 'task_plan';
-const TAG = 'tag_soon';
-
-/** A clock one second further on at every reading. */
-function ticking(): () => Date {
-  let tick = 0;
-  return () => new Date(Date.UTC(2026, 2, 2, 9, 0, (tick += 1)));
-}
-
-/** Timers the test fires by hand; `delays` lists every delay asked for. */
-function manualTimers() {
-  const due = new Map<number, () => void>();
-  const delays: number[] = [];
-  let next = 0;
-  const timers: Timers = {
-    setTimeout(run, ms) {
-      delays.push(ms);
-      due.set((next += 1), run);
-      return next;
-    },
-    clearTimeout: (handle) => void due.delete(handle as number),
-  };
-  function fire(): void {
-    const [first] = [...due];
-    if (!first) throw new Error('no timer is due');
-    due.delete(first[0]);
-    first[1]();
-  }
-  return { timers, delays, fire, due: () => due.size };
-}
-
-/** Polls until `done` holds while the harness answers; the test's own time limit ends a hang. */
-async function until(done: () => boolean | Promise<boolean>): Promise<void> {
-  while (!(await done())) await new Promise((r) => setTimeout(r, 2));
-}
-
-type Fault = 'none' | 'fail' | 'hangBeforeCommit' | 'hangAfterCommit';
-
-/** The harness's invoke with a switch on atomic batches: fail as a disk error, or stop answering. */
-function faultyInvoke(invoke: Invoke) {
-  const state = { fault: 'none' as Fault, failures: 0, batches: 0 };
-  const wrapped: Invoke = async (command, args) => {
-    if (command !== 'plugin:nivora-db|batch') return invoke(command, args);
-    state.batches += 1;
-    if (state.fault === 'fail' && state.failures > 0) {
-      state.failures -= 1;
-      throw { code: 'io_error', message: 'disk I/O error' };
-    }
-    if (state.fault === 'hangBeforeCommit') return new Promise(() => undefined);
-    const answer = await invoke(command, args);
-    if (state.fault === 'hangAfterCommit') return new Promise(() => undefined);
-    return answer;
-  };
-  return { invoke: wrapped, state };
-}
-
-let files = 0;
-
-/** A migrated store with one list, a tag and a task, and a faulty executor over the same file. */
-async function seededStore() {
-  const db = await migratedStore(harness);
-  const repos = reposOver(db);
-  await repos.apply([
-    { kind: 'list.insert', row: { id: LIST, title: 'Home' } },
-    { kind: 'tag.insert', row: { id: TAG, name: 'soon', color: null } },
-    { kind: 'task.insert', row: { id: TASK, listId: LIST, title: 'Plan', notes: 'first notes' } },
-  ], { now: '2026-03-01T10:00:00.000Z', origin: 'command' });
-  const name = (await db.select('PRAGMA database_list'))[0]?.file as string;
-  const faulty = faultyInvoke(harness.invoke);
-  const executor = hostSqlExecutor(name, { invoke: faulty.invoke });
-  files += 1;
-  return { db, repos, executor, faults: faulty.state, sourceId: `window-${files}` };
-}
-
-function reposOver(executor: SqlExecutor) {
-  return createRepositories(executor, sqliteDialect, {
-    ids: createRandomIds(() => crypto.randomUUID()), clock: ticking(), origin: 'dev-test',
-  });
-}
 
 // A command with an undo that touches a task's fields and its tags.
 const retag: AnyCommandDef = {
@@ -134,28 +48,14 @@ const retag: AnyCommandDef = {
   error: () => ({ key: 'toast.saveFailed' }),
 };
 
-/** The host's journal as the app hands it to the runtime. */
-function hostJournalPort(): JournalPort {
-  const journal = createHostJournal(harness.invoke);
-  return { append: journal.append, list: journal.list, remove: async (id) => void (await journal.remove(id)), count: journal.count };
-}
-
-function windowOver(repos: Repos, sourceId: string, timers: Timers = manualTimers().timers) {
-  const runtime = createCommandRuntime({
-    repos, journal: hostJournalPort(), sourceId, bus: { emit: () => undefined },
-    clock: ticking(), ids: sequentialIds(), timers, log: () => undefined,
-  });
-  runtime.commands.register({ ...TASK_EDIT_COMMANDS, 'test.retag': retag });
-  return runtime;
-}
+const windowOver = (repos: Repos, sourceId: string, timers: Timers = manualTimers().timers) =>
+  storeWindow(harness, repos, sourceId, timers, { 'test.retag': retag });
 
 type Runtime = ReturnType<typeof windowOver>;
 const titleIn = (runtime: Runtime) => runtime.data.snapshot().tasks.find((t) => t.id === TASK)?.title;
 const toasts = (runtime: Runtime) => runtime.feedback.store.getState().toasts.map((t) => t.key);
 const stored = async (repos: Repos) => (await repos.tasks.getMany([TASK]))[0];
-const journaled = async (sourceId: string) =>
-  ((await harness.invoke('plugin:nivora-db|journal_read', {})) as { sourceId: string; value: unknown }[])
-    .filter((e) => e.sourceId === sourceId).map((e) => e.value);
+const journaled = (sourceId: string) => journaledIn(harness, sourceId);
 const rename = (value: string) => ({ taskId: TASK, field: 'title', value });
 
 /** Drops the write stamps, which an undo moves on by design. */
@@ -167,7 +67,7 @@ function unstamped(value: unknown): unknown {
 
 describe('command runner over the SQL store', () => {
   it('undoes a committed command back to the original snapshot apart from stamps', async () => {
-    const { repos, sourceId } = await seededStore();
+    const { repos, sourceId } = await seededStore(harness);
     const runtime = windowOver(repos, sourceId);
     await runtime.data.load();
     const before = runtime.data.snapshot();
@@ -181,7 +81,7 @@ describe('command runner over the SQL store', () => {
   });
 
   it('keeps typed text and its host journal entry through failed commits, retrying at 1, 2 and 4 s', async () => {
-    const { repos, executor, faults, sourceId } = await seededStore();
+    const { repos, executor, faults, sourceId } = await seededStore(harness);
     const clock = manualTimers();
     const runtime = windowOver(reposOver(executor), sourceId, clock.timers);
     await runtime.data.load();
@@ -202,7 +102,7 @@ describe('command runner over the SQL store', () => {
   });
 
   it('reloads after the store refuses a batch and re-runs the command on retry', async () => {
-    const { repos, sourceId } = await seededStore();
+    const { repos, sourceId } = await seededStore(harness);
     const runtime = windowOver(repos, sourceId);
     await runtime.data.load();
     // Another window deletes the task before this edit commits.
@@ -231,7 +131,7 @@ describe('native stage over the SQL store', () => {
     ['before its commit, so the next window applies it', 'hangBeforeCommit' as const, 'From the dead window'],
     ['after its commit, so no window applies it again', 'hangAfterCommit' as const, 'Newer elsewhere'],
   ])('replays a batch of a window that died %s', async (_label, fault, expected) => {
-    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const { db, repos, executor, faults, sourceId } = await seededStore(harness);
     const storage = memoryStorage();
     const dying = windowOver(await openStage(executor, storage), sourceId);
     await dying.data.load();
@@ -256,7 +156,7 @@ describe('native stage over the SQL store', () => {
   });
 
   it('drops a left-behind batch the store now refuses and still opens', async () => {
-    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const { db, repos, executor, faults, sourceId } = await seededStore(harness);
     const storage = memoryStorage();
     const dying = windowOver(await openStage(executor, storage), sourceId);
     await dying.data.load();
@@ -270,7 +170,7 @@ describe('native stage over the SQL store', () => {
 
   // The host journal shows only the newest entry of a field, so the older one is gone before anyone lists it.
   it('drops the retry and the staged batch of a failed edit once a newer edit of the field saves', async () => {
-    const { db, repos, executor, faults, sourceId } = await seededStore();
+    const { db, repos, executor, faults, sourceId } = await seededStore(harness);
     const storage = memoryStorage();
     const clock = manualTimers();
     const runtime = windowOver(await openStage(executor, storage), sourceId, clock.timers);

@@ -1,7 +1,7 @@
 // The command runner of one window: a command's result is painted at once,
 // its typed values are written ahead, its writes commit one batch at a time,
 // and a failure keeps what the user typed, offers a retry and retries quietly.
-import { isRefusal } from '../core/errors';
+import { isRefusal, isViewOnly } from '../core/errors';
 import { createRandomIds, type IdGenerator } from '../core/ids';
 import { createDataModel, type Log } from './data-model';
 import {
@@ -67,7 +67,14 @@ export function createCommandRuntime(options: {
   /** Commits one batch, tells the other windows, and remembers what to read back. */
   async function commitWrites(seq: number, writes: readonly WriteOp[], ctx: ApplyContext, typed: readonly TypedEntry[]) {
     if (!repos) throw new Error('commands: this window has no open data source');
-    const answer = await repos.apply(writes, ctx);
+    let answer: Awaited<ReturnType<Repos['apply']>>;
+    try {
+      answer = await repos.apply(writes, ctx);
+    } catch (error) {
+      // This window's picture of the shares was behind the store's: it reads them again.
+      if (isViewOnly(error)) bus.emit('data:changed', { entities: ['share'] });
+      throw error;
+    }
     const parts = snapshotPartsFor(answer.scope.entities);
     const byTask = taskOnlyReload(writes, answer.scope.taskIds, model.base());
     const scope = (byTask ? null : moveReload(writes, answer.scope, parts))
@@ -201,11 +208,12 @@ export function createCommandRuntime(options: {
     return succeeded(a);
   }
 
+  const toastShown = (tid: string | null) => tid !== null && feedback.store.getState().toasts.some((t) => t.id === tid);
+
   function succeeded(a: Attempt): RunOutcome {
     const replaces = a.opts.replaces ?? null;
-    const shown = (tid: string | null) => tid !== null && feedback.store.getState().toasts.some((t) => t.id === tid);
     if (a.opts.quiet) {
-      if (shown(replaces)) feedback.toast({ key: 'common.saved', replaces });
+      if (toastShown(replaces)) feedback.toast({ key: 'common.saved', replaces });
       return { ok: true, result: a.result, slot: undoSlot.current() };
     }
     let slot: UndoSlot | null = undoSlot.current();
@@ -302,6 +310,8 @@ export function createCommandRuntime(options: {
     cleanup.dropKept(a.typed);
     await cleanup.release(journalIds);
     if (a.opts.silent) return { ok: false, error, cause: fb.cause, toastId: null };
+    // An editor that took over the failure from its toast shows the read-only state itself.
+    if (a.opts.quiet && isViewOnly(error) && !toastShown(a.opts.replaces ?? null)) return { ok: false, error, cause: fb.cause, toastId: null };
     // The user's own retry runs the command anew against what the store holds now.
     const retry = a.opts.noRetry || a.opts.quiet ? {} : { retry: () => void run(a.id, a.args, { replaces: toastId }) };
     const toastId: string = feedback.error({
@@ -348,7 +358,7 @@ export function createCommandRuntime(options: {
         undoSlot.restore(slot);
         const fb = feedbackFromError(error, { key: 'save.failed' });
         const failedToast = feedback.error({
-          key: 'save.failed', details: fb.details, group: 'undo', replaces: toastId, retry: () => void undo(),
+          key: fb.key, details: fb.details, group: 'undo', replaces: toastId, retry: () => void undo(),
         });
         if (hasStage(repos) && !isRefusal(error)) watch.failed(writes, failedToast, [], []);
         return { ok: false, reason: 'failed', error };

@@ -113,6 +113,16 @@ export class ImportError extends DomainError {
   }
 }
 
+/** The account may only view the list the write touches; no retry passes until its role changes. */
+export class ViewOnlyError extends DomainError {
+  readonly listId: string;
+  constructor(listId: string) {
+    super('view_only', `list ${listId} is view-only for this account`);
+    this.name = 'ViewOnlyError';
+    this.listId = listId;
+  }
+}
+
 /**
  * Codes by which the store refuses a batch for its data: retrying the same
  * writes can never succeed. Every other failure (storage, transport, internal)
@@ -120,8 +130,13 @@ export class ImportError extends DomainError {
  */
 export const refusalCodes: ReadonlySet<string> = new Set([
   'unique', 'foreign_key', 'check', 'not_null', 'constraint',
-  'conflict', 'duplicate', 'guard_mismatch', 'not_found', 'invalid_patch', 'membership', 'cycle',
+  'conflict', 'duplicate', 'guard_mismatch', 'not_found', 'invalid_patch', 'membership', 'cycle', 'view_only',
 ]);
+
+/** True when the store refused the writes because their list is view-only for this account (also once it crossed windows). */
+export function isViewOnly(error: unknown): boolean {
+  return typeof error === 'object' && error !== null && (error as { code?: unknown }).code === 'view_only' && !(error instanceof StorageError);
+}
 
 /** True when the store refused the writes themselves; never for a `StorageError`. */
 export function isRefusal(error: unknown): boolean {

@@ -50,13 +50,17 @@ describe('the save writer on the store', { timeout: 30_000 }, () => {
     expect(await w.column('weight')).not.toBe(-1);
   });
 
-  it('writes nothing for a task whose list became view-only, and says so instead of a toast', async () => {
+  // The window may not have heard of the new role yet: then the store refuses, and the window reads its shares again.
+  it.each([
+    ['the window knows of it', true],
+    ['only the store knows of it', false],
+  ])('writes nothing for a task whose list became view-only (%s), and says so instead of a toast', async (_label, heard) => {
     const w = await opened();
     await w.executor.execute(
       "INSERT INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at) VALUES ('s1', 'list', 'home', 'Home', 'viewer', 'active', NULL, '2026-01-01T00:00:00Z')",
       [],
     );
-    await w.app.readModel.deviceChanged();
+    if (heard) await w.app.readModel.deviceChanged();
     let told = 0;
     const write = createSaveWriter(w.app, 't', () => true, () => { told += 1; });
     expect([await write('title', 'Water the ferns'), await write('notes', 'Twice a week')]).toEqual([false, false]);
@@ -64,6 +68,8 @@ describe('the save writer on the store', { timeout: 30_000 }, () => {
     expect([await w.column('title'), await w.column('description')]).toEqual(['Water plants', null]);
     expect(await w.app.commands.journal.count()).toBe(0);
     expect(w.app.feedback.store.getState().toasts).toEqual([]);
+    await w.app.readModel.settled();
+    expect(w.app.readModel.get().access.rows.get('t')?.access).toBe('viewer');
   });
 
   it('journals at the last checkpoint only what failed, never a write that committed', async () => {

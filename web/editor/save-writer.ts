@@ -2,6 +2,7 @@
 // field through "field.patch" with its value written ahead into the journal.
 import type { AppContainer } from '../app/app';
 import { canWrite } from '../core/access/access';
+import { isViewOnly } from '../core/errors';
 import { closingTasks } from './closing-tasks';
 
 export type WriterApp = Pick<AppContainer, 'commands' | 'feedback' | 'readModel'>;
@@ -28,6 +29,8 @@ export function createSaveWriter(app: WriterApp, taskId: string, showing: () => 
     if (!outcome.ok && outcome.toastId !== null && showing() && !closingTasks(app).has(taskId)) {
       app.feedback.dismiss(outcome.toastId);
     }
+    // The store knew of the view-only list before this window did.
+    if (!outcome.ok && isViewOnly(outcome.error)) readOnlyNow();
     return outcome.ok;
   };
 }

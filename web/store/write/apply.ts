@@ -11,6 +11,7 @@ import { prefetchInsertChecks } from './prefetch';
 import * as records from './record-ops';
 import { restoreUpsert } from './restore-op';
 import { addClearSample, addTombstone, addUntombstone } from './shared';
+import { refuseViewOnly } from './view-only-guard';
 import * as tasks from './task-ops';
 
 export type { ApplyContext } from './composer';
@@ -153,6 +154,7 @@ async function compose(executor: SqlExecutor, dialect: SqlDialect, ops: readonly
     if (!handlerOf(op.kind)) throw new Error('not implemented: WP-I1-12');
   }
   const c = createComposer(executor, dialect, context);
+  await refuseViewOnly(c, ops);
   await prefetchInsertChecks(c, ops);
   for (const op of ops) {
     const handler = handlerOf(op.kind) as Handler<WriteKind>; // checked above
