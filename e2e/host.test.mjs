@@ -176,13 +176,18 @@ describe('two windows', () => {
     await s.exec(`globalThis.__heard = [];
       new BroadcastChannel('nivora-e2e').onmessage = (e) => globalThis.__heard.push(e.data);`);
     await s.switchTo(main);
+    // A channel opened in another web process joins asynchronously: post until heard.
     await s.exec(`localStorage.setItem('nivora.e2e', 'from main');
-      new BroadcastChannel('nivora-e2e').postMessage('hello from main');
+      const channel = new BroadcastChannel('nivora-e2e');
+      globalThis.__posting = setInterval(() => channel.postMessage('hello from main'), 200);
       navigator.locks.request('nivora-e2e-held', () => new Promise(() => {}));`);
     await s.switchTo(task);
     // Another web process learns of the write asynchronously.
     await eventually(() => s.exec(`return localStorage.getItem('nivora.e2e') === 'from main'`), 'the shared storage');
     await eventually(() => s.exec('return globalThis.__heard.includes("hello from main")'), 'the broadcast');
+    await s.switchTo(main);
+    await s.exec('clearInterval(globalThis.__posting)');
+    await s.switchTo(task);
     const held = await s.execAsync(`const done = arguments[0];
       navigator.locks.query().then((q) => done(q.held.map((l) => l.name)));`);
     assert.ok(held.includes('nivora-e2e-held'));
