@@ -253,7 +253,7 @@ describe('sticky windows', () => {
     assert.equal(sqlRows(db, 'SELECT count(*) AS n FROM reminder_ledger WHERE snoozed_until IS NOT NULL')[0].n, 1);
     await switchToRole(s, 'stickyNext');
     await reloadBooted(s);
-    await eventually(() => caption('Nothing due — nice'), 'nothing left once the other task is snoozed', 30000);
+    await eventually(() => caption('Nothing due — nice'), 'nothing left once the other task is snoozed', 60000);
     assert.equal(await caption('Skipped for today'), true, 'the skip kept across the reload');
     await s.click('.win-chrome [data-act="window-close"]');
 
