@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
-// Long lists on a real store: the upcoming view and the results page render a
-// window of their rows, arrows walk past the window's edge onto rows rendered
+// Long lists on a real store: the upcoming view, the results page and a matrix
+// quadrant render a window of their rows, arrows walk past the window's edge onto rows rendered
 // on demand, and the focused row and the panel's task stay rendered.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -20,7 +20,7 @@ const idOf = (n: number) => `t${String(n).padStart(3, '0')}`;
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
   ...Array.from({ length: COUNT }, (_, i): WriteOp[] => [
-    { kind: 'task.insert', row: { id: idOf(i), listId: 'home', title: `Task ${String(i).padStart(3, '0')}`, order: i, dueDate: today } },
+    { kind: 'task.insert', row: { id: idOf(i), listId: 'home', title: `Task ${String(i).padStart(3, '0')}`, order: i, dueDate: today, importance: 'high', urgency: 'high' } },
     { kind: 'task.setLists', taskId: idOf(i), listIds: ['home'] },
   ]).flat(),
 ];
@@ -76,6 +76,23 @@ describe('long lists', { timeout: 90_000 }, () => {
     // A row whose menu is open stays rendered for the menu's anchor.
     act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'row', anchor: 'anchor-rowmenu', arg: idOf(COUNT - 30) } }));
     await waitFor(() => expect(rowEl(COUNT - 30)).not.toBeNull());
+  });
+
+  it('the matrix windows a long quadrant; End and arrows reach cards out of view, an open menu keeps its card', async () => {
+    const w = await open({ view: 'matrix' });
+    const quadrant = await screen.findByRole('region', { name: 'Do now' });
+    expect(quadrant.querySelectorAll('[role=treeitem]').length).toBeLessThan(COUNT / 2);
+    walkPastEdge();
+    fireEvent.keyDown(document.activeElement as Element, { key: 'End' });
+    expect(document.activeElement?.id).toBe(`task-${idOf(COUNT - 1)}`);
+    fireEvent.keyDown(document.activeElement as Element, { key: 'ArrowUp' });
+    expect(document.activeElement?.id).toBe(`task-${idOf(COUNT - 2)}`);
+    fireEvent.keyDown(document.activeElement as Element, { key: 'Home' });
+    expect(document.activeElement?.id).toBe(`task-${idOf(0)}`);
+    expect(renderedIds().length).toBeLessThan(COUNT / 2);
+    // A card whose menu is open stays rendered for the menu's anchor, far from focus.
+    act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'mxrow', anchor: 'anchor-rowmenu', arg: idOf(COUNT - 40) } }));
+    await waitFor(() => expect(rowEl(COUNT - 40)).not.toBeNull());
   });
 
   it('the results page windows a long group and keeps the focused row when the list changes', async () => {
