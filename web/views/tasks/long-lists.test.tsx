@@ -17,13 +17,14 @@ configure({ asyncUtilTimeout: 8000 });
 const COUNT = 300;
 const today = localDateOf(new Date().toISOString());
 const idOf = (n: number) => `t${String(n).padStart(3, '0')}`;
-const seed: WriteOp[] = [
+const seedOf = (level: 'high' | 'none'): WriteOp[] => [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
   ...Array.from({ length: COUNT }, (_, i): WriteOp[] => [
-    { kind: 'task.insert', row: { id: idOf(i), listId: 'home', title: `Task ${String(i).padStart(3, '0')}`, order: i, dueDate: today, importance: 'high', urgency: 'high' } },
+    { kind: 'task.insert', row: { id: idOf(i), listId: 'home', title: `Task ${String(i).padStart(3, '0')}`, order: i, dueDate: today, importance: level, urgency: level } },
     { kind: 'task.setLists', taskId: idOf(i), listIds: ['home'] },
   ]).flat(),
 ];
+const seed = seedOf('high');
 
 const renderedIds = () => [...document.querySelectorAll<HTMLElement>('[role=treeitem][data-task-id]')].map((e) => e.dataset.taskId);
 const rowEl = (n: number) => document.getElementById(`task-${idOf(n)}`);
@@ -39,8 +40,8 @@ function windowEdge(): number {
 describe('long lists', { timeout: 90_000 }, () => {
   const store = appsOnStore();
 
-  async function open(route: Record<string, string>) {
-    const w = await store.open(seed);
+  async function open(route: Record<string, string>, ops = seed) {
+    const w = await store.open(ops);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate(route as never));
     await screen.findByRole('heading', { level: 1 }, { timeout: 30_000 });
@@ -93,6 +94,12 @@ describe('long lists', { timeout: 90_000 }, () => {
     // A card whose menu is open stays rendered for the menu's anchor, far from focus.
     act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'mxrow', anchor: 'anchor-rowmenu', arg: idOf(COUNT - 40) } }));
     await waitFor(() => expect(rowEl(COUNT - 40)).not.toBeNull());
+  });
+
+  it('the matrix windows a long tray of tasks without priority, arrows walking past its edge', async () => {
+    await open({ view: 'matrix' }, seedOf('none'));
+    expect(document.querySelector('#mx-tray-rows .virt-spacer')).not.toBeNull();
+    walkPastEdge();
   });
 
   it('the results page windows a long group and keeps the focused row when the list changes', async () => {
