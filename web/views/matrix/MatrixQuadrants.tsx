@@ -1,6 +1,6 @@
 // The four quadrants of the matrix, each a drop target with its rows as a
 // small tree; a valid drag over a quadrant previews the levels it would give.
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { Level } from '../../core/levels';
 import { Icon } from '../../ui/icon';
@@ -25,11 +25,12 @@ export type MatrixRowProps = {
   readonly handlers: TaskRowHandlers;
 };
 
-/** A quadrant's or the tray's rows: one tab stop, remembered per group. */
+/** A quadrant's rows: one tab stop, remembered per quadrant; a long quadrant renders only the cards in view. */
 export function MatrixRows({ rows, label, p }: { readonly rows: MatrixQuadrant['rows']; readonly label: string; readonly p: MatrixRowProps }) {
   const [active, setActive] = useState<string | null>(null);
+  const treeRows = useMemo(() => treeRowsOf(rows), [rows]);
   return (
-    <TaskTree rows={treeRowsOf(rows)} label={label} flat activeId={active} onActive={setActive} anchorId="anchor-rowmenu" on={p.handlers}
+    <TaskTree rows={treeRows} label={label} flat windowed="list" activeId={active} onActive={setActive} anchorId="anchor-rowmenu" on={p.handlers}
       rowState={(row) => ({
         density: 'compact', selected: row.task.id === p.panelTask, menuOpen: row.task.id === p.menuTask,
         renaming: row.task.id === p.renaming, dragging: p.zones.lifted === row.task.id,

@@ -68,7 +68,7 @@ export function PriorityMatrix() {
   const rowProps = { zones, panelTask: v.panelTask, menuTask, renaming, handlers };
   const summary = <>{tt('mx.sub')} <InfoTip name="mx-rule" text={tt('mx.mediumRule')} /></>;
   return (
-    <ViewHost view="matrix" read={v.read} standardActions={{ onAdd: () => addTo(null) }} summary={{ text: summary }}>
+    <ViewHost view="matrix" read={v.read} bodyCls="view-body--pad view-body--matrix" standardActions={{ onAdd: () => addTo(null) }} summary={{ text: summary }}>
       <div ref={root} className="vs-matrix" data-view="matrix">
         {model.noneYet ? (
           <InlineMessage tone="info"><strong>{tt('mx.emptyNoPriorityTitle')}</strong> {tt('mx.emptyNoPriorityBody')}</InlineMessage>

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-// Long lists on a real store: the upcoming view, the results page and the list
-// page render a window of their rows, arrows walk past the window's edge onto
-// rows rendered on demand, and the focused row and the panel's task stay
-// rendered; on the list page a row out of the first window moves and renames.
+// Long lists on a real store: the upcoming view, the results page, the list
+// page and a matrix quadrant render a window of their rows, arrows walk past
+// the window's edge onto rows rendered on demand, and the focused row and the
+// panel's task stay rendered; on the list page a row out of the first window
+// moves and renames.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
@@ -18,13 +19,14 @@ configure({ asyncUtilTimeout: 8000 });
 const COUNT = 300;
 const today = localDateOf(new Date().toISOString());
 const idOf = (n: number) => `t${String(n).padStart(3, '0')}`;
-const seed: WriteOp[] = [
+const seedOf = (level: 'high' | 'none'): WriteOp[] => [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
   ...Array.from({ length: COUNT }, (_, i): WriteOp[] => [
-    { kind: 'task.insert', row: { id: idOf(i), listId: 'home', title: `Task ${String(i).padStart(3, '0')}`, order: i, dueDate: today } },
+    { kind: 'task.insert', row: { id: idOf(i), listId: 'home', title: `Task ${String(i).padStart(3, '0')}`, order: i, dueDate: today, importance: level, urgency: level } },
     { kind: 'task.setLists', taskId: idOf(i), listIds: ['home'] },
   ]).flat(),
 ];
+const seed = seedOf('high');
 
 const renderedIds = () => [...document.querySelectorAll<HTMLElement>('[role=treeitem][data-task-id]')].map((e) => e.dataset.taskId);
 const rowEl = (n: number) => document.getElementById(`task-${idOf(n)}`);
@@ -40,8 +42,8 @@ function windowEdge(): number {
 describe('long lists', { timeout: 90_000 }, () => {
   const store = appsOnStore();
 
-  async function open(route: Record<string, string>) {
-    const w = await store.open(seed);
+  async function open(route: Record<string, string>, ops = seed) {
+    const w = await store.open(ops);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => w.app.router.navigate(route as never));
     await screen.findByRole('heading', { level: 1 }, { timeout: 30_000 });
@@ -77,6 +79,29 @@ describe('long lists', { timeout: 90_000 }, () => {
     // A row whose menu is open stays rendered for the menu's anchor.
     act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'row', anchor: 'anchor-rowmenu', arg: idOf(COUNT - 30) } }));
     await waitFor(() => expect(rowEl(COUNT - 30)).not.toBeNull());
+  });
+
+  it('the matrix windows a long quadrant; End and arrows reach cards out of view, an open menu keeps its card', async () => {
+    const w = await open({ view: 'matrix' });
+    const quadrant = await screen.findByRole('region', { name: 'Do now' });
+    expect(quadrant.querySelectorAll('[role=treeitem]').length).toBeLessThan(COUNT / 2);
+    walkPastEdge();
+    fireEvent.keyDown(document.activeElement as Element, { key: 'End' });
+    expect(document.activeElement?.id).toBe(`task-${idOf(COUNT - 1)}`);
+    fireEvent.keyDown(document.activeElement as Element, { key: 'ArrowUp' });
+    expect(document.activeElement?.id).toBe(`task-${idOf(COUNT - 2)}`);
+    fireEvent.keyDown(document.activeElement as Element, { key: 'Home' });
+    expect(document.activeElement?.id).toBe(`task-${idOf(0)}`);
+    expect(renderedIds().length).toBeLessThan(COUNT / 2);
+    // A card whose menu is open stays rendered for the menu's anchor, far from focus.
+    act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'mxrow', anchor: 'anchor-rowmenu', arg: idOf(COUNT - 40) } }));
+    await waitFor(() => expect(rowEl(COUNT - 40)).not.toBeNull());
+  });
+
+  it('the matrix windows a long tray of tasks without priority, arrows walking past its edge', async () => {
+    await open({ view: 'matrix' }, seedOf('none'));
+    expect(document.querySelector('#mx-tray-rows .virt-spacer')).not.toBeNull();
+    walkPastEdge();
   });
 
   it('the results page windows a long group and keeps the focused row when the list changes', async () => {

@@ -11,6 +11,8 @@ export type TaskRowWindowOptions = {
   readonly keep: readonly (string | null | undefined)[];
   /** The list is one part of a longer scrolling page. */
   readonly section?: boolean;
+  /** The element that holds a whole row, when the task row sits inside one; the row itself by default. */
+  readonly rowElementOf?: (id: string) => HTMLElement | null;
 };
 
 export type TaskRowWindow = VirtualWindow & {
@@ -56,7 +58,7 @@ export function useTaskRowWindow(ids: readonly string[], options: TaskRowWindowO
     if (!win.windowed) return;
     const first = win.segments[0]?.from;
     const id = first === undefined ? undefined : ids[first];
-    if (id !== undefined) win.measure(first, document.getElementById(rowElementId(id)));
+    if (id !== undefined) win.measure(first, options.rowElementOf?.(id) ?? document.getElementById(rowElementId(id)));
   });
   return { ...win, originRef };
 }
