@@ -252,7 +252,8 @@ describe('a session bus without a watcher, beside an XEmbed tray', () => {
     try {
       const pid = s.hostPid();
       assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-      const icon = await eventually(() => tray.docked().at(-1), 'the fallback icon docked', 30000);
+      const icon = await eventually(() => tray.docked().at(-1), 'the fallback icon docked', 30000)
+        .catch((e) => { throw new Error(`${e.message}; log ${String(s.log()).slice(-3000)}`); });
       await closeMain(s, pid, 'hidden');
       // A click on the icon opens the menu; its second entry is "Show Nivora".
       const x11 = x11On(display.display);
