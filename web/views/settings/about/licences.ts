@@ -39,6 +39,7 @@ export const LICENCE_TABLE: readonly LicenceRow[] = Object.freeze([
   { component: 'libsecret', licence: LGPL, page: false, web: false, testOnly: false, links: ['libsecret-1'] },
   { component: 'Ayatana AppIndicator', licence: 'LGPL 2.1 or LGPL 3', page: false, web: false, testOnly: false, links: ['ayatana-appindicator3-0.1'] },
   { component: 'keybinder', licence: 'MIT', page: false, web: false, testOnly: false, links: ['keybinder-3.0'] },
+  { component: 'libX11', licence: 'MIT', page: false, web: false, testOnly: false, links: ['x11'] },
   { component: 'libpng', licence: 'libpng licence', page: false, web: false, testOnly: false, links: ['libpng'] },
   { component: 'nlohmann/json', licence: 'MIT', page: false, web: false, testOnly: false, links: ['nlohmann_json'] },
   { component: 'Brotli', licence: 'MIT', page: false, web: false, testOnly: false, links: ['libbrotlienc', 'libbrotlidec'] },
