@@ -61,8 +61,8 @@ describe('the workspace sidebar', () => {
     await press(s, ENTER);
     await eventually(() => sqlRows(db, 'SELECT name FROM projects WHERE deleted_at IS NULL').length === 1, 'the project row');
     assert.deepEqual(sqlRows(db, 'SELECT name FROM projects'), [{ name: 'Home' }]);
-    await eventually(() => s.exec('return document.querySelector(".ws-nav #ws-lists")?.textContent'), 'the scoped lists title')
-      .then(async () => assert.equal(await s.exec('return document.querySelector(".ws-nav #ws-lists").textContent'), 'Lists in Home'));
+    // The sidebar may draw once more after the row is stored: wait for the title it settles on.
+    await eventually(async () => (await s.exec('return document.querySelector(".ws-nav #ws-lists")?.textContent')) === 'Lists in Home', 'the scoped lists title "Lists in Home"');
   });
 
   it('creates a list in the project and opens it', async () => {
