@@ -78,5 +78,5 @@ export function useListDrag(o: ListDragOptions) {
       </div>
     );
   }
-  return { rowState, rowDrag, topLevelZone, cancel: engine.cancel };
+  return { rowState, rowDrag, lifted, topLevelZone, cancel: engine.cancel };
 }
