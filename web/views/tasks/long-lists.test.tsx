@@ -44,6 +44,18 @@ const seed = seedOf('high');
 const renderedIds = () => [...document.querySelectorAll<HTMLElement>('[role=treeitem][data-task-id]')].map((e) => e.dataset.taskId);
 const rowEl = (n: number) => document.getElementById(`task-${idOf(n)}`);
 
+/** The ids of the task rows that rendered while `run` ran. */
+async function rowsRenderedBy(run: () => Promise<void> | void): Promise<string[]> {
+  rowRenders.ids = [];
+  rowRenders.counting = true;
+  try {
+    await run();
+  } finally {
+    rowRenders.counting = false;
+  }
+  return [...rowRenders.ids].sort();
+}
+
 /** The last row of the first rendered run: the window's lower edge. */
 function windowEdge(): number {
   const ids = renderedIds();
@@ -156,20 +168,33 @@ describe('long lists', { timeout: 90_000 }, () => {
     const scroller = tree?.parentElement as HTMLElement;
     vi.spyOn(tree as HTMLElement, 'getBoundingClientRect').mockImplementation(() => new DOMRect(0, -scroller.scrollTop, 0, 0));
     const before = renderedIds();
-    rowRenders.ids = [];
-    rowRenders.counting = true;
-    try {
+    await rowsRenderedBy(async () => {
       act(() => {
         scroller.scrollTop = 200;
         scroller.dispatchEvent(new Event('scroll'));
       });
       await waitFor(() => expect(renderedIds()).not.toEqual(before));
-    } finally {
-      rowRenders.counting = false;
-    }
+    });
     const entering = renderedIds().filter((id) => !before.includes(id));
     expect(entering.length).toBeGreaterThan(0);
     expect(entering.length).toBeLessThan(10);
     expect([...rowRenders.ids].sort()).toEqual([...entering].sort());
+  });
+
+  it('a drag over the list page renders only the rows that show the drop', async () => {
+    await open({ view: 'workspace', list: 'home' });
+    const data = { effectAllowed: '', dropEffect: '', setData: () => {}, getData: () => '', setDragImage: () => {}, types: [] };
+    const showingDrop = () => [...document.querySelectorAll<HTMLElement>('[role=treeitem][data-task-id]')]
+      .filter((e) => e.matches('.is-drop-into, .is-drop-invalid') || e.querySelector(':scope > .drop-line') !== null)
+      .map((e) => e.dataset.taskId ?? '');
+    fireEvent.dragStart(rowEl(3) as HTMLElement, { dataTransfer: data });
+    await waitFor(() => expect(rowEl(3)?.classList.contains('is-dragging')).toBe(true));
+    expect(showingDrop()).toEqual([]);
+    const rendered = await rowsRenderedBy(async () => {
+      fireEvent.dragOver(rowEl(6) as HTMLElement, { dataTransfer: data });
+      await waitFor(() => expect(showingDrop()).not.toEqual([]));
+    });
+    expect(rendered).toEqual(showingDrop().sort());
+    fireEvent.dragEnd(rowEl(3) as HTMLElement, { dataTransfer: data });
   });
 });
