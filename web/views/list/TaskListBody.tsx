@@ -167,6 +167,7 @@ export function TaskListBody(p: TaskListBodyProps) {
       multiselect={p.selectMode}
       anchorId={anchorId}
       windowed={p.windowed ? 'section' : undefined}
+      keep={[p.selectedId, renamingId, menu?.id, p.justAddedId, draggable ? drag.lifted : null]}
       rowState={(row) => ({
         selected: row.task.id === p.selectedId,
         bulk: p.selectMode ? { picked: p.picks?.has(row.task.id) ?? false, mark: p.picks?.has(row.task.id) ? 'true' : 'false' } : null,

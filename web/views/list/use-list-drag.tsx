@@ -1,6 +1,6 @@
 // Drag and drop of a list body's open rows: before, after or into a row, or
 // onto the top level; targets outside the body are told which task is dragged.
-import { useMemo, type ReactNode } from 'react';
+import { useMemo, useRef, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { TOP_LEVEL, type DndMessage } from '../../ui/dnd/dnd-core';
 import { dndText } from '../../ui/dnd/dnd-text';
@@ -47,24 +47,40 @@ export function useListDrag(o: ListDragOptions) {
     return over.kind === 'invalid' ? { drop: 'invalid' } : {};
   };
 
+  // A row's wiring stays the same object while the row and its grip's facts
+  // stay, so memoised rows skip renders while a drag moves over others.
+  const latest = useRef(o);
+  latest.current = o;
+  const wired = useRef(new Map<string, { readonly row: ListTreeRow; readonly facts: string; readonly drag: RowDrag }>());
+  const wiredFor = useRef(o.rows);
+  if (wiredFor.current !== o.rows) {
+    wired.current.clear();
+    wiredFor.current = o.rows;
+  }
   const rowDrag = (row: ListTreeRow): RowDrag | null => {
     if (row.task.readonly) return null;
-    const grip = engine.gripProps(row.task.id);
-    return {
+    const id = row.task.id;
+    const grip = engine.gripProps(id);
+    const facts = `${String(grip.draggable)}|${String(grip['aria-pressed'])}`;
+    const before = wired.current.get(id);
+    if (before && before.row === row && before.facts === facts) return before.drag;
+    const drag: RowDrag = {
       grip: {
         ...grip,
         onDragEnd: () => {
           grip.onDragEnd();
-          o.onDragTask?.(null);
+          latest.current.onDragTask?.(null);
         },
       },
-      target: engine.targetProps(row.task.id),
+      target: engine.targetProps(id),
       onDragStart: (e) => {
         grip.onDragStart(e);
         // Targets outside learn the task here: a drag's data cannot be read while it is over them.
-        if (!e.defaultPrevented) o.onDragTask?.({ taskId: row.task.id, sourceListId: o.listId });
+        if (!e.defaultPrevented) latest.current.onDragTask?.({ taskId: id, sourceListId: latest.current.listId });
       },
     };
+    wired.current.set(id, { row, facts, drag });
+    return drag;
   };
 
   const liftedRow = lifted === null ? undefined : byId.get(lifted);
@@ -78,5 +94,5 @@ export function useListDrag(o: ListDragOptions) {
       </div>
     );
   }
-  return { rowState, rowDrag, topLevelZone, cancel: engine.cancel };
+  return { rowState, rowDrag, lifted, topLevelZone, cancel: engine.cancel };
 }

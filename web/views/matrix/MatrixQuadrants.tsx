@@ -31,6 +31,7 @@ export function MatrixRows({ rows, label, p }: { readonly rows: MatrixQuadrant['
   const treeRows = useMemo(() => treeRowsOf(rows), [rows]);
   return (
     <TaskTree rows={treeRows} label={label} flat windowed="list" activeId={active} onActive={setActive} anchorId="anchor-rowmenu" on={p.handlers}
+      keep={[p.panelTask, p.menuTask, p.renaming, p.zones.lifted]}
       rowState={(row) => ({
         density: 'compact', selected: row.task.id === p.panelTask, menuOpen: row.task.id === p.menuTask,
         renaming: row.task.id === p.renaming, dragging: p.zones.lifted === row.task.id,

@@ -1,6 +1,6 @@
 // One task in a list, tree or agenda: handle, tree toggle, done control,
 // quadrant glyph, title and meta line, then the trail of status, timer and menu.
-import type { DragEvent, HTMLAttributes, MouseEvent, ReactNode } from 'react';
+import { memo, type DragEvent, type HTMLAttributes, type MouseEvent, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
 import { PriorityBadge, UserText } from '../../ui/kit/badges';
@@ -111,7 +111,9 @@ function Trail({ task, state, on, anchorId }: TaskRowProps) {
   );
 }
 
-export function TaskRow(p: TaskRowProps) {
+// Memoised: trees hand a row the same props while its own facts stay, so
+// long trees re-render only the rows that changed or entered the window.
+export const TaskRow = memo(function TaskRow(p: TaskRowProps) {
   const { task, state, on, drag } = p;
   const { tt } = useI18n();
   const descId = `${rowElementId(task.id)}-desc`;
@@ -189,4 +191,4 @@ export function TaskRow(p: TaskRowProps) {
       {state.drop === 'after' ? <span className="drop-line drop-line--after" aria-hidden="true" /> : null}
     </div>
   );
-}
+});

@@ -8,6 +8,7 @@ import { navKeyOf } from '../../ui/interaction/nav-keys';
 import type { ListTreeRow } from '../list/list-tree';
 import { rowElementId, TaskRow, type RowDrag, type TaskRowHandlers, type TaskRowState } from './TaskRow';
 import { setPositions, survivorOf, treeStep, type NavRow } from './tree-nav';
+import { useRowPropsCache, useStableRowHandlers } from './use-row-props';
 import { useTaskRowWindow } from './use-task-row-window';
 
 export type TaskTreeProps = {
@@ -27,7 +28,26 @@ export type TaskTreeProps = {
   readonly parentOf?: (id: string) => string | null;
   /** Long trees render only the rows in view; "section" when the tree is one part of a longer page. */
   readonly windowed?: 'list' | 'section';
+  /**
+   * Rows a windowed tree keeps rendered besides the focused one (selected,
+   * renamed, with its menu open, dragged, just added). Without it the tree
+   * asks `rowState` of every row to find them.
+   */
+  readonly keep?: readonly (string | null | undefined)[];
 };
+
+const isKept = (s: Partial<TaskRowState> | undefined): boolean =>
+  s !== undefined && (s.selected === true || s.renaming === true || s.menuOpen === true || s.dragging === true || s.justAdded === true);
+
+/** The rows to keep rendered, walked for only when the tree is windowed and its view names none. */
+function useKeptRows(props: TaskTreeProps): readonly (string | null | undefined)[] {
+  const { rows, rowState, keep, windowed } = props;
+  return useMemo(() => {
+    if (windowed === undefined) return [];
+    if (keep !== undefined) return keep;
+    return rows.filter((row) => isKept(rowState?.(row))).map((r) => r.task.id);
+  }, [rows, rowState, keep, windowed]);
+}
 
 const navRowOf = (r: ListTreeRow): NavRow => ({ id: r.task.id, depth: r.depth, parentId: r.parentId, expanded: r.expanded, hasChildren: r.task.hasChildren });
 
@@ -41,7 +61,11 @@ export function focusTaskRow(id: string, doc: Document = document): boolean {
 function useActiveSurvives(props: TaskTreeProps, navRows: readonly NavRow[]) {
   const { activeId, onActive } = props;
   const known = useRef(new Map<string, string | null>());
-  for (const r of navRows) known.current.set(r.id, r.parentId);
+  const learnt = useRef<readonly NavRow[] | null>(null);
+  if (learnt.current !== navRows) {
+    for (const r of navRows) known.current.set(r.id, r.parentId);
+    learnt.current = navRows;
+  }
   useEffect(() => {
     if (navRows.length === 0 || (activeId !== null && navRows.some((r) => r.id === activeId))) return;
     const next = survivorOf(navRows, activeId, (id) => props.parentOf?.(id) ?? known.current.get(id) ?? null);
@@ -61,15 +85,14 @@ export function TaskTree(props: TaskTreeProps) {
   useActiveSurvives(props, navRows);
   const tabStop = activeId !== null && positions.has(activeId) ? activeId : (rows[0]?.task.id ?? null);
   const ids = useMemo(() => rows.map((r) => r.task.id), [rows]);
-  const states = rows.map((row) => props.rowState?.(row));
-  const kept = rows.filter((_, i) => {
-    const s = states[i];
-    return s !== undefined && (s.selected === true || s.renaming === true || s.menuOpen === true || s.dragging === true || s.justAdded === true);
-  }).map((r) => r.task.id);
+  const kept = useKeptRows(props);
+  const parentOfTabStop = tabStop === null ? undefined : rows[ids.indexOf(tabStop)]?.parentId;
   const win = useTaskRowWindow(ids, {
     enabled: props.windowed !== undefined, section: props.windowed === 'section',
-    keep: [tabStop, navRows.find((r) => r.id === tabStop)?.parentId, ...kept],
+    keep: [tabStop, parentOfTabStop, ...kept],
   });
+  const rowOn = useStableRowHandlers({ on, activeId, onActive });
+  const cache = useRowPropsCache();
   const focusLater = usePendingFocus();
 
   const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
@@ -107,14 +130,11 @@ export function TaskTree(props: TaskTreeProps) {
   const renderRow = (index: number) => {
     const row = rows[index];
     const position = positions.get(row.task.id) ?? { level: row.depth + 1, pos: 1, size: 1 };
-    const state: TaskRowState = {
+    const state = cache.state(row.task.id, {
       depth: row.depth, expanded: row.expanded, flat: props.flat, position,
-      ...states[index], active: row.task.id === tabStop,
-    };
-    return (
-      <TaskRow key={row.task.id} task={row.task} state={state} drag={props.drag?.(row) ?? null} anchorId={props.anchorId}
-        on={{ ...on, onFocusRow: (id) => { if (id !== activeId) onActive(id); on.onFocusRow?.(id); } }} />
-    );
+      ...props.rowState?.(row), active: row.task.id === tabStop,
+    });
+    return <TaskRow key={row.task.id} task={row.task} state={state} drag={cache.drag(row, props.drag)} anchorId={props.anchorId} on={rowOn} />;
   };
 
   return (

@@ -3,15 +3,28 @@
 // page and a matrix quadrant render a window of their rows, arrows walk past
 // the window's edge onto rows rendered on demand, and the focused row and the
 // panel's task stay rendered; on the list page a row out of the first window
-// moves and renames.
+// moves and renames, and a window move renders only the rows entering it.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { localDateOf } from '../../core/calendar/zone';
 import { WindowTree } from '../../shell/mount-window';
+import type * as MetaLine from '../../ui/kit/meta-line';
 import { runViewCommand } from './view-actions';
+
+// Every task row's render works out its meta line once: the ids seen while
+// counting are the rows that rendered.
+const rowRenders = vi.hoisted(() => ({ counting: false, ids: [] as string[] }));
+vi.mock('../../ui/kit/meta-line', async (importActual) => {
+  const real = await importActual<typeof MetaLine>();
+  const metaFactsOf: typeof real.metaFactsOf = (row, extra) => {
+    if (rowRenders.counting) rowRenders.ids.push((row as { readonly id?: string }).id ?? '');
+    return real.metaFactsOf(row, extra);
+  };
+  return { ...real, metaFactsOf };
+});
 
 afterEach(cleanup);
 configure({ asyncUtilTimeout: 8000 });
@@ -30,6 +43,18 @@ const seed = seedOf('high');
 
 const renderedIds = () => [...document.querySelectorAll<HTMLElement>('[role=treeitem][data-task-id]')].map((e) => e.dataset.taskId);
 const rowEl = (n: number) => document.getElementById(`task-${idOf(n)}`);
+
+/** The ids of the task rows that rendered while `run` ran. */
+async function rowsRenderedBy(run: () => Promise<void> | void): Promise<string[]> {
+  rowRenders.ids = [];
+  rowRenders.counting = true;
+  try {
+    await run();
+  } finally {
+    rowRenders.counting = false;
+  }
+  return [...rowRenders.ids].sort();
+}
 
 /** The last row of the first rendered run: the window's lower edge. */
 function windowEdge(): number {
@@ -133,5 +158,43 @@ describe('long lists', { timeout: 90_000 }, () => {
     fireEvent.keyDown(field, { key: 'Enter' });
     await waitFor(async () => expect(await w.executor.select('SELECT title FROM tasks WHERE id = $1', [id])).toEqual([{ title: 'Renamed far row' }]));
     expect(renderedIds().length).toBeLessThan(COUNT / 2);
+  });
+
+  it('the list page renders only the rows entering the window when it moves', async () => {
+    await open({ view: 'workspace', list: 'home' });
+    const tree = rowEl(0)?.closest<HTMLElement>('[role=tree]');
+    // Without style sheets the tree's parent is the scroller the window follows;
+    // without layout the tree's top stays put unless it moves with the scroll.
+    const scroller = tree?.parentElement as HTMLElement;
+    vi.spyOn(tree as HTMLElement, 'getBoundingClientRect').mockImplementation(() => new DOMRect(0, -scroller.scrollTop, 0, 0));
+    const before = renderedIds();
+    await rowsRenderedBy(async () => {
+      act(() => {
+        scroller.scrollTop = 200;
+        scroller.dispatchEvent(new Event('scroll'));
+      });
+      await waitFor(() => expect(renderedIds()).not.toEqual(before));
+    });
+    const entering = renderedIds().filter((id) => !before.includes(id));
+    expect(entering.length).toBeGreaterThan(0);
+    expect(entering.length).toBeLessThan(10);
+    expect([...rowRenders.ids].sort()).toEqual([...entering].sort());
+  });
+
+  it('a drag over the list page renders only the rows that show the drop', async () => {
+    await open({ view: 'workspace', list: 'home' });
+    const data = { effectAllowed: '', dropEffect: '', setData: () => {}, getData: () => '', setDragImage: () => {}, types: [] };
+    const showingDrop = () => [...document.querySelectorAll<HTMLElement>('[role=treeitem][data-task-id]')]
+      .filter((e) => e.matches('.is-drop-into, .is-drop-invalid') || e.querySelector(':scope > .drop-line') !== null)
+      .map((e) => e.dataset.taskId ?? '');
+    fireEvent.dragStart(rowEl(3) as HTMLElement, { dataTransfer: data });
+    await waitFor(() => expect(rowEl(3)?.classList.contains('is-dragging')).toBe(true));
+    expect(showingDrop()).toEqual([]);
+    const rendered = await rowsRenderedBy(async () => {
+      fireEvent.dragOver(rowEl(6) as HTMLElement, { dataTransfer: data });
+      await waitFor(() => expect(showingDrop()).not.toEqual([]));
+    });
+    expect(rendered).toEqual(showingDrop().sort());
+    fireEvent.dragEnd(rowEl(3) as HTMLElement, { dataTransfer: data });
   });
 });
