@@ -406,7 +406,7 @@ export async function drive(session, body, args = []) {
     `const done = arguments[arguments.length - 1];
      const automation = globalThis.__NIVORA_AUTOMATION__;
      (async (args) => { ${body} })(Array.prototype.slice.call(arguments, 0, -1))
-       .then((value) => done({ value: value ?? null }), (error) => done({ error: String(error?.stack ?? error) }));`,
+       .then((value) => done({ value: value ?? null }), (error) => done({ error: error?.stack ? error.message + ' ' + error.stack : String(error) }));`,
     args,
   );
   if ('error' in answer) throw new Error(`in the page: ${answer.error}`);

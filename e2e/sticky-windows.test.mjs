@@ -246,14 +246,21 @@ describe('sticky windows', () => {
     assert.equal(await caption('Skipped for today'), true);
 
     // Its reminder snoozed for an hour: the window, opened again, passes it over too.
+    // The task gets a reminder of its own first: the reminder rounds drop a ledger
+    // row whose task has none, and rewrite one whose signature is not the task's.
     await switchToRole(s, 'main');
+    const rye = taskId('Buy rye bread');
+    sqlRows(db, `UPDATE tasks SET due_date = date('now', 'localtime', '+1 day'), due_time = '09:00', reminder_offset_min = 0 WHERE id = '${rye}'`);
+    await drive(s, `await automation.app.readModel.committed({ entities: ['task'], taskIds: [args[0]] });
+      await automation.app.services.reminders.refresh();`, [rye]);
+    const signature = await eventually(() => sqlRows(db, `SELECT fire_signature AS f FROM reminder_ledger WHERE task_id = '${rye}'`)[0]?.f, 'the reminder armed', 30000);
     await drive(s, `const until = new Date(Date.now() + 3600000).toISOString();
-      await automation.app.repos.apply([{ kind: 'reminder.upsert', entry: { taskId: args[0], fireSignature: 'e2e', firedAt: null, snoozedUntil: until } }],
-        { now: new Date().toISOString(), origin: 'command' });`, [taskId('Buy rye bread')]);
+      await automation.app.repos.apply([{ kind: 'reminder.upsert', entry: { taskId: args[0], fireSignature: args[1], firedAt: null, snoozedUntil: until } }],
+        { now: new Date().toISOString(), origin: 'command' });`, [rye, signature]);
     assert.equal(sqlRows(db, 'SELECT count(*) AS n FROM reminder_ledger WHERE snoozed_until IS NOT NULL')[0].n, 1);
     await switchToRole(s, 'stickyNext');
     await reloadBooted(s);
-    await eventually(() => caption('Nothing due — nice'), 'nothing left once the other task is snoozed', 60000);
+    await eventually(() => caption('Nothing due — nice'), 'nothing left once the other task is snoozed', 30000);
     assert.equal(await caption('Skipped for today'), true, 'the skip kept across the reload');
     await s.click('.win-chrome [data-act="window-close"]');
 
