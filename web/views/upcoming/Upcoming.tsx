@@ -14,7 +14,8 @@ import { UpcomingBuckets } from './UpcomingBuckets';
 import { UpcomingMenus } from './UpcomingMenus';
 import { headId, isCollapsed } from './upcoming-keys';
 import { useNavTarget, whenElement } from '../frame/use-nav-memory';
-import { ruleBucketOf, upcomingModel, UPCOMING_KEYS, type UpcomingKey } from './upcoming-model';
+import { ruleBucketOf, UPCOMING_KEYS, type UpcomingKey } from './upcoming-model';
+import { createUpcomingMemo } from './upcoming-memo';
 import { useRowShortcuts } from '../tasks/bind-row-shortcuts';
 import { timerService, timerCommandIds } from '../../app/timer-service';
 
@@ -36,9 +37,11 @@ function useLingering(): [ReadonlySet<string>, (id: string) => void] {
 
 function useUpcomingModel(v: DateView, lingering: ReadonlySet<string>) {
   const { model, now, ui, i18n, options, week } = v;
+  // Kept across read models, so an edit redoes the rows it touched rather than every task.
+  const [upcomingModel] = useState(createUpcomingMemo);
   return useMemo(() => upcomingModel({
     model, now, scope: ui.scope, week, compareTitles: i18n.compare, showDone: options.showDone, lingering,
-  }), [model, now, ui.scope, week.firstDay, i18n, options.showDone, lingering]);
+  }), [upcomingModel, model, now, ui.scope, week.firstDay, i18n, options.showDone, lingering]);
 }
 
 export function Upcoming() {

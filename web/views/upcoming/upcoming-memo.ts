@@ -1,0 +1,150 @@
+// The upcoming model kept from one read model to the next: when a few rows
+// change, their cards and places are redone and every other row keeps its
+// card and its place in the sorted buckets, instead of sorting and drawing
+// every task again. Anything else that changes builds it afresh.
+import { localDateOf } from '../../core/calendar/zone';
+import { compareByPriorityDue } from '../../core/tasks/due';
+import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
+import { rowsById } from '../models/view-index';
+import {
+  candidateOf, cardContextOf, listedRow, sortedCandidates, upcomingFrom, upcomingRowOf, UPCOMING_KEYS,
+  type Candidate, type UpcomingInput, type UpcomingKey, type UpcomingModel, type UpcomingRow,
+} from './upcoming-model';
+
+/** Past this many changed rows a fresh build is as cheap as the patch. */
+const MAX_CHANGED = 256;
+
+type Built = {
+  readonly input: UpcomingInput;
+  readonly groups: ReadonlyMap<UpcomingKey, readonly Candidate[]>;
+  readonly rows: ReadonlyMap<string, UpcomingRow>;
+  readonly result: UpcomingModel;
+};
+
+const sameSettings = (a: UpcomingInput, b: UpcomingInput) =>
+  a.now === b.now && a.zone === b.zone && a.scope === b.scope && a.week.firstDay === b.week.firstDay && a.compareTitles === b.compareTitles
+  && a.showDone === b.showDone && a.lingering === b.lingering && a.facts === b.facts;
+
+function build(input: UpcomingInput, groups: ReadonlyMap<UpcomingKey, readonly Candidate[]>, reuse: (c: Candidate) => UpcomingRow | undefined): Built {
+  const byId = rowsById(input.model);
+  const context = cardContextOf(input);
+  const rows = new Map<string, UpcomingRow>();
+  const result = upcomingFrom(input, groups, (c) => {
+    const row = reuse(c) ?? upcomingRowOf(c, context, byId);
+    rows.set(c.row.task.id, row);
+    return row;
+  });
+  return { input, groups, rows, result };
+}
+
+/**
+ * The ids whose rows differ between the models (new or replaced, and gone),
+ * or null when the rows both hold are not in the same order (a move), an id
+ * repeats, or too many changed.
+ */
+export function changedRows(prev: WorkspaceModel, next: WorkspaceModel): { changed: Set<string>; gone: Set<string> } | null {
+  const before = rowsById(prev);
+  const after = rowsById(next);
+  if (before.size !== prev.tasks.length || after.size !== next.tasks.length) return null;
+  const changed = new Set<string>();
+  const gone = new Set<string>();
+  let i = 0;
+  let j = 0;
+  while (i < prev.tasks.length || j < next.tasks.length) {
+    const a = prev.tasks[i];
+    const b = next.tasks[j];
+    if (a !== undefined && b !== undefined && a.task.id === b.task.id) {
+      if (a !== b) changed.add(b.task.id);
+      i += 1;
+      j += 1;
+    } else if (a !== undefined && !after.has(a.task.id)) {
+      gone.add(a.task.id);
+      i += 1;
+    } else if (b !== undefined && !before.has(b.task.id)) {
+      changed.add(b.task.id);
+      j += 1;
+    } else return null;
+    if (changed.size + gone.size > MAX_CHANGED) return null;
+  }
+  return { changed, gone };
+}
+
+/** The task and every task above it, in either model: their progress and children may differ. */
+function withAncestors(ids: Iterable<string>, models: readonly ReadonlyMap<string, TaskRow>[]): Set<string> {
+  const out = new Set<string>();
+  for (const id of ids) {
+    out.add(id);
+    for (const byId of models) {
+      let parent = byId.get(id)?.task.parentId ?? null;
+      while (parent !== null && !out.has(parent)) {
+        out.add(parent);
+        parent = byId.get(parent)?.task.parentId ?? null;
+      }
+    }
+  }
+  return out;
+}
+
+/** Where `c` goes in a sorted bucket: after every candidate that sorts before it or ties with it earlier in the model. */
+function insertSorted(list: Candidate[], c: Candidate, before: (a: Candidate, b: Candidate) => number): void {
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >>> 1;
+    if (before(list[mid] as Candidate, c) <= 0) lo = mid + 1;
+    else hi = mid;
+  }
+  list.splice(lo, 0, c);
+}
+
+function patch(last: Built, input: UpcomingInput): Built | null {
+  const prev = last.input.model;
+  const { model } = input;
+  if (input.scope !== null || model.lists !== prev.lists) return null;
+  const diff = changedRows(prev, model);
+  if (diff === null) return null;
+  const after = rowsById(model);
+  const dirty = withAncestors([...diff.changed, ...diff.gone], [rowsById(prev), after]);
+  // A kept row is redrawn when its parent's title may have changed or its own list count did
+  // (the model patches its list ids in place, so each count is read again).
+  const stale = (c: Candidate): boolean => {
+    const { task } = c.row;
+    if (dirty.has(task.id)) return true;
+    if (task.parentId !== null && (diff.changed.has(task.parentId) || diff.gone.has(task.parentId))) return true;
+    return task.parentId === null && (model.rootListIds.get(task.id) ?? [task.listId]).length !== last.rows.get(task.id)?.task.ownListCount;
+  };
+  const redraw = new Set<string>();
+  const groups = new Map<UpcomingKey, Candidate[]>();
+  for (const key of UPCOMING_KEYS) {
+    const kept: Candidate[] = [];
+    for (const c of last.groups.get(key) ?? []) {
+      if (!dirty.has(c.row.task.id)) kept.push(c);
+      if (stale(c)) redraw.add(c.row.task.id);
+    }
+    groups.set(key, kept);
+  }
+  // Ties keep the model's order, as the full build's stable sort does.
+  let positions: Map<TaskRow, number> | null = null;
+  const at = (row: TaskRow) => (positions ??= new Map(model.tasks.map((r, k) => [r, k]))).get(row) ?? -1;
+  const before = (a: Candidate, b: Candidate) =>
+    compareByPriorityDue(a.row.task, b.row.task, input.compareTitles) || at(a.row) - at(b.row);
+  const today = localDateOf(input.now, input.zone);
+  for (const id of dirty) {
+    const row = after.get(id);
+    if (row === undefined || !listedRow(row)) continue;
+    const c = candidateOf(row, today, input);
+    if (c !== null) insertSorted(groups.get(c.key) as Candidate[], c, before);
+  }
+  return build(input, groups, (c) => (redraw.has(c.row.task.id) || dirty.has(c.row.task.id) ? undefined : last.rows.get(c.row.task.id)));
+}
+
+/** An `upcomingModel` that patches its last answer when only the model moved on by a few rows. */
+export function createUpcomingMemo(): (input: UpcomingInput) => UpcomingModel {
+  let last: Built | null = null;
+  return (input) => {
+    if (last !== null && last.input.model === input.model && sameSettings(last.input, input)) return last.result;
+    const patched = last !== null && sameSettings(last.input, input) ? patch(last, input) : null;
+    last = patched ?? build(input, sortedCandidates(input), () => undefined);
+    return last.result;
+  };
+}
