@@ -7,8 +7,8 @@ import { compareByPriorityDue } from '../../core/tasks/due';
 import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { rowsById } from '../models/view-index';
 import {
-  candidateOf, cardContextOf, listedRow, sortedCandidates, upcomingFrom, upcomingRowOf, UPCOMING_KEYS,
-  type Candidate, type UpcomingInput, type UpcomingKey, type UpcomingModel, type UpcomingRow,
+  candidateOf, cardContextOf, drawnBuckets, listedRow, sortedCandidates, upcomingFrom, upcomingRowOf, UPCOMING_KEYS,
+  type BucketRows, type Candidate, type UpcomingInput, type UpcomingKey, type UpcomingModel, type UpcomingRow,
 } from './upcoming-model';
 
 /** Past this many changed rows a fresh build is as cheap as the patch. */
@@ -16,26 +16,13 @@ const MAX_CHANGED = 256;
 
 type Built = {
   readonly input: UpcomingInput;
-  readonly groups: ReadonlyMap<UpcomingKey, readonly Candidate[]>;
-  readonly rows: ReadonlyMap<string, UpcomingRow>;
+  readonly groups: ReadonlyMap<UpcomingKey, BucketRows>;
   readonly result: UpcomingModel;
 };
 
 const sameSettings = (a: UpcomingInput, b: UpcomingInput) =>
   a.now === b.now && a.zone === b.zone && a.scope === b.scope && a.week.firstDay === b.week.firstDay && a.compareTitles === b.compareTitles
   && a.showDone === b.showDone && a.lingering === b.lingering && a.facts === b.facts;
-
-function build(input: UpcomingInput, groups: ReadonlyMap<UpcomingKey, readonly Candidate[]>, reuse: (c: Candidate) => UpcomingRow | undefined): Built {
-  const byId = rowsById(input.model);
-  const context = cardContextOf(input);
-  const rows = new Map<string, UpcomingRow>();
-  const result = upcomingFrom(input, groups, (c) => {
-    const row = reuse(c) ?? upcomingRowOf(c, context, byId);
-    rows.set(c.row.task.id, row);
-    return row;
-  });
-  return { input, groups, rows, result };
-}
 
 /**
  * The ids whose rows differ between the models (new or replaced, and gone),
@@ -53,8 +40,11 @@ export function changedRows(prev: WorkspaceModel, next: WorkspaceModel): { chang
   while (i < prev.tasks.length || j < next.tasks.length) {
     const a = prev.tasks[i];
     const b = next.tasks[j];
-    if (a !== undefined && b !== undefined && a.task.id === b.task.id) {
-      if (a !== b) changed.add(b.task.id);
+    if (a === b) {
+      i += 1;
+      j += 1;
+    } else if (a !== undefined && b !== undefined && a.task.id === b.task.id) {
+      changed.add(b.task.id);
       i += 1;
       j += 1;
     } else if (a !== undefined && !after.has(a.task.id)) {
@@ -85,8 +75,8 @@ function withAncestors(ids: Iterable<string>, models: readonly ReadonlyMap<strin
   return out;
 }
 
-/** Where `c` goes in a sorted bucket: after every candidate that sorts before it or ties with it earlier in the model. */
-function insertSorted(list: Candidate[], c: Candidate, before: (a: Candidate, b: Candidate) => number): void {
+/** Where `c` goes in a sorted bucket: after every candidate that sorts before it. */
+function placeOf(list: readonly Candidate[], c: Candidate, before: (a: Candidate, b: Candidate) => number): number {
   let lo = 0;
   let hi = list.length;
   while (lo < hi) {
@@ -94,35 +84,41 @@ function insertSorted(list: Candidate[], c: Candidate, before: (a: Candidate, b:
     if (before(list[mid] as Candidate, c) <= 0) lo = mid + 1;
     else hi = mid;
   }
-  list.splice(lo, 0, c);
+  return lo;
+}
+
+type Pending = { candidates: Candidate[]; rows: (UpcomingRow | null)[] };
+
+/** The last buckets less the dirty rows; a kept row whose parent changed or went is drawn again. */
+function keptBuckets(last: Built, dirty: ReadonlySet<string>, parentMoved: (id: string) => boolean): Map<UpcomingKey, Pending> {
+  const out = new Map<UpcomingKey, Pending>();
+  for (const key of UPCOMING_KEYS) {
+    const group = last.groups.get(key);
+    const kept: Pending = { candidates: [], rows: [] };
+    if (group !== undefined) {
+      for (let k = 0; k < group.candidates.length; k += 1) {
+        const c = group.candidates[k] as Candidate;
+        const { task } = c.row;
+        if (dirty.has(task.id)) continue;
+        kept.candidates.push(c);
+        kept.rows.push(task.parentId !== null && parentMoved(task.parentId) ? null : (group.rows[k] as UpcomingRow));
+      }
+    }
+    out.set(key, kept);
+  }
+  return out;
 }
 
 function patch(last: Built, input: UpcomingInput): Built | null {
   const prev = last.input.model;
   const { model } = input;
+  // A change of list ids comes with a new row, so the rows' identity covers the cards' lists.
   if (input.scope !== null || model.lists !== prev.lists) return null;
   const diff = changedRows(prev, model);
   if (diff === null) return null;
   const after = rowsById(model);
   const dirty = withAncestors([...diff.changed, ...diff.gone], [rowsById(prev), after]);
-  // A kept row is redrawn when its parent's title may have changed or its own list count did
-  // (the model patches its list ids in place, so each count is read again).
-  const stale = (c: Candidate): boolean => {
-    const { task } = c.row;
-    if (dirty.has(task.id)) return true;
-    if (task.parentId !== null && (diff.changed.has(task.parentId) || diff.gone.has(task.parentId))) return true;
-    return task.parentId === null && (model.rootListIds.get(task.id) ?? [task.listId]).length !== last.rows.get(task.id)?.task.ownListCount;
-  };
-  const redraw = new Set<string>();
-  const groups = new Map<UpcomingKey, Candidate[]>();
-  for (const key of UPCOMING_KEYS) {
-    const kept: Candidate[] = [];
-    for (const c of last.groups.get(key) ?? []) {
-      if (!dirty.has(c.row.task.id)) kept.push(c);
-      if (stale(c)) redraw.add(c.row.task.id);
-    }
-    groups.set(key, kept);
-  }
+  const pending = keptBuckets(last, dirty, (id) => diff.changed.has(id) || diff.gone.has(id));
   // Ties keep the model's order, as the full build's stable sort does.
   let positions: Map<TaskRow, number> | null = null;
   const at = (row: TaskRow) => (positions ??= new Map(model.tasks.map((r, k) => [r, k]))).get(row) ?? -1;
@@ -133,9 +129,23 @@ function patch(last: Built, input: UpcomingInput): Built | null {
     const row = after.get(id);
     if (row === undefined || !listedRow(row)) continue;
     const c = candidateOf(row, today, input);
-    if (c !== null) insertSorted(groups.get(c.key) as Candidate[], c, before);
+    if (c === null) continue;
+    const bucket = pending.get(c.key) as Pending;
+    const place = placeOf(bucket.candidates, c, before);
+    bucket.candidates.splice(place, 0, c);
+    bucket.rows.splice(place, 0, null);
   }
-  return build(input, groups, (c) => (redraw.has(c.row.task.id) || dirty.has(c.row.task.id) ? undefined : last.rows.get(c.row.task.id)));
+  const context = cardContextOf(input);
+  const groups = new Map<UpcomingKey, BucketRows>();
+  for (const [key, { candidates, rows }] of pending) {
+    groups.set(key, { candidates, rows: rows.map((r, k) => r ?? upcomingRowOf(candidates[k] as Candidate, context, after)) });
+  }
+  return { input, groups, result: upcomingFrom(input, groups) };
+}
+
+function build(input: UpcomingInput): Built {
+  const groups = drawnBuckets(input, sortedCandidates(input));
+  return { input, groups, result: upcomingFrom(input, groups) };
 }
 
 /** An `upcomingModel` that patches its last answer when only the model moved on by a few rows. */
@@ -144,7 +154,7 @@ export function createUpcomingMemo(): (input: UpcomingInput) => UpcomingModel {
   return (input) => {
     if (last !== null && last.input.model === input.model && sameSettings(last.input, input)) return last.result;
     const patched = last !== null && sameSettings(last.input, input) ? patch(last, input) : null;
-    last = patched ?? build(input, sortedCandidates(input), () => undefined);
+    last = patched ?? build(input);
     return last.result;
   };
 }

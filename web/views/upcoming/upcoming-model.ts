@@ -113,14 +113,19 @@ export function upcomingRowOf(c: Candidate, context: CardContext, byId: Readonly
   return { task: taskCardOf(c.row, context), parentTitle, doneOn: c.doneOn };
 }
 
-/** The model from sorted candidates, each drawn by `rowOf`. */
-export function upcomingFrom(input: UpcomingInput, groups: ReadonlyMap<UpcomingKey, readonly Candidate[]>, rowOf: (c: Candidate) => UpcomingRow): UpcomingModel {
+/** A bucket's sorted candidates and their drawn rows, at the same places. */
+export type BucketRows = { readonly candidates: readonly Candidate[]; readonly rows: readonly UpcomingRow[] };
+
+/** The model from the buckets' drawn rows. */
+export function upcomingFrom(input: UpcomingInput, groups: ReadonlyMap<UpcomingKey, BucketRows>): UpcomingModel {
   const today = localDateOf(input.now, input.zone);
   const buckets: UpcomingBucketModel[] = [];
   for (const key of UPCOMING_KEYS) {
-    const list = groups.get(key) ?? [];
-    if (list.length === 0) continue;
-    buckets.push({ key, rows: list.map(rowOf), count: list.filter((c) => c.open).length, range: rangeOf(key, today, input.week) });
+    const group = groups.get(key);
+    if (group === undefined || group.rows.length === 0) continue;
+    let count = 0;
+    for (const c of group.candidates) if (c.open) count += 1;
+    buckets.push({ key, rows: group.rows, count, range: rangeOf(key, today, input.week) });
   }
   const has = (k: UpcomingKey) => buckets.some((b) => b.key === k);
   return {
@@ -131,10 +136,17 @@ export function upcomingFrom(input: UpcomingInput, groups: ReadonlyMap<UpcomingK
   };
 }
 
-export function upcomingModel(input: UpcomingInput): UpcomingModel {
+/** Each bucket's candidates with a row drawn for every one. */
+export function drawnBuckets(input: UpcomingInput, groups: ReadonlyMap<UpcomingKey, readonly Candidate[]>): Map<UpcomingKey, BucketRows> {
   const byId = rowsById(input.model);
   const context = cardContextOf(input);
-  return upcomingFrom(input, sortedCandidates(input), (c) => upcomingRowOf(c, context, byId));
+  const out = new Map<UpcomingKey, BucketRows>();
+  for (const [key, candidates] of groups) out.set(key, { candidates, rows: candidates.map((c) => upcomingRowOf(c, context, byId)) });
+  return out;
+}
+
+export function upcomingModel(input: UpcomingInput): UpcomingModel {
+  return upcomingFrom(input, drawnBuckets(input, sortedCandidates(input)));
 }
 
 /** Open tasks per bucket key (all seven, 0 when empty), for the sidebar and others. */
