@@ -24,8 +24,27 @@ const sameSettings = (a: UpcomingInput, b: UpcomingInput) =>
   a.now === b.now && a.zone === b.zone && a.scope === b.scope && a.week.firstDay === b.week.firstDay && a.compareTitles === b.compareTitles
   && a.showDone === b.showDone && a.lingering === b.lingering && a.facts === b.facts;
 
+const sameIds = (a: readonly string[] | undefined, b: readonly string[] | undefined) =>
+  a === b || (a !== undefined && b !== undefined && a.length === b.length && a.every((id, k) => b[k] === id));
+
 /**
- * The ids whose rows differ between the models (new or replaced, and gone),
+ * The row shows the same: the same task object (a read-back keeps the objects
+ * of unchanged tasks), access and lists. A full build of the model makes new
+ * rows for every task, so identity alone would redraw them all.
+ */
+function sameRow(a: TaskRow, b: TaskRow, prev: WorkspaceModel, next: WorkspaceModel): boolean {
+  if (a === b) return prev.rootListIds === next.rootListIds || a.task.parentId !== null || sameIds(prev.rootListIds.get(a.task.id), next.rootListIds.get(a.task.id));
+  return a.task === b.task && a.rootId === b.rootId && a.access === b.access && a.visibility === b.visibility && sameIds(a.listIds, b.listIds)
+    && (a.task.parentId !== null || sameIds(prev.rootListIds.get(a.task.id), next.rootListIds.get(a.task.id)));
+}
+
+/** The list chips read the same: the same list rows, shown or hidden alike. */
+const sameLists = (prev: WorkspaceModel, next: WorkspaceModel) =>
+  prev.lists === next.lists || (prev.lists.length === next.lists.length
+    && prev.lists.every((l, k) => next.lists[k]?.list === l.list && next.lists[k]?.hidden === l.hidden));
+
+/**
+ * The ids whose rows differ between the models (new or changed, and gone),
  * or null when the rows both hold are not in the same order (a move), an id
  * repeats, or too many changed.
  */
@@ -40,11 +59,8 @@ export function changedRows(prev: WorkspaceModel, next: WorkspaceModel): { chang
   while (i < prev.tasks.length || j < next.tasks.length) {
     const a = prev.tasks[i];
     const b = next.tasks[j];
-    if (a === b) {
-      i += 1;
-      j += 1;
-    } else if (a !== undefined && b !== undefined && a.task.id === b.task.id) {
-      changed.add(b.task.id);
+    if (a !== undefined && b !== undefined && a.task.id === b.task.id) {
+      if (!sameRow(a, b, prev, next)) changed.add(b.task.id);
       i += 1;
       j += 1;
     } else if (a !== undefined && !after.has(a.task.id)) {
@@ -112,18 +128,18 @@ function keptBuckets(last: Built, dirty: ReadonlySet<string>, parentMoved: (id: 
 function patch(last: Built, input: UpcomingInput): Built | null {
   const prev = last.input.model;
   const { model } = input;
-  // A change of list ids comes with a new row, so the rows' identity covers the cards' lists.
-  if (input.scope !== null || model.lists !== prev.lists) return null;
+  if (input.scope !== null || !sameLists(prev, model)) return null;
   const diff = changedRows(prev, model);
   if (diff === null) return null;
   const after = rowsById(model);
   const dirty = withAncestors([...diff.changed, ...diff.gone], [rowsById(prev), after]);
   const pending = keptBuckets(last, dirty, (id) => diff.changed.has(id) || diff.gone.has(id));
   // Ties keep the model's order, as the full build's stable sort does.
-  let positions: Map<TaskRow, number> | null = null;
-  const at = (row: TaskRow) => (positions ??= new Map(model.tasks.map((r, k) => [r, k]))).get(row) ?? -1;
+  // Kept candidates may hold the row objects of the model before, so places go by id.
+  let positions: Map<string, number> | null = null;
+  const at = (c: Candidate) => (positions ??= new Map(model.tasks.map((r, k) => [r.task.id, k]))).get(c.row.task.id) ?? -1;
   const before = (a: Candidate, b: Candidate) =>
-    compareByPriorityDue(a.row.task, b.row.task, input.compareTitles) || at(a.row) - at(b.row);
+    compareByPriorityDue(a.row.task, b.row.task, input.compareTitles) || at(a) - at(b);
   const today = localDateOf(input.now, input.zone);
   for (const id of dirty) {
     const row = after.get(id);

@@ -67,7 +67,10 @@ const noShares: ReadModelRaw['shares'] = [];
 const noLocks: ReadModelRaw['locks'] = [];
 const rawOf = (s: DataSnapshot): ReadModelRaw => ({ ...splitSnapshot(s), locks: noLocks, shares: noShares });
 
-/** The first model and `steps` more, each made from the one before after a random change. */
+/**
+ * The first model and `steps` more, each made from the one before after a
+ * random change; every fifth is built whole, as after another window's change.
+ */
 export function* modelSteps(seed: number, steps: number): Generator<WorkspaceModel> {
   const next = sequence(seed);
   let snapshot = world();
@@ -75,7 +78,7 @@ export function* modelSteps(seed: number, steps: number): Generator<WorkspaceMod
   yield tracked.model;
   for (let n = 0; n < steps; n += 1) {
     snapshot = step(next, snapshot, n);
-    tracked = nextModel(tracked, rawOf(snapshot), flags);
+    tracked = n % 5 === 4 ? fullModel(rawOf(snapshot), flags) : nextModel(tracked, rawOf(snapshot), flags);
     yield tracked.model;
   }
 }
