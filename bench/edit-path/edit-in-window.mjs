@@ -1,13 +1,14 @@
 // The edit path in the real WebKit window: a status change (done, then open
-// again) and a quick-add creation run through the window's own command runner, from `run()` to the
+// again) and a quick-add creation run through the main window's own command runner, from `run()` to the
 // read model showing the change (painted), to the second frame after that
 // (drawn), and to the model after the commit and read-back (settled),
 // on a store of 100 tasks and then on one of 10,000 (five lists), each in a
-// window started on its store. Prints min / median / p95 and the ratio of the
+// window started on its store; then the status change again from the task's own
+// window ("task win"), opened beside it. Prints min / median / p95 and the ratio of the
 // medians (aim: at most 1.5x; one 60 Hz frame is 16.7 ms).
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host --target nivora-e2e
 //      && node bench/edit-path/edit-in-window.mjs [runs]   (BENCH_TASKS sets the big store, 10,000 by default)
-import { makeSandbox, REGISTER_FAMILIES, startDisplay } from '../../e2e/harness.mjs';
+import { drive, eventually, handlesByRole, makeSandbox, REGISTER_FAMILIES, startDisplay } from '../../e2e/harness.mjs';
 import { median, pageJob, pct } from '../page-jobs.mjs';
 import { seedLists, sessionOverSeed } from '../webkit-jobs.mjs';
 
@@ -70,6 +71,14 @@ const TIMES = `${REGISTER_FAMILIES}
     throw String(e?.message ?? e) + " " + String(e?.line ?? "");
   }`;
 
+/** Opens the task's own window from the main window and switches to it once its editor shows. */
+async function openTaskWindow(s, taskId) {
+  await drive(s, `await globalThis.__NIVORA_AUTOMATION__.app.platform.windows.open('task', { id: args[0] }, { focus: true });`, [taskId]);
+  const handle = await eventually(async () => (await handlesByRole(s)).task ?? null, 'the task window', 120_000);
+  await s.switchTo(handle);
+  await eventually(() => s.exec(`return document.querySelector('.task-win .editor-title__input') !== null`).catch(() => false), 'the task window\'s editor', 300_000);
+}
+
 async function measure(perList) {
   const display = await startDisplay();
   const sandbox = makeSandbox(display.display);
@@ -77,10 +86,13 @@ async function measure(perList) {
   try {
     s = await sessionOverSeed(sandbox, (db) => seedLists(db, LISTS, perList));
     const taskId = `t2_${Math.floor(perList / 2)}`;
-    return {
+    const main = {
       complete: await pageJob(s, TIMES, ['complete', runs, taskId, 'l2']),
       create: await pageJob(s, TIMES, ['create', runs, taskId, 'l2']),
     };
+    // The same status change from the task's own window, with the main window open beside it.
+    await openTaskWindow(s, taskId);
+    return { ...main, 'task win': await pageJob(s, TIMES, ['complete', runs, taskId, 'l2']) };
   } finally {
     await s?.stop();
     sandbox.remove();
@@ -95,7 +107,7 @@ console.error(`a store of ${TASKS} tasks`);
 const large = await measure(Math.floor(TASKS / LISTS));
 console.log(`edit path in the window, ${runs} runs each; min / median / p95 (one 60 Hz frame is 16.7 ms)`);
 console.log(`op       phase     ${String(LISTS * 20).padEnd(30)} ${String(TASKS).padEnd(30)} ratio of medians`);
-for (const op of ['complete', 'create']) {
+for (const op of ['complete', 'create', 'task win']) {
   for (const phase of ['paint', 'drawn', 'settled']) {
     const a = small[op][phase];
     const b = large[op][phase];

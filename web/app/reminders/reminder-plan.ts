@@ -127,10 +127,11 @@ export function planReminders(
   const rows = new Map(ledger.map((row) => [row.taskId, row]));
   const writes = new Map<string, WriteOp>();
   const fire: DueReminder[] = [];
+  // The ledger's tasks that are still there; a row of any other task is dropped.
   const seen = new Set<string>();
   for (const task of tasks) {
-    seen.add(task.id);
     const row = rows.get(task.id);
+    if (row) seen.add(task.id);
     const signature = reminderFireSignature(task, prefs);
     const at = fireMs(task, prefs, zone);
     if (task.status === 'done' || task.deletedAt !== null || signature === null || at === null) {

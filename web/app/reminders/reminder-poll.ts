@@ -66,6 +66,7 @@ export function createReminderPoll(deps: ReminderPollDeps): ReminderPoll {
   let interval: unknown = null;
 
   function withdrawStale(tasks: readonly ReminderTask[], prefs: ReminderPrefs): void {
+    if (handedOut.size === 0) return;
     const byId = new Map(tasks.map((t) => [t.id, t]));
     for (const [taskId, shown] of [...handedOut]) {
       const task = byId.get(taskId);

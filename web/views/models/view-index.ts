@@ -8,6 +8,7 @@ import type { Task } from '../../core/records/records';
 import { countsByList, taskCountsOf, type TaskCounts } from '../../core/task-list';
 import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { colourSlot, type ColourSlot } from './colour-slot';
+import { tasksOfRows } from './visible-tasks';
 
 export type ListFacts = TaskCounts;
 export type ViewIndex = ReadonlyMap<string, ListFacts>;
@@ -39,12 +40,12 @@ export function memoPerModel<V>() {
   };
 }
 
-const visibleTaskCache = new WeakMap<WorkspaceModel, Task[]>();
+const visibleTaskCache = new WeakMap<WorkspaceModel, readonly Task[]>();
 
 /** The visible tasks as one array, stable per model so the tree rules can index it once. */
 export function visibleTasks(model: WorkspaceModel): readonly Task[] {
   let tasks = visibleTaskCache.get(model);
-  if (tasks === undefined) visibleTaskCache.set(model, (tasks = model.tasks.map((r) => r.task)));
+  if (tasks === undefined) visibleTaskCache.set(model, (tasks = tasksOfRows(model.tasks)));
   return tasks;
 }
 

@@ -14,7 +14,8 @@ import { UpcomingBuckets } from './UpcomingBuckets';
 import { UpcomingMenus } from './UpcomingMenus';
 import { headId, isCollapsed } from './upcoming-keys';
 import { useNavTarget, whenElement } from '../frame/use-nav-memory';
-import { ruleBucketOf, upcomingModel, UPCOMING_KEYS, type UpcomingKey } from './upcoming-model';
+import { ruleBucketOf, UPCOMING_KEYS, type UpcomingKey, type UpcomingModel, type UpcomingRow } from './upcoming-model';
+import { createUpcomingMemo } from './upcoming-memo';
 import { useRowShortcuts } from '../tasks/bind-row-shortcuts';
 import { timerService, timerCommandIds } from '../../app/timer-service';
 
@@ -34,11 +35,19 @@ function useLingering(): [ReadonlySet<string>, (id: string) => void] {
   return [ids, add];
 }
 
+/** Each row and its bucket by id, indexed on the first look-up: only a drag, a key or a menu asks. */
+function placesOf(model: UpcomingModel): (id: string) => { readonly key: UpcomingKey; readonly row: UpcomingRow } | undefined {
+  let places: Map<string, { readonly key: UpcomingKey; readonly row: UpcomingRow }> | null = null;
+  return (id) => (places ??= new Map(model.buckets.flatMap((b) => b.rows.map((row) => [row.task.id, { key: b.key, row }] as const)))).get(id);
+}
+
 function useUpcomingModel(v: DateView, lingering: ReadonlySet<string>) {
   const { model, now, ui, i18n, options, week } = v;
+  // Kept across read models, so an edit redoes the rows it touched rather than every task.
+  const [upcomingModel] = useState(createUpcomingMemo);
   return useMemo(() => upcomingModel({
     model, now, scope: ui.scope, week, compareTitles: i18n.compare, showDone: options.showDone, lingering,
-  }), [model, now, ui.scope, week.firstDay, i18n, options.showDone, lingering]);
+  }), [upcomingModel, model, now, ui.scope, week.firstDay, i18n, options.showDone, lingering]);
 }
 
 export function Upcoming() {
@@ -49,11 +58,10 @@ export function Upcoming() {
   const model = useUpcomingModel(v, lingering);
   const root = useRef<HTMLDivElement>(null);
   const scrollRef = useRef<HTMLElement | null>(null);
-  const homes = useMemo(() => new Map(model.buckets.flatMap((b) => b.rows.map((r) => [r.task.id, b.key] as const))), [model]);
-  const rows = useMemo(() => new Map(model.buckets.flatMap((b) => b.rows.map((r) => [r.task.id, r] as const))), [model]);
-  const rowOf = (id: string) => rows.get(id);
+  const placed = useMemo(() => placesOf(model), [model]);
+  const rowOf = (id: string) => placed(id)?.row;
   const zones = useDropZones({
-    targets: model.buckets.map((b) => b.key), homeOf: (id) => homes.get(id) ?? null, orientation: 'vertical', mode: 'row',
+    targets: model.buckets.map((b) => b.key), homeOf: (id) => placed(id)?.key ?? null, orientation: 'vertical', mode: 'row',
     readonlyOf: (id) => rowOf(id)?.task.readonly ?? true, titleOf: (id) => rowOf(id)?.task.title ?? '',
     refusal: (id, target) => refusalMessage(checkViewMove(app.data.snapshot(), { kind: 'upcomingBucket', taskId: id, bucket: ruleBucketOf(target as UpcomingKey) }, v.weekInfo, app.platform.clock.now())),
     onDrop: (id, target) => runMove(app, i18n.tt, { kind: 'upcomingBucket', taskId: id, bucket: ruleBucketOf(target as UpcomingKey) }, v.weekInfo),

@@ -6,7 +6,7 @@ import { compareByPriorityDue, dateBucketOf, dueDateOf, weekEndOf, type CompareT
 import { inProjectScope } from '../../core/tasks/scope';
 import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { projectScopeOf } from '../models/read-queries';
-import { taskCardOf, type CardFacts, type TaskCard } from '../models/task-card';
+import { taskCardOf, type CardContext, type CardFacts, type TaskCard } from '../models/task-card';
 import { rowsById } from '../models/view-index';
 
 export const UPCOMING_KEYS = ['overdue', 'today', 'tomorrow', 'week', 'next', 'later', 'none'] as const;
@@ -46,7 +46,11 @@ export type UpcomingInput = {
   readonly facts?: CardFacts;
 };
 
-type Candidate = { readonly row: TaskRow; readonly key: UpcomingKey; readonly open: boolean; readonly doneOn: LocalDate | null };
+export type Candidate = { readonly row: TaskRow; readonly key: UpcomingKey; readonly open: boolean; readonly doneOn: LocalDate | null };
+
+/** A row the view may list: live, and a subtask only with a due date. */
+export const listedRow = ({ task }: TaskRow): boolean =>
+  (task.deletedAt ?? null) === null && (task.parentId === null || dueDateOf(task) !== null);
 
 /** Live rows in scope, each once, leaving out subtasks without a due date. */
 function scopedRows(input: Pick<UpcomingInput, 'model' | 'scope'>): TaskRow[] {
@@ -57,14 +61,14 @@ function scopedRows(input: Pick<UpcomingInput, 'model' | 'scope'>): TaskRow[] {
     const { task } = row;
     if (seen.has(task.id) || (task.deletedAt ?? null) !== null) continue;
     seen.add(task.id);
-    if (task.parentId !== null && dueDateOf(task) === null) continue;
+    if (!listedRow(row)) continue;
     if (!inProjectScope(row.rootId, scope)) continue;
     out.push(row);
   }
   return out;
 }
 
-function candidateOf(row: TaskRow, today: LocalDate, input: UpcomingInput): Candidate | null {
+export function candidateOf(row: TaskRow, today: LocalDate, input: UpcomingInput): Candidate | null {
   const { task } = row;
   const due = dueDateOf(task);
   const key = KEY_OF[dateBucketOf(due, today, input.week)];
@@ -86,31 +90,42 @@ function rangeOf(key: UpcomingKey, today: LocalDate, week: WeekSettings): Upcomi
   return null;
 }
 
-export function upcomingModel(input: UpcomingInput): UpcomingModel {
+/** The candidates of each bucket, sorted as the bucket lists them. */
+export function sortedCandidates(input: UpcomingInput): Map<UpcomingKey, Candidate[]> {
   const today = localDateOf(input.now, input.zone);
-  const byId = rowsById(input.model);
   const groups = new Map<UpcomingKey, Candidate[]>(UPCOMING_KEYS.map((k) => [k, []]));
   for (const row of scopedRows(input)) {
     const c = candidateOf(row, today, input);
     if (c !== null) groups.get(c.key)?.push(c);
   }
-  const context = { model: input.model, now: input.now, ...(input.zone ? { zone: input.zone } : {}), ...(input.facts ? { facts: input.facts } : {}) };
+  for (const list of groups.values()) list.sort((a, b) => compareByPriorityDue(a.row.task, b.row.task, input.compareTitles));
+  return groups;
+}
+
+export const cardContextOf = (input: UpcomingInput): CardContext =>
+  ({ model: input.model, now: input.now, ...(input.zone ? { zone: input.zone } : {}), ...(input.facts ? { facts: input.facts } : {}) });
+
+/** The drawn row of a candidate, with its direct parent's title. */
+export function upcomingRowOf(c: Candidate, context: CardContext, byId: ReadonlyMap<string, TaskRow>): UpcomingRow {
+  const parentId = c.row.task.parentId;
+  // Only the direct parent is read: a looping chain is never walked.
+  const parentTitle = parentId === null ? null : (byId.get(parentId)?.task.title ?? null);
+  return { task: taskCardOf(c.row, context), parentTitle, doneOn: c.doneOn };
+}
+
+/** A bucket's sorted candidates and their drawn rows, at the same places. */
+export type BucketRows = { readonly candidates: readonly Candidate[]; readonly rows: readonly UpcomingRow[] };
+
+/** The model from the buckets' drawn rows. */
+export function upcomingFrom(input: UpcomingInput, groups: ReadonlyMap<UpcomingKey, BucketRows>): UpcomingModel {
+  const today = localDateOf(input.now, input.zone);
   const buckets: UpcomingBucketModel[] = [];
   for (const key of UPCOMING_KEYS) {
-    const list = groups.get(key) ?? [];
-    if (list.length === 0) continue;
-    list.sort((a, b) => compareByPriorityDue(a.row.task, b.row.task, input.compareTitles));
-    buckets.push({
-      key,
-      rows: list.map((c) => {
-        const parentId = c.row.task.parentId;
-        // Only the direct parent is read: a looping chain is never walked.
-        const parentTitle = parentId === null ? null : (byId.get(parentId)?.task.title ?? null);
-        return { task: taskCardOf(c.row, context), parentTitle, doneOn: c.doneOn };
-      }),
-      count: list.filter((c) => c.open).length,
-      range: rangeOf(key, today, input.week),
-    });
+    const group = groups.get(key);
+    if (group === undefined || group.rows.length === 0) continue;
+    let count = 0;
+    for (const c of group.candidates) if (c.open) count += 1;
+    buckets.push({ key, rows: group.rows, count, range: rangeOf(key, today, input.week) });
   }
   const has = (k: UpcomingKey) => buckets.some((b) => b.key === k);
   return {
@@ -119,6 +134,19 @@ export function upcomingModel(input: UpcomingInput): UpcomingModel {
     nothingComingUp: buckets.length === 0,
     order: buckets.flatMap((b) => b.rows.map((r) => r.task.id)),
   };
+}
+
+/** Each bucket's candidates with a row drawn for every one. */
+export function drawnBuckets(input: UpcomingInput, groups: ReadonlyMap<UpcomingKey, readonly Candidate[]>): Map<UpcomingKey, BucketRows> {
+  const byId = rowsById(input.model);
+  const context = cardContextOf(input);
+  const out = new Map<UpcomingKey, BucketRows>();
+  for (const [key, candidates] of groups) out.set(key, { candidates, rows: candidates.map((c) => upcomingRowOf(c, context, byId)) });
+  return out;
+}
+
+export function upcomingModel(input: UpcomingInput): UpcomingModel {
+  return upcomingFrom(input, drawnBuckets(input, sortedCandidates(input)));
 }
 
 /** Open tasks per bucket key (all seven, 0 when empty), for the sidebar and others. */
