@@ -41,7 +41,7 @@ const KEEP_LEGACY_STATUS =
   "extra_json = CASE WHEN status IN ('open', 'wip', 'done') THEN extra_json " +
   "ELSE json_set(COALESCE(extra_json, '{}'), '$.v19Status', status) END";
 
-const TASK_LOOKUP = ['list_id', 'parent_id', 'due_date', 'due_time', 'updated_at'];
+export const TASK_LOOKUP = ['list_id', 'parent_id', 'due_date', 'due_time', 'updated_at'];
 
 interface CoreOptions {
   id: string;
