@@ -148,7 +148,11 @@ export function createCommandRuntime(options: {
       }
     }
     const aheadIds = opts.journalIds ? Promise.resolve([]) : writeAhead(typed);
-    return enqueueCommit(() => commit({ id, def, args, input, opts, result, typed, undoPlan, seq, time, aheadIds }));
+    const shown = paint && opts.painted ? opts.painted().catch(() => undefined) : null;
+    return enqueueCommit(async () => {
+      if (shown) await shown;
+      return commit({ id, def, args, input, opts, result, typed, undoPlan, seq, time, aheadIds });
+    });
   }
 
   function writeAhead(typed: readonly TypedEntry[]): Promise<string[]> {
