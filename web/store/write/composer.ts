@@ -15,8 +15,8 @@ export interface ApplyContext {
 }
 
 export interface ComposedStatement extends Statement {
-  /** Raised instead of a guard mismatch on this statement. */
-  onMiss?: Error;
+  /** Raised instead of a guard mismatch on this statement; a maker spares thousands of updates an unused error each. */
+  onMiss?: Error | (() => Error);
   /** A collector: the SELECTed ids are the rows a following statement tombstones. */
   collect?: string;
 }

@@ -80,7 +80,7 @@ async function taskUpdateCore(c: WriteComposer, o: CoreOptions): Promise<void> {
   if (guarded) where += ` AND updated_at = ${p(o.guard as string)}`;
   else if (o.requireLive) where += ' AND deleted_at IS NULL';
   if (o.parentId !== undefined) where += notUnderItself(p, o.id, o.parentId);
-  const onMiss = o.parentId !== undefined ? new InvalidPatchError('parentId') : new NotFoundError('task', o.id);
+  const onMiss = o.parentId !== undefined ? () => new InvalidPatchError('parentId') : () => new NotFoundError('task', o.id);
   c.add(`UPDATE tasks SET ${sets.join(', ')} WHERE ${where}`, p, {
     expect: { rowsAffected: 1 },
     ...(guarded ? {} : { onMiss }),
