@@ -148,7 +148,6 @@ type Effect = (s: DataSnapshot, op: Op, now: string) => DataSnapshot;
 
 const effects: Readonly<Record<string, Effect>> = {
   'task.insert': insertTask,
-  'task.update': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.id, (t) => ({ ...t, ...asRecord(op.patch) })) }),
   'taskTag.set': (s, op) => ({ ...s, tasks: taskById(s.tasks, op.taskId, (t) => ({ ...t, tags: liveTagBriefs(s, strings(op.tagIds)) })) }),
   'taskTag.add': (s, op) => ({
     ...s,
@@ -235,6 +234,26 @@ function applyPatch(s: DataSnapshot, p: RecordPatch): DataSnapshot {
   }
 }
 
+/**
+ * Task field patches in a row, merged per task in order and laid on in one
+ * copy of the tasks: a bulk change of many tasks copies the array once.
+ */
+function patchTasks(s: DataSnapshot, run: readonly (Rec | null)[], idOf: (at: number) => unknown): DataSnapshot {
+  if (run.length === 1) return { ...s, tasks: taskById(s.tasks, idOf(0), (t) => ({ ...t, ...run[0] })) };
+  const merged = new Map<string, Rec>();
+  run.forEach((patch, at) => {
+    const id = idOf(at);
+    if (typeof id === 'string') merged.set(id, Object.assign(merged.get(id) ?? {}, patch));
+  });
+  return merged.size === 0 ? s : { ...s, tasks: replaceById(s.tasks, merged.keys(), (t) => ({ ...t, ...merged.get(t.id) })) };
+}
+
+function applyPatches(snapshot: DataSnapshot, patches: readonly RecordPatch[]): DataSnapshot {
+  const tasks = patches.filter((p) => p.entity === 'task' && typeof p.id === 'string' && asRecord(p.patch));
+  const s = patches.filter((p) => p.entity !== 'task').reduce(applyPatch, snapshot);
+  return tasks.length === 0 ? s : patchTasks(s, tasks.map((p) => p.patch as Rec), (at) => tasks[at].id);
+}
+
 /** The snapshot with a command's patches and then its writes applied; unknown kinds show after the reload. */
 export function applyOptimistic(
   snapshot: DataSnapshot,
@@ -242,10 +261,20 @@ export function applyOptimistic(
   writes: readonly WriteOp[],
   now: string,
 ): DataSnapshot {
-  let s = patches.reduce(applyPatch, snapshot);
-  for (const op of writes as readonly Op[]) {
-    const effect = Object.hasOwn(effects, op.kind) ? effects[op.kind] : undefined;
-    if (effect) s = effect(s, op, now);
+  let s = applyPatches(snapshot, patches);
+  const ops = writes as readonly Op[];
+  for (let at = 0; at < ops.length; at += 1) {
+    if (ops[at].kind === 'task.update') {
+      // Task updates side by side go in together.
+      let end = at + 1;
+      while (end < ops.length && ops[end].kind === 'task.update') end += 1;
+      const run = ops.slice(at, end);
+      s = patchTasks(s, run.map((op) => asRecord(op.patch)), (k) => run[k].id);
+      at = end - 1;
+      continue;
+    }
+    const effect = Object.hasOwn(effects, ops[at].kind) ? effects[ops[at].kind] : undefined;
+    if (effect) s = effect(s, ops[at], now);
   }
   return s;
 }

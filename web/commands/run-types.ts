@@ -13,6 +13,8 @@ export interface RunOptions {
   readonly firstUndo?: UndoPlan;
   readonly journalIds?: readonly string[];
   readonly quiet?: boolean;
+  /** Resolves once the optimistic paint has reached the screen; the commit waits for it, so a large batch is seen first. */
+  readonly painted?: () => Promise<void>;
 }
 
 export type RunOutcome =

@@ -91,6 +91,21 @@ describe('command runner', () => {
     ]);
   });
 
+  it('paints a run that waits for its paint on screen, commits only after it, and keeps later runs behind it', async () => {
+    const { make, db } = setup();
+    let shown: () => void = () => undefined;
+    const painted = () => new Promise<void>((r) => (shown = r));
+    const runtime = make(db.repos);
+    await runtime.data.load();
+    const one = runtime.commands.run('task.edit', rename('one'), { painted });
+    const two = runtime.commands.run('task.edit', rename('two'));
+    await vi.advanceTimersByTimeAsync(0);
+    expect([titleIn(runtime), db.state.batches, db.state.tasks.get('task_a')?.title]).toEqual(['two', 0, 'before']);
+    shown();
+    await expect(Promise.all([one, two])).resolves.toMatchObject([{ ok: true }, { ok: true }]);
+    expect([db.state.batches, db.state.tasks.get('task_a')?.title]).toEqual([2, 'two']);
+  });
+
   it('commits two quick runs in the order they started even when the first is slow', async () => {
     const { make, db } = setup();
     const order: string[] = [];

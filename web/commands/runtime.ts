@@ -2,6 +2,7 @@
 // its typed values are written ahead, its writes commit one batch at a time,
 // and a failure keeps what the user typed, offers a retry and retries quietly.
 import { isRefusal, isViewOnly } from '../core/errors';
+import { positionOf } from '../core/tasks/tree-index';
 import { createRandomIds, type IdGenerator } from '../core/ids';
 import { createDataModel, type Log } from './data-model';
 import {
@@ -148,7 +149,11 @@ export function createCommandRuntime(options: {
       }
     }
     const aheadIds = opts.journalIds ? Promise.resolve([]) : writeAhead(typed);
-    return enqueueCommit(() => commit({ id, def, args, input, opts, result, typed, undoPlan, seq, time, aheadIds }));
+    const shown = paint && opts.painted ? opts.painted().catch(() => undefined) : null;
+    return enqueueCommit(async () => {
+      if (shown) await shown;
+      return commit({ id, def, args, input, opts, result, typed, undoPlan, seq, time, aheadIds });
+    });
   }
 
   function writeAhead(typed: readonly TypedEntry[]): Promise<string[]> {
@@ -325,9 +330,10 @@ export function createCommandRuntime(options: {
     await commitTail;
     const slot = undoSlot.take();
     if (!slot) return { ok: false, reason: 'empty' };
-    const snapshot = model.snapshot();
+    const { tasks } = model.snapshot();
+    // Through the tasks' index: a bulk undo checks thousands of fields.
     const writes = filterInverse(slot, (entity, id, field) =>
-      entity === 'task' ? (snapshot.tasks.find((t) => t.id === id) as Record<string, unknown> | undefined)?.[field] : undefined);
+      entity === 'task' ? (tasks[positionOf(tasks, id)] as Record<string, unknown> | undefined)?.[field] : undefined);
     const toastId = undoToasts.get(slot.id) ?? null;
     undoToasts.delete(slot.id);
     if (writes.length === 0) {

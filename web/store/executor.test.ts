@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ConflictError, DuplicateError, GuardMismatchError, StorageError } from '../core/errors';
-import { dataSourceFileName, hostSqlExecutor, isLegacyPath, mapPluginError, type Invoke } from './executor';
+import { dataSourceFileName, hostSqlExecutor, isLegacyPath, mapPluginError, splitBatch, type Invoke } from './executor';
 import { startHarness, type Harness } from './testing/harness-executor';
 
 interface Call {
@@ -106,6 +106,25 @@ describe('hostSqlExecutor over a fake IPC', () => {
     };
     const db = hostSqlExecutor('nivora.db', { invoke });
     await expect(db.select('SELECT 1')).rejects.toMatchObject({ code: 'outside_scope', message: 'no' });
+  });
+});
+
+describe('splitBatch', () => {
+  // Each statement here is 12 bytes of JSON ({"sql":"ab"}), 13 with its separator; two or more
+  // fit one part exactly when their separated sizes stay within the limit, as statement by statement.
+  const statements = (n: number) => Array.from({ length: n }, () => ({ sql: 'ab' }));
+  it.each([
+    [3, 39, [3]],
+    [3, 38, [2, 1]],
+    [4, 26, [2, 2]],
+    [1, 5, [1]],
+    [0, 10, []],
+  ])('%i statements under %i bytes go in parts of %j', (n, max, sizes) => {
+    expect(splitBatch(statements(n), max).map((part) => part.length)).toEqual(sizes);
+  });
+  it('keeps every statement once, in order, whether split or not', () => {
+    const many = Array.from({ length: 50 }, (_, i) => ({ sql: `s${i}` }));
+    for (const max of [10_000, 100]) expect(splitBatch(many, max).flat()).toEqual(many);
   });
 });
 

@@ -235,8 +235,10 @@ export function mapPluginError(raw: unknown, statements: readonly Statement[]): 
   return new DomainError(error.code, error.message, { cause: raw });
 }
 
+const utf8 = new TextEncoder();
+
 function jsonBytes(value: unknown): number {
-  return new TextEncoder().encode(JSON.stringify(value)).length;
+  return utf8.encode(JSON.stringify(value)).length;
 }
 
 interface WireStatement {
@@ -255,6 +257,8 @@ function toWireStatement(s: Statement): WireStatement {
 
 /** Splits statements into parts that each stay under the IPC size limit. */
 export function splitBatch<T>(statements: readonly T[], maxBytes = BATCH_PART_MAX_BYTES): T[][] {
+  // The array's JSON is each statement's and a separator each, plus the brackets: one part holds it all when that fits.
+  if (statements.length > 0 && jsonBytes(statements) - 1 <= maxBytes) return [[...statements]];
   const parts: T[][] = [];
   let part: T[] = [];
   let size = 0;

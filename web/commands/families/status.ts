@@ -72,12 +72,21 @@ export function statusResult(
   };
 }
 
-/** A working copy of the tasks that takes patches; a fresh array each time, which keeps the tree index. */
+/**
+ * A working copy of the tasks that takes patches. Patches wait until the rows
+ * are read, then go in as one copy: a bulk change of many tasks copies the
+ * array once, not once per task. A fresh array each time keeps the tree index.
+ */
 function workingTasks(snapshot: StatusSnapshot) {
   let tasks: readonly Task[] = snapshot.tasks;
   const patched = new Map<string, Patched>();
+  let pending = new Set<string>();
   return {
     get tasks() {
+      if (pending.size > 0) {
+        tasks = replaceById(tasks, pending, (t) => ({ ...t, ...(patched.get(t.id) as Patched).patch }) as Task);
+        pending = new Set();
+      }
       return tasks;
     },
     patched,
@@ -85,7 +94,7 @@ function workingTasks(snapshot: StatusSnapshot) {
       const entry = patched.get(id);
       if (entry) Object.assign(entry.patch, patch);
       else patched.set(id, { before: treeIndexOf(snapshot.tasks).byId.get(id) as Task, patch: { ...patch } });
-      tasks = replaceById(tasks, [id], (t) => ({ ...t, ...patch }) as Task);
+      pending.add(id);
     },
   };
 }
@@ -107,12 +116,15 @@ export function applyStatusChanges(
   const consequences: StatusConsequences = { stopTimerTaskIds: [], rolled: [] };
   const timerTask = snapshot.timer?.taskId ?? null;
   const changed: string[] = [];
+  // The payload reads titles, lists, parents and efforts, which no status patch changes: the rows before it serve.
   const payloadOf = (id: string, due: { dueDate: string | null; dueTime: string | null }) =>
-    completionPayload({ ...snapshot, tasks: work.tasks }, id, now, due, zone);
+    completionPayload(snapshot, id, now, due, zone);
 
   for (const change of changes) {
-    const task = treeIndexOf(work.tasks).byId.get(change.id);
-    if (!task || task.status === change.status || work.patched.has(task.id)) continue;
+    // A task not patched yet is the same row in the snapshot.
+    if (work.patched.has(change.id)) continue;
+    const task = treeIndexOf(snapshot.tasks).byId.get(change.id);
+    if (!task || task.status === change.status) continue;
     const due = { dueDate: task.dueDate, dueTime: task.dueTime };
     const next = change.status === 'done' && task.recurrence && task.dueDate ? nextDueForTask(task, now, zone) : 'exhausted';
     if (next !== 'exhausted') {
@@ -139,12 +151,14 @@ export function applyStatusChanges(
     changed.push(task.id);
   }
 
+  // An ancestor's status follows its leaves only, so the rows after the changes serve for every ancestor.
+  const settled = work.tasks;
   const seen = new Set<string>();
   for (const id of changed) {
-    for (const anc of ancestorStatusChanges(work.tasks, id)) {
+    for (const anc of ancestorStatusChanges(settled, id)) {
       if (seen.has(anc.id) || work.patched.has(anc.id)) continue;
       seen.add(anc.id);
-      const ancestor = treeIndexOf(work.tasks).byId.get(anc.id) as Task;
+      const ancestor = treeIndexOf(settled).byId.get(anc.id) as Task;
       work.apply(anc.id, { status: anc.status, completedAt: anc.status === 'done' ? nowText : null });
       if (anc.status === 'done') {
         events.push(eventOp(ids, nowText, anc.id, 'done', { ...payloadOf(anc.id, ancestor) }));

@@ -184,7 +184,7 @@ export function applyOps(
         batch = await executor.batch(statements.map(({ sql, params, expect }) => ({ sql, params, ...(expect ? { expect } : {}) })), 'atomic');
       } catch (e) {
         const onMiss = e instanceof GuardMismatchError ? statements[e.statementIndex]?.onMiss : undefined;
-        throw onMiss ?? e;
+        throw (typeof onMiss === 'function' ? onMiss() : onMiss) ?? e;
       }
       batch.results.forEach((r, i) => {
         const table = statements[i]?.collect;

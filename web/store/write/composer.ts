@@ -15,8 +15,8 @@ export interface ApplyContext {
 }
 
 export interface ComposedStatement extends Statement {
-  /** Raised instead of a guard mismatch on this statement. */
-  onMiss?: Error;
+  /** Raised instead of a guard mismatch on this statement; a maker spares thousands of updates an unused error each. */
+  onMiss?: Error | (() => Error);
   /** A collector: the SELECTed ids are the rows a following statement tombstones. */
   collect?: string;
 }
@@ -68,8 +68,8 @@ export interface WriteComposer {
   stampClause(p: Params): string;
   row(table: string, id: string, columns?: readonly string[]): Promise<RowState | null>;
   exists(table: string, id: string): Promise<boolean>;
-  /** Reads whether each of the ids exists (and is live) in one query, so later checks of them need none. */
-  prefetch(table: string, ids: Iterable<string>): Promise<void>;
+  /** Reads whether each of the ids exists (and is live), with these columns, in one query, so later checks of them need none. */
+  prefetch(table: string, ids: Iterable<string>, columns?: readonly string[]): Promise<void>;
   live(table: string, id: string): Promise<boolean>;
   note(table: string, id: string, state: Partial<RowState>): void;
   nextOrder(key: string, seed: () => Promise<number>): Promise<number>;
@@ -118,19 +118,22 @@ export function createComposer(executor: SqlExecutor, dialect: SqlDialect, conte
     async exists(table, id) {
       return (await row(table, id)) !== null;
     },
-    async prefetch(table, ids) {
+    async prefetch(table, ids, columns = []) {
       const wanted = [...new Set(ids)].filter((id) => !overlay.has(`${table}:${id}`));
       if (wanted.length === 0 || NO_LIFECYCLE.has(table)) return;
+      const picked = columns.filter((col) => col !== 'deleted_at' && col !== 'id');
       const rows = await executor.select(
-        `SELECT id, deleted_at FROM ${table} WHERE id IN (${dialect.jsonTextValues('$1')})`,
+        `SELECT ${['id', 'deleted_at', ...picked].map((col) => `"${col}"`).join(', ')} FROM ${table} WHERE id IN (${dialect.jsonTextValues('$1')})`,
         [JSON.stringify(wanted)],
       );
       const found = new Map(rows.map((r) => [String(r.id), r]));
       for (const id of wanted) {
         const hit = found.get(id);
         const deletedAt = hit?.deleted_at ?? null;
+        const values: Record<string, unknown> = { deleted_at: deletedAt };
+        for (const col of picked) values[col] = hit?.[col];
         overlay.set(`${table}:${id}`, hit
-          ? { exists: true, live: deletedAt === null, values: { deleted_at: deletedAt } }
+          ? { exists: true, live: deletedAt === null, values }
           : { exists: false, live: false, values: {} });
       }
     },

@@ -1,7 +1,11 @@
-// The rows a batch's inserts check for, read up front one query per table
-// instead of one query per op.
+// The rows a batch's inserts and updates check for, read up front one query
+// per table instead of one query per op.
 import type { WriteComposer } from './composer';
 import type { WriteOp } from './ops';
+import { TASK_LOOKUP } from './task-ops';
+
+// The columns an update reads of its task before it writes.
+const TASK_UPDATE_LOOKUP: Readonly<Record<string, readonly string[]>> = { tasks: TASK_LOOKUP };
 
 function idsToCheck(ops: readonly WriteOp[]): Map<string, Set<string>> {
   const out = new Map<string, Set<string>>();
@@ -17,6 +21,9 @@ function idsToCheck(ops: readonly WriteOp[]): Map<string, Set<string>> {
         want('tasks', op.row.id);
         want('lists', op.row.listId);
         want('tasks', op.row.parentId);
+        break;
+      case 'task.update':
+        want('tasks', op.id);
         break;
       case 'list.insert':
         want('lists', op.row.id);
@@ -34,8 +41,8 @@ function idsToCheck(ops: readonly WriteOp[]): Map<string, Set<string>> {
   return out;
 }
 
-/** A lone op checks its rows itself; a batch of inserts reads them all first. */
+/** A lone op checks its rows itself; a batch of inserts or updates reads them all first. */
 export async function prefetchInsertChecks(c: WriteComposer, ops: readonly WriteOp[]): Promise<void> {
   if (ops.length < 2) return;
-  for (const [table, ids] of idsToCheck(ops)) await c.prefetch(table, ids);
+  for (const [table, ids] of idsToCheck(ops)) await c.prefetch(table, ids, TASK_UPDATE_LOOKUP[table] ?? []);
 }

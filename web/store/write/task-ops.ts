@@ -41,7 +41,7 @@ const KEEP_LEGACY_STATUS =
   "extra_json = CASE WHEN status IN ('open', 'wip', 'done') THEN extra_json " +
   "ELSE json_set(COALESCE(extra_json, '{}'), '$.v19Status', status) END";
 
-const TASK_LOOKUP = ['list_id', 'parent_id', 'due_date', 'due_time', 'updated_at'];
+export const TASK_LOOKUP = ['list_id', 'parent_id', 'due_date', 'due_time', 'updated_at'];
 
 interface CoreOptions {
   id: string;
@@ -80,7 +80,7 @@ async function taskUpdateCore(c: WriteComposer, o: CoreOptions): Promise<void> {
   if (guarded) where += ` AND updated_at = ${p(o.guard as string)}`;
   else if (o.requireLive) where += ' AND deleted_at IS NULL';
   if (o.parentId !== undefined) where += notUnderItself(p, o.id, o.parentId);
-  const onMiss = o.parentId !== undefined ? new InvalidPatchError('parentId') : new NotFoundError('task', o.id);
+  const onMiss = o.parentId !== undefined ? () => new InvalidPatchError('parentId') : () => new NotFoundError('task', o.id);
   c.add(`UPDATE tasks SET ${sets.join(', ')} WHERE ${where}`, p, {
     expect: { rowsAffected: 1 },
     ...(guarded ? {} : { onMiss }),

@@ -12,6 +12,20 @@ export type BulkHooks = {
   readonly reloadTimer?: () => void;
 };
 
+// A hidden window may get no frames: the wait ends after this long anyway.
+const FRAME_WAIT_MS = 100;
+
+/** Resolves after the next frame has been drawn, or after `FRAME_WAIT_MS`. */
+function afterNextFrame(): Promise<void> {
+  return new Promise((done) => {
+    const timer = setTimeout(done, FRAME_WAIT_MS);
+    requestAnimationFrame(() => setTimeout(() => {
+      clearTimeout(timer);
+      done();
+    }, 0));
+  });
+}
+
 export function bulkCommandApp(app: AppContainer, hooks: BulkHooks = {}): BulkCommandApp {
   return {
     readModel: app.readModel,
@@ -30,6 +44,7 @@ export function bulkCommandApp(app: AppContainer, hooks: BulkHooks = {}): BulkCo
     },
     hidesDone: (listId) => readListViewPrefs(app.platform.storage, app.source.id, listId).hideDone,
     commands: app.commands,
+    painted: afterNextFrame,
     async prepareBulk(action) {
       await app.data.load();
       ensureBulkCommands(app.commands);

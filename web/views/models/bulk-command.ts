@@ -14,7 +14,9 @@ export type BulkCommandApp = Omit<BulkSelectionApp, 'ui'> & {
     getState(): SelectionState;
     setState(patch: Partial<SelectionState> & { overlay?: null }): void;
   };
-  readonly commands: { run(id: string, args: unknown): Promise<Outcome> };
+  readonly commands: { run(id: string, args: unknown, opts?: { painted?: () => Promise<void> }): Promise<Outcome> };
+  /** Resolves once the painted selection change is on screen: the batch commits after it. */
+  readonly painted?: () => Promise<void>;
   /** Loads the data and registers the bulk and workspace families; a delete also gets the running timer with the device id. */
   prepareBulk(action: BulkAction): Promise<{ readonly timer?: { readonly state: unknown; readonly deviceId: string } | null }>;
   readonly feedback: {
@@ -54,7 +56,8 @@ export async function runBulkCommand(app: BulkCommandApp, action: BulkAction, ar
   try {
     const { timer } = await app.prepareBulk(action);
     const extra = action === 'delete' ? { timer: timer ?? null } : action === 'done' || action === 'reopen' ? { status: action === 'reopen' ? 'todo' : 'done' } : {};
-    const outcome = await app.commands.run(commandIds[action], { ...args, ...extra, taskIds: writable });
+    const input = { ...args, ...extra, taskIds: writable };
+    const outcome = await (app.painted ? app.commands.run(commandIds[action], input, { painted: app.painted }) : app.commands.run(commandIds[action], input));
     if (!outcome.ok) {
       if (outcome.toastId) app.feedback.dismiss(outcome.toastId);
       fail([...refused, ...writable], true);

@@ -51,7 +51,8 @@ export function selectAllKey(app: AppContainer, drawn: readonly string[]): boole
 export function toggleAll(app: AppContainer, drawn: readonly string[]): void {
   const { selection } = app.ui.get();
   const all = drawn.length > 0 && drawn.every((id) => selection.has(id));
-  app.ui.patch({ selection: all ? new Set([...selection].filter((id) => !drawn.includes(id))) : new Set([...selection, ...drawn]), selectMode: true });
+  const shown = new Set(drawn);
+  app.ui.patch({ selection: all ? new Set([...selection].filter((id) => !shown.has(id))) : new Set([...selection, ...drawn]), selectMode: true });
 }
 
 /** Runs one action; afterwards focus goes to the first picked row, or after a delete to the first row not picked. */
