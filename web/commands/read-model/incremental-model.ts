@@ -5,6 +5,7 @@
 import { rootOf, taskAccess, type AccessRow } from '../../core/access/access';
 import type { Membership, Task } from '../../core/records/records';
 import { diffRows, type RowDiff } from './row-diff';
+import { notePermuted } from './row-lineage';
 import { buildWorkspaceModel, type ReadModelRaw, type SessionFlags, type TaskRow, type WorkspaceModel } from './workspace-model';
 
 /**
@@ -271,8 +272,9 @@ function permutedWindow(prev: WorkspaceModel, before: ReadModelRaw, raw: ReadMod
     if (!held.has(prev.tasks[first + k].task.id)) return null;
     out[first + k] = shown[k];
   }
+  const sameRows = shown.every((row) => prev.tasks[at.get(row.task.id) ?? -1] === row);
   for (let k = 0; k < count; k += 1) at.set(shown[k].task.id, first + k);
-  return out;
+  return { out, sameRows };
 }
 
 /** Swaps the affected rows at their places; null when one enters or leaves the visible rows. */
@@ -305,9 +307,10 @@ function patchVisible(prev: TrackedModel, raw: ReadModelRaw, rows: ReadonlyMap<s
   if (deletedSame && live.inPlace) return swapped(model.tasks, model, rows, p) ?? rebuild();
   if (deletedSame && prev.raw.tasks.length === raw.tasks.length) {
     const moved = permutedWindow(model, prev.raw, raw, rows, p, live);
-    const out = moved === null ? null : swapped(moved, { ...model, tasks: moved }, rows, p);
-    if (out !== null) return out;
-    return rebuild();
+    const out = moved === null ? null : swapped(moved.out, { ...model, tasks: moved.out }, rows, p);
+    if (out === null) return rebuild();
+    if (out === moved?.out && moved.sameRows) notePermuted(out, model.tasks);
+    return out;
   }
   if (live.reordered || deleted.reordered) return rebuild();
   return insertedOnly(model, raw, rows, p, changes) ?? rebuild();
