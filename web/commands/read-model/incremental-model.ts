@@ -414,8 +414,14 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
   return { raw, flags: prev.flags, model: next, index, spent: false };
 }
 
+const rawParts = ['tasks', 'deletedTasks', 'memberships', 'lists', 'projects', 'listProjects', 'locks', 'shares'] as const;
+
 /** The model for the new rows: patched from the last one where only tasks and memberships changed, else built whole. */
 export function nextModel(prev: TrackedModel, raw: ReadModelRaw, flags: SessionFlags): TrackedModel {
+  // A read-back that found what the paint already showed changes nothing.
+  const unchanged = !prev.spent && prev.flags.hasPin === flags.hasPin && prev.flags.unlocked === flags.unlocked &&
+    rawParts.every((part) => prev.raw[part] === raw[part]);
+  if (unchanged) return prev;
   const same =
     !prev.spent &&
     prev.flags.hasPin === flags.hasPin && prev.flags.unlocked === flags.unlocked &&

@@ -96,8 +96,13 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
 
   // Patched from the last model when only tasks and memberships moved on.
   const publish = (raw: ReadModelRaw, extra: Partial<ReadModelState> = {}) => {
-    tracked = nextModel(tracked, raw, flags);
-    store.set({ raw, model: tracked.model, ...extra });
+    const next = nextModel(tracked, raw, flags);
+    const state = store.getState();
+    // The same rows again (a read-back equal to its paint): no new state, so nothing renders twice.
+    const extraSame = (Object.keys(extra) as (keyof ReadModelState)[]).every((key) => state[key] === extra[key]);
+    if (next === tracked && extraSame) return;
+    tracked = next;
+    store.set({ raw: next.raw, model: tracked.model, ...extra });
   };
 
   async function readDevice(): Promise<DeviceRows> {
