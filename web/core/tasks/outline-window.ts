@@ -55,7 +55,7 @@ function touchedRoots<T extends OutlineTask>(
   for (const listId of touch.listIds) {
     const held = new Map(linksOfList(before, listId).map((m) => [m.taskId, m]));
     for (const m of linksOfList(links, listId)) {
-      if (held.get(m.taskId) !== m) out.add(m.taskId);
+      if (held.get(m.taskId)?.order !== m.order) out.add(m.taskId);
       held.delete(m.taskId);
     }
     for (const id of held.keys()) out.add(id);
