@@ -89,16 +89,18 @@ try {
   sandbox.remove();
   await display.stop();
 }
-const idle = KEYS_ONLY ? NaN : median(results.idleP95);
-const scroll = median(results.scrollP95);
-console.log(`list page of ${PER_LIST} tasks in a store of ${LISTS * PER_LIST}, median of ${runs} runs:`);
-console.log(`  idle frame interval p95      ${idle.toFixed(1)} ms`);
-console.log(`  scroll frame interval p95    ${scroll.toFixed(1)} ms over ${median(results.frames)} frames`);
-console.log(`  ratio                        ${(scroll / idle).toFixed(2)}x (aim: at most 1.20x)`);
-console.log(`  dropped frames (>1.5x idle)  ${median(results.dropped)} (aim: 0)`);
-console.log(`open from the sidebar, click to painted rows:`);
-console.log(`  empty list                   ${median(results.openEmpty).toFixed(0)} ms`);
-console.log(`  ${PER_LIST}-task list              ${median(results.openBig).toFixed(0)} ms (ratio ${(median(results.openBig) / median(results.openEmpty)).toFixed(2)}x)`);
+if (!KEYS_ONLY) {
+  const idle = median(results.idleP95);
+  const scroll = median(results.scrollP95);
+  console.log(`list page of ${PER_LIST} tasks in a store of ${LISTS * PER_LIST}, median of ${runs} runs:`);
+  console.log(`  idle frame interval p95      ${idle.toFixed(1)} ms`);
+  console.log(`  scroll frame interval p95    ${scroll.toFixed(1)} ms over ${median(results.frames)} frames`);
+  console.log(`  ratio                        ${(scroll / idle).toFixed(2)}x (aim: at most 1.20x)`);
+  console.log(`  dropped frames (>1.5x idle)  ${median(results.dropped)} (aim: 0)`);
+  console.log(`open from the sidebar, click to painted rows:`);
+  console.log(`  empty list                   ${median(results.openEmpty).toFixed(0)} ms`);
+  console.log(`  ${PER_LIST}-task list              ${median(results.openBig).toFixed(0)} ms (ratio ${(median(results.openBig) / median(results.openEmpty)).toFixed(2)}x)`);
+}
 const keyLine = (label, xs) => `  ${label} median ${median(xs.map((x) => x.ms)).toFixed(1)} ms (min ${Math.min(...xs.map((x) => x.ms)).toFixed(1)}), frames ${median(xs.map((x) => x.frames))}`;
 console.log(`keydown on a row to the frame after its effect painted, ${results.keyMove.length} runs:`);
 console.log(keyLine('a key nothing handles       ', results.keyNone));
