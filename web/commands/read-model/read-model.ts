@@ -48,6 +48,14 @@ export type ReadModel = {
 type FetchAnswer = { readonly raw?: Partial<ReadModelRaw>; readonly loaded?: boolean };
 type DeviceRows = { locks: readonly LockRow[]; shares: readonly ShareRow[] };
 
+/** Every part (templates and dependencies too, which the model does not hold) is the same array. */
+function sameParts(a: object, b: object): boolean {
+  const x = a as Record<string, unknown>;
+  const y = b as Record<string, unknown>;
+  const keys = Object.keys(x);
+  return keys.length === Object.keys(y).length && keys.every((key) => Object.hasOwn(y, key) && x[key] === y[key]);
+}
+
 export function defaultFrameScheduler(run: () => void): void {
   if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => run());
   else queueMicrotask(run);
@@ -96,13 +104,8 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
 
   // Patched from the last model when only tasks and memberships moved on.
   const publish = (raw: ReadModelRaw, extra: Partial<ReadModelState> = {}) => {
-    const next = nextModel(tracked, raw, flags);
-    const state = store.getState();
-    // The same rows again (a read-back equal to its paint): no new state, so nothing renders twice.
-    const extraSame = (Object.keys(extra) as (keyof ReadModelState)[]).every((key) => state[key] === extra[key]);
-    if (next === tracked && extraSame) return;
-    tracked = next;
-    store.set({ raw: next.raw, model: tracked.model, ...extra });
+    tracked = nextModel(tracked, raw, flags);
+    store.set({ raw: tracked.raw, model: tracked.model, ...extra });
   };
 
   async function readDevice(): Promise<DeviceRows> {
@@ -174,6 +177,8 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
   // locks and shares, which change through `committed` or the bus.
   function onBase(state: ReadBaseState, previous: ReadBaseState): void {
     if (disposed || state.version === previous.version || !store.getState().loaded) return;
+    // A read-back that found every part as its paint showed it (the same arrays) changes nothing: no state is set, so nothing renders twice.
+    if (sameParts(state.snapshot, previous.snapshot)) return;
     if (state.optimistic || previous.optimistic || !changeRefreshRunning) {
       publish({ ...store.getState().raw, ...splitSnapshot(state.snapshot) });
     }
