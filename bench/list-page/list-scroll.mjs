@@ -12,6 +12,8 @@ import { eventually, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
 import { FRAMES, median, pageJob, pct, seededSession } from '../webkit-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
+// Only the keys, after one open of the big list: a quick before/after of Alt+Down.
+const KEYS_ONLY = process.env.BENCH_KEYS_ONLY === '1';
 const LISTS = Number(process.env.BENCH_LISTS ?? 5);
 const PER_LIST = Number(process.env.BENCH_PER_LIST ?? 2000);
 
@@ -64,7 +66,7 @@ try {
   await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
   await eventually(() => s.exec('return document.getElementById("nav-l0") !== null'), 'the seeded lists');
-  for (let r = 0; r < runs; r++) {
+  for (let r = 0; r < (KEYS_ONLY ? 0 : runs); r++) {
     results.openEmpty.push(await job(OPEN, ['empty', 0]));
     results.openBig.push(await job(OPEN, ['l0', PER_LIST]));
     const idle = await job(FRAMES, ['idle']);
@@ -76,6 +78,7 @@ try {
     results.frames.push(scroll.length);
     await s.exec('document.querySelector(".ws-list__body").scrollTop = 0;');
   }
+  if (KEYS_ONLY) results.openBig.push(await job(OPEN, ['l0', PER_LIST]));
   // The first row moves down one place a run; the page stays scrolled to the top.
   for (let r = 0; r < Math.max(runs, 5); r++) {
     results.keyNone.push(await job(KEY, ['t0_0', false]));
@@ -86,16 +89,18 @@ try {
   sandbox.remove();
   await display.stop();
 }
-const idle = median(results.idleP95);
-const scroll = median(results.scrollP95);
-console.log(`list page of ${PER_LIST} tasks in a store of ${LISTS * PER_LIST}, median of ${runs} runs:`);
-console.log(`  idle frame interval p95      ${idle.toFixed(1)} ms`);
-console.log(`  scroll frame interval p95    ${scroll.toFixed(1)} ms over ${median(results.frames)} frames`);
-console.log(`  ratio                        ${(scroll / idle).toFixed(2)}x (aim: at most 1.20x)`);
-console.log(`  dropped frames (>1.5x idle)  ${median(results.dropped)} (aim: 0)`);
-console.log(`open from the sidebar, click to painted rows:`);
-console.log(`  empty list                   ${median(results.openEmpty).toFixed(0)} ms`);
-console.log(`  ${PER_LIST}-task list              ${median(results.openBig).toFixed(0)} ms (ratio ${(median(results.openBig) / median(results.openEmpty)).toFixed(2)}x)`);
+if (!KEYS_ONLY) {
+  const idle = median(results.idleP95);
+  const scroll = median(results.scrollP95);
+  console.log(`list page of ${PER_LIST} tasks in a store of ${LISTS * PER_LIST}, median of ${runs} runs:`);
+  console.log(`  idle frame interval p95      ${idle.toFixed(1)} ms`);
+  console.log(`  scroll frame interval p95    ${scroll.toFixed(1)} ms over ${median(results.frames)} frames`);
+  console.log(`  ratio                        ${(scroll / idle).toFixed(2)}x (aim: at most 1.20x)`);
+  console.log(`  dropped frames (>1.5x idle)  ${median(results.dropped)} (aim: 0)`);
+  console.log(`open from the sidebar, click to painted rows:`);
+  console.log(`  empty list                   ${median(results.openEmpty).toFixed(0)} ms`);
+  console.log(`  ${PER_LIST}-task list              ${median(results.openBig).toFixed(0)} ms (ratio ${(median(results.openBig) / median(results.openEmpty)).toFixed(2)}x)`);
+}
 const keyLine = (label, xs) => `  ${label} median ${median(xs.map((x) => x.ms)).toFixed(1)} ms (min ${Math.min(...xs.map((x) => x.ms)).toFixed(1)}), frames ${median(xs.map((x) => x.frames))}`;
 console.log(`keydown on a row to the frame after its effect painted, ${results.keyMove.length} runs:`);
 console.log(keyLine('a key nothing handles       ', results.keyNone));

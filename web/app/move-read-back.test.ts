@@ -5,6 +5,7 @@ import { SUBTASK_COMMANDS } from '../commands/families/task-family';
 import { ensureD031Commands } from '../commands/families/workspace-family';
 import type { WriteOp } from '../commands/store-shapes';
 import type { Membership, Task } from '../core/records/records';
+import { outlineOrder } from '../core/tasks/outline-order';
 import { treeIndexOf } from '../core/tasks/tree-index';
 import { appsOnStore } from './testing/app-on-store';
 
@@ -58,5 +59,36 @@ describe('a move read back by id matches a full read', () => {
     const shown = asViewsRead(held.tasks, held.memberships);
     for (const [parent, ids] of Object.entries(children)) expect(shown.kids.find(([p]) => p === parent)?.[1]).toEqual(ids);
     expect(shown).toEqual(stored);
+  });
+});
+
+// Once a move has been read back, the next one paints its rows where the
+// read-back puts them: the read-back then publishes no second model.
+describe('a move painted where its read-back puts it', () => {
+  const store = appsOnStore();
+
+  it.each<[string, string, Record<string, unknown>, boolean]>([
+    ['a root moves down in its list', 'sub.reorder', { taskId: 'r1', listId: 'A', direction: 'down' }, true],
+    ['a subtask moves up', 'sub.reorder', { taskId: 'c3', listId: 'A', direction: 'up' }, false],
+    ['a root is indented', 'sub.indent', { taskId: 'r3', listId: 'A' }, false],
+  ])('%s', async (_, command, args, sameModel) => {
+    const w = await store.open(seed);
+    w.app.commands.register(SUBTASK_COMMANDS);
+    ensureD031Commands(w.app.commands);
+    expect((await w.app.commands.run('sub.reorder', { taskId: 'r3', listId: 'A', direction: 'up' })).ok).toBe(true);
+    await w.app.readModel.settled();
+    const ran = w.app.commands.run(command, args);
+    const painted = w.app.data.snapshot();
+    const paintedModel = w.app.readModel.get();
+    // The paint's array is already in full-read order.
+    expect(painted.tasks.map((t) => t.id)).toEqual(outlineOrder(painted.tasks, painted.memberships, painted.lists).map((t) => t.id));
+    expect((await ran).ok).toBe(true);
+    await w.app.readModel.settled();
+    const held = w.app.data.snapshot();
+    expect(held.tasks.map((t) => t.id)).toEqual(painted.tasks.map((t) => t.id));
+    // Subtask moves read back rows the store stamped anew, so only a reorder of roots keeps the model.
+    if (sameModel) expect(w.app.readModel.get()).toBe(paintedModel);
+    const stored = asViewsRead(await w.repos.tasks.listAll({ includeDeleted: true }), await w.repos.tasks.memberships());
+    expect(asViewsRead(held.tasks, held.memberships)).toEqual(stored);
   });
 });

@@ -5,6 +5,8 @@ import type { Membership } from '../core/records/records';
 import { createStateStore, type StateStore } from '../store/state-store';
 import type { TypedEntry } from './definitions';
 import { applyOptimistic, typedKey, withTypedOverlay, type PendingLayer } from './optimistic';
+import { placedAfterMove } from './move-paint';
+import { keepShown } from './read-model/keep-unchanged';
 import {
   emptySnapshot, fullScope, reloadSnapshot, snapshotPartsFor, withMemberships,
   type DataSnapshot, type ReloadScope,
@@ -41,6 +43,14 @@ function covers(wide: ReloadScope, narrow: ReloadScope): boolean {
 const readsLinks = (s: ReloadScope) => s.parts.has('memberships') && (s.taskIds === null || s.listIds !== undefined);
 const allLinks = (s: ReloadScope) => s.parts.has('memberships') && s.taskIds === null;
 
+/** Task and membership arrays that read the same as the shown ones stay the shown ones, so the views see no change. */
+function keptAsShown(shown: DataSnapshot, next: DataSnapshot): DataSnapshot {
+  if (shown === next) return next;
+  const tasks = keepShown(shown.tasks, next.tasks);
+  const memberships = keepShown(shown.memberships, next.memberships);
+  return tasks === next.tasks && memberships === next.memberships ? next : { ...next, tasks, memberships };
+}
+
 export function createDataModel(options: {
   repos: () => Repos | null;
   log: Log;
@@ -67,16 +77,18 @@ export function createDataModel(options: {
 
   function recompute(loaded?: boolean, forceReadBase = false): void {
     let s = base;
-    for (const layer of layers.values()) s = applyOptimistic(s, layer.patches, layer.writes, layer.now);
+    for (const layer of layers.values()) s = placedAfterMove(s, applyOptimistic(s, layer.patches, layer.writes, layer.now), layer.writes);
     s = withTypedOverlay(s, new Map([...typed].map(([k, v]) => [k, v.entry])));
     const prev = store.getState();
+    const overlaid = s !== base;
+    s = keptAsShown(prev.snapshot, s);
     const nextLoaded = loaded ?? prev.loaded;
     store.setState({ snapshot: s, loaded: nextLoaded, version: prev.version + 1 });
     // The read model sees what the commands see, so an edit shows in every
     // view at paint time, not after its commit and read-back.
     const rbPrev = readBase.getState();
     if (s !== rbPrev.snapshot || nextLoaded !== rbPrev.loaded || forceReadBase) {
-      readBase.setState({ snapshot: s, loaded: nextLoaded, version: rbPrev.version + 1, optimistic: s !== base });
+      readBase.setState({ snapshot: s, loaded: nextLoaded, version: rbPrev.version + 1, optimistic: overlaid });
     }
   }
 

@@ -3,6 +3,7 @@
 import type { Dependency, List, ListProject, Membership, Project, Tag, Task, Template } from '../core/records/records';
 import { appendLinks, linksOfTask } from '../core/tasks/link-index';
 import { outlineOrder } from '../core/tasks/outline-order';
+import { outlineOrderAfterMove } from '../core/tasks/outline-window';
 import { keepUnchanged } from './read-model/keep-unchanged';
 import { mergeLinks, mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
@@ -203,7 +204,11 @@ export async function reloadSnapshot(
   const keep = <T extends object>(part: SnapshotPart, held: readonly T[], rows: readonly T[], keyOf: (row: T) => string) =>
     (parts.has(part) ? keepUnchanged(held, rows, keyOf) : rows);
   // Moved rows go where a full read would put them: views and the tree index read children in array order.
-  const placed = narrowLinks ? outlineOrder(tasks, memberships, lists) : tasks;
+  // A by-id read keeps every row in place, so only the touched roots' window needs re-placing.
+  const touch = { taskIds: taskIds ?? new Set<string>(), listIds: listIds ?? new Set<string>() };
+  const placed = !narrowLinks ? tasks
+    : byId || !parts.has('tasks') ? outlineOrderAfterMove(base.tasks, tasks, memberships, base.memberships, lists, touch)
+    : outlineOrder(tasks, memberships, lists);
   return {
     // A by-id read already keeps every other task object.
     tasks: byId || narrowLinks ? placed : keep('tasks', base.tasks, tasks, idOf),

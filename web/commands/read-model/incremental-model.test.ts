@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Membership, Task } from '../../core/records/records';
 import { linksOfList, linksOfTask } from '../../core/tasks/link-index';
 import { outlineOrder } from '../../core/tasks/outline-order';
+import { outlineOrderAfterMove } from '../../core/tasks/outline-window';
 import { splitTasks, treeIndexOf } from '../../core/tasks/tree-index';
 import { applyOptimistic } from '../optimistic';
 import type { DataSnapshot } from '../snapshot';
@@ -91,8 +92,9 @@ function applyStep(s: DataSnapshot, step: Step): DataSnapshot {
   }
   const fetched = linksOfList(s.memberships, step.relink).map((m, at) => ({ ...m, order: at % 2 === 0 ? m.order : at * 10 }));
   const memberships = mergeLinks(s.memberships, fetched, new Set(), new Set([step.relink]));
-  // As a move's reload does, the rows take the order a full read gives them.
-  return { ...s, memberships, tasks: outlineOrder(s.tasks, memberships, s.lists) };
+  // As a move's reload does, the rows take the order a full read gives them, through the touched window.
+  const touch = { taskIds: new Set<string>(), listIds: new Set([step.relink]) };
+  return { ...s, memberships, tasks: outlineOrderAfterMove(s.tasks, s.tasks, memberships, s.memberships, s.lists, touch) };
 }
 
 const byKey = <T,>(entries: Iterable<[string | null, T]>) => [...entries].sort(([a], [b]) => String(a).localeCompare(String(b)));
@@ -161,6 +163,19 @@ describe('the incremental workspace model', () => {
     }
     // The sequence must exercise the patch, not only the fallback.
     expect(patched).toBeGreaterThan(100);
+  });
+
+  it('keeps the visible rows when a reorder changed only memberships', () => {
+    const snapshot = world();
+    const flags = { hasPin: true, unlocked: true };
+    const locks: ReadModelRaw['locks'] = [];
+    const first = fullModel(rawOf(snapshot, locks), flags);
+    const ids = linksOfList(snapshot.memberships, 'l0').map((m) => m.taskId).reverse();
+    const moved = applyOptimistic(snapshot, [], [{ kind: 'task.reorderInList', listId: 'l0', ids }], NOW);
+    const after = nextModel(first, rawOf(moved, locks), flags);
+    expect(after.index).not.toBeNull();
+    expect(after.model.tasks).toBe(first.model.tasks);
+    expect(after.model.taskOrderByList.get('l0')?.get(ids[0])).toBe(0);
   });
 
   it('rebuilds when the lists, the locks or the session change', () => {

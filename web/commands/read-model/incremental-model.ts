@@ -5,6 +5,7 @@
 import { rootOf, taskAccess, type AccessRow } from '../../core/access/access';
 import type { Membership, Task } from '../../core/records/records';
 import { diffRows, type RowDiff } from './row-diff';
+import { notePermuted } from './row-lineage';
 import { buildWorkspaceModel, type ReadModelRaw, type SessionFlags, type TaskRow, type WorkspaceModel } from './workspace-model';
 
 /**
@@ -153,6 +154,15 @@ function rowOf(task: Task, index: PatchIndex, model: WorkspaceModel): TaskRow {
   return { task, rootId: root.id, ...facts, listIds };
 }
 
+const sameIds = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((id, at) => id === b[at]);
+
+/** The held row when nothing in it changed (a reorder's roots), so the visible rows keep their identity. */
+function keptRow(held: TaskRow | undefined, next: TaskRow): TaskRow {
+  const same = held !== undefined && held.task === next.task && held.rootId === next.rootId && held.access === next.access &&
+    held.visibility === next.visibility && sameIds(held.listIds, next.listIds);
+  return same ? held : next;
+}
+
 function isLockedRoot(id: string, index: PatchIndex, rows: ReadonlyMap<string, TaskRow>, effective: ReadonlySet<string>): boolean {
   if ((index.membershipsOf.get(id) ?? []).some((m) => effective.has(m.listId))) return true;
   const row = rows.get(id);
@@ -203,11 +213,8 @@ function visibleRows(raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>): Tas
 }
 
 /** Where each of a few ids sits in the visible rows, by one walk; a map of all of them when many, or on the third walk running. */
-function visiblePlaces(prev: WorkspaceModel, p: Patch): ReadonlyMap<string, number> {
-  if (p.index.visibleAt !== null || p.affected.size > FEW || p.index.walks >= 2) {
-    p.index.visibleAt ??= new Map(prev.tasks.map((row, at) => [row.task.id, at]));
-    return p.index.visibleAt;
-  }
+function visiblePlaces(prev: WorkspaceModel, p: Patch, all = false): ReadonlyMap<string, number> {
+  if (all || p.index.visibleAt !== null || p.affected.size > FEW || p.index.walks >= 2) return visibleMap(prev, p);
   p.index.walks += 1;
   const out = new Map<string, number>();
   const rows = prev.tasks;
@@ -222,32 +229,91 @@ function visiblePlaces(prev: WorkspaceModel, p: Patch): ReadonlyMap<string, numb
   return out;
 }
 
+/** The id → place map of the visible rows, kept across patches that move no row past the others. */
+function visibleMap(prev: WorkspaceModel, p: Patch): Map<string, number> {
+  p.index.visibleAt ??= new Map(prev.tasks.map((row, at) => [row.task.id, at]));
+  return p.index.visibleAt;
+}
+
 /** Below this many affected tasks a walk over the rows beats building a map of them all. */
 const FEW = 16;
 
+const shownRow = (rows: ReadonlyMap<string, TaskRow>, task: Task) => {
+  const row = rows.get(task.id);
+  return row !== undefined && row.task === task && row.visibility === 'visible' ? row : undefined;
+};
+
+/**
+ * A window of the live tasks re-placed among itself (a move's read-back):
+ * its visible rows take the same places in the visible rows, in the new
+ * order. Null when the window's visible rows are not one run of the same count.
+ */
+function permutedWindow(prev: WorkspaceModel, before: ReadModelRaw, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, live: RowDiff<Task>) {
+  const to = raw.tasks.length - live.tail;
+  if (before.tasks.length !== raw.tasks.length || to - live.head > 2 * FEW * FEW) return null;
+  const at = visibleMap(prev, p);
+  let first = prev.tasks.length;
+  const held = new Set<string>();
+  for (let q = live.head; q < to; q += 1) {
+    const place = at.get(before.tasks[q].id);
+    if (place === undefined || prev.tasks[place].task !== before.tasks[q]) continue;
+    first = Math.min(first, place);
+    held.add(before.tasks[q].id);
+  }
+  const count = held.size;
+  const shown: TaskRow[] = [];
+  for (let q = live.head; q < to; q += 1) {
+    const row = shownRow(rows, raw.tasks[q]);
+    if (row !== undefined) shown.push(row);
+  }
+  if (shown.length !== count) return null;
+  const out = prev.tasks.slice();
+  for (let k = 0; k < count; k += 1) {
+    if (!held.has(prev.tasks[first + k].task.id)) return null;
+    out[first + k] = shown[k];
+  }
+  const sameRows = shown.every((row) => prev.tasks[at.get(row.task.id) ?? -1] === row);
+  for (let k = 0; k < count; k += 1) at.set(shown[k].task.id, first + k);
+  return { out, sameRows };
+}
+
+/** Swaps the affected rows at their places; null when one enters or leaves the visible rows. */
+function swapped(base: readonly TaskRow[], prev: WorkspaceModel, rows: ReadonlyMap<string, TaskRow>, p: Patch) {
+  const at = visiblePlaces(prev, p);
+  let out: TaskRow[] | null = null;
+  for (const id of p.affected) {
+    const was = at.get(id);
+    const row = rows.get(id);
+    const shown = row !== undefined && row.visibility === 'visible';
+    if (was === undefined && !shown) continue;
+    if (was === undefined || !shown) return null;
+    if (base[was] === row) continue;
+    if (base[was].task.id !== id) return null;
+    out ??= base.slice();
+    out[was] = row;
+  }
+  return out ?? base;
+}
+
 /**
  * Swaps the affected rows in place when none enters or leaves the visible
- * rows and no task moved; else walks the tasks. Visible rows follow the task
- * array, so a reorder (a move's read-back) walks it again.
+ * rows; a window of tasks re-placed among itself moves its visible rows
+ * within their run; new tasks are inserted; else walks the tasks.
  */
-function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, changes: TaskChanges) {
-  if (changes.live.reordered || changes.deleted.reordered) return rebuild();
-  if (changes.live.inPlace && changes.deleted.removed.length + changes.deleted.added.length === 0) {
-    const at = visiblePlaces(prev, p);
-    const swaps: [number, TaskRow][] = [];
-    for (const id of p.affected) {
-      const was = at.get(id);
-      const row = rows.get(id);
-      const shown = row !== undefined && row.visibility === 'visible';
-      if (was === undefined && !shown) continue;
-      if (was === undefined || !shown) return rebuild();
-      swaps.push([was, row]);
-    }
-    const out = prev.tasks.slice();
-    for (const [where, row] of swaps) out[where] = row;
+function patchVisible(prev: TrackedModel, raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>, p: Patch, changes: TaskChanges) {
+  const { live, deleted } = changes;
+  const model = prev.model;
+  const deletedSame = deleted.removed.length + deleted.added.length === 0 && !deleted.reordered;
+  if (deletedSame && live.inPlace) return swapped(model.tasks, model, rows, p) ?? rebuild();
+  if (deletedSame && prev.raw.tasks.length === raw.tasks.length) {
+    const moved = permutedWindow(model, prev.raw, raw, rows, p, live);
+    const out = moved === null ? null : swapped(moved.out, { ...model, tasks: moved.out }, rows, p);
+    if (out === null) return rebuild();
+    if (out === moved?.out && moved.sameRows) notePermuted(out, model.tasks);
     return out;
   }
-  return insertedOnly(prev, raw, rows, p, changes) ?? rebuild();
+  if (live.reordered || deleted.reordered) return rebuild();
+  return insertedOnly(model, raw, rows, p, changes) ?? rebuild();
   function rebuild() {
     p.index.visibleAt = null;
     p.index.walks = 0;
@@ -322,7 +388,7 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
   for (const id of affected) {
     const task = index.byId.get(id);
     if (task === undefined) rows.delete(id);
-    else rows.set(id, rowOf(task, index, model));
+    else rows.set(id, keptRow(rows.get(id), rowOf(task, index, model)));
   }
   for (const id of oldLinks.keys()) {
     const ids = uniqueListIds(index.membershipsOf.get(id));
@@ -338,7 +404,7 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
     }
   }
   const patch: Patch = { index, affected, oldLinks };
-  const visible = patchVisible(model, raw, rows, patch, { live, deleted });
+  const visible = patchVisible(prev, raw, rows, patch, { live, deleted });
   const next: WorkspaceModel = {
     ...model,
     access: { ...model.access, visible },
@@ -348,8 +414,14 @@ function patchModel(prev: TrackedModel, raw: ReadModelRaw): TrackedModel | null 
   return { raw, flags: prev.flags, model: next, index, spent: false };
 }
 
+const rawParts = ['tasks', 'deletedTasks', 'memberships', 'lists', 'projects', 'listProjects', 'locks', 'shares'] as const;
+
 /** The model for the new rows: patched from the last one where only tasks and memberships changed, else built whole. */
 export function nextModel(prev: TrackedModel, raw: ReadModelRaw, flags: SessionFlags): TrackedModel {
+  // A read-back that found what the paint already showed changes nothing.
+  const unchanged = !prev.spent && prev.flags.hasPin === flags.hasPin && prev.flags.unlocked === flags.unlocked &&
+    rawParts.every((part) => prev.raw[part] === raw[part]);
+  if (unchanged) return prev;
   const same =
     !prev.spent &&
     prev.flags.hasPin === flags.hasPin && prev.flags.unlocked === flags.unlocked &&

@@ -32,3 +32,15 @@ export function keepUnchanged<T extends object>(held: readonly T[], fetched: rea
   });
   return same ? held : out;
 }
+
+/**
+ * The shown rows when the new ones hold the same values at the same places
+ * (a read-back that found what the paint showed), else the new rows.
+ */
+export function keepShown<T extends object>(shown: readonly T[], next: readonly T[]): readonly T[] {
+  if (shown === next || shown.length !== next.length) return next;
+  for (let at = 0; at < next.length; at += 1) {
+    if (shown[at] !== next[at] && !sameRow(shown[at] as Rec, next[at] as Rec)) return next;
+  }
+  return shown;
+}

@@ -48,6 +48,14 @@ export type ReadModel = {
 type FetchAnswer = { readonly raw?: Partial<ReadModelRaw>; readonly loaded?: boolean };
 type DeviceRows = { locks: readonly LockRow[]; shares: readonly ShareRow[] };
 
+/** Every part (templates and dependencies too, which the model does not hold) is the same array. */
+function sameParts(a: object, b: object): boolean {
+  const x = a as Record<string, unknown>;
+  const y = b as Record<string, unknown>;
+  const keys = Object.keys(x);
+  return keys.length === Object.keys(y).length && keys.every((key) => Object.hasOwn(y, key) && x[key] === y[key]);
+}
+
 export function defaultFrameScheduler(run: () => void): void {
   if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => run());
   else queueMicrotask(run);
@@ -97,7 +105,7 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
   // Patched from the last model when only tasks and memberships moved on.
   const publish = (raw: ReadModelRaw, extra: Partial<ReadModelState> = {}) => {
     tracked = nextModel(tracked, raw, flags);
-    store.set({ raw, model: tracked.model, ...extra });
+    store.set({ raw: tracked.raw, model: tracked.model, ...extra });
   };
 
   async function readDevice(): Promise<DeviceRows> {
@@ -169,6 +177,8 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
   // locks and shares, which change through `committed` or the bus.
   function onBase(state: ReadBaseState, previous: ReadBaseState): void {
     if (disposed || state.version === previous.version || !store.getState().loaded) return;
+    // A read-back that found every part as its paint showed it (the same arrays) changes nothing: no state is set, so nothing renders twice.
+    if (sameParts(state.snapshot, previous.snapshot)) return;
     if (state.optimistic || previous.optimistic || !changeRefreshRunning) {
       publish({ ...store.getState().raw, ...splitSnapshot(state.snapshot) });
     }

@@ -10,9 +10,12 @@ export type RowDiff<T> = {
   readonly appended: boolean;
   /** Rows in both arrays sit in another order relative to each other. */
   readonly reordered: boolean;
+  /** How many rows lead and end both arrays unchanged. */
+  readonly head: number;
+  readonly tail: number;
 };
 
-const none: RowDiff<never> = Object.freeze({ removed: [], added: [], inPlace: true, appended: true, reordered: false });
+const none: RowDiff<never> = Object.freeze({ removed: [], added: [], inPlace: true, appended: true, reordered: false, head: 0, tail: 0 });
 
 /**
  * The rows only in `before` and only in `after`, found past the common
@@ -42,5 +45,5 @@ export function diffRows<T>(
   const keptOld = removed.length === 0 ? oldMiddle : oldMiddle.filter((row) => newSet.has(row));
   const keptNew = added.length === 0 ? newMiddle : newMiddle.filter((row) => oldSet.has(row));
   const reordered = keptOld.some((row, at) => row !== keptNew[at]);
-  return { removed, added, inPlace, appended: oldMiddle.length === 0, reordered };
+  return { removed, added, inPlace, appended: oldMiddle.length === 0, reordered, head, tail };
 }

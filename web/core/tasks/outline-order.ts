@@ -2,7 +2,7 @@
 // list order, its roots in the list's order, each root followed by its live
 // descendants depth first in sibling order; then every row not reached, in
 // sibling order. A read-back of some rows re-places them the same way.
-import { carryPermutation } from './tree-index';
+import { carryPermutation, markOutlined } from './tree-index';
 
 type Stamped = { readonly id: string; readonly order: number; readonly createdAt: string; readonly deletedAt: string | null };
 type OutlineTask = Stamped & { readonly parentId: string | null };
@@ -53,7 +53,11 @@ export function outlineOrder<T extends OutlineTask>(tasks: readonly T[], links: 
   for (const root of rootsInOrder(live, links, lists)) visit(root, 0);
   out.push(...tasks.filter((t) => !seen.has(t.id)).sort(bySibling));
   // Rows already in place keep the array, and with it its index; a few re-placed rows carry it.
-  if (out.every((t, at) => t === tasks[at])) return tasks;
+  if (out.every((t, at) => t === tasks[at])) {
+    markOutlined(tasks);
+    return tasks;
+  }
   carryPermutation(tasks, out);
+  markOutlined(out);
   return out;
 }

@@ -66,6 +66,18 @@ class MovedKids extends ReadOnly<string | null, readonly number[]> {
   }
 }
 
+/** Where the first position not below `q` sits in ascending positions. */
+function firstAtOrAfter(positions: readonly number[], q: number): number {
+  let lo = 0;
+  let hi = positions.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (positions[mid] < q) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
 /**
  * The shape of `next`, whose rows in [from, to) are the rows the shape's
  * array held there, in another order, each id once in the whole array.
@@ -88,8 +100,11 @@ export function shapeWithPermutedWindow(shape: TreeShape, next: readonly TreeTas
   }
   const changed = new Map<string | null, number[]>();
   for (const [parent, placed] of grown) {
-    const kept = (shape.kids.get(parent) ?? []).filter((q) => q < from || q >= to);
-    changed.set(parent, [...kept, ...placed].sort((a, b) => a - b));
+    // Positions are ascending, and the window's own come in order: a splice, not a sort (the roots are many).
+    const held = shape.kids.get(parent) ?? [];
+    const start = firstAtOrAfter(held, from);
+    const end = firstAtOrAfter(held, to);
+    changed.set(parent, [...held.slice(0, start), ...placed, ...held.slice(end)]);
   }
   return {
     live: new MovedPositions(shape.live, live, from, to),

@@ -96,6 +96,28 @@ export function positionOf(tasks: readonly TreeTask[], id: string, live = false)
   return (live ? shape.live : shape.any).get(id) ?? -1;
 }
 
+/** Where the live children of this parent sit, in array order. */
+export function childPositions(tasks: readonly TreeTask[], parentId: string): readonly number[] {
+  return shapeOf(tasks).kids.get(parentId) ?? [];
+}
+
+// Arrays known to hold their rows in the order a full read gives them.
+const outlined = new WeakSet<readonly TreeTask[]>();
+
+/** The array holds its rows in full-read order (an outline walk or a window re-placed from such an array made it). */
+export function markOutlined(tasks: readonly TreeTask[]): void {
+  outlined.add(tasks);
+}
+
+export function isOutlined(tasks: readonly TreeTask[]): boolean {
+  return outlined.has(tasks);
+}
+
+type Placed = TreeTask & { readonly createdAt?: string };
+
+// A row keeps its place in the outline when its parent, order and creation stay.
+const samePlace = (a: Placed, b: Placed) => sameSpot(a, b) && a.order === b.order && a.createdAt === b.createdAt;
+
 /** The array has an index already, so lookups through it cost no walk. */
 export function isIndexed(tasks: readonly TreeTask[]): boolean {
   return shapes.has(tasks);
@@ -119,6 +141,7 @@ export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTas
   const positions = [...changed];
   for (const at of positions) if (!sameSpot(prev[at], next[at])) return;
   shapes.set(next, shape);
+  if (outlined.has(prev) && positions.every((at) => samePlace(prev[at], next[at]))) outlined.add(next);
   const split = splits.get(prev);
   if (split !== undefined) splits.set(next, carrySplitReplace(split, next, positions));
 }

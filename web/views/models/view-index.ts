@@ -6,6 +6,7 @@ import { roleOfList, type ShareRole } from '../../core/access/share-index';
 import { toEpochMs, type InstantInput, type ZoneFn } from '../../core/calendar/zone';
 import type { Task } from '../../core/records/records';
 import { countsByList, taskCountsOf, type TaskCounts } from '../../core/task-list';
+import { sameRowsAs } from '../../commands/read-model/row-lineage';
 import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { colourSlot, type ColourSlot } from './colour-slot';
 import { tasksOfRows } from './visible-tasks';
@@ -40,21 +41,55 @@ export function memoPerModel<V>() {
   };
 }
 
-const visibleTaskCache = new WeakMap<WorkspaceModel, readonly Task[]>();
+// Both follow the visible rows alone, so a model that kept its rows (a reorder of a list) keeps them too.
+const visibleTaskCache = new WeakMap<readonly TaskRow[], readonly Task[]>();
 
 /** The visible tasks as one array, stable per model so the tree rules can index it once. */
 export function visibleTasks(model: WorkspaceModel): readonly Task[] {
-  let tasks = visibleTaskCache.get(model);
-  if (tasks === undefined) visibleTaskCache.set(model, (tasks = tasksOfRows(model.tasks)));
+  let tasks = visibleTaskCache.get(model.tasks);
+  if (tasks === undefined) visibleTaskCache.set(model.tasks, (tasks = tasksOfRows(model.tasks)));
   return tasks;
 }
 
-const rowCache = new WeakMap<WorkspaceModel, Map<string, TaskRow>>();
+const rowCache = new WeakMap<readonly TaskRow[], Map<string, TaskRow>>();
 
 export function rowsById(model: WorkspaceModel): ReadonlyMap<string, TaskRow> {
-  let rows = rowCache.get(model);
-  if (rows === undefined) rowCache.set(model, (rows = new Map(model.tasks.map((r) => [r.task.id, r]))));
+  let rows = rowCache.get(model.tasks);
+  if (rows === undefined) rowCache.set(model.tasks, (rows = new Map(model.tasks.map((r) => [r.task.id, r]))));
   return rows;
+}
+
+/**
+ * A cache of counts: they follow the visible rows as a set (not their
+ * order), the lists and the projects, and the clock to the minute.
+ */
+function memoPerRows<V>() {
+  type Slot = { lists: WorkspaceModel['lists']; projects: WorkspaceModel['projects']; entries: Map<string, V> };
+  const cache = new WeakMap<readonly TaskRow[], Slot>();
+  return (model: WorkspaceModel, time: ViewTime, key: string, compute: () => V): V => {
+    const rows = sameRowsAs(model.tasks);
+    let slot = cache.get(rows);
+    if (slot === undefined || slot.lists !== model.lists || slot.projects !== model.projects) {
+      slot = { lists: model.lists, projects: model.projects, entries: new Map() };
+      cache.set(rows, slot);
+    }
+    const full = `${countTimeKeyOf(time)}|${key}`;
+    if (slot.entries.has(full)) return slot.entries.get(full) as V;
+    const value = compute();
+    slot.entries.set(full, value);
+    return value;
+  };
+}
+
+/**
+ * Due states change only at whole minutes (due times and zone offsets are
+ * whole minutes), so every instant strictly inside one minute gives the
+ * same counts; an instant on the minute keeps a key of its own.
+ */
+function countTimeKeyOf(time: ViewTime): string {
+  const ms = toEpochMs(time.now);
+  const [, zone] = timeKeyOf(time).split('|');
+  return ms % 60_000 === 0 ? `${ms}|${zone}` : `m${Math.floor(ms / 60_000)}|${zone}`;
 }
 
 function countContext(model: WorkspaceModel, time: ViewTime) {
@@ -91,10 +126,10 @@ function createViewIndex(model: WorkspaceModel, time: ViewTime): ViewIndex {
   return index;
 }
 
-const indexMemo = memoPerModel<ViewIndex>();
+const indexMemo = memoPerRows<ViewIndex>();
 
 export function viewIndex(model: WorkspaceModel, time: ViewTime): ViewIndex {
-  return indexMemo(model, timeKeyOf(time), () => createViewIndex(model, time));
+  return indexMemo(model, time, '', () => createViewIndex(model, time));
 }
 
 /** List ids of a project that the session shows. */
@@ -102,11 +137,11 @@ function projectListIds(model: WorkspaceModel, projectId: string): Set<string> {
   return new Set(model.projects.find((p) => p.project.id === projectId)?.listIds ?? []);
 }
 
-const rootsMemo = memoPerModel<ListFacts>();
+const rootsMemo = memoPerRows<ListFacts>();
 
 /** Facts over every visible top-level task, or those of one project's lists. */
 export function scopedRootTasks(model: WorkspaceModel, time: ViewTime, projectId: string | null): ListFacts {
-  return rootsMemo(model, `${timeKeyOf(time)}|${projectId ?? ''}`, () => {
+  return rootsMemo(model, time, projectId ?? '', () => {
     const lists = projectId === null ? null : projectListIds(model, projectId);
     const roots = model.tasks
       .filter((r) => r.rootId === r.task.id && (lists === null || r.listIds.some((id) => lists.has(id))))
