@@ -28,27 +28,32 @@ function placedRow(row: Row, tags: ReadonlyMap<string, TaskTagBrief[]>): PagedTa
   };
 }
 
+/** The row ids of every task (live ones only unless `includeDeleted`) in `order` (SQL text). */
+export async function taskKeys(ctx: RepoContext, order: string, includeDeleted: boolean): Promise<unknown[]> {
+  const rows = await ctx.select(`SELECT rowid AS k FROM tasks WHERE 1${liveOnly(includeDeleted)} ORDER BY ${order}`);
+  return rows.map((r) => r.k);
+}
+
+const liveOnly = (includeDeleted: boolean) => (includeDeleted ? '' : ' AND deleted_at IS NULL');
+
 /**
- * Every task row (live ones only unless `includeDeleted`) in `order` (SQL
- * text), read as records page by page. Pages follow the ordered row ids and
- * each page is sorted the same way, so the rows come in the order one query
- * over the whole table would give them.
+ * The rows of `keys` (from `taskKeys` with the same `order`), read as records
+ * page by page. Each page is sorted as the keys are, so the rows come in the
+ * order one query over the whole table would give them.
  */
 export async function readTaskPages(
   ctx: RepoContext,
+  keys: readonly unknown[],
   order: string,
   tags: ReadonlyMap<string, TaskTagBrief[]>,
   includeDeleted: boolean,
   pageRows = TASK_PAGE_ROWS,
 ): Promise<PagedTaskRow[]> {
-  const live = includeDeleted ? '' : ' AND deleted_at IS NULL';
-  const keys = await ctx.select(`SELECT rowid AS k FROM tasks WHERE 1${live} ORDER BY ${order}`);
   const out: PagedTaskRow[] = [];
   for (let from = 0; from < keys.length; from += pageRows) {
-    const slice = JSON.stringify(keys.slice(from, from + pageRows).map((r) => r.k));
     const page = await ctx.select(
-      `SELECT * FROM tasks WHERE rowid IN (${ctx.dialect.jsonTextValues('$1')})${live} ORDER BY ${order}`,
-      [slice],
+      `SELECT * FROM tasks WHERE rowid IN (${ctx.dialect.jsonTextValues('$1')})${liveOnly(includeDeleted)} ORDER BY ${order}`,
+      [JSON.stringify(keys.slice(from, from + pageRows))],
     );
     for (const row of page) out.push(placedRow(row, tags));
   }

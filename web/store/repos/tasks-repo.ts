@@ -6,7 +6,7 @@ import type { Membership, Task, TaskTagBrief } from '../../core/records/records'
 import type { Row } from '../executor';
 import { readTask } from '../rows/readers';
 import type { OutlineUpdate, TaskInsertRow, TaskPatch } from '../write/ops';
-import { readTaskPages, TASK_PAGE_ROWS, type PagedTaskRow } from './task-pages';
+import { readTaskPages, TASK_PAGE_ROWS, taskKeys, type PagedTaskRow } from './task-pages';
 import { inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 
 export class TextTooLongError extends DomainError {
@@ -182,7 +182,8 @@ export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
     // order, and all task tags.
     async listAll(opts: Include = {}): Promise<Task[]> {
       const includeDeleted = opts.includeDeleted === true;
-      const [roots, tags] = await Promise.all([
+      const [keys, roots, tags] = await Promise.all([
+        taskKeys(ctx, SIBLING_ORDER, includeDeleted),
         ctx.select(
           'SELECT m.list_id, t.id FROM task_lists m JOIN tasks t ON t.id = m.task_id JOIN lists l ON l.id = m.list_id ' +
             'WHERE t.parent_id IS NULL AND t.deleted_at IS NULL AND l.deleted_at IS NULL ' +
@@ -190,7 +191,7 @@ export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
         ),
         allTags(),
       ]);
-      const rows = await readTaskPages(ctx, SIBLING_ORDER, tags, includeDeleted, pageRows);
+      const rows = await readTaskPages(ctx, keys, SIBLING_ORDER, tags, includeDeleted, pageRows);
       const live = includeDeleted ? rows.filter((r) => r.deleted_at === null || r.deleted_at === undefined) : rows;
       const byId = indexById(live);
       const children = childrenOf(live);
