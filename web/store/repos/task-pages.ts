@@ -8,7 +8,7 @@ import { readTask } from '../rows/readers';
 import type { ReadOutcome } from '../rows/row-reader';
 import type { RepoContext } from './context';
 
-/** Rows a page asks for: the text of a reply stays well under a megabyte. */
+/** Rows a page asks for: what a load holds beside the records is one page, whatever the store's size. */
 export const TASK_PAGE_ROWS = 1000;
 
 /** What the outline needs of a row, beside its read record (or the reason it is unreadable). */
