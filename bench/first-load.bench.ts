@@ -4,10 +4,10 @@
 // Before the timed runs it prints the heap's peak during one load against
 // the heap held once the load is done (aim: at most 1.2x), two ways: what the
 // load holds (a collection after each plugin reply, while that reply's rows
-// are still in hand, and at each sample) and the heap as sampled between the load's awaits,
-// which also counts garbage the engine has not collected yet. Run it with
-// --expose-gc (NODE_OPTIONS=--expose-gc) for the first; without, only the
-// second is printed. BENCH_FIRST_LOAD_TASKS changes the size.
+// are still in hand, and at each sample) and the heap as sampled between the
+// load's awaits, which also counts garbage the engine has not collected yet.
+// Run it with --expose-gc (NODE_OPTIONS=--expose-gc) for the first; without,
+// only the second is printed. BENCH_FIRST_LOAD_TASKS changes the size.
 import { afterAll, bench, describe } from 'vitest';
 import type { SqlExecutor } from '../web/store/executor';
 import { startHarness } from '../web/store/testing/harness-executor';
