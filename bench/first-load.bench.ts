@@ -2,44 +2,77 @@
 // the real plugin (its harness), against reading the same task rows with
 // one raw query; Vitest prints the ratio between them (aim: at most 2x).
 // Before the timed runs it prints the heap's peak during one load against
-// the heap held once the load is done (aim: at most 1.2x), sampled between
-// the load's awaits.
+// the heap held once the load is done (aim: at most 1.2x), two ways: what the
+// load holds (a collection after each plugin reply, while that reply's rows
+// are still in hand, and at each sample) and the heap as sampled between the
+// load's awaits, which also counts garbage the engine has not collected yet.
+// Run it with --expose-gc (NODE_OPTIONS=--expose-gc) for the first; without,
+// only the second is printed. BENCH_FIRST_LOAD_TASKS changes the size.
 import { afterAll, bench, describe } from 'vitest';
+import type { SqlExecutor } from '../web/store/executor';
 import { startHarness } from '../web/store/testing/harness-executor';
-import { seededStore, workspaceOver } from './workspace';
+import { reposOver } from '../web/commands/testing/store-repos';
+import type { Repos } from '../web/commands/store-shapes';
+import { seededStore, workspaceOver, type SeededStore } from './workspace';
 
+const SIZE = Number(process.env.BENCH_FIRST_LOAD_TASKS ?? 10_000);
 const harness = startHarness();
 afterAll(() => harness.stop());
 
-const store = await seededStore(harness, 10_000);
+const store = await seededStore(harness, SIZE);
+const gc = (globalThis as { gc?: () => void }).gc;
+const heap = () => process.memoryUsage().heapUsed;
 
-async function heapDuringLoad(): Promise<{ peak: number; after: number }> {
-  const heap = () => process.memoryUsage().heapUsed;
-  let peak = heap();
-  const sampler = setInterval(() => {
+/** The same store, its executor calling `onReply` with each select's rows still held. */
+function probedStore(inner: SeededStore, onReply: () => void): SeededStore {
+  const db: SqlExecutor = {
+    ...inner.db,
+    execute: (sql, params) => inner.db.execute(sql, params),
+    batch: (statements, mode) => inner.db.batch(statements, mode),
+    close: () => inner.db.close(),
+    async select(sql, params) {
+      const rows = await inner.db.select(sql, params);
+      onReply();
+      return rows;
+    },
+  };
+  return { db, repos: reposOver(db) as unknown as Repos };
+}
+
+async function heapDuringLoad(collect: (() => void) | undefined): Promise<{ before: number; peak: number; after: number }> {
+  // The seeding's garbage is not the load's.
+  gc?.();
+  const before = heap();
+  let peak = before;
+  const sample = () => {
+    collect?.();
     peak = Math.max(peak, heap());
-  }, 1);
-  const w = await workspaceOver(store, 10_000);
+  };
+  const sampler = setInterval(sample, 1);
+  const w = await workspaceOver(probedStore(store, sample), SIZE);
   clearInterval(sampler);
-  peak = Math.max(peak, heap());
+  sample();
   // What the window keeps: the model and its snapshot, after the garbage of the load is gone.
   await new Promise((resolve) => setTimeout(resolve, 50));
-  (globalThis as { gc?: () => void }).gc?.();
+  gc?.();
   const after = heap();
   w.runtime.commands.dispose();
   w.readModel.dispose();
-  return { peak, after };
+  return { before, peak, after };
 }
 
-const mib = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(0)} MiB`;
-const memory = await heapDuringLoad();
-console.log(`\nfirst load, heap: peak ${mib(memory.peak)}, held after ${mib(memory.after)}, ratio ${(memory.peak / memory.after).toFixed(2)}x` +
-  `${(globalThis as { gc?: unknown }).gc ? '' : ' (no --expose-gc: "held after" still has some of the load\'s garbage)'}\n`);
+const mib = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MiB`;
+const line = (what: string, m: { before: number; peak: number; after: number }) =>
+  `first load, ${what}: before ${mib(m.before)}, peak ${mib(m.peak)}, held after ${mib(m.after)}, ratio ${(m.peak / m.after).toFixed(2)}x`;
+const held = gc ? await heapDuringLoad(gc) : undefined;
+const sampled = await heapDuringLoad(undefined);
+console.log(`\n${held ? `${line('heap the load holds', held)}\n` : ''}${line('heap sampled', sampled)}` +
+  `${gc ? '' : ' (no --expose-gc: "held after" still has some of the load\'s garbage)'}\n`);
 
-describe('first load of a 10,000-task workspace', () => {
+describe(`first load of a ${SIZE.toLocaleString('en')}-task workspace`, () => {
   bench('read model load (tasks, memberships, lists, projects, tags, locks, shares)', async () => {
-    const w = await workspaceOver(store, 10_000);
-    if (w.readModel.get().tasks.length !== 10_000) throw new Error('the load missed tasks');
+    const w = await workspaceOver(store, SIZE);
+    if (w.readModel.get().tasks.length !== SIZE) throw new Error('the load missed tasks');
     w.runtime.commands.dispose();
     w.readModel.dispose();
   }, { iterations: 8 });

@@ -17,6 +17,8 @@ import { createTasksRepo } from './tasks-repo';
 export interface CreateRepositoriesOptions extends RepositoryOptions {
   /** The onboarding rules that plan sample-data removal, when this build has them. */
   samplePlanner?: SamplePlanner;
+  /** Task rows a whole-store read asks for in one call (tests make it small). */
+  taskPageRows?: number;
 }
 
 export function createRepositories(executor: SqlExecutor, dialect: SqlDialect, options: CreateRepositoriesOptions) {
@@ -24,7 +26,7 @@ export function createRepositories(executor: SqlExecutor, dialect: SqlDialect, o
   return {
     lists: createListsRepo(ctx),
     projects: createProjectsRepo(ctx),
-    tasks: createTasksRepo(ctx),
+    tasks: createTasksRepo(ctx, options.taskPageRows),
     tags: createTagsRepo(ctx),
     comments: createCommentsRepo(ctx),
     attachments: createAttachmentsRepo(ctx),

@@ -6,6 +6,7 @@ import type { Membership, Task, TaskTagBrief } from '../../core/records/records'
 import type { Row } from '../executor';
 import { readTask } from '../rows/readers';
 import type { OutlineUpdate, TaskInsertRow, TaskPatch } from '../write/ops';
+import { readTaskPages, TASK_PAGE_ROWS, taskKeys, type PagedTaskRow } from './task-pages';
 import { inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 
 export class TextTooLongError extends DomainError {
@@ -58,7 +59,7 @@ const MEMBERSHIP_ORDER = 'm.list_id, m."order", m.rowid';
 const toMemberships = (rows: readonly Row[]): Membership[] =>
   rows.map((r) => ({ taskId: String(r.task_id), listId: String(r.list_id), order: Number(r.order) }));
 
-export function createTasksRepo(ctx: RepoContext) {
+export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
   async function tagsFor(taskIds: readonly string[]): Promise<Map<string, TaskTagBrief[]>> {
     const rows = await inChunks(taskIds, TASK_SLICE, (slice) =>
       ctx.select(
@@ -83,10 +84,10 @@ export function createTasksRepo(ctx: RepoContext) {
     return ctx.readAll(rows.map((r) => readTask(r, briefs.get(String(r.id)) ?? [])));
   }
 
-  const indexById = (rows: readonly Row[]) => new Map(rows.map((r) => [String(r.id), r]));
+  const indexById = <R extends Row>(rows: readonly R[]) => new Map(rows.map((r) => [String(r.id), r]));
 
-  function childrenOf(live: readonly Row[]): Map<string, Row[]> {
-    const children = new Map<string, Row[]>();
+  function childrenOf<R extends Row>(live: readonly R[]): Map<string, R[]> {
+    const children = new Map<string, R[]>();
     for (const r of live) {
       if (r.parent_id === null) continue;
       const list = children.get(String(r.parent_id)) ?? [];
@@ -98,9 +99,9 @@ export function createTasksRepo(ctx: RepoContext) {
   }
 
   /** Each root followed by its live descendants depth first, children by sibling order. */
-  function outline(roots: readonly Row[], children: Map<string, Row[]>, seen: Set<string>): Row[] {
-    const out: Row[] = [];
-    const visit = (row: Row, depth: number) => {
+  function outline<R extends Row>(roots: readonly R[], children: Map<string, R[]>, seen: Set<string>): R[] {
+    const out: R[] = [];
+    const visit = (row: R, depth: number) => {
       if (seen.has(String(row.id))) return;
       seen.add(String(row.id));
       out.push(row);
@@ -112,8 +113,8 @@ export function createTasksRepo(ctx: RepoContext) {
   }
 
   /** The root rows of each list, lists in the order the rows name them. */
-  function rootsByList(rows: readonly Row[], byId: ReadonlyMap<string, Row>): Row[][] {
-    const out: Row[][] = [];
+  function rootsByList<R extends Row>(rows: readonly Row[], byId: ReadonlyMap<string, R>): R[][] {
+    const out: R[][] = [];
     let listId: unknown = undefined;
     for (const r of rows) {
       if (r.list_id !== listId) {
@@ -176,11 +177,13 @@ export function createTasksRepo(ctx: RepoContext) {
       );
       return toTasks(outline(await rootsOf(listId, indexById(live)), childrenOf(live), new Set()));
     },
-    // Three queries whatever the size of the store: the task rows (each read
-    // once), the roots of every live list in list order, and all task tags.
+    // A number of queries that grows only with the pages: the task rows (each
+    // read once, a page at a time), the roots of every live list in list
+    // order, and all task tags.
     async listAll(opts: Include = {}): Promise<Task[]> {
-      const [rows, roots, tags] = await Promise.all([
-        ctx.select(`SELECT * FROM tasks${opts.includeDeleted ? '' : ' WHERE deleted_at IS NULL'} ORDER BY ${SIBLING_ORDER}`),
+      const includeDeleted = opts.includeDeleted === true;
+      const [keys, roots, tags] = await Promise.all([
+        taskKeys(ctx, SIBLING_ORDER, includeDeleted),
         ctx.select(
           'SELECT m.list_id, t.id FROM task_lists m JOIN tasks t ON t.id = m.task_id JOIN lists l ON l.id = m.list_id ' +
             'WHERE t.parent_id IS NULL AND t.deleted_at IS NULL AND l.deleted_at IS NULL ' +
@@ -188,14 +191,15 @@ export function createTasksRepo(ctx: RepoContext) {
         ),
         allTags(),
       ]);
-      const live = opts.includeDeleted ? rows.filter((r) => r.deleted_at === null || r.deleted_at === undefined) : rows;
+      const rows = await readTaskPages(ctx, keys, SIBLING_ORDER, tags, includeDeleted, pageRows);
+      const live = includeDeleted ? rows.filter((r) => r.deleted_at === null || r.deleted_at === undefined) : rows;
       const byId = indexById(live);
       const children = childrenOf(live);
       const seen = new Set<string>();
-      const ordered: Row[] = [];
+      const ordered: PagedTaskRow[] = [];
       for (const listRoots of rootsByList(roots, byId)) ordered.push(...outline(listRoots, children, seen));
-      if (opts.includeDeleted) for (const r of rows) if (!seen.has(String(r.id))) ordered.push(r);
-      return toTasks(ordered, tags);
+      if (includeDeleted) for (const r of rows) if (!seen.has(String(r.id))) ordered.push(r);
+      return ctx.readAll(ordered.map((r) => r.outcome));
     },
     getMany,
     get,
