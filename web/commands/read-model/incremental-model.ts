@@ -165,27 +165,41 @@ type Patch = {
   readonly oldLinks: ReadonlyMap<string, readonly Membership[]>;
 };
 
-/** Copies only the lists whose entries the affected roots enter or leave. */
+/** Where a root's entries belong: its visible lists that are shown, by membership order. */
+function wantedOrders(id: string, row: TaskRow | undefined, links: readonly Membership[], shownLists: ReadonlySet<string>) {
+  const out = new Map<string, number>();
+  if (row === undefined || row.visibility !== 'visible' || row.rootId !== id) return out;
+  for (const m of links) if (shownLists.has(m.listId) && row.listIds.includes(m.listId)) out.set(m.listId, m.order);
+  return out;
+}
+
+/**
+ * Copies only the lists whose entries change: an edit that keeps a root's
+ * place copies none, and the model keeps the same map.
+ */
 function patchOrders(prev: WorkspaceModel, rows: ReadonlyMap<string, TaskRow>, p: Patch) {
-  const out = new Map(prev.taskOrderByList);
-  const copied = new Set<string>();
+  const copied = new Map<string, Map<string, number>>();
   const ordersOf = (listId: string) => {
-    if (!copied.has(listId)) {
-      copied.add(listId);
-      out.set(listId, new Map(prev.taskOrderByList.get(listId) ?? []));
-    }
-    return out.get(listId) as Map<string, number>; // set just above when missing
+    let orders = copied.get(listId);
+    if (orders === undefined) copied.set(listId, (orders = new Map(prev.taskOrderByList.get(listId) ?? [])));
+    return orders;
   };
   for (const id of p.affected) {
     const links = p.index.membershipsOf.get(id) ?? [];
-    for (const m of [...(p.oldLinks.get(id) ?? links), ...links]) ordersOf(m.listId).delete(id);
-    const row = rows.get(id);
-    if (row === undefined || row.visibility !== 'visible' || row.rootId !== id) continue;
-    for (const m of links) {
-      if (p.index.shownLists.has(m.listId) && row.listIds.includes(m.listId)) ordersOf(m.listId).set(id, m.order);
+    const wanted = wantedOrders(id, rows.get(id), links, p.index.shownLists);
+    for (const m of [...(p.oldLinks.get(id) ?? links), ...links]) {
+      const want = wanted.get(m.listId);
+      if ((copied.get(m.listId) ?? prev.taskOrderByList.get(m.listId))?.get(id) === want) continue;
+      if (want === undefined) ordersOf(m.listId).delete(id);
+      else ordersOf(m.listId).set(id, want);
     }
   }
-  for (const listId of copied) if (out.get(listId)?.size === 0) out.delete(listId);
+  if (copied.size === 0) return prev.taskOrderByList;
+  const out = new Map(prev.taskOrderByList);
+  for (const [listId, orders] of copied) {
+    if (orders.size === 0) out.delete(listId);
+    else out.set(listId, orders);
+  }
   return out;
 }
 
