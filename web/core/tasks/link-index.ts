@@ -1,6 +1,7 @@
 // Memberships by task and by list, held as positions so that an array whose
 // rows were replaced in place (a reorder) shares its parent's index, and one
 // with links appended (a creation) stacks a few keys over it.
+import { noteAppended, noteReplaced } from '../records/derived-rows';
 
 export interface TaskListLink {
   readonly taskId: string;
@@ -50,6 +51,7 @@ function over(parent: Positions, grown: Map<string, number[]>): Positions {
 /** A copy with `added` appended; the index carries over as a thin layer. */
 export function appendLinks<T extends TaskListLink>(links: readonly T[], added: readonly T[]): T[] {
   const out = [...links, ...added];
+  noteAppended(links, out);
   const shape = shapes.get(links);
   if (shape === undefined || shape.depth >= MAX_DEPTH || added.length === 0) return out;
   const byTask = new Map<string, number[]>();
@@ -98,6 +100,7 @@ function replaceAt<T extends TaskListLink>(links: readonly T[], shape: LinkShape
     kept &&= next.taskId === links[at].taskId && next.listId === links[at].listId;
   }
   if (kept) shapes.set(out, shape);
+  noteReplaced(links, out, positions);
   return out;
 }
 

@@ -1,5 +1,6 @@
 // A task array's live and deleted rows, kept with the array and carried to
 // arrays derived from it by an in-place edit or one insert.
+import { noteInserted, noteReplaced } from '../records/derived-rows';
 import { isLive, type TreeTask } from './live';
 
 /** The live rows and the deleted rows of a task array, each in array order. */
@@ -39,10 +40,21 @@ export function splitTasks<T extends TreeTask>(tasks: readonly T[]): TaskSplit<T
 export function carrySplitReplace(split: TaskSplit<TreeTask>, next: readonly TreeTask[], changed: readonly number[]): TaskSplit<TreeTask> {
   let live: TreeTask[] | null = null;
   let deleted: TreeTask[] | null = null;
+  const livePlaces: number[] = [];
+  const deletedPlaces: number[] = [];
   for (const at of changed) {
-    if (split.liveAt[at] === 1) (live ??= split.live.slice())[split.placeAt[at]] = next[at];
-    else (deleted ??= split.deleted.slice())[split.placeAt[at]] = next[at];
+    const place = split.placeAt[at];
+    if (split.liveAt[at] === 1) {
+      (live ??= split.live.slice())[place] = next[at];
+      livePlaces.push(place);
+    } else {
+      (deleted ??= split.deleted.slice())[place] = next[at];
+      deletedPlaces.push(place);
+    }
   }
+  // The read model's patch finds the replaced rows by these notes.
+  if (live !== null) noteReplaced(split.live, live, livePlaces);
+  if (deleted !== null) noteReplaced(split.deleted, deleted, deletedPlaces);
   return { ...split, live: live ?? split.live, deleted: deleted ?? split.deleted };
 }
 
@@ -63,8 +75,10 @@ export function carrySplitInsert(split: TaskSplit<TreeTask>, next: readonly Tree
   for (let k = at; k < split.placeAt.length; k += 1) {
     placeAt[k + 1] = split.placeAt[k] + (split.liveAt[k] === alive ? 1 : 0);
   }
-  const side = (alive ? split.live : split.deleted).slice();
+  const held = alive ? split.live : split.deleted;
+  const side = held.slice();
   side.splice(place, 0, row);
+  noteInserted(held, side, place);
   return alive ? { live: side, deleted: split.deleted, placeAt, liveAt } : { live: split.live, deleted: side, placeAt, liveAt };
 }
 
