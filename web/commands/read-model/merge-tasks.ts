@@ -1,6 +1,7 @@
 // Merging tasks re-read by id into the rows a window already holds, so a
 // by-id reload keeps every other row where it was.
 
+import { noteReplaced } from '../../core/records/derived-rows';
 import { positionsOf, replaceLinks, type TaskListLink } from '../../core/tasks/link-index';
 import { carryTreeIndex, idsUnique, insertAt, isIndexed, positionOf } from '../../core/tasks/tree-index';
 
@@ -29,6 +30,7 @@ function mergedThroughIndex<T extends ListedTask>(base: readonly T[], fetched: r
     changed.push(at);
   }
   carryTreeIndex(base, out, changed);
+  noteReplaced(base, out, changed);
   for (const row of added) {
     if (positionOf(out, row.id) >= 0) return null;
     let at = out.length - 1;

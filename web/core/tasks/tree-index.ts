@@ -2,6 +2,7 @@
 // that an array derived by replacing rows in place (an edit, a status change,
 // a read-back) or by inserting one (a creation) keeps its parent's index
 // instead of walking all tasks again.
+import { noteInserted, noteReplaced } from '../records/derived-rows';
 import { isLive, type TreeTask } from './live';
 import { shapeWithPermutedWindow } from './shape-permute';
 import { carrySplitInsert, carrySplitPermute, carrySplitReplace, splits } from './task-split';
@@ -163,6 +164,7 @@ export function insertAt<T extends TreeTask>(rows: readonly T[], at: number, row
   const out = rows.slice();
   out.splice(at, 0, row);
   carryInsert(rows, out, at);
+  noteInserted(rows, out, at);
   return out;
 }
 
@@ -187,5 +189,6 @@ export function replaceById<T extends TreeTask>(rows: readonly T[], ids: Iterabl
   }
   if (changed.length === 0) return rows;
   carryTreeIndex(rows, out, changed);
+  noteReplaced(rows, out, changed);
   return out;
 }
