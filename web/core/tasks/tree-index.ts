@@ -6,7 +6,8 @@ import { noteInserted, noteReplaced } from '../records/derived-rows';
 import { isLive, type TreeTask } from './live';
 import { shapeWithPermutedWindow } from './shape-permute';
 import { carrySplitInsert, carrySplitPermute, carrySplitReplace, splits } from './task-split';
-import { buildShape, ReadOnly, shapeWithInsert, type TreeShape } from './tree-shape';
+import { shapeWithInserted } from './shape-insert';
+import { buildShape, ReadOnly, type TreeShape } from './tree-shape';
 
 export { splitTasks, type TaskSplit } from './task-split';
 
@@ -128,7 +129,7 @@ export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTas
 export function carryInsert(prev: readonly TreeTask[], next: readonly TreeTask[], at: number): void {
   const shape = shapes.get(prev);
   if (shape === undefined || next.length !== prev.length + 1 || shapes.has(next)) return;
-  const stacked = shapeWithInsert(shape, at, next[at]);
+  const stacked = shapeWithInserted(shape, at, next[at]);
   if (stacked === null) return;
   shapes.set(next, stacked);
   const split = splits.get(prev);
