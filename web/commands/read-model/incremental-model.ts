@@ -3,6 +3,7 @@
 // they sit in. Anything else (lists, projects, locks, shares, the session,
 // or a change too wide to be worth it) takes the full build.
 import { rootOf, taskAccess, type AccessRow } from '../../core/access/access';
+import { LayeredMap } from '../../core/records/layered-map';
 import type { Membership, Task } from '../../core/records/records';
 import { diffRows, type RowDiff } from './row-diff';
 import { buildWorkspaceModel, type ReadModelRaw, type SessionFlags, type TaskRow, type WorkspaceModel } from './workspace-model';
@@ -174,29 +175,31 @@ function wantedOrders(id: string, row: TaskRow | undefined, links: readonly Memb
 }
 
 /**
- * Copies only the lists whose entries change: an edit that keeps a root's
- * place copies none, and the model keeps the same map.
+ * Changes only the lists whose entries change, each as a layer over its
+ * older map: an edit that keeps a root's place changes none, and the model
+ * keeps the same map; a root entering a long list does not copy it.
  */
 function patchOrders(prev: WorkspaceModel, rows: ReadonlyMap<string, TaskRow>, p: Patch) {
-  const copied = new Map<string, Map<string, number>>();
-  const ordersOf = (listId: string) => {
-    let orders = copied.get(listId);
-    if (orders === undefined) copied.set(listId, (orders = new Map(prev.taskOrderByList.get(listId) ?? [])));
-    return orders;
+  const changes = new Map<string, Map<string, number | undefined>>();
+  const current = (listId: string, id: string) => {
+    const pending = changes.get(listId);
+    return pending?.has(id) ? pending.get(id) : prev.taskOrderByList.get(listId)?.get(id);
   };
   for (const id of p.affected) {
     const links = p.index.membershipsOf.get(id) ?? [];
     const wanted = wantedOrders(id, rows.get(id), links, p.index.shownLists);
     for (const m of [...(p.oldLinks.get(id) ?? links), ...links]) {
       const want = wanted.get(m.listId);
-      if ((copied.get(m.listId) ?? prev.taskOrderByList.get(m.listId))?.get(id) === want) continue;
-      if (want === undefined) ordersOf(m.listId).delete(id);
-      else ordersOf(m.listId).set(id, want);
+      if (current(m.listId, id) === want) continue;
+      let pending = changes.get(m.listId);
+      if (pending === undefined) changes.set(m.listId, (pending = new Map()));
+      pending.set(id, want);
     }
   }
-  if (copied.size === 0) return prev.taskOrderByList;
+  if (changes.size === 0) return prev.taskOrderByList;
   const out = new Map(prev.taskOrderByList);
-  for (const [listId, orders] of copied) {
+  for (const [listId, pending] of changes) {
+    const orders = LayeredMap.changed(prev.taskOrderByList.get(listId) ?? new Map<string, number>(), pending);
     if (orders.size === 0) out.delete(listId);
     else out.set(listId, orders);
   }
