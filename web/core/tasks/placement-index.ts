@@ -8,10 +8,12 @@ import { isLive } from './live';
 export interface PlacedTask {
   readonly id: string;
   readonly listId: string;
-  readonly parentId: string | null;
-  readonly order: number;
+  readonly parentId?: string | null;
+  readonly order?: number;
   readonly deletedAt?: string | null;
 }
+
+const orderOfRow = (t: PlacedTask) => t.order ?? 0;
 
 interface Placement {
   /** Home list → position of its last row, deleted rows included; null when it must be walked. */
@@ -25,7 +27,7 @@ const placements = new WeakMap<readonly PlacedTask[], Placement>();
 
 /** Subtasks are siblings under their parent, roots within their home list. */
 const siblingsKey = (parentId: string | null, listId: string) => (parentId === null ? `l\u0000${listId}` : `p\u0000${parentId}`);
-const keyOf = (t: PlacedTask) => siblingsKey(t.parentId, t.listId);
+const keyOf = (t: PlacedTask) => siblingsKey(t.parentId ?? null, t.listId);
 
 function build(tasks: readonly PlacedTask[]): Placement {
   const lastOfList = new Map<string, number | null>();
@@ -36,7 +38,7 @@ function build(tasks: readonly PlacedTask[]): Placement {
     if (!isLive(t)) continue;
     const key = keyOf(t);
     const max = built.get(key);
-    if (max === undefined || (max !== null && t.order > max)) built.set(key, t.order);
+    if (max === undefined || (max !== null && orderOfRow(t) > max)) built.set(key, orderOfRow(t));
   }
   return { lastOfList, built, over: new Map() };
 }
@@ -59,7 +61,7 @@ function carryInsert(p: Placement, row: PlacedTask, at: number): Placement {
   const over = new Map(p.over);
   if (isLive(row)) {
     const max = orderIn(p, keyOf(row));
-    over.set(keyOf(row), max === null ? null : Math.max(max ?? row.order, row.order));
+    over.set(keyOf(row), max === null ? null : Math.max(max ?? orderOfRow(row), orderOfRow(row)));
   }
   return withOver({ lastOfList, built: p.built, over }, over);
 }
@@ -81,11 +83,11 @@ function carryReplace(p: Placement, from: readonly PlacedTask[], to: readonly Pl
     const wasKey = keyOf(was);
     const nowKey = keyOf(now);
     // The row that held its siblings' highest order left them or went lower: their highest is walked when asked.
-    const stays = isLive(now) && nowKey === wasKey && now.order >= was.order;
-    if (isLive(was) && orderOf(wasKey) === was.order && !stays) over.set(wasKey, null);
+    const stays = isLive(now) && nowKey === wasKey && orderOfRow(now) >= orderOfRow(was);
+    if (isLive(was) && orderOf(wasKey) === orderOfRow(was) && !stays) over.set(wasKey, null);
     if (isLive(now)) {
       const max = orderOf(nowKey);
-      over.set(nowKey, max === null ? null : Math.max(max ?? now.order, now.order));
+      over.set(nowKey, max === null ? null : Math.max(max ?? orderOfRow(now), orderOfRow(now)));
     }
   }
   return withOver({ lastOfList, built: p.built, over }, over);
@@ -111,8 +113,8 @@ function placementOf(tasks: readonly PlacedTask[], hops = 0): Placement {
   return placement;
 }
 
-/** The position after the last row homed in the list, or the end when it has none. */
-export function insertionPointOf(tasks: readonly PlacedTask[], listId: string): number {
+/** The position of the last row homed in the list, deleted rows included; -1 when it has none. */
+function lastRowOfList(tasks: readonly PlacedTask[], listId: string): number {
   const p = placementOf(tasks);
   let last = p.lastOfList.get(listId);
   if (last === null) {
@@ -123,7 +125,13 @@ export function insertionPointOf(tasks: readonly PlacedTask[], listId: string): 
     }
     p.lastOfList.set(listId, last);
   }
-  return last === undefined || last < 0 ? tasks.length : last + 1;
+  return last ?? -1;
+}
+
+/** The position after the last row homed in the list, or the end when it has none. */
+export function insertionPointOf(tasks: readonly PlacedTask[], listId: string): number {
+  const last = lastRowOfList(tasks, listId);
+  return last < 0 ? tasks.length : last + 1;
 }
 
 /** The highest order among the live siblings (roots of the list when no parent), or null when there are none. */
@@ -133,7 +141,7 @@ export function highestSiblingOrder(tasks: readonly PlacedTask[], parentId: stri
   let max = orderIn(p, key);
   if (max === null) {
     max = undefined;
-    for (const t of tasks) if (isLive(t) && keyOf(t) === key && (max === undefined || t.order > max)) max = t.order;
+    for (const t of tasks) if (isLive(t) && keyOf(t) === key && (max === undefined || orderOfRow(t) > max)) max = orderOfRow(t);
     p.over.set(key, max ?? Number.NEGATIVE_INFINITY);
   }
   return max === undefined || max === Number.NEGATIVE_INFINITY ? null : max;
