@@ -3,6 +3,7 @@
 // they sit in. Anything else (lists, projects, locks, shares, the session,
 // or a change too wide to be worth it) takes the full build.
 import { rootOf, taskAccess, type AccessRow } from '../../core/access/access';
+import { derivationOf } from '../../core/records/derived-rows';
 import { LayeredMap } from '../../core/records/layered-map';
 import type { Membership, Task } from '../../core/records/records';
 import { diffRows, type RowDiff } from './row-diff';
@@ -22,6 +23,8 @@ type PatchIndex = {
   visibleAt: Map<string, number> | null;
   /** Walks for a few rows since `visibleAt` was dropped. */
   walks: number;
+  /** Where the rows the last insert placed sit in the visible rows; kept while no row moves. */
+  placedAt: Map<string, number> | null;
 };
 
 export type TrackedModel = {
@@ -64,7 +67,7 @@ function indexOf(t: TrackedModel): PatchIndex {
     else list.push(m);
   }
   const shownLists = new Set(t.model.lists.filter((l) => !l.hidden).map((l) => l.list.id));
-  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null, walks: 0 };
+  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null, walks: 0, placedAt: null };
   return t.index;
 }
 
@@ -221,6 +224,9 @@ function visibleRows(raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>): Tas
 
 /** Where each of a few ids sits in the visible rows, by one walk; a map of all of them when many, or on the third walk running. */
 function visiblePlaces(prev: WorkspaceModel, p: Patch): ReadonlyMap<string, number> {
+  // A creation's read-back finds its row where the paint placed it.
+  const { placedAt } = p.index;
+  if (p.index.visibleAt === null && placedAt !== null && [...p.affected].every((id) => placedAt.has(id))) return placedAt;
   if (p.index.visibleAt !== null || p.affected.size > FEW || p.index.walks >= 2) {
     p.index.visibleAt ??= new Map(prev.tasks.map((row, at) => [row.task.id, at]));
     return p.index.visibleAt;
@@ -268,6 +274,7 @@ function patchVisible(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
   function rebuild() {
     p.index.visibleAt = null;
     p.index.walks = 0;
+    p.index.placedAt = null;
     return visibleRows(raw, rows);
   }
 }
@@ -296,22 +303,34 @@ function insertedOnly(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
     if (was === undefined || !shown) return null;
     out[was] = row;
   }
+  // Rows whose place is known (the last insert's, or all of them) are checked there before a walk.
+  const known = p.index.visibleAt ?? p.index.placedAt;
+  const placeOf = (row: TaskRow) => {
+    const at = known?.get(row.task.id);
+    return at !== undefined && out[at] === row ? at : out.indexOf(row);
+  };
+  const note = derivationOf(raw.tasks);
+  const placed = new Map<string, number>();
   for (const task of live.added) {
     const row = rows.get(task.id);
     if (row === undefined || row.task !== task || row.visibility !== 'visible') continue;
     let place = 0;
-    for (let before = raw.tasks.indexOf(task) - 1; before >= 0; before -= 1) {
+    const from = note?.kind === 'inserted' && raw.tasks[note.at] === task ? note.at : raw.tasks.indexOf(task);
+    for (let before = from - 1; before >= 0; before -= 1) {
       const shown = rows.get(raw.tasks[before].id);
-      const at = shown !== undefined && shown.task === raw.tasks[before] ? out.indexOf(shown) : -1;
+      const at = shown !== undefined && shown.task === raw.tasks[before] ? placeOf(shown) : -1;
       if (at >= 0) {
         place = at + 1;
         break;
       }
     }
     out.splice(place, 0, row);
+    for (const [id, at] of placed) if (at >= place) placed.set(id, at + 1);
+    placed.set(task.id, place);
   }
   p.index.visibleAt = null;
   p.index.walks = 0;
+  p.index.placedAt = placed;
   return out;
 }
 
