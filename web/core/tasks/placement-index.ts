@@ -67,6 +67,7 @@ function carryInsert(p: Placement, row: PlacedTask, at: number): Placement {
 }
 
 function carryReplace(p: Placement, from: readonly PlacedTask[], to: readonly PlacedTask[], positions: readonly number[]): Placement {
+  // Shared while every home list stays: both arrays then have their lists' last rows at the same places.
   let lastOfList = p.lastOfList;
   const over = new Map(p.over);
   const orderOf = (key: string) => (over.has(key) ? over.get(key) : p.built.get(key));
