@@ -10,23 +10,34 @@ export type Derivation =
   /** Rows were appended after the older array's last. */
   | { readonly kind: 'appended'; readonly from: readonly unknown[] };
 
-// Weak on both sides: an array's note dies with it and holds its parent only while it lives.
-const notes = new WeakMap<readonly unknown[], Derivation>();
+type Note =
+  | { readonly kind: 'replaced'; readonly from: WeakRef<readonly unknown[]>; readonly at: readonly number[] }
+  | { readonly kind: 'inserted'; readonly from: WeakRef<readonly unknown[]>; readonly at: number }
+  | { readonly kind: 'appended'; readonly from: WeakRef<readonly unknown[]> };
+
+// Weak both ways: a note dies with its array, and an older array is not kept
+// alive by the arrays made from it (else every version of the task array
+// since the load would stay in memory). A reader holds the older array itself.
+const notes = new WeakMap<readonly unknown[], Note>();
 
 export function noteReplaced(from: readonly unknown[], to: readonly unknown[], at: readonly number[]): void {
-  if (from !== to && from.length === to.length) notes.set(to, { kind: 'replaced', from, at });
+  if (from !== to && from.length === to.length) notes.set(to, { kind: 'replaced', from: new WeakRef(from), at });
 }
 
 export function noteInserted(from: readonly unknown[], to: readonly unknown[], at: number): void {
-  if (to.length === from.length + 1) notes.set(to, { kind: 'inserted', from, at });
+  if (to.length === from.length + 1) notes.set(to, { kind: 'inserted', from: new WeakRef(from), at });
 }
 
 export function noteAppended(from: readonly unknown[], to: readonly unknown[]): void {
-  if (from !== to && to.length >= from.length) notes.set(to, { kind: 'appended', from });
+  if (from !== to && to.length >= from.length) notes.set(to, { kind: 'appended', from: new WeakRef(from) });
 }
 
+/** How the array was made; undefined when no note says or the older array is gone. */
 export function derivationOf(rows: readonly unknown[]): Derivation | undefined {
-  return notes.get(rows);
+  const note = notes.get(rows);
+  const from = note?.from.deref();
+  if (note === undefined || from === undefined) return undefined;
+  return note.kind === 'appended' ? { kind: note.kind, from } : { ...note, from };
 }
 
 /** Chains of replacements longer than this are walked instead. */
@@ -38,7 +49,7 @@ function replacedSince(rows: readonly unknown[]): Map<readonly unknown[], Set<nu
   let at = new Set<number>();
   let current = rows;
   for (let hop = 0; hop < MAX_HOPS; hop += 1) {
-    const note = notes.get(current);
+    const note = derivationOf(current);
     if (note === undefined || note.kind !== 'replaced') break;
     at = new Set([...at, ...note.at]);
     current = note.from;
@@ -61,7 +72,9 @@ function sameGrowth(a: Derivation | undefined, b: Derivation | undefined): numbe
  */
 export function positionsBetween(before: readonly unknown[], after: readonly unknown[]): number[] | null {
   if (before.length !== after.length) return null;
-  const grown = sameGrowth(notes.get(before), notes.get(after));
+  const a = derivationOf(before);
+  const b = derivationOf(after);
+  const grown = sameGrowth(a, b);
   if (grown !== null) return grown;
   const mine = replacedSince(before);
   const theirs = replacedSince(after);
@@ -69,8 +82,6 @@ export function positionsBetween(before: readonly unknown[], after: readonly unk
     const own = mine.get(ancestor);
     if (own !== undefined) return [...new Set([...own, ...since])].sort((x, y) => x - y);
   }
-  const a = notes.get(before);
-  const b = notes.get(after);
   if (a?.kind === 'appended' && b?.kind === 'appended' && a.from === b.from) {
     return Array.from({ length: after.length - a.from.length }, (_, k) => a.from.length + k);
   }
