@@ -13,9 +13,12 @@ export type RowDiff<T> = {
   readonly appended: boolean;
   /** Rows in both arrays sit in another order relative to each other. */
   readonly reordered: boolean;
+  /** How many rows lead and end both arrays unchanged. */
+  readonly head: number;
+  readonly tail: number;
 };
 
-const none: RowDiff<never> = Object.freeze({ removed: [], added: [], inPlace: true, appended: true, reordered: false });
+const none: RowDiff<never> = Object.freeze({ removed: [], added: [], inPlace: true, appended: true, reordered: false, head: 0, tail: 0 });
 
 /**
  * The rows only in `before` and only in `after`, found past the common
@@ -47,7 +50,7 @@ export function diffRows<T>(
   const keptOld = removed.length === 0 ? oldMiddle : oldMiddle.filter((row) => newSet.has(row));
   const keptNew = added.length === 0 ? newMiddle : newMiddle.filter((row) => oldSet.has(row));
   const reordered = keptOld.some((row, at) => row !== keptNew[at]);
-  return { removed, added, inPlace, appended: oldMiddle.length === 0, reordered };
+  return { removed, added, inPlace, appended: oldMiddle.length === 0, reordered, head, tail };
 }
 
 /** The diff read from the arrays' notes; undefined when they do not tell. */
@@ -56,23 +59,28 @@ function notedDiff<T>(before: readonly T[], after: readonly T[], sameKey: (a: T,
   if (note !== undefined && note.from === before && note.kind !== 'replaced') {
     const added = note.kind === 'inserted' ? [after[note.at]] : after.slice(before.length);
     if (added.length > limit) return null;
-    return { removed: [], added, inPlace: added.length === 0, appended: true, reordered: false };
+    const head = note.kind === 'inserted' ? note.at : before.length;
+    return { removed: [], added, inPlace: added.length === 0, appended: true, reordered: false, head, tail: before.length - head };
   }
   const positions = positionsBetween(before, after);
   if (positions === null) return undefined;
   const removed: T[] = [];
   const added: T[] = [];
   let inPlace = true;
+  let first = -1;
+  let last = -1;
   for (const at of positions) {
     if (before[at] === after[at]) continue;
     removed.push(before[at]);
     added.push(after[at]);
     inPlace &&= sameKey(before[at], after[at]);
+    if (first < 0) first = at;
+    last = at;
   }
-  if (removed.length === 0) return none;
+  if (removed.length === 0) return { ...none, head: before.length };
   if (removed.length + added.length > limit) return null;
   // A row that only moved to another noted position is the walk's to judge.
   const leaving = new Set(removed);
   if (added.some((row) => leaving.has(row))) return undefined;
-  return { removed, added, inPlace, appended: false, reordered: false };
+  return { removed, added, inPlace, appended: false, reordered: false, head: first, tail: before.length - 1 - last };
 }
