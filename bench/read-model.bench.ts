@@ -2,6 +2,7 @@
 // projects and locks: building the workspace model, and one coalesced
 // refetch after a change. Each group pairs it with plain loops that index
 // the same rows by id; Vitest prints the ratio between them in its summary.
+// BENCH_READ_MODEL_TASKS changes the size (100000 for the growth from 10,000).
 import { bench, describe } from 'vitest';
 import type { BaseSnapshot, ReadBaseState } from '../web/commands/read-model/read-base';
 import { createReadModel } from '../web/commands/read-model/read-model';
@@ -9,7 +10,8 @@ import { lock, makeList, makeProject, makeTask } from '../web/commands/read-mode
 import { buildWorkspaceModel, type ReadModelRaw } from '../web/commands/read-model/workspace-model';
 import type { Membership, Task } from '../web/core/records/records';
 
-const TASKS = 10_000;
+const TASKS = Number(process.env.BENCH_READ_MODEL_TASKS ?? 10_000);
+const size = TASKS.toLocaleString('en');
 const LISTS = 50;
 
 function sequence(seed: number): () => number {
@@ -80,7 +82,7 @@ function indexRows(s: BaseSnapshot): number {
   return tasks.size + lists.size + byList.size;
 }
 
-describe('workspace model of 10,000 tasks in 50 lists', () => {
+describe(`workspace model of ${size} tasks in 50 lists`, () => {
   bench('baseline: index the same rows by id with loops', () => {
     indexRows(snapshot);
   });

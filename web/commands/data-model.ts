@@ -82,6 +82,8 @@ export function createDataModel(options: {
     const prev = store.getState();
     const overlaid = s !== base;
     s = keptAsShown(prev.snapshot, s);
+    // With nothing laid over it, the base is what is shown, so the next paint derives from the shown arrays.
+    if (!overlaid) base = s;
     const nextLoaded = loaded ?? prev.loaded;
     store.setState({ snapshot: s, loaded: nextLoaded, version: prev.version + 1 });
     // The read model sees what the commands see, so an edit shows in every

@@ -3,6 +3,7 @@
 import { K } from '../core/k';
 import type { ListProject, Membership, Task, TaskTagBrief } from '../core/records/records';
 import { appendLinks, linksOfList, linksOfTask, replaceInList } from '../core/tasks/link-index';
+import { insertionPointOf } from '../core/tasks/placement-index';
 import { insertAt, positionOf, replaceById } from '../core/tasks/tree-index';
 import type { RecordPatch, TypedEntry } from './definitions';
 import type { DataSnapshot } from './snapshot';
@@ -105,17 +106,11 @@ export function endOfList(memberships: readonly Membership[], listId: string): n
  */
 const holdsId = (tasks: readonly Task[], id: unknown) => typeof id === 'string' && positionOf(tasks, id) >= 0;
 
-/** Right after the last task of the list, or at the end when it has none. */
-function insertionPoint(tasks: readonly Task[], listId: string): number {
-  for (let at = tasks.length - 1; at >= 0; at -= 1) if (tasks[at].listId === listId) return at + 1;
-  return tasks.length;
-}
-
 function insertTask(s: DataSnapshot, op: Op, now: string): DataSnapshot {
   const row = asRecord(op.row);
   if (!row || holdsId(s.tasks, row.id)) return s;
   const task = newTaskRow(s.tasks, row, now);
-  const tasks = insertAt(s.tasks, insertionPoint(s.tasks, task.listId), task);
+  const tasks = insertAt(s.tasks, insertionPointOf(s.tasks, task.listId), task);
   let memberships = s.memberships;
   if (task.parentId === null && !linksOfTask(memberships, task.id).some((m) => m.listId === task.listId)) {
     const order = typeof op.listOrder === 'number' ? op.listOrder

@@ -4,6 +4,7 @@ import type { Dependency, List, ListProject, Membership, Project, Tag, Task, Tem
 import { appendLinks, linksOfTask } from '../core/tasks/link-index';
 import { outlineOrder } from '../core/tasks/outline-order';
 import { outlineOrderAfterMove } from '../core/tasks/outline-window';
+import { highestSiblingOrder } from '../core/tasks/placement-index';
 import { keepUnchanged } from './read-model/keep-unchanged';
 import { mergeLinks, mergeTasksById } from './read-model/merge-tasks';
 import type { Repos, WriteOp } from './store-shapes';
@@ -109,9 +110,9 @@ export function taskOnlyReload(writes: readonly WriteOp[], scopeTaskIds: readonl
     if (op.kind === 'task.insert') {
       const row = insertedRow(op);
       if (!row || (row.parentId ?? null) !== null || typeof row.order !== 'number') return false;
-      const order = row.order;
-      // Most rows are in other lists, so that test comes first.
-      return base.tasks.every((t) => t.listId !== row.listId || t.deletedAt !== null || t.parentId !== null || t.order < order);
+      // Last among the list's live roots, read from the index carried with the task array.
+      const highest = highestSiblingOrder(base.tasks, null, String(row.listId));
+      return highest === null || highest < row.order;
     }
     if (op.kind === 'task.setLists') {
       const home = typeof op.taskId === 'string' ? inserted.get(op.taskId) : undefined;

@@ -6,6 +6,7 @@ import type { QuickAddResult } from '../../core/quick-add';
 import type { Tag, Task } from '../../core/records/records';
 import { resolveTagByName } from '../../core/tags';
 import { isLive } from '../../core/tasks/live';
+import { highestSiblingOrder } from '../../core/tasks/placement-index';
 import { CommandRefusedError, type CommandResult } from '../definitions';
 import { endOfList } from '../optimistic';
 import type { WriteOp } from '../store-shapes';
@@ -64,14 +65,10 @@ function resolveTags(known: readonly Tag[], names: readonly string[], now: strin
   return { writes, tagIds };
 }
 
-/** One past the highest order of the live siblings (roots of the list when no parent), 0 when none; one walk, no copies. */
+/** One past the highest order of the live siblings (roots of the list when no parent), 0 when none. */
 function nextSiblingOrder(tasks: readonly Task[], parentId: string | null, listId: string): number {
-  let max = Number.NEGATIVE_INFINITY;
-  for (const t of tasks) {
-    // The cheap tests first: most rows are in other lists.
-    if (t.parentId === parentId && (parentId !== null || t.listId === listId) && isLive(t)) max = Math.max(max, t.order);
-  }
-  return max === Number.NEGATIVE_INFINITY ? 0 : max + 1;
+  const max = highestSiblingOrder(tasks, parentId, listId);
+  return max === null ? 0 : max + 1;
 }
 
 export function createTaskFromParse(snapshot: CommandSnapshot, input: CreateInput, now: string, ids: IdGenerator): CommandResult {

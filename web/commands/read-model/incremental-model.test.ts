@@ -1,15 +1,17 @@
 import { describe, expect, it } from 'vitest';
+import { derivationOf, positionsBetween } from '../../core/records/derived-rows';
 import type { Membership, Task } from '../../core/records/records';
 import { linksOfList, linksOfTask } from '../../core/tasks/link-index';
 import { outlineOrder } from '../../core/tasks/outline-order';
 import { outlineOrderAfterMove } from '../../core/tasks/outline-window';
 import { splitTasks, treeIndexOf } from '../../core/tasks/tree-index';
 import { applyOptimistic } from '../optimistic';
-import type { DataSnapshot } from '../snapshot';
+import { rootInsertMemberships, withMemberships, type DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
 import { fullModel, nextModel, type TrackedModel } from './incremental-model';
 import { mergeLinks, mergeTasksById } from './merge-tasks';
 import { splitSnapshot } from './read-base';
+import { diffRows } from './row-diff';
 import { lock, makeList, makeProject, makeTask } from './test-records';
 import type { ReadModelRaw, SessionFlags, WorkspaceModel } from './workspace-model';
 
@@ -48,7 +50,8 @@ type Step =
   | { readonly writes: readonly WriteOp[] }
   | { readonly reread: string }
   | { readonly readNew: string; readonly listId: string }
-  | { readonly relink: string };
+  | { readonly relink: string }
+  | { readonly commit: readonly WriteOp[]; readonly fails: boolean };
 
 // One random step: the writes commands make (edits, completion, moves,
 // creation, deletion and restore, list membership), or a task read back by id.
@@ -56,7 +59,7 @@ function randomStep(next: () => number, s: DataSnapshot, created: number): Step 
   const pick = <T,>(items: readonly T[]): T => items[Math.floor(next() * items.length)];
   const task = pick(s.tasks);
   const list = pick(LISTS);
-  switch (Math.floor(next() * 12)) {
+  switch (Math.floor(next() * 14)) {
     case 0: return { writes: [{ kind: 'task.update', id: task.id, patch: { title: `x${created}` } }] };
     case 1: return { writes: [{ kind: 'task.update', id: task.id, patch: { status: task.status === 'done' ? 'todo' : 'done' } }] };
     case 2: {
@@ -74,12 +77,29 @@ function randomStep(next: () => number, s: DataSnapshot, created: number): Step 
     case 8: return { writes: [{ kind: 'membership.remove', taskId: task.id, listId: task.listId }] };
     case 9: return { writes: [{ kind: 'task.setHome', id: task.id, listId: list }] };
     case 10: return next() < 0.5 ? { reread: task.id } : { readNew: `r${created}`, listId: list };
-    default: return { relink: list };
+    case 11: return { relink: list };
+    // Painted, then read back from the snapshot before the paint, as a commit settles, or dropped as one that failed.
+    default: {
+      const parentId = next() < 0.3 ? task.id : null;
+      const fails = next() < 0.2;
+      return next() < 0.5
+        ? { commit: [{ kind: 'task.update', id: task.id, patch: { title: `c${created}`, status: task.status === 'done' ? 'todo' : 'done' } }], fails }
+        : { commit: [{ kind: 'task.insert', row: { id: `c${created}`, listId: list, parentId, title: 'new', order: created } }], fails };
+    }
   }
+}
+
+/** What a by-id read back after the commit gives: fresh rows of the touched tasks merged into the older snapshot. */
+function settled(before: DataSnapshot, painted: DataSnapshot, writes: readonly WriteOp[]): DataSnapshot {
+  const ids = new Set(writes.map((op) => (op.kind === 'task.insert' ? op.row.id : op.kind === 'task.update' ? op.id : '')));
+  const fetched = painted.tasks.filter((t) => ids.has(t.id)).map((t) => ({ ...t }));
+  const links = rootInsertMemberships(writes).map((m) => ({ ...m }));
+  return withMemberships({ ...before, tasks: mergeTasksById(before.tasks, fetched, ids) }, links);
 }
 
 function applyStep(s: DataSnapshot, step: Step): DataSnapshot {
   if ('writes' in step) return applyOptimistic(s, [], step.writes, NOW);
+  if ('commit' in step) return applyOptimistic(s, [], step.commit, NOW);
   // A by-id read back: the same values in a new row object at the same place,
   // or a row new to the window; a move's read-back of a list's memberships.
   if ('reread' in step) {
@@ -148,9 +168,32 @@ describe('the incremental workspace model', () => {
     let snapshot = world();
     let tracked: TrackedModel = fullModel(rawOf(snapshot, locks), flags);
     let patched = 0;
+    let noted = 0;
+    // The diff read from the arrays' notes must be the one a walk over copies finds.
+    const checkDiffs = (before: ReadModelRaw, after: ReadModelRaw, label: string) => {
+      const pairs = [[before.tasks, after.tasks], [before.deletedTasks, after.deletedTasks], [before.memberships, after.memberships]] as const;
+      for (const [a, b] of pairs as readonly (readonly [readonly object[], readonly object[]])[]) {
+        // Noted or not, the read and the walk agree; the count shows the notes are used.
+        if (a === b) continue;
+        const walked = diffRows([...a], [...b], Object.is, 1_000);
+        const read = diffRows(a, b, Object.is, 1_000);
+        if (positionsBetween(a, b) !== null || derivationOf(b)?.from === a) noted += 1;
+        expect(read, label).toEqual(walked);
+      }
+    };
     for (let step = 0; step < 150; step += 1) {
       const move = randomStep(next, snapshot, step);
+      const before = snapshot;
       snapshot = applyStep(snapshot, move);
+      if ('commit' in move) {
+        const paintRaw = rawOf(snapshot, locks);
+        checkDiffs(tracked.raw, paintRaw, `paint of step ${step}`);
+        tracked = nextModel(tracked, paintRaw, flags);
+        expect(comparable(tracked.model), `paint of step ${step}`).toEqual(comparable(fullModel(paintRaw, flags).model));
+        // A failed commit drops its paint: the rows go back to the snapshot before it.
+        snapshot = move.fails ? before : settled(before, snapshot, move.commit);
+      }
+      checkDiffs(tracked.raw, rawOf(snapshot, locks), `step ${step}`);
       // The order depends on the rows and links only, not on where the rows sat.
       if ('relink' in move) expect(outlineOrder([...snapshot.tasks].reverse(), snapshot.memberships, snapshot.lists)).toEqual(snapshot.tasks);
       const raw = rawOf(snapshot, locks);
@@ -163,6 +206,7 @@ describe('the incremental workspace model', () => {
     }
     // The sequence must exercise the patch, not only the fallback.
     expect(patched).toBeGreaterThan(100);
+    expect(noted).toBeGreaterThan(50);
   });
 
   it('keeps the visible rows when a reorder changed only memberships', () => {

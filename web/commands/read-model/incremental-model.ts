@@ -3,6 +3,8 @@
 // they sit in. Anything else (lists, projects, locks, shares, the session,
 // or a change too wide to be worth it) takes the full build.
 import { rootOf, taskAccess, type AccessRow } from '../../core/access/access';
+import { derivationOf } from '../../core/records/derived-rows';
+import { LayeredMap } from '../../core/records/layered-map';
 import type { Membership, Task } from '../../core/records/records';
 import { diffRows, type RowDiff } from './row-diff';
 import { notePermuted } from './row-lineage';
@@ -22,6 +24,8 @@ type PatchIndex = {
   visibleAt: Map<string, number> | null;
   /** Walks for a few rows since `visibleAt` was dropped. */
   walks: number;
+  /** Where the rows the last insert placed sit in the visible rows; kept while no row moves. */
+  placedAt: Map<string, number> | null;
 };
 
 export type TrackedModel = {
@@ -64,7 +68,7 @@ function indexOf(t: TrackedModel): PatchIndex {
     else list.push(m);
   }
   const shownLists = new Set(t.model.lists.filter((l) => !l.hidden).map((l) => l.list.id));
-  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null, walks: 0 };
+  t.index = { byId, children, membershipsOf, shownLists, visibleAt: null, walks: 0, placedAt: null };
   return t.index;
 }
 
@@ -175,27 +179,43 @@ type Patch = {
   readonly oldLinks: ReadonlyMap<string, readonly Membership[]>;
 };
 
-/** Copies only the lists whose entries the affected roots enter or leave. */
+/** Where a root's entries belong: its visible lists that are shown, by membership order. */
+function wantedOrders(id: string, row: TaskRow | undefined, links: readonly Membership[], shownLists: ReadonlySet<string>) {
+  const out = new Map<string, number>();
+  if (row === undefined || row.visibility !== 'visible' || row.rootId !== id) return out;
+  for (const m of links) if (shownLists.has(m.listId) && row.listIds.includes(m.listId)) out.set(m.listId, m.order);
+  return out;
+}
+
+/**
+ * Changes only the lists whose entries change, each as a layer over its
+ * older map: an edit that keeps a root's place changes none, and the model
+ * keeps the same map; a root entering a long list does not copy it.
+ */
 function patchOrders(prev: WorkspaceModel, rows: ReadonlyMap<string, TaskRow>, p: Patch) {
-  const out = new Map(prev.taskOrderByList);
-  const copied = new Set<string>();
-  const ordersOf = (listId: string) => {
-    if (!copied.has(listId)) {
-      copied.add(listId);
-      out.set(listId, new Map(prev.taskOrderByList.get(listId) ?? []));
-    }
-    return out.get(listId) as Map<string, number>; // set just above when missing
+  const changes = new Map<string, Map<string, number | undefined>>();
+  const current = (listId: string, id: string) => {
+    const pending = changes.get(listId);
+    return pending?.has(id) ? pending.get(id) : prev.taskOrderByList.get(listId)?.get(id);
   };
   for (const id of p.affected) {
     const links = p.index.membershipsOf.get(id) ?? [];
-    for (const m of [...(p.oldLinks.get(id) ?? links), ...links]) ordersOf(m.listId).delete(id);
-    const row = rows.get(id);
-    if (row === undefined || row.visibility !== 'visible' || row.rootId !== id) continue;
-    for (const m of links) {
-      if (p.index.shownLists.has(m.listId) && row.listIds.includes(m.listId)) ordersOf(m.listId).set(id, m.order);
+    const wanted = wantedOrders(id, rows.get(id), links, p.index.shownLists);
+    for (const m of [...(p.oldLinks.get(id) ?? links), ...links]) {
+      const want = wanted.get(m.listId);
+      if (current(m.listId, id) === want) continue;
+      let pending = changes.get(m.listId);
+      if (pending === undefined) changes.set(m.listId, (pending = new Map()));
+      pending.set(id, want);
     }
   }
-  for (const listId of copied) if (out.get(listId)?.size === 0) out.delete(listId);
+  if (changes.size === 0) return prev.taskOrderByList;
+  const out = new Map(prev.taskOrderByList);
+  for (const [listId, pending] of changes) {
+    const orders = LayeredMap.changed(prev.taskOrderByList.get(listId) ?? new Map<string, number>(), pending);
+    if (orders.size === 0) out.delete(listId);
+    else out.set(listId, orders);
+  }
   return out;
 }
 
@@ -214,6 +234,9 @@ function visibleRows(raw: ReadModelRaw, rows: ReadonlyMap<string, TaskRow>): Tas
 
 /** Where each of a few ids sits in the visible rows, by one walk; a map of all of them when many, or on the third walk running. */
 function visiblePlaces(prev: WorkspaceModel, p: Patch, all = false): ReadonlyMap<string, number> {
+  // A creation's read-back finds its row where the paint placed it.
+  const { placedAt } = p.index;
+  if (!all && p.index.visibleAt === null && placedAt !== null && [...p.affected].every((id) => placedAt.has(id))) return placedAt;
   if (all || p.index.visibleAt !== null || p.affected.size > FEW || p.index.walks >= 2) return visibleMap(prev, p);
   p.index.walks += 1;
   const out = new Map<string, number>();
@@ -317,6 +340,7 @@ function patchVisible(prev: TrackedModel, raw: ReadModelRaw, rows: ReadonlyMap<s
   function rebuild() {
     p.index.visibleAt = null;
     p.index.walks = 0;
+    p.index.placedAt = null;
     return visibleRows(raw, rows);
   }
 }
@@ -345,22 +369,34 @@ function insertedOnly(prev: WorkspaceModel, raw: ReadModelRaw, rows: ReadonlyMap
     if (was === undefined || !shown) return null;
     out[was] = row;
   }
+  // Rows whose place is known (the last insert's, or all of them) are checked there before a walk.
+  const known = p.index.visibleAt ?? p.index.placedAt;
+  const placeOf = (row: TaskRow) => {
+    const at = known?.get(row.task.id);
+    return at !== undefined && out[at] === row ? at : out.indexOf(row);
+  };
+  const note = derivationOf(raw.tasks);
+  const placed = new Map<string, number>();
   for (const task of live.added) {
     const row = rows.get(task.id);
     if (row === undefined || row.task !== task || row.visibility !== 'visible') continue;
     let place = 0;
-    for (let before = raw.tasks.indexOf(task) - 1; before >= 0; before -= 1) {
+    const from = note?.kind === 'inserted' && raw.tasks[note.at] === task ? note.at : raw.tasks.indexOf(task);
+    for (let before = from - 1; before >= 0; before -= 1) {
       const shown = rows.get(raw.tasks[before].id);
-      const at = shown !== undefined && shown.task === raw.tasks[before] ? out.indexOf(shown) : -1;
+      const at = shown !== undefined && shown.task === raw.tasks[before] ? placeOf(shown) : -1;
       if (at >= 0) {
         place = at + 1;
         break;
       }
     }
     out.splice(place, 0, row);
+    for (const [id, at] of placed) if (at >= place) placed.set(id, at + 1);
+    placed.set(task.id, place);
   }
   p.index.visibleAt = null;
   p.index.walks = 0;
+  p.index.placedAt = placed;
   return out;
 }
 

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { treeIndexOf } from '../../core/tasks/tree-index';
 import { mergeTasksById } from './merge-tasks';
 
 const row = (id: string, listId: string, title = id) => ({ id, listId, title });
@@ -17,6 +18,10 @@ describe('mergeTasksById', () => {
   ])('%s', (_label, fetched, idSet, expected) => {
     const merged = mergeTasksById(base, fetched, new Set(idSet));
     expect(ids(merged)).toEqual(expected);
+    // A base with an index merges through it, to the same rows.
+    const indexed = [...base];
+    treeIndexOf(indexed);
+    expect(ids(mergeTasksById(indexed, fetched, new Set(idSet)))).toEqual(expected);
   });
 
   it('places a new row after a replaced row of its list that moved there', () => {

@@ -1,7 +1,9 @@
 // Merging tasks re-read by id into the rows a window already holds, so a
 // by-id reload keeps every other row where it was.
 
+import { noteReplaced } from '../../core/records/derived-rows';
 import { positionsOf, replaceLinks, type TaskListLink } from '../../core/tasks/link-index';
+import { insertionPointOf } from '../../core/tasks/placement-index';
 import { carryTreeIndex, idsUnique, insertAt, isIndexed, positionOf } from '../../core/tasks/tree-index';
 
 type ListedTask = { readonly id: string; readonly listId: string };
@@ -29,11 +31,11 @@ function mergedThroughIndex<T extends ListedTask>(base: readonly T[], fetched: r
     changed.push(at);
   }
   carryTreeIndex(base, out, changed);
+  noteReplaced(base, out, changed);
   for (const row of added) {
     if (positionOf(out, row.id) >= 0) return null;
-    let at = out.length - 1;
-    while (at >= 0 && out[at].listId !== row.listId) at -= 1;
-    out = insertAt(out, at + 1, row);
+    // After the list's last row, or at the end when it has none, as the paint and the plain merge put it.
+    out = insertAt(out, insertionPointOf(out, row.listId), row);
   }
   return out;
 }

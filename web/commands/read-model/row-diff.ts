@@ -1,5 +1,8 @@
 // Which rows two versions of an array differ by, by identity: rows are
-// immutable, so an unchanged row is the very same object in both.
+// immutable, so an unchanged row is the very same object in both. Arrays
+// whose making was noted (derived-rows.ts) are compared at the noted
+// positions only; the rest are walked.
+import { derivationOf, positionsBetween } from '../../core/records/derived-rows';
 
 export type RowDiff<T> = {
   readonly removed: readonly T[];
@@ -28,6 +31,8 @@ export function diffRows<T>(
   limit: number,
 ): RowDiff<T> | null {
   if (before === after) return none;
+  const noted = notedDiff(before, after, sameKey, limit);
+  if (noted !== undefined) return noted;
   let head = 0;
   const shorter = Math.min(before.length, after.length);
   while (head < shorter && before[head] === after[head]) head += 1;
@@ -46,4 +51,36 @@ export function diffRows<T>(
   const keptNew = added.length === 0 ? newMiddle : newMiddle.filter((row) => oldSet.has(row));
   const reordered = keptOld.some((row, at) => row !== keptNew[at]);
   return { removed, added, inPlace, appended: oldMiddle.length === 0, reordered, head, tail };
+}
+
+/** The diff read from the arrays' notes; undefined when they do not tell. */
+function notedDiff<T>(before: readonly T[], after: readonly T[], sameKey: (a: T, b: T) => boolean, limit: number): RowDiff<T> | null | undefined {
+  const note = derivationOf(after);
+  if (note !== undefined && note.from === before && note.kind !== 'replaced') {
+    const added = note.kind === 'inserted' ? [after[note.at]] : after.slice(before.length);
+    if (added.length > limit) return null;
+    const head = note.kind === 'inserted' ? note.at : before.length;
+    return { removed: [], added, inPlace: added.length === 0, appended: true, reordered: false, head, tail: before.length - head };
+  }
+  const positions = positionsBetween(before, after);
+  if (positions === null) return undefined;
+  const removed: T[] = [];
+  const added: T[] = [];
+  let inPlace = true;
+  let first = -1;
+  let last = -1;
+  for (const at of positions) {
+    if (before[at] === after[at]) continue;
+    removed.push(before[at]);
+    added.push(after[at]);
+    inPlace &&= sameKey(before[at], after[at]);
+    if (first < 0) first = at;
+    last = at;
+  }
+  if (removed.length === 0) return { ...none, head: before.length };
+  if (removed.length + added.length > limit) return null;
+  // A row that only moved to another noted position is the walk's to judge.
+  const leaving = new Set(removed);
+  if (added.some((row) => leaving.has(row))) return undefined;
+  return { removed, added, inPlace, appended: false, reordered: false, head: first, tail: before.length - 1 - last };
 }

@@ -1,6 +1,7 @@
 // Memberships by task and by list, held as positions so that an array whose
 // rows were replaced in place (a reorder) shares its parent's index, and one
-// with links appended (a creation) stacks a few keys over it.
+// with links appended (a creation) stacks the keys it grew over it.
+import { noteAppended, noteReplaced } from '../records/derived-rows';
 
 export interface TaskListLink {
   readonly taskId: string;
@@ -9,14 +10,32 @@ export interface TaskListLink {
 
 type Positions = { get(key: string): readonly number[] | undefined };
 
-interface LinkShape {
-  readonly byTask: Positions;
-  readonly byList: Positions;
-  /** Appends stacked over the built shape. */
-  readonly depth: number;
+/**
+ * A key's positions as one array seen up to `len`: later appends push onto
+ * the array while they extend the newest view, so a run of creations grows
+ * it in place; an append to an older view copies it first.
+ */
+type Slot = { readonly arr: number[]; readonly len: number };
+
+/** The keys appends grew, over the built maps or over an older layer. */
+interface Layer {
+  readonly below: Layer | null;
+  readonly byTask: ReadonlyMap<string, Slot>;
+  readonly byList: ReadonlyMap<string, Slot>;
+  /** Keys held by this layer and those below it. */
+  readonly keys: number;
 }
 
-/** Past this many stacked appends a fresh build is cheaper than the lookups. */
+interface LinkShape {
+  readonly built: { readonly byTask: ReadonlyMap<string, readonly number[]>; readonly byList: ReadonlyMap<string, readonly number[]> };
+  readonly top: Layer | null;
+  /** Layers stacked since the last flattening. */
+  readonly depth: number;
+  readonly byTask: Positions;
+  readonly byList: Positions;
+}
+
+/** Past this many stacked layers they are flattened into one. */
 const MAX_DEPTH = 16;
 
 // One shape per array; an array must not be mutated after it is indexed.
@@ -28,6 +47,26 @@ function push(map: Map<string, number[]>, key: string, at: number): void {
   else map.set(key, [at]);
 }
 
+const viewOf = (slot: Slot): readonly number[] => (slot.arr.length === slot.len ? slot.arr : slot.arr.slice(0, slot.len));
+
+function slotIn(top: Layer | null, side: 'byTask' | 'byList', key: string): Slot | undefined {
+  for (let layer = top; layer !== null; layer = layer.below) {
+    const slot = layer[side].get(key);
+    if (slot !== undefined) return slot;
+  }
+  return undefined;
+}
+
+function shapeOver(built: LinkShape['built'], top: Layer | null, depth: number): LinkShape {
+  const lookup = (side: 'byTask' | 'byList'): Positions => ({
+    get(key) {
+      const slot = slotIn(top, side, key);
+      return slot === undefined ? built[side].get(key) : viewOf(slot);
+    },
+  });
+  return { built, top, depth, byTask: lookup('byTask'), byList: lookup('byList') };
+}
+
 function shapeOf(links: readonly TaskListLink[]): LinkShape {
   const held = shapes.get(links);
   if (held) return held;
@@ -37,29 +76,58 @@ function shapeOf(links: readonly TaskListLink[]): LinkShape {
     push(byTask, link.taskId, at);
     push(byList, link.listId, at);
   });
-  const shape = { byTask, byList, depth: 0 };
+  const shape = shapeOver({ byTask, byList }, null, 0);
   shapes.set(links, shape);
   return shape;
 }
 
-/** The parent's positions with these keys' positions grown. */
-function over(parent: Positions, grown: Map<string, number[]>): Positions {
-  return { get: (key) => grown.get(key) ?? parent.get(key) };
+/** The layers' keys in one layer, the newest slot of each key kept. */
+function flattened(top: Layer): Layer {
+  const chain: Layer[] = [];
+  for (let layer: Layer | null = top; layer !== null; layer = layer.below) chain.push(layer);
+  const byTask = new Map<string, Slot>();
+  const byList = new Map<string, Slot>();
+  for (const layer of chain.reverse()) {
+    for (const [key, slot] of layer.byTask) byTask.set(key, slot);
+    for (const [key, slot] of layer.byList) byList.set(key, slot);
+  }
+  return { below: null, byTask, byList, keys: byTask.size + byList.size };
+}
+
+/** The key's positions with `at` added, in place when this view is the array's newest. */
+function grown(shape: LinkShape, side: 'byTask' | 'byList', fresh: Map<string, Slot>, key: string, at: number): void {
+  const slot = fresh.get(key) ?? slotIn(shape.top, side, key);
+  if (slot !== undefined && slot.arr.length === slot.len) {
+    slot.arr.push(at);
+    fresh.set(key, { arr: slot.arr, len: slot.len + 1 });
+    return;
+  }
+  const arr = slot === undefined ? [...(shape.built[side].get(key) ?? [])] : slot.arr.slice(0, slot.len);
+  arr.push(at);
+  fresh.set(key, { arr, len: arr.length });
 }
 
 /** A copy with `added` appended; the index carries over as a thin layer. */
 export function appendLinks<T extends TaskListLink>(links: readonly T[], added: readonly T[]): T[] {
   const out = [...links, ...added];
+  noteAppended(links, out);
   const shape = shapes.get(links);
-  if (shape === undefined || shape.depth >= MAX_DEPTH || added.length === 0) return out;
-  const byTask = new Map<string, number[]>();
-  const byList = new Map<string, number[]>();
+  if (shape === undefined || added.length === 0) return out;
+  const byTask = new Map<string, Slot>();
+  const byList = new Map<string, Slot>();
   added.forEach((link, k) => {
-    const at = links.length + k;
-    byTask.set(link.taskId, [...(byTask.get(link.taskId) ?? shape.byTask.get(link.taskId) ?? []), at]);
-    byList.set(link.listId, [...(byList.get(link.listId) ?? shape.byList.get(link.listId) ?? []), at]);
+    grown(shape, 'byTask', byTask, link.taskId, links.length + k);
+    grown(shape, 'byList', byList, link.listId, links.length + k);
   });
-  shapes.set(out, { byTask: over(shape.byTask, byTask), byList: over(shape.byList, byList), depth: shape.depth + 1 });
+  let top: Layer = { below: shape.top, byTask, byList, keys: (shape.top?.keys ?? 0) + byTask.size + byList.size };
+  let depth = shape.depth + 1;
+  if (depth > MAX_DEPTH) {
+    top = flattened(top);
+    depth = 0;
+    // Grown keys beyond a quarter of the links: a fresh build is cheaper than carrying them.
+    if (top.keys > Math.max(64, out.length / 4)) return out;
+  }
+  shapes.set(out, shapeOver(shape.built, top, depth));
   return out;
 }
 
@@ -98,11 +166,13 @@ function replaceAt<T extends TaskListLink>(links: readonly T[], shape: LinkShape
     kept &&= next.taskId === links[at].taskId && next.listId === links[at].listId;
   }
   if (kept) shapes.set(out, shape);
+  noteReplaced(links, out, positions);
   return out;
 }
 
 /** A copy with the list's links changed in place; each must keep its task and list, so the index carries over. */
 export function replaceInList<T extends TaskListLink>(links: readonly T[], listId: string, change: (link: T) => T): readonly T[] {
   const shape = shapeOf(links);
-  return replaceAt(links, shape, shape.byList.get(listId) ?? [], change);
+  // A copy: the positions array may grow in place with later appends.
+  return replaceAt(links, shape, [...(shape.byList.get(listId) ?? [])], change);
 }

@@ -2,10 +2,12 @@
 // that an array derived by replacing rows in place (an edit, a status change,
 // a read-back) or by inserting one (a creation) keeps its parent's index
 // instead of walking all tasks again.
+import { noteInserted, noteReplaced } from '../records/derived-rows';
 import { isLive, type TreeTask } from './live';
 import { shapeWithPermutedWindow } from './shape-permute';
 import { carrySplitInsert, carrySplitPermute, carrySplitReplace, splits } from './task-split';
-import { buildShape, ReadOnly, shapeWithInsert, type TreeShape } from './tree-shape';
+import { shapeWithInserted } from './shape-insert';
+import { buildShape, ReadOnly, type TreeShape } from './tree-shape';
 
 export { splitTasks, type TaskSplit } from './task-split';
 
@@ -150,7 +152,7 @@ export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTas
 export function carryInsert(prev: readonly TreeTask[], next: readonly TreeTask[], at: number): void {
   const shape = shapes.get(prev);
   if (shape === undefined || next.length !== prev.length + 1 || shapes.has(next)) return;
-  const stacked = shapeWithInsert(shape, at, next[at]);
+  const stacked = shapeWithInserted(shape, at, next[at]);
   if (stacked === null) return;
   shapes.set(next, stacked);
   const split = splits.get(prev);
@@ -186,6 +188,7 @@ export function insertAt<T extends TreeTask>(rows: readonly T[], at: number, row
   const out = rows.slice();
   out.splice(at, 0, row);
   carryInsert(rows, out, at);
+  noteInserted(rows, out, at);
   return out;
 }
 
@@ -210,5 +213,6 @@ export function replaceById<T extends TreeTask>(rows: readonly T[], ids: Iterabl
   }
   if (changed.length === 0) return rows;
   carryTreeIndex(rows, out, changed);
+  noteReplaced(rows, out, changed);
   return out;
 }
