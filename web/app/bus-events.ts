@@ -5,9 +5,19 @@ const strings = z.array(z.string());
 const none = z.object({}).strict();
 const anyObject = z.object({}).passthrough();
 const finite = z.number().finite();
+// What the committing window read back by id, so the others read the same rows.
+const byIdChange = z
+  .object({
+    taskIds: strings,
+    listIds: strings.optional(),
+    links: z.array(z.object({ taskId: z.string(), listId: z.string(), order: z.number().int() }).strict()).optional(),
+  })
+  .strict();
 
 export const busEvents = Object.freeze({
-  'data:changed': z.object({ entities: strings, listIds: strings.optional(), taskIds: strings.optional() }).strict(),
+  'data:changed': z
+    .object({ entities: strings, listIds: strings.optional(), taskIds: strings.optional(), byId: byIdChange.optional() })
+    .strict(),
   'settings:changed': z.object({ keys: strings }).strict(),
   'session:changed': anyObject,
   'sync:status': anyObject,
