@@ -1,22 +1,15 @@
 // The events windows may send each other, with the shape of each payload.
 import { z } from 'zod';
+import { byIdChangeSchema } from '../commands/by-id-change';
 
 const strings = z.array(z.string());
 const none = z.object({}).strict();
 const anyObject = z.object({}).passthrough();
 const finite = z.number().finite();
-// What the committing window read back by id, so the others read the same rows.
-const byIdChange = z
-  .object({
-    taskIds: strings,
-    listIds: strings.optional(),
-    links: z.array(z.object({ taskId: z.string(), listId: z.string(), order: z.number().int() }).strict()).optional(),
-  })
-  .strict();
 
 export const busEvents = Object.freeze({
   'data:changed': z
-    .object({ entities: strings, listIds: strings.optional(), taskIds: strings.optional(), byId: byIdChange.optional() })
+    .object({ entities: strings, listIds: strings.optional(), taskIds: strings.optional(), byId: byIdChangeSchema.optional() })
     .strict(),
   'settings:changed': z.object({ keys: strings }).strict(),
   'session:changed': anyObject,

@@ -1,11 +1,22 @@
 // A committing window reads back by id when its writes allow it; it says so in
 // "data:changed", and the other windows read back the same rows instead of
 // the whole store.
+import { z } from 'zod';
 import type { Membership } from '../core/records/records';
 import type { ReloadScope, SnapshotPart } from './snapshot';
 
+const ids = z.array(z.string());
+
 /** The tasks a by-id read covers; `listIds` also reads the links of those lists, `links` are a creation's. */
-export type ByIdChange = { taskIds: string[]; listIds?: string[]; links?: Membership[] };
+export const byIdChangeSchema = z
+  .object({
+    taskIds: ids,
+    listIds: ids.optional(),
+    links: z.array(z.object({ taskId: z.string(), listId: z.string(), order: z.number().int() }).strict()).optional(),
+  })
+  .strict();
+
+export type ByIdChange = z.output<typeof byIdChangeSchema>;
 
 export type DataChangedPayload = { entities: string[]; listIds?: string[]; taskIds?: string[]; byId?: ByIdChange };
 

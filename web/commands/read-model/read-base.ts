@@ -7,7 +7,7 @@ import type { ShareRow } from '../../core/access/share-index';
 import type { List, ListProject, Membership, Project, Tag, Task } from '../../core/records/records';
 import { isLive } from '../../core/tasks/live';
 import { splitTasks } from '../../core/tasks/tree-index';
-import type { ByIdChange, DataChangedPayload } from '../by-id-change';
+import { byIdChangeSchema, type ByIdChange, type DataChangedPayload } from '../by-id-change';
 import type { ReadModelRaw, SessionFlags } from './workspace-model';
 
 /** The six arrays the read base holds, deleted rows included. */
@@ -122,16 +122,14 @@ const changeScopeSchema = z.object({
   entities: z.array(z.string()),
   listIds: z.array(z.string()).optional(),
   taskIds: z.array(z.string()).optional(),
-  byId: z
-    .object({
-      taskIds: z.array(z.string()),
-      listIds: z.array(z.string()).optional(),
-      links: z.array(z.object({ taskId: z.string(), listId: z.string(), order: z.number().int() })).optional(),
-    })
-    .optional(),
+  byId: z.unknown(),
 });
 
+/** A by-id claim this window cannot read is dropped: the change is then read whole. */
 export function parseChangeScope(payload: unknown): ChangeScope | null {
   const parsed = changeScopeSchema.safeParse(payload);
-  return parsed.success ? parsed.data : null;
+  if (!parsed.success) return null;
+  const { byId, ...scope } = parsed.data;
+  const narrow = byIdChangeSchema.safeParse(byId);
+  return narrow.success ? { ...scope, byId: narrow.data } : scope;
 }
