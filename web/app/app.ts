@@ -4,6 +4,7 @@
 // until then; the session stands in as a device without a PIN.
 import { messages as catalogue } from '../../assets/catalogue/messages';
 import { themes as themeCatalogue } from '../../assets/theme/catalogue';
+import type { DataChangedPayload } from '../commands/by-id-change';
 import { createKeyboard } from '../commands/keyboard/keyboard';
 import type { DeviceRowRepos, LockController } from '../commands/read-model/read-base';
 import { createReadModel } from '../commands/read-model/read-model';
@@ -198,7 +199,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   // reach the read model through this hook, other windows' through the bus.
   let ownDeviceCommit = (): void => {};
   const runtimeBus = {
-    emit(event: 'data:changed', payload: { entities: string[]; listIds?: string[]; taskIds?: string[] }): void {
+    emit(event: 'data:changed', payload: DataChangedPayload): void {
       platform.bus.emit(event, payload);
       if (touchesDeviceRows(payload.entities)) ownDeviceCommit();
     },

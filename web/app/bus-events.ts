@@ -1,5 +1,6 @@
 // The events windows may send each other, with the shape of each payload.
 import { z } from 'zod';
+import { byIdChangeSchema } from '../commands/by-id-change';
 
 const strings = z.array(z.string());
 const none = z.object({}).strict();
@@ -7,7 +8,9 @@ const anyObject = z.object({}).passthrough();
 const finite = z.number().finite();
 
 export const busEvents = Object.freeze({
-  'data:changed': z.object({ entities: strings, listIds: strings.optional(), taskIds: strings.optional() }).strict(),
+  'data:changed': z
+    .object({ entities: strings, listIds: strings.optional(), taskIds: strings.optional(), byId: byIdChangeSchema.optional() })
+    .strict(),
   'settings:changed': z.object({ keys: strings }).strict(),
   'session:changed': anyObject,
   'sync:status': anyObject,

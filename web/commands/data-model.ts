@@ -2,6 +2,7 @@
 // optimistic layers of commands not yet read back, typed text that must stay
 // on screen, and the serialised reloads that fold commits into the base.
 import type { Membership } from '../core/records/records';
+import { byIdReloadOf, type ByIdChange } from './by-id-change';
 import { createStateStore, type StateStore } from '../store/state-store';
 import type { TypedEntry } from './definitions';
 import { applyOptimistic, typedKey, withTypedOverlay, type PendingLayer } from './optimistic';
@@ -191,11 +192,13 @@ export function createDataModel(options: {
       });
       return loading;
     },
-    refresh(event: { entities: readonly string[] }): Promise<void> {
+    /** Another window's commit: read back what it says it changed, by id when it could. */
+    refresh(event: { entities: readonly string[]; byId?: ByIdChange }): Promise<void> {
       if (!store.getState().loaded) return Promise.resolve();
       const parts = snapshotPartsFor(event.entities);
       if (parts.size === 0) return Promise.resolve();
-      return reload({ parts, taskIds: null });
+      if (event.byId === undefined) return reload({ parts, taskIds: null });
+      return reload(byIdReloadOf(parts, event.byId), event.byId.links);
     },
     dispose(): void {
       disposed = true;

@@ -1,4 +1,5 @@
 // What callers pass to a command run and what they get back.
+import type { DataChangedPayload } from './by-id-change';
 import type { CommandResult, UndoPlan } from './definitions';
 import type { ErrorCause } from './error-feedback';
 import type { UndoSlot } from './undo-slot';
@@ -27,7 +28,7 @@ export type UndoOutcome =
   | { readonly ok: false; readonly reason: 'failed'; readonly error: unknown };
 
 export interface DataBus {
-  emit(event: 'data:changed', payload: { entities: string[]; listIds?: string[]; taskIds?: string[] }): void;
+  emit(event: 'data:changed', payload: DataChangedPayload): void;
 }
 
 export type SucceededListener = (id: string, args: unknown, result: CommandResult) => void;

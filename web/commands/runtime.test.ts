@@ -87,7 +87,7 @@ describe('command runner', () => {
     const outcome = runtime.commands.run('task.edit', rename('after'), { onApplied: () => expect(titleIn(runtime)).toBe('after') });
     await expect(outcome).resolves.toMatchObject({ ok: true, slot: { id: 'undo-1' } });
     expect([db.state.tasks.get('task_a')?.title, emitted, toasts(runtime), journal.lines]).toEqual([
-      'after', [{ entities: ['task'], listIds: [], taskIds: ['task_a'] }], ['toast.edited'], [],
+      'after', [{ entities: ['task'], listIds: [], taskIds: ['task_a'], byId: { taskIds: ['task_a'] } }], ['toast.edited'], [],
     ]);
   });
 

@@ -4,6 +4,7 @@
 import { isRefusal, isViewOnly } from '../core/errors';
 import { positionOf } from '../core/tasks/tree-index';
 import { createRandomIds, type IdGenerator } from '../core/ids';
+import { byIdChangeOf } from './by-id-change';
 import { createDataModel, type Log } from './data-model';
 import {
   createCommandRegistry, type AnyCommandDef, type CommandFamily, type CommandResult, type Params, type TypedEntry,
@@ -82,8 +83,12 @@ export function createCommandRuntime(options: {
       ?? { parts, taskIds: byTask ? new Set(answer.scope.taskIds) : null };
     model.rememberScope(seq, scope);
     model.committedTyped(seq, typed);
-    bus.emit('data:changed', { entities: answer.scope.entities, listIds: answer.scope.listIds, taskIds: answer.scope.taskIds });
-    return { scope, memberships: byTask ? rootInsertMemberships(writes) : [] };
+    const memberships = byTask ? rootInsertMemberships(writes) : [];
+    const byId = byIdChangeOf(scope, memberships);
+    bus.emit('data:changed', {
+      entities: answer.scope.entities, listIds: answer.scope.listIds, taskIds: answer.scope.taskIds, ...(byId ? { byId } : {}),
+    });
+    return { scope, memberships };
   }
 
   async function readBack(scope: Parameters<typeof model.reload>[0], memberships: Parameters<typeof model.reload>[1]) {

@@ -7,6 +7,7 @@ import type { ShareRow } from '../../core/access/share-index';
 import type { List, ListProject, Membership, Project, Tag, Task } from '../../core/records/records';
 import { isLive } from '../../core/tasks/live';
 import { splitTasks } from '../../core/tasks/tree-index';
+import { byIdChangeSchema, type ByIdChange, type DataChangedPayload } from '../by-id-change';
 import type { ReadModelRaw, SessionFlags } from './workspace-model';
 
 /** The six arrays the read base holds, deleted rows included. */
@@ -38,7 +39,7 @@ export type ReadBase = {
   readonly store: ObservableStore<ReadBaseState>;
   load(): Promise<void>;
   reload(): Promise<void>;
-  refresh(event: { readonly entities: readonly string[] }): Promise<void>;
+  refresh(event: { readonly entities: readonly string[]; readonly byId?: ByIdChange }): Promise<void>;
 };
 
 export type DeviceRowRepos = {
@@ -55,12 +56,14 @@ export type ChangeScope = {
   readonly entities: readonly string[];
   readonly listIds?: readonly string[];
   readonly taskIds?: readonly string[];
+  /** Present when a read of these rows by id is as good as a full read. */
+  readonly byId?: ByIdChange;
 };
 
 /** The bus as the read model uses it; the window's own messages never come back. */
 export type ChangeBus = {
   on(event: 'data:changed', handler: (payload: unknown) => void): () => void;
-  emit(event: 'data:changed', payload: { entities: string[]; listIds?: string[]; taskIds?: string[] }): void;
+  emit(event: 'data:changed', payload: DataChangedPayload): void;
 };
 
 export type BaseRows = Pick<ReadModelRaw, 'tasks' | 'deletedTasks' | 'memberships' | 'lists' | 'projects' | 'listProjects'>;
@@ -119,9 +122,14 @@ const changeScopeSchema = z.object({
   entities: z.array(z.string()),
   listIds: z.array(z.string()).optional(),
   taskIds: z.array(z.string()).optional(),
+  byId: z.unknown(),
 });
 
+/** A by-id claim this window cannot read is dropped: the change is then read whole. */
 export function parseChangeScope(payload: unknown): ChangeScope | null {
   const parsed = changeScopeSchema.safeParse(payload);
-  return parsed.success ? parsed.data : null;
+  if (!parsed.success) return null;
+  const { byId, ...scope } = parsed.data;
+  const narrow = byIdChangeSchema.safeParse(byId);
+  return narrow.success ? { ...scope, byId: narrow.data } : scope;
 }

@@ -125,6 +125,22 @@ describe('createReadModel', () => {
     expect(t.log.mock.calls.some(([m]) => m === '[readModel] ignored an invalid data:changed payload')).toBe(logged);
   });
 
+  it.each([
+    ['by-id changes in one frame as one by-id read', [{ entities: ['task'], byId: { taskIds: ['a'] } },
+      { entities: ['task'], byId: { taskIds: ['b'], listIds: ['l1'] } }],
+    { entities: ['task'], byId: { taskIds: ['a', 'b'], listIds: ['l1'] } }],
+    ['a by-id change beside a whole one as a whole read', [{ entities: ['task'], byId: { taskIds: ['a'] } }, { entities: ['list'] }],
+      { entities: ['task', 'list'] }],
+    ['a by-id claim it cannot read as a whole read', [{ entities: ['task'], byId: { taskIds: 'a' } }], { entities: ['task'] }],
+  ])('reads %s', async (_label, payloads, refreshed) => {
+    const t = setup(world);
+    await t.readModel.load();
+    for (const payload of payloads) t.deliver(payload);
+    t.runFrames();
+    await t.readModel.settled();
+    expect(t.readBase.base.refresh.mock.calls).toEqual([[refreshed]]);
+  });
+
   it('hides locked lists at once when the session locks, without a refetch', async () => {
     const t = setup(world, [lock('list', 'l2')]);
     await t.readModel.load();

@@ -2,6 +2,7 @@
 // device-local rows, publishing a fresh `WorkspaceModel` after each change.
 import type { LockRow } from '../../core/access/lock-sets';
 import type { ShareRow } from '../../core/access/share-index';
+import { mergeByIdChanges, type ByIdChange } from '../by-id-change';
 import { modelGroupsFor } from './model-groups';
 import {
   parseChangeScope, parseShareRows, splitSnapshot,
@@ -99,7 +100,7 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
   let disposed = false;
   let queue: Promise<void> = Promise.resolve();
   let changeRefreshRunning = false;
-  let framed: string[] | null = null;
+  let framed: ChangeScope[] | null = null;
   let baseLoad: Promise<void> | null = null;
 
   // Patched from the last model when only tasks and memberships moved on.
@@ -142,10 +143,10 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
     return baseLoad;
   }
 
-  const changeFetch = (entities: readonly string[]) => async (): Promise<FetchAnswer> => {
+  const changeFetch = (entities: readonly string[], byId?: ByIdChange) => async (): Promise<FetchAnswer> => {
     changeRefreshRunning = true;
     try {
-      await readBase.refresh({ entities });
+      await readBase.refresh(byId ? { entities, byId } : { entities });
       const device = await readDevice();
       return { raw: store.getState().loaded ? { ...baseRows(), ...device } : device };
     } finally {
@@ -161,14 +162,15 @@ export function createReadModel(deps: ReadModelDeps): ReadModel {
     }
     if (modelGroupsFor(scope.entities).size === 0) return;
     if (framed !== null) {
-      framed.push(...scope.entities);
+      framed.push(scope);
       return;
     }
-    framed = [...scope.entities];
+    framed = [scope];
     scheduleFrame(() => {
-      const entities = [...new Set(framed)];
+      const scopes = framed ?? [];
       framed = null;
-      void enqueue(changeFetch(entities));
+      const entities = [...new Set(scopes.flatMap((s) => s.entities))];
+      void enqueue(changeFetch(entities, mergeByIdChanges(scopes.map((s) => s.byId))));
     });
   }
 
