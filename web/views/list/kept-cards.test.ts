@@ -6,6 +6,7 @@ import type { ReadModelRaw } from '../../commands/read-model/workspace-model';
 import { applyOptimistic } from '../../commands/optimistic';
 import type { DataSnapshot } from '../../commands/snapshot';
 import type { WriteOp } from '../../commands/store-shapes';
+import { listSummaryModel } from '../models/list-queries';
 import { listTreeModel } from './list-tree';
 
 const NOW = Date.parse('2026-03-10T15:00:00.000Z');
@@ -35,7 +36,7 @@ function world(): DataSnapshot {
   };
 }
 
-describe('cards kept across model changes', () => {
+describe('cards and outline rows kept across model changes', () => {
   // Each step keeps some rows as the same objects; the cards drawn must read as those of a fresh model.
   const steps: [string, readonly WriteOp[], number][] = [
     ['a reorder', [{ kind: 'task.reorderInList', listId: 'l0', ids: ['c', 'a', 'b'] }], NOW],
@@ -50,8 +51,10 @@ describe('cards kept across model changes', () => {
   it('equal those built from scratch after every step', () => {
     let snapshot = world();
     let tracked: TrackedModel = fullModel(rawOf(snapshot), flags);
-    const tree = (model: TrackedModel['model'], listId: string, now: number) =>
-      listTreeModel({ model, listId, now, compareTitles: (x, y) => x.localeCompare(y), scope: null });
+    const base = { compareTitles: (x: string, y: string) => x.localeCompare(y), scope: null };
+    const view = { query: '', filter: { prio: [], due: [] }, sort: 'manual' as const, hideDone: false, doneExpanded: true };
+    const tree = (model: TrackedModel['model'], listId: string, now: number) => listTreeModel({ ...base, model, listId, now });
+    const summary = (model: TrackedModel['model'], listId: string, now: number) => listSummaryModel({ ...base, model, listId, now, view });
     for (const list of ['l0', 'l1']) tree(tracked.model, list, NOW);
     let kept = 0;
     for (const [label, writes, now] of steps) {
@@ -59,10 +62,12 @@ describe('cards kept across model changes', () => {
       snapshot = applyOptimistic(snapshot, [], writes, new Date(NOW).toISOString());
       const raw = rawOf(snapshot);
       tracked = nextModel(tracked, raw, flags);
-      const fresh = fullModel(raw, flags).model;
+      // Copies of the rows, so nothing kept by row object reaches the fresh side.
+      const fresh = fullModel({ ...raw, tasks: raw.tasks.map((t) => ({ ...t })) }, flags).model;
       for (const list of ['l0', 'l1']) {
         const shown = tree(tracked.model, list, now);
         expect(shown, `${label}, ${list}`).toEqual(tree(fresh, list, now));
+        expect(summary(tracked.model, list, now), `${label}, ${list} summary`).toEqual(summary(fresh, list, now));
         if (list === 'l0') kept += shown.open.filter((r) => before.open.includes(r)).length;
       }
     }
