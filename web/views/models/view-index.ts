@@ -53,9 +53,11 @@ export function visibleTasks(model: WorkspaceModel): readonly Task[] {
 
 const rowCache = new WeakMap<readonly TaskRow[], Map<string, TaskRow>>();
 
+// By id the order does not matter: a permuted array of the same rows (a reorder) keeps the map.
 export function rowsById(model: WorkspaceModel): ReadonlyMap<string, TaskRow> {
-  let rows = rowCache.get(model.tasks);
-  if (rows === undefined) rowCache.set(model.tasks, (rows = new Map(model.tasks.map((r) => [r.task.id, r]))));
+  const same = sameRowsAs(model.tasks);
+  let rows = rowCache.get(same);
+  if (rows === undefined) rowCache.set(same, (rows = new Map(same.map((r) => [r.task.id, r]))));
   return rows;
 }
 
