@@ -2,7 +2,8 @@
 // group, each row a task card with its depth, parent and expanded state.
 import { K } from '../../core/k';
 import type { ListViewState } from '../../core/task-list';
-import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
+import { subtaskProgress, type Progress } from '../../core/tasks/tree';
+import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { listRoots, outlineRows, type ListQueryBase, type OutlineRow } from '../models/list-queries';
 import { taskCardOf, type CardFacts, type TaskCard } from '../models/task-card';
 import { colourSlot } from '../models/colour-slot';
@@ -39,18 +40,57 @@ export type ListTreeInput = Omit<ListQueryBase, 'view'> & {
 
 const PLAIN_VIEW: ListViewState = Object.freeze({ query: '', filter: { prio: [], due: [] }, sort: 'manual', hideDone: false, doneExpanded: true });
 
+type CardInput = Pick<ListTreeInput, 'listId' | 'now' | 'zone' | 'facts'>;
+
+/** What a card was built from besides its row: while all of it is the same, so is the card. */
+type CardSlot = {
+  readonly card: TaskCard;
+  readonly progress: Progress | null;
+  readonly lists: WorkspaceModel['lists'];
+  readonly ownLists: readonly string[] | undefined;
+  readonly input: CardInput;
+};
+
+const cards = new WeakMap<TaskRow, CardSlot>();
+const treeRows = new WeakMap<TaskCard, ListTreeRow>();
+
+const sameCardInput = (a: CardInput, b: CardInput): boolean =>
+  a.listId === b.listId && a.now === b.now && a.zone === b.zone && a.facts === b.facts;
+
+const sameProgress = (a: Progress | null, b: Progress | null): boolean =>
+  a === b || (a !== null && b !== null && a.done === b.done && a.total === b.total);
+
+// A change elsewhere in the store keeps the cards of untouched rows, so memoised rows stay put.
+function cardOf(access: TaskRow, model: WorkspaceModel, input: CardInput): TaskCard {
+  // The card's only facts from other rows: its subtasks (progress, and children at all) and its links.
+  const progress = subtaskProgress(visibleTasks(model), access.task.id);
+  const ownLists = model.rootListIds.get(access.task.id);
+  const slot = cards.get(access);
+  if (slot !== undefined && sameProgress(slot.progress, progress) && slot.lists === model.lists && slot.ownLists === ownLists && sameCardInput(slot.input, input)) {
+    return slot.card;
+  }
+  const card = taskCardOf(access, { model, now: input.now, zone: input.zone, facts: input.facts });
+  // A subtask's chips name no list of its own: it shows this list.
+  const task = card.firstList.id === '' ? { ...card, firstList: listChip(model, input.listId) ?? card.firstList } : card;
+  cards.set(access, { card: task, progress, lists: model.lists, ownLists, input: { listId: input.listId, now: input.now, zone: input.zone, facts: input.facts } });
+  return task;
+}
+
+function treeRowOf(task: TaskCard, r: OutlineRow): ListTreeRow {
+  const before = treeRows.get(task);
+  if (before !== undefined && before.depth === r.depth && before.parentId === r.row.parentId && before.expanded === r.expanded) return before;
+  const row = { task, depth: r.depth, parentId: r.row.parentId, expanded: r.expanded };
+  treeRows.set(task, row);
+  return row;
+}
+
 /** Outline rows as the cards a list body draws; a subtask's chip names `input.listId`. */
-export function treeRowsOf(rows: readonly OutlineRow[], model: WorkspaceModel, input: Pick<ListTreeInput, 'listId' | 'now' | 'zone' | 'facts'>): ListTreeRow[] {
+export function treeRowsOf(rows: readonly OutlineRow[], model: WorkspaceModel, input: CardInput): ListTreeRow[] {
   const byId = rowsById(model);
-  const context = { model, now: input.now, zone: input.zone, facts: input.facts };
   const out: ListTreeRow[] = [];
   for (const r of rows) {
     const access = byId.get(r.row.id);
-    if (access === undefined) continue;
-    const card = taskCardOf(access, context);
-    // A subtask's chips name no list of its own: it shows this list.
-    const task = card.firstList.id === '' ? { ...card, firstList: listChip(model, input.listId) ?? card.firstList } : card;
-    out.push({ task, depth: r.depth, parentId: r.row.parentId, expanded: r.expanded });
+    if (access !== undefined) out.push(treeRowOf(cardOf(access, model, input), r));
   }
   return out;
 }

@@ -53,8 +53,9 @@ export function useListDrag(o: ListDragOptions) {
   latest.current = o;
   const wired = useRef(new Map<string, { readonly row: ListTreeRow; readonly facts: string; readonly drag: RowDrag }>());
   const wiredFor = useRef(o.rows);
+  // New rows keep the wiring of the rows that stayed the same objects, so a change redraws only the rows it touched.
   if (wiredFor.current !== o.rows) {
-    wired.current.clear();
+    for (const [id, w] of wired.current) if (byId.get(id) !== w.row) wired.current.delete(id);
     wiredFor.current = o.rows;
   }
   const rowDrag = (row: ListTreeRow): RowDrag | null => {

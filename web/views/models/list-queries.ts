@@ -33,6 +33,15 @@ export type OutlineOptions = {
   readonly commentCounts?: ReadonlyMap<string, number>;
 };
 
+type KeptOutlineRow = { readonly row: OutlineRow; readonly now: InstantInput; readonly zone: ZoneFn | undefined };
+
+// The last outline row of each task: a change that left the task, its place and its subtasks alone keeps it.
+const keptOutlineRows = new WeakMap<Task, KeptOutlineRow>();
+
+const sameOutlineRow = (a: OutlineRow, b: Omit<OutlineRow, 'dueState' | 'quadrant'>): boolean =>
+  a.depth === b.depth && a.hasChildren === b.hasChildren && a.expanded === b.expanded && a.comments === b.comments &&
+  (a.progress === b.progress || (a.progress !== null && b.progress !== null && a.progress.done === b.progress.done && a.progress.total === b.progress.total));
+
 /** Each root followed depth first by its expanded descendants; a stored cycle is walked once. */
 export function outlineRows(
   roots: readonly Task[],
@@ -49,16 +58,25 @@ export function outlineRows(
     const hasChildren = children.length > 0;
     const expanded = hasChildren && !(options.collapsed?.has(task.id) ?? false);
     const leaves = hasChildren ? leavesUnder(all, task.id) : [];
-    out.push({
+    const facts = {
       row: task,
       depth,
-      dueState: task.status === 'done' ? 'done' : dueStateOf(task, options.now, options.zone),
-      quadrant: quadrantOf(task.importance, task.urgency) ?? 'none',
       progress: hasChildren ? { done: leaves.filter((t) => t.status === 'done').length, total: leaves.length } : null,
       hasChildren,
       expanded,
       comments: options.commentCounts?.get(task.id) ?? 0,
-    });
+    };
+    const kept = keptOutlineRows.get(task);
+    if (kept !== undefined && kept.now === options.now && kept.zone === options.zone && sameOutlineRow(kept.row, facts)) out.push(kept.row);
+    else {
+      const row: OutlineRow = {
+        ...facts,
+        dueState: task.status === 'done' ? 'done' : dueStateOf(task, options.now, options.zone),
+        quadrant: quadrantOf(task.importance, task.urgency) ?? 'none',
+      };
+      keptOutlineRows.set(task, { row, now: options.now, zone: options.zone });
+      out.push(row);
+    }
     if (!expanded) return;
     for (const child of children) if (shown === null || shown.has(child.id)) visit(child, depth + 1);
   };

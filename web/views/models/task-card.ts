@@ -59,15 +59,15 @@ export const cardStatusOf = (status: string): CardStatus =>
 
 export const NO_LIST: CardList = Object.freeze({ id: '', name: '', slot: 'gray' });
 
-const listCache = new WeakMap<WorkspaceModel, Map<string, CardList>>();
+const listCache = new WeakMap<WorkspaceModel['lists'], Map<string, CardList>>();
 
 /** Chips of the lists the session shows, by id. */
 function shownLists(model: WorkspaceModel): ReadonlyMap<string, CardList> {
-  let lists = listCache.get(model);
+  let lists = listCache.get(model.lists);
   if (lists === undefined) {
     lists = new Map();
     for (const l of model.lists) if (!l.hidden) lists.set(l.list.id, { id: l.list.id, name: l.list.title, slot: colourSlot(l.list.color) });
-    listCache.set(model, lists);
+    listCache.set(model.lists, lists);
   }
   return lists;
 }

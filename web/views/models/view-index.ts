@@ -53,9 +53,11 @@ export function visibleTasks(model: WorkspaceModel): readonly Task[] {
 
 const rowCache = new WeakMap<readonly TaskRow[], Map<string, TaskRow>>();
 
+// By id the order does not matter: a permuted array of the same rows (a reorder) keeps the map.
 export function rowsById(model: WorkspaceModel): ReadonlyMap<string, TaskRow> {
-  let rows = rowCache.get(model.tasks);
-  if (rows === undefined) rowCache.set(model.tasks, (rows = new Map(model.tasks.map((r) => [r.task.id, r]))));
+  const same = sameRowsAs(model.tasks);
+  let rows = rowCache.get(same);
+  if (rows === undefined) rowCache.set(same, (rows = new Map(same.map((r) => [r.task.id, r]))));
   return rows;
 }
 
@@ -189,16 +191,21 @@ export function navCounts(model: WorkspaceModel, time: ViewTime): { projects: Na
   });
 }
 
-const listTaskMemo = memoPerModel<readonly TaskRow[]>();
+// Keyed on the rows and the lists it reads, so a reorder (a new model over the same rows) keeps it.
+const listTaskCache = new WeakMap<readonly TaskRow[], { lists: WorkspaceModel['lists']; byList: Map<string, readonly TaskRow[]> }>();
 const NO_ROWS: readonly TaskRow[] = Object.freeze([]);
 
 /** Rows whose root lists the list among its home lists; none for a hidden or unknown list. */
 export function listTasks(model: WorkspaceModel, listId: string): readonly TaskRow[] {
-  return listTaskMemo(model, listId, () => {
+  let slot = listTaskCache.get(model.tasks);
+  if (slot === undefined || slot.lists !== model.lists) listTaskCache.set(model.tasks, (slot = { lists: model.lists, byList: new Map() }));
+  let rows = slot.byList.get(listId);
+  if (rows === undefined) {
     const entry = model.lists.find((l) => l.list.id === listId);
-    if (entry === undefined || entry.hidden) return NO_ROWS;
-    return model.tasks.filter((r) => r.listIds.includes(listId));
-  });
+    rows = entry === undefined || entry.hidden ? NO_ROWS : model.tasks.filter((r) => r.listIds.includes(listId));
+    slot.byList.set(listId, rows);
+  }
+  return rows;
 }
 
 export type PickableList = { readonly id: string; readonly name: string; readonly slot: ColourSlot; readonly access: ShareRole };
