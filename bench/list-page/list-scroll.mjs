@@ -9,6 +9,7 @@
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/list-page/list-scroll.mjs [runs]
 import { eventually, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
+import { floorFigures, floorLines, floorScript } from '../scroll-floor.mjs';
 import { FRAMES, median, pageJob, pct, seededSession } from '../webkit-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -32,6 +33,9 @@ const OPEN = `const [listId, rows] = args;
     check();
   });
   return performance.now() - start;`;
+
+// The same rows without the app, in the same WebKit: every row, and a window moved by hand.
+const FLOOR = floorScript('.ws-list__body');
 
 // A keydown on a row, to the frame after the one that paints its effect: Alt+Down
 // moves the row (its place in the body changes), a key nothing handles changes
@@ -61,7 +65,7 @@ const sandbox = makeSandbox(display.display);
 const s = await seededSession(sandbox, LISTS, PER_LIST);
 const job = pageJob(s);
 
-const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], openEmpty: [], openBig: [], keyNone: [], keyMove: [] };
+const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], openEmpty: [], openBig: [], keyNone: [], keyMove: [], floorFull: [], floorWindowed: [] };
 try {
   await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
@@ -77,6 +81,8 @@ try {
     results.dropped.push(scroll.filter((dt) => dt > idleMedian * 1.5).length);
     results.frames.push(scroll.length);
     await s.exec('document.querySelector(".ws-list__body").scrollTop = 0;');
+    results.floorFull.push(floorFigures(await job(FLOOR, ['full', PER_LIST])));
+    results.floorWindowed.push(floorFigures(await job(FLOOR, ['windowed', PER_LIST])));
   }
   if (KEYS_ONLY) results.openBig.push(await job(OPEN, ['l0', PER_LIST]));
   // The first row moves down one place a run; the page stays scrolled to the top.
@@ -97,6 +103,8 @@ if (!KEYS_ONLY) {
   console.log(`  scroll frame interval p95    ${scroll.toFixed(1)} ms over ${median(results.frames)} frames`);
   console.log(`  ratio                        ${(scroll / idle).toFixed(2)}x (aim: at most 1.20x)`);
   console.log(`  dropped frames (>1.5x idle)  ${median(results.dropped)} (aim: 0)`);
+  console.log(floorLines(`${PER_LIST} bare rows`, results.floorFull));
+  console.log(floorLines('bare rows windowed', results.floorWindowed));
   console.log(`open from the sidebar, click to painted rows:`);
   console.log(`  empty list                   ${median(results.openEmpty).toFixed(0)} ms`);
   console.log(`  ${PER_LIST}-task list              ${median(results.openBig).toFixed(0)} ms (ratio ${(median(results.openBig) / median(results.openEmpty)).toFixed(2)}x)`);

@@ -7,6 +7,7 @@
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/results/all-lists.mjs [runs]
 import { eventually, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
+import { floorFigures, floorLines, floorScript } from '../scroll-floor.mjs';
 import { FRAMES, median, pageJob, pct, seededSession, SPLIT_FRAMES } from '../webkit-jobs.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
@@ -43,12 +44,15 @@ const DONE = `const [selector, open] = args;
 
 const total = LISTS * PER_LIST;
 
+// The same rows without the app, in the same WebKit: every row of one list, and a window moved by hand.
+const FLOOR = floorScript('.ws-list__body');
+
 const display = await startDisplay();
 const sandbox = makeSandbox(display.display);
 const s = await seededSession(sandbox, LISTS, PER_LIST);
 const job = pageJob(s);
 
-const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], open: [], one: [], all: [], rendered: [], quiet: [], commits: [] };
+const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], open: [], one: [], all: [], rendered: [], quiet: [], commits: [], floorFull: [], floorWindowed: [] };
 try {
   await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
@@ -70,6 +74,8 @@ try {
     results.quiet.push(...split.frames.filter(([, changed]) => !changed).map(([dt]) => dt));
     results.commits.push(...split.commits);
     await s.exec('document.querySelector(".ws-list__body").scrollTop = 0;');
+    results.floorFull.push(floorFigures(await job(FLOOR, ['full', PER_LIST, SCROLL_FRAMES])));
+    results.floorWindowed.push(floorFigures(await job(FLOOR, ['windowed', total, SCROLL_FRAMES])));
   }
   // One task's completion, then every other drawn row picked and completed at once.
   // Counts are drawn with the English digit grouping.
@@ -93,6 +99,8 @@ console.log(`  idle frame interval p95      ${idle.toFixed(1)} ms`);
 console.log(`  scroll frame interval p95    ${scroll.toFixed(1)} ms over ${median(results.frames)} frames`);
 console.log(`  ratio                        ${(scroll / idle).toFixed(2)}x (aim: at most 1.20x)`);
 console.log(`  dropped frames (>1.5x idle)  ${median(results.dropped)} (aim: 0)`);
+console.log(floorLines(`${PER_LIST} bare rows`, results.floorFull));
+console.log(floorLines(`${total} bare rows windowed`, results.floorWindowed));
 const share = results.rendered.length / Math.max(1, results.rendered.length + results.quiet.length);
 const p95Of = (xs) => (xs.length === 0 ? NaN : pct(xs, 0.95));
 console.log(`  frames that rendered rows    ${(share * 100).toFixed(0)}%, p95 ${p95Of(results.rendered).toFixed(1)} ms; the others p95 ${p95Of(results.quiet).toFixed(1)} ms`);

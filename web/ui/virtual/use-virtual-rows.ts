@@ -13,6 +13,8 @@ export type VirtualRowsOptions = {
   readonly levelOf?: (index: number) => number;
   readonly threshold?: number;
   readonly overscan?: number;
+  /** Rows the window grows by at a time (see `computeWindow`); 1 by default. */
+  readonly block?: number;
   readonly scrollRef: RefObject<HTMLElement | null>;
   readonly originRef?: RefObject<HTMLElement | null>;
   readonly gap?: number;
@@ -68,7 +70,7 @@ const rowGapOf = (element: HTMLElement | null | undefined): number => {
 };
 
 export function useVirtualRows(count: number, options: VirtualRowsOptions): VirtualWindow {
-  const { kindOf, levelOf, scrollRef, originRef, pinned, section } = options;
+  const { kindOf, levelOf, scrollRef, originRef, pinned, section, block } = options;
   const threshold = options.threshold ?? K.virtThreshold;
   const overscan = options.overscan ?? K.virtOverscan;
   const windowed = count > threshold;
@@ -93,7 +95,7 @@ export function useVirtualRows(count: number, options: VirtualRowsOptions): Virt
   const positions = useMemo(() => (windowed ? setPositions(count, kindOf, levelOf) : null), [windowed, count, kindOf, levelOf]);
 
   const windowAt = (m: Metrics): WindowResult =>
-    computeWindow({ count, offsets, gap, kindOf, overscan, pinned, section, top: m.top, visible: m.visible, below: m.below });
+    computeWindow({ count, offsets, gap, kindOf, overscan, block, pinned, section, top: m.top, visible: m.visible, below: m.below });
   const current: WindowResult = windowed
     ? windowAt(metrics.current)
     : { segments: count > 0 ? [{ from: 0, to: count - 1 }] : [], spacers: [], firstVisible: 0 };

@@ -57,6 +57,23 @@ describe('computeWindow', () => {
     expect([result.segments, result.spacers]).toEqual([segments, spacers]);
   });
 
+  // In blocks the window stays put while the first visible row stays in its
+  // block of 50 and moves both ends at once when it leaves; 20 rows beyond
+  // each visible end stay rendered throughout (520 px show 10 or 11 rows).
+  it.each([
+    ['at the top', 0, { from: 0, to: 80 }],
+    ['at a block start', ROW * 500, { from: 480, to: 580 }],
+    ['at the end of that block, mid-row', ROW * 549 + 30, { from: 480, to: 580 }],
+    ['in the next block', ROW * 550, { from: 530, to: 630 }],
+    ['at the end of the list', ROW * 990, { from: 930, to: 999 }],
+  ])('renders in blocks %s', (_label, top, range) => {
+    const result = win(list(1000), { top, block: 50 });
+    const first = Math.floor(top / ROW);
+    const last = Math.min(999, Math.ceil((top + 520) / ROW) - 1);
+    expect(result.segments).toEqual([range]);
+    expect([range.from <= Math.max(0, first - 20), range.to >= Math.min(999, last + 20)]).toEqual([true, true]);
+  });
+
   it('gives an empty list nothing to render', () => {
     expect(win(list(0))).toEqual({ segments: [], spacers: [], firstVisible: 0 });
   });

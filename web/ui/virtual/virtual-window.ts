@@ -69,6 +69,13 @@ export type WindowInput = {
   readonly gap: number;
   readonly kindOf: (index: number) => string;
   readonly overscan: number;
+  /**
+   * Rows a scroll passes before the window moves (1 by default): the range
+   * covers the whole block the first visible row is in, the rows visible from
+   * its last row, and `overscan` rows beyond each end, so it moves once a
+   * block, both ends at once.
+   */
+  readonly block?: number;
   readonly pinned?: readonly number[];
   readonly section?: boolean;
   /** Scroll position inside the list, the list's visible height, and how far below the viewport it starts. */
@@ -106,6 +113,17 @@ export function spacersFor(segments: readonly Segment[], count: number, offsets:
   return spacers;
 }
 
+/** The range around the visible rows; `rowPx` is the average row's height. */
+function renderedRange(first: number, last: number, input: WindowInput, rowPx: number): Segment {
+  const { count, overscan, visible } = input;
+  const block = Math.max(1, Math.floor(input.block ?? 1));
+  if (block === 1) return { from: Math.max(0, first - overscan), to: Math.min(count - 1, last + overscan) };
+  const start = first - (first % block);
+  // Rounded up, so the end stays put while rows of the block scroll past.
+  const shown = rowPx > 0 ? Math.ceil(visible / rowPx) + 1 : 0;
+  return { from: Math.max(0, start - overscan), to: Math.min(count - 1, Math.max(last, start + block - 1 + shown) + overscan) };
+}
+
 export function computeWindow(input: WindowInput): WindowResult {
   const { count, offsets, gap, kindOf, overscan, top, visible, below } = input;
   if (count === 0) return { segments: [], spacers: [], firstVisible: 0 };
@@ -116,8 +134,7 @@ export function computeWindow(input: WindowInput): WindowResult {
   const away = input.section === true && (below > reach || top - total > reach);
   const ranges: Segment[] = [];
   const add = (index: number) => ranges.push({ from: index, to: index });
-  const from = Math.max(0, first - overscan);
-  const to = Math.min(count - 1, last + overscan);
+  const { from, to } = renderedRange(first, last, input, total / count);
   if (!away) {
     ranges.push({ from, to });
     const head = groupHeadBefore(from, kindOf);

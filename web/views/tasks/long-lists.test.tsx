@@ -160,6 +160,8 @@ describe('long lists', { timeout: 90_000 }, () => {
     expect(renderedIds().length).toBeLessThan(COUNT / 2);
   });
 
+  // The window moves once a block of 50 rows (52 px each without layout):
+  // a shorter scroll renders no row, a longer one only the rows entering.
   it('the list page renders only the rows entering the window when it moves', async () => {
     await open({ view: 'workspace', list: 'home' });
     const tree = rowEl(0)?.closest<HTMLElement>('[role=tree]');
@@ -167,17 +169,23 @@ describe('long lists', { timeout: 90_000 }, () => {
     // without layout the tree's top stays put unless it moves with the scroll.
     const scroller = tree?.parentElement as HTMLElement;
     vi.spyOn(tree as HTMLElement, 'getBoundingClientRect').mockImplementation(() => new DOMRect(0, -scroller.scrollTop, 0, 0));
+    const scrollTo = (top: number) => act(() => {
+      scroller.scrollTop = top;
+      scroller.dispatchEvent(new Event('scroll'));
+    });
     const before = renderedIds();
+    const held = await rowsRenderedBy(async () => {
+      scrollTo(200);
+      await act(() => new Promise<void>((done) => { requestAnimationFrame(() => setTimeout(done, 20)); }));
+    });
+    expect([held, renderedIds()]).toEqual([[], before]);
     await rowsRenderedBy(async () => {
-      act(() => {
-        scroller.scrollTop = 200;
-        scroller.dispatchEvent(new Event('scroll'));
-      });
+      scrollTo(52 * 50);
       await waitFor(() => expect(renderedIds()).not.toEqual(before));
     });
     const entering = renderedIds().filter((id) => !before.includes(id));
     expect(entering.length).toBeGreaterThan(0);
-    expect(entering.length).toBeLessThan(10);
+    expect(entering.length).toBeLessThanOrEqual(50);
     expect([...rowRenders.ids].sort()).toEqual([...entering].sort());
   });
 

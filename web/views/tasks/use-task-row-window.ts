@@ -21,6 +21,10 @@ export type TaskRowWindow = VirtualWindow & {
 };
 
 const taskKind = () => 'task';
+// A window move costs a commit, a style pass and a layout of the tree whatever
+// the rows it adds: moving it once every 50 rows, not at every row a scroll
+// passes, leaves most scroll frames with nothing to render.
+const BLOCK_ROWS = 50;
 const OFF = Number.POSITIVE_INFINITY;
 
 function scrollerOf(element: HTMLElement | null): HTMLElement | null {
@@ -51,7 +55,7 @@ export function useTaskRowWindow(ids: readonly string[], options: TaskRowWindowO
     // keepKey stands for the kept ids.
   }, [indexOf, keepKey]);
   const win = useVirtualRows(ids.length, {
-    kindOf: taskKind, scrollRef, originRef, pinned, section: options.section, ...(enabled ? {} : { threshold: OFF }),
+    kindOf: taskKind, block: BLOCK_ROWS, scrollRef, originRef, pinned, section: options.section, ...(enabled ? {} : { threshold: OFF }),
   });
   // Every row shares one height; the first rendered row teaches it.
   useLayoutEffect(() => {
