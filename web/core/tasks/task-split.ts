@@ -97,16 +97,26 @@ export function carrySplitPermute(split: TaskSplit<TreeTask>, next: readonly Tre
   const deleted = split.deleted.slice();
   const deletedBefore = split.deletedBefore.slice();
   const liveAt = split.liveAt.slice();
+  const livePlaces: number[] = [];
+  const deletedPlaces: number[] = [];
   for (let at = from; at < to; at += 1) {
     const row = next[at];
     deletedBefore[at] = deletedPlace;
     if (isLive(row)) {
       liveAt[at] = 1;
+      livePlaces.push(livePlace);
       live[livePlace++] = row;
     } else {
       liveAt[at] = 0;
+      deletedPlaces.push(deletedPlace);
       deleted[deletedPlace++] = row;
     }
   }
-  return { live, deleted, deletedBefore, liveAt };
+  // The read model's diff compares the re-placed rows only.
+  const changed = (held: readonly TreeTask[], side: readonly TreeTask[], places: readonly number[]) => {
+    if (places.every((at) => held[at] === side[at])) return held;
+    noteReplaced(held, side, places);
+    return side;
+  };
+  return { live: changed(split.live, live, livePlaces), deleted: changed(split.deleted, deleted, deletedPlaces), deletedBefore, liveAt };
 }
