@@ -101,6 +101,8 @@ export function shapeWithPermutedWindow(shape: TreeShape, next: readonly TreeTas
     const held = shape.kids.get(parent) ?? [];
     const start = firstAtOrAfter(held, from);
     const end = firstAtOrAfter(held, to);
+    // Rows that swapped places with siblings leave the parent's positions as they were.
+    if (end - start === placed.length && placed.every((q, k) => q === held[start + k])) continue;
     changed.set(parent, [...held.slice(0, start), ...placed, ...held.slice(end)]);
   }
   return movedLayer(shape, live, any, changed);
