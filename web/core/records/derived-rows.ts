@@ -58,11 +58,27 @@ function replacementChain(rows: readonly unknown[]): { arrays: (readonly unknown
   return { arrays, steps };
 }
 
-/** The positions of both chains' steps, once each, ascending. */
-function unionOf(a: readonly (readonly number[])[], b: readonly (readonly number[])[]): number[] {
+/** The steps' positions, once each, ascending. */
+function unionOf(steps: readonly (readonly number[])[]): number[] {
   const all = new Set<number>();
-  for (const step of [...a, ...b]) for (const at of step) all.add(at);
+  for (const step of steps) for (const at of step) all.add(at);
   return [...all].sort((x, y) => x - y);
+}
+
+/**
+ * The replacements made on both ways down from the nearest array both come
+ * from (positions may repeat); null when their notes do not reach one.
+ */
+export function replacementsBetween(before: readonly unknown[], after: readonly unknown[]): (readonly number[])[] | null {
+  if (before.length !== after.length) return null;
+  const mine = replacementChain(before);
+  const theirs = replacementChain(after);
+  const hopsOf = new Map(mine.arrays.map((array, hops) => [array, hops]));
+  for (let hops = 0; hops < theirs.arrays.length; hops += 1) {
+    const own = hopsOf.get(theirs.arrays[hops]);
+    if (own !== undefined) return [...mine.steps.slice(0, own), ...theirs.steps.slice(0, hops)];
+  }
+  return null;
 }
 
 /** Where a row was made once on each side from the same array: inserted at one position, or appended after it. */
@@ -83,14 +99,8 @@ export function positionsBetween(before: readonly unknown[], after: readonly unk
   const b = derivationOf(after);
   const grown = sameGrowth(a, b);
   if (grown !== null) return grown;
-  // The nearest common ancestor: the positions replaced on both ways down from it.
-  const mine = replacementChain(before);
-  const theirs = replacementChain(after);
-  const hopsOf = new Map(mine.arrays.map((array, hops) => [array, hops]));
-  for (let hops = 0; hops < theirs.arrays.length; hops += 1) {
-    const own = hopsOf.get(theirs.arrays[hops]);
-    if (own !== undefined) return unionOf(mine.steps.slice(0, own), theirs.steps.slice(0, hops));
-  }
+  const steps = replacementsBetween(before, after);
+  if (steps !== null) return unionOf(steps);
   if (a?.kind === 'appended' && b?.kind === 'appended' && a.from === b.from) {
     return Array.from({ length: after.length - a.from.length }, (_, k) => a.from.length + k);
   }
