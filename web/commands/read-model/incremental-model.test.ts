@@ -169,6 +169,8 @@ describe('the incremental workspace model', () => {
     let tracked: TrackedModel = fullModel(rawOf(snapshot, locks), flags);
     let patched = 0;
     let noted = 0;
+    // Reorders read from the notes: a move's re-placed window.
+    let reordered = 0;
     // The diff read from the arrays' notes must be the one a walk over copies finds.
     const checkDiffs = (before: ReadModelRaw, after: ReadModelRaw, label: string) => {
       const pairs = [[before.tasks, after.tasks], [before.deletedTasks, after.deletedTasks], [before.memberships, after.memberships]] as const;
@@ -178,6 +180,7 @@ describe('the incremental workspace model', () => {
         const walked = diffRows([...a], [...b], Object.is, 1_000);
         const read = diffRows(a, b, Object.is, 1_000);
         if (positionsBetween(a, b) !== null || derivationOf(b)?.from === a) noted += 1;
+        if (positionsBetween(a, b) !== null && walked?.reordered === true) reordered += 1;
         expect(read, label).toEqual(walked);
       }
     };
@@ -207,6 +210,7 @@ describe('the incremental workspace model', () => {
     // The sequence must exercise the patch, not only the fallback.
     expect(patched).toBeGreaterThan(100);
     expect(noted).toBeGreaterThan(50);
+    expect(reordered).toBeGreaterThan(0);
   });
 
   it('keeps the visible rows when a reorder changed only memberships', () => {

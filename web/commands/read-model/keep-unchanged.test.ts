@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { keepUnchanged } from './keep-unchanged';
+import { noteReplaced } from '../../core/records/derived-rows';
+import { keepShown, keepUnchanged } from './keep-unchanged';
 
 type Row = { id: string; title: string; tags: { id: string }[]; notes?: string };
 const idOf = (row: Row) => row.id;
@@ -23,5 +24,28 @@ describe('keepUnchanged', () => {
     expect(out).not.toBe(fetched);
     expect(out).toEqual(fetched);
     expect(out.map((row) => row === a || row === b)).toEqual(kept);
+  });
+});
+
+describe('keepShown', () => {
+  const base: Row[] = ['a', 'b', 'c', 'd', 'e'].map((id) => ({ id, title: id.toUpperCase(), tags: [] }));
+  const replaced = (from: readonly Row[], changes: [number, Row][]) => {
+    const out = [...from];
+    for (const [at, row] of changes) out[at] = row;
+    noteReplaced(from, out, changes.map(([at]) => at));
+    return out;
+  };
+  // Arrays noted as made from a common one are compared at the noted places
+  // only, and must decide as a walk over copies does.
+  it.each([
+    ['the same values read back at the painted places', [[1, { ...base[1] }]], [[1, { ...base[1] }], [3, { ...base[3] }]], true],
+    ['a value changed where only the read-back replaced', [[1, { ...base[1] }]], [[3, { ...base[3], title: 'D2' }]], false],
+    ['a value changed where only the paint replaced', [[2, { ...base[2], title: 'C2' }]], [[3, { ...base[3] }]], false],
+    ['rows swapped by the paint and read back in place', [[0, base[1]], [1, base[0]]], [[4, { ...base[4] }]], false],
+  ] as [string, [number, Row][], [number, Row][], boolean][])('%s', (_label, painted, readBack, kept) => {
+    const shown = replaced(base, painted);
+    const next = replaced(base, readBack);
+    const copy = [...shown];
+    expect([keepShown(shown, next) === shown, keepShown(copy, [...next]) === copy]).toEqual([kept, kept]);
   });
 });

@@ -1,6 +1,7 @@
 // Rows read back from the store that hold the same values as the rows a
 // window already has keep the held objects, so a reload changes identity
 // only where a value changed and the read model can patch instead of rebuild.
+import { replacementsBetween } from '../../core/records/derived-rows';
 import { valuesEqual } from '../undo-slot';
 
 type Rec = Record<string, unknown>;
@@ -39,8 +40,10 @@ export function keepUnchanged<T extends object>(held: readonly T[], fetched: rea
  */
 export function keepShown<T extends object>(shown: readonly T[], next: readonly T[]): readonly T[] {
   if (shown === next || shown.length !== next.length) return next;
-  for (let at = 0; at < next.length; at += 1) {
-    if (shown[at] !== next[at] && !sameRow(shown[at] as Rec, next[at] as Rec)) return next;
-  }
+  // Arrays made from a common one by noted replacements differ only at those positions.
+  const noted = replacementsBetween(shown, next);
+  const differs = (at: number) => shown[at] !== next[at] && !sameRow(shown[at] as Rec, next[at] as Rec);
+  if (noted !== null) return noted.some((step) => step.some(differs)) ? next : shown;
+  for (let at = 0; at < next.length; at += 1) if (differs(at)) return next;
   return shown;
 }

@@ -38,6 +38,18 @@ export function diffRows<T>(
   while (head < shorter && before[head] === after[head]) head += 1;
   let tail = 0;
   while (tail < shorter - head && before[before.length - 1 - tail] === after[after.length - 1 - tail]) tail += 1;
+  return middleDiff(before, after, head, tail, sameKey, limit);
+}
+
+/** The diff of the rows between a common head and tail of unchanged rows. */
+function middleDiff<T>(
+  before: readonly T[],
+  after: readonly T[],
+  head: number,
+  tail: number,
+  sameKey: (a: T, b: T) => boolean,
+  limit: number,
+): RowDiff<T> | null {
   const oldMiddle = before.slice(head, before.length - tail);
   const newMiddle = after.slice(head, after.length - tail);
   if (oldMiddle.length + newMiddle.length > 2 * limit) return null;
@@ -79,8 +91,10 @@ function notedDiff<T>(before: readonly T[], after: readonly T[], sameKey: (a: T,
   }
   if (removed.length === 0) return { ...none, head: before.length };
   if (removed.length + added.length > limit) return null;
-  // A row that only moved to another noted position is the walk's to judge.
+  // A row that moved to another noted position (a move's re-placed window):
+  // the rows outside the noted ones are the same, so only the span between
+  // the first and last changed row is walked.
   const leaving = new Set(removed);
-  if (added.some((row) => leaving.has(row))) return undefined;
+  if (added.some((row) => leaving.has(row))) return middleDiff(before, after, first, before.length - 1 - last, sameKey, limit);
   return { removed, added, inPlace, appended: false, reordered: false, head: first, tail: before.length - 1 - last };
 }

@@ -43,19 +43,42 @@ export function derivationOf(rows: readonly unknown[]): Derivation | undefined {
 /** Chains of replacements longer than this are walked instead. */
 const MAX_HOPS = 8;
 
-/** The array's ancestors through replacements, each with the positions replaced since it. */
-function replacedSince(rows: readonly unknown[]): Map<readonly unknown[], Set<number>> {
-  const out = new Map<readonly unknown[], Set<number>>([[rows, new Set()]]);
-  let at = new Set<number>();
+/** The array and its ancestors through replacements, each with the positions replaced to make the one before it. */
+function replacementChain(rows: readonly unknown[]): { arrays: (readonly unknown[])[]; steps: (readonly number[])[] } {
+  const arrays: (readonly unknown[])[] = [rows];
+  const steps: (readonly number[])[] = [];
   let current = rows;
   for (let hop = 0; hop < MAX_HOPS; hop += 1) {
     const note = derivationOf(current);
     if (note === undefined || note.kind !== 'replaced') break;
-    at = new Set([...at, ...note.at]);
+    steps.push(note.at);
     current = note.from;
-    out.set(current, at);
+    arrays.push(current);
   }
-  return out;
+  return { arrays, steps };
+}
+
+/** The steps' positions, once each, ascending. */
+function unionOf(steps: readonly (readonly number[])[]): number[] {
+  const all = new Set<number>();
+  for (const step of steps) for (const at of step) all.add(at);
+  return [...all].sort((x, y) => x - y);
+}
+
+/**
+ * The replacements made on both ways down from the nearest array both come
+ * from (positions may repeat); null when their notes do not reach one.
+ */
+export function replacementsBetween(before: readonly unknown[], after: readonly unknown[]): (readonly number[])[] | null {
+  if (before.length !== after.length) return null;
+  const mine = replacementChain(before);
+  const theirs = replacementChain(after);
+  const hopsOf = new Map(mine.arrays.map((array, hops) => [array, hops]));
+  for (let hops = 0; hops < theirs.arrays.length; hops += 1) {
+    const own = hopsOf.get(theirs.arrays[hops]);
+    if (own !== undefined) return [...mine.steps.slice(0, own), ...theirs.steps.slice(0, hops)];
+  }
+  return null;
 }
 
 /** Where a row was made once on each side from the same array: inserted at one position, or appended after it. */
@@ -76,12 +99,8 @@ export function positionsBetween(before: readonly unknown[], after: readonly unk
   const b = derivationOf(after);
   const grown = sameGrowth(a, b);
   if (grown !== null) return grown;
-  const mine = replacedSince(before);
-  const theirs = replacedSince(after);
-  for (const [ancestor, since] of theirs) {
-    const own = mine.get(ancestor);
-    if (own !== undefined) return [...new Set([...own, ...since])].sort((x, y) => x - y);
-  }
+  const steps = replacementsBetween(before, after);
+  if (steps !== null) return unionOf(steps);
   if (a?.kind === 'appended' && b?.kind === 'appended' && a.from === b.from) {
     return Array.from({ length: after.length - a.from.length }, (_, k) => a.from.length + k);
   }

@@ -5,6 +5,8 @@ import { describe, expect, it } from 'vitest';
 import { outlineOrder } from './outline-order';
 import { outlineOrderAfterMove, outlineWindow, type OutlineTouch } from './outline-window';
 import { positionOf, replaceById } from './tree-index';
+import { splitTasks } from './task-split';
+import { positionsBetween } from '../records/derived-rows';
 
 type Row = { id: string; parentId: string | null; order: number; createdAt: string; deletedAt: string | null; listId: string };
 type Link = { taskId: string; listId: string; order: number };
@@ -83,10 +85,20 @@ function randomMove(next: () => number, tasks: readonly Row[], links: readonly L
   return null;
 }
 
+/** 1 when a note names every position where `after` differs from `before` (0 when none says); fails the test when it misses one. */
+function coveredByNote(before: readonly object[], after: readonly object[]): number {
+  const noted = before === after ? null : positionsBetween(before, after);
+  if (noted === null) return 0;
+  const positions = new Set(noted);
+  for (let at = 0; at < after.length; at += 1) if (before[at] !== after[at]) expect(positions.has(at), `position ${at}`).toBe(true);
+  return 1;
+}
+
 describe('a move re-placed through its window', () => {
   it('gives the order of the whole outline walk', () => {
     let windowed = 0;
     let moves = 0;
+    let noted = 0;
     for (let seed = 1; seed <= 300; seed += 1) {
       const next = sequence(seed);
       let { tasks, links } = world(next);
@@ -95,10 +107,13 @@ describe('a move re-placed through its window', () => {
         if (move === null) continue;
         moves += 1;
         const whole = outlineOrder(move.tasks, move.links, lists);
+        const liveBefore = splitTasks(move.tasks).live;
         const near = outlineWindow(tasks, move.tasks, move.links, links, lists, move.touch);
         if (near !== null) {
           windowed += 1;
           expect(near.map((t) => t.id), `seed ${seed} step ${step}`).toEqual(whole.map((t) => t.id));
+          // Readers compare only the noted positions: they must hold every re-placed row, in the array and its live rows.
+          noted += coveredByNote(move.tasks, near) + coveredByNote(liveBefore, splitTasks(near).live);
         }
         const placed = outlineOrderAfterMove(tasks, move.tasks, move.links, links, lists, move.touch);
         expect(placed.map((t) => t.id)).toEqual(whole.map((t) => t.id));
@@ -111,6 +126,7 @@ describe('a move re-placed through its window', () => {
     expect(moves).toBeGreaterThan(600);
     expect(windowed).toBeGreaterThan(moves / 3);
     expect(windowed).toBeLessThan(moves);
+    expect(noted).toBeGreaterThan(windowed / 2);
   });
 
   it('keeps the array when nothing moved', () => {

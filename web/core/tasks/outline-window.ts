@@ -6,6 +6,7 @@
 import { bySibling, outlineOrder } from './outline-order';
 import { carryPermutation, childPositions, idsUnique, isIndexed, isOutlined, markOutlined, positionOf } from './tree-index';
 import { linksOfList, linksOfTask } from './link-index';
+import { noteReplaced } from '../records/derived-rows';
 
 type Stamped = { readonly id: string; readonly order: number; readonly createdAt: string; readonly deletedAt: string | null };
 type OutlineTask = Stamped & { readonly parentId: string | null };
@@ -101,7 +102,9 @@ export function outlineWindow<T extends OutlineTask>(
   if (placed.every((t, k) => t === tasks[lo + k])) return outlinedAs(tasks);
   const out = tasks.slice();
   for (let k = 0; k < placed.length; k += 1) out[lo + k] = placed[k];
-  carryPermutation(tasks, out);
+  carryPermutation(tasks, out, lo, hi);
+  // Readers holding `tasks` compare the window only.
+  noteReplaced(tasks, out, Array.from({ length: hi - lo }, (_, k) => lo + k));
   return outlinedAs(out);
 }
 

@@ -53,4 +53,39 @@ describe('carryPermutation', () => {
     carryPermutation(prev, repeated);
     expect([isIndexed(reversed), isIndexed(changed), isIndexed(repeated)]).toEqual([false, false, false]);
   });
+
+  // Moves one after another fold into one layer until it is full, then stack
+  // another: past both limits every version still reads as a fresh build,
+  // older versions included.
+  it('reads as a fresh index through a long run of moves', () => {
+    let state = 7;
+    const random = (n: number) => {
+      state = (state * 1_103_515_245 + 12_345) % 2_147_483_648;
+      return Math.floor((state / 2_147_483_648) * n);
+    };
+    const many: T[] = [];
+    for (let k = 0; k < 400; k += 1) {
+      many.push(t(`r${k}`, k % 9 === 4 ? { deletedAt: GONE } : {}));
+      if (k % 3 === 0) many.push(t(`r${k}c`, { parentId: `r${k}` }));
+    }
+    let tasks: readonly T[] = many;
+    treeIndexOf(tasks);
+    splitTasks(tasks);
+    const kept: (readonly T[])[] = [];
+    for (let step = 0; step < 700; step += 1) {
+      const from = random(tasks.length - 1);
+      const to = Math.min(tasks.length, from + 2 + random(4));
+      const window = tasks.slice(from, to);
+      for (let k = window.length - 1; k > 0; k -= 1) {
+        const j = random(k + 1);
+        [window[k], window[j]] = [window[j], window[k]];
+      }
+      const next = [...tasks.slice(0, from), ...window, ...tasks.slice(to)];
+      carryPermutation(tasks, next);
+      tasks = next;
+      if (step % 97 === 0) kept.push(tasks);
+      if (step % 23 === 0) expect(readings(tasks), `step ${step}`).toEqual(readings(tasks.map((row) => ({ ...row }))));
+    }
+    for (const version of kept) expect(readings(version)).toEqual(readings(version.map((row) => ({ ...row }))));
+  });
 });

@@ -4,13 +4,11 @@
 import { isLive, type TreeTask } from './live';
 import { MAX_DEPTH, ReadOnly, type TreeShape } from './tree-shape';
 
-/** The parent's positions with the window's ids at their new places; entries stay in array order. */
+/** The parent's positions with the moved ids at their new places; entries stay in array order. */
 class MovedPositions extends ReadOnly<string, number> {
   constructor(
-    private readonly parent: ReadonlyMap<string, number>,
-    private readonly moved: ReadonlyMap<string, number>,
-    private readonly from: number,
-    private readonly to: number,
+    readonly parent: ReadonlyMap<string, number>,
+    readonly moved: ReadonlyMap<string, number>,
   ) {
     super();
   }
@@ -27,24 +25,23 @@ class MovedPositions extends ReadOnly<string, number> {
     return this.parent.has(key);
   }
 
+  // The moved ids hold among themselves the places they held, so the rest keep theirs.
   *entries(): MapIterator<[string, number]> {
-    let placed = false;
+    const placed = [...this.moved].sort((a, b) => a[1] - b[1]);
+    let k = 0;
     for (const [key, q] of this.parent) {
-      if (q < this.from) yield [key, q];
-      else if (q >= this.to) {
-        if (!placed) yield* this.moved;
-        placed = true;
-        yield [key, q];
-      }
+      if (this.moved.has(key)) continue;
+      while (k < placed.length && placed[k][1] < q) yield placed[k++];
+      yield [key, q];
     }
-    if (!placed) yield* this.moved;
+    while (k < placed.length) yield placed[k++];
   }
 }
 
 class MovedKids extends ReadOnly<string | null, readonly number[]> {
   constructor(
-    private readonly parent: ReadonlyMap<string | null, readonly number[]>,
-    private readonly changed: ReadonlyMap<string | null, readonly number[]>,
+    readonly parent: ReadonlyMap<string | null, readonly number[]>,
+    readonly changed: ReadonlyMap<string | null, readonly number[]>,
   ) {
     super();
   }
@@ -104,11 +101,41 @@ export function shapeWithPermutedWindow(shape: TreeShape, next: readonly TreeTas
     const held = shape.kids.get(parent) ?? [];
     const start = firstAtOrAfter(held, from);
     const end = firstAtOrAfter(held, to);
+    // Rows that swapped places with siblings leave the parent's positions as they were.
+    if (end - start === placed.length && placed.every((q, k) => q === held[start + k])) continue;
     changed.set(parent, [...held.slice(0, start), ...placed, ...held.slice(end)]);
   }
+  return movedLayer(shape, live, any, changed);
+}
+
+/** Moved ids one layer may hold before the next move stacks a layer of its own. */
+const MAX_MOVED = 512;
+
+const merged = <K, V>(held: ReadonlyMap<K, V>, fresh: ReadonlyMap<K, V>) => new Map([...held, ...fresh]);
+
+// Moves one after another fold into the layer below when it is a move's too,
+// so a run of moves keeps one layer over the built shape instead of a stack
+// that reaches the depth limit and rebuilds every few moves.
+function movedLayer(
+  shape: TreeShape,
+  live: ReadonlyMap<string, number>,
+  any: ReadonlyMap<string, number>,
+  changed: ReadonlyMap<string | null, readonly number[]>,
+): TreeShape {
+  const below = shape.live instanceof MovedPositions && shape.any instanceof MovedPositions && shape.kids instanceof MovedKids
+    ? { live: shape.live, any: shape.any, kids: shape.kids }
+    : null;
+  if (below !== null && below.any.moved.size + any.size <= MAX_MOVED) {
+    return {
+      live: new MovedPositions(below.live.parent, merged(below.live.moved, live)),
+      any: new MovedPositions(below.any.parent, merged(below.any.moved, any)),
+      kids: new MovedKids(below.kids.parent, merged(below.kids.changed, changed)),
+      depth: shape.depth,
+    };
+  }
   return {
-    live: new MovedPositions(shape.live, live, from, to),
-    any: new MovedPositions(shape.any, any, from, to),
+    live: new MovedPositions(shape.live, live),
+    any: new MovedPositions(shape.any, any),
     kids: new MovedKids(shape.kids, changed),
     depth: shape.depth + 1,
   };

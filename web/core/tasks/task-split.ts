@@ -93,20 +93,32 @@ export function carrySplitPermute(split: TaskSplit<TreeTask>, next: readonly Tre
   // The window's live rows sit side by side in `live` from the first one's place, and so do its deleted rows.
   let deletedPlace = from < split.liveAt.length ? split.deletedBefore[from] : split.deleted.length;
   let livePlace = from - deletedPlace;
-  const live = split.live.slice();
-  const deleted = split.deleted.slice();
-  const deletedBefore = split.deletedBefore.slice();
-  const liveAt = split.liveAt.slice();
+  let live: TreeTask[] | null = null;
+  let deleted: TreeTask[] | null = null;
+  let counts: { deletedBefore: Int32Array; liveAt: Uint8Array } | null = null;
+  const livePlaces: number[] = [];
+  const deletedPlaces: number[] = [];
   for (let at = from; at < to; at += 1) {
     const row = next[at];
-    deletedBefore[at] = deletedPlace;
-    if (isLive(row)) {
-      liveAt[at] = 1;
-      live[livePlace++] = row;
+    const alive = isLive(row) ? 1 : 0;
+    // Rows that only swapped with rows of the same liveness leave the counts as they were: they are shared, not copied.
+    if (counts === null && (split.deletedBefore[at] !== deletedPlace || split.liveAt[at] !== alive)) {
+      counts = { deletedBefore: split.deletedBefore.slice(), liveAt: split.liveAt.slice() };
+    }
+    if (counts !== null) {
+      counts.deletedBefore[at] = deletedPlace;
+      counts.liveAt[at] = alive;
+    }
+    if (alive === 1) {
+      if (split.live[livePlace] !== row) (live ??= split.live.slice())[livePlace] = row;
+      livePlaces.push(livePlace++);
     } else {
-      liveAt[at] = 0;
-      deleted[deletedPlace++] = row;
+      if (split.deleted[deletedPlace] !== row) (deleted ??= split.deleted.slice())[deletedPlace] = row;
+      deletedPlaces.push(deletedPlace++);
     }
   }
-  return { live, deleted, deletedBefore, liveAt };
+  // The read model's diff compares the re-placed rows only.
+  if (live !== null) noteReplaced(split.live, live, livePlaces);
+  if (deleted !== null) noteReplaced(split.deleted, deleted, deletedPlaces);
+  return { live: live ?? split.live, deleted: deleted ?? split.deleted, deletedBefore: counts?.deletedBefore ?? split.deletedBefore, liveAt: counts?.liveAt ?? split.liveAt };
 }

@@ -164,14 +164,16 @@ const MAX_WINDOW = 1024;
 
 /**
  * `next` holds `prev`'s rows with those of one window re-placed among
- * themselves (a move's read-back): it takes a shape over `prev`'s.
+ * themselves (a move's read-back): it takes a shape over `prev`'s. Rows
+ * outside [start, end) must be `prev`'s.
  */
-export function carryPermutation(prev: readonly TreeTask[], next: readonly TreeTask[]): void {
+export function carryPermutation(prev: readonly TreeTask[], next: readonly TreeTask[], start = 0, end = prev.length): void {
   const shape = shapes.get(prev);
   if (shape === undefined || prev.length !== next.length || shapes.has(next) || shape.any.size !== prev.length) return;
-  let from = 0;
-  while (from < prev.length && prev[from] === next[from]) from += 1;
-  let to = prev.length;
+  // The caller may name the window; the rows outside it are the same objects.
+  let from = start;
+  while (from < end && prev[from] === next[from]) from += 1;
+  let to = end;
   while (to > from && prev[to - 1] === next[to - 1]) to -= 1;
   if (to - from > MAX_WINDOW) return;
   const held = new Set(prev.slice(from, to));
