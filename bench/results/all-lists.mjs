@@ -1,9 +1,7 @@
 // "All lists" in the real WebKit: a seeded store (size by BENCH_LISTS x
 // BENCH_PER_LIST), opened from the sidebar and scrolled end to end, frame
 // intervals beside the idle frame interval of the same page (aim: p95 at most
-// 1.2x, no dropped frame); then every drawn row picked and completed at once,
-// click to the painted counts, beside one task's completion in the same run
-// (aim: linear, under a second).
+// 1.2x, no dropped frame). Bulk completion is timed by bulk-done.mjs.
 // Run: NIVORA_BUILD_IDENTITY=e2e npx vite build && cmake --build build/host
 //      && node bench/results/all-lists.mjs [runs]
 import { eventually, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
@@ -28,20 +26,6 @@ const OPEN = `const start = performance.now();
   });
   return performance.now() - start;`;
 
-// Time from a click until the frame after the counts line reads the given open count.
-const DONE = `const [selector, open] = args;
-  const start = performance.now();
-  document.querySelector(selector).click();
-  await new Promise((done) => {
-    const check = () => {
-      const text = document.querySelector('.results-page .ws-counts')?.textContent ?? '';
-      if (text.startsWith(open + ' open')) requestAnimationFrame(() => done());
-      else requestAnimationFrame(check);
-    };
-    check();
-  });
-  return performance.now() - start;`;
-
 const total = LISTS * PER_LIST;
 
 // The same rows without the app, in the same WebKit: every row of one list, and a window moved by hand.
@@ -52,7 +36,7 @@ const sandbox = makeSandbox(display.display);
 const s = await seededSession(sandbox, LISTS, PER_LIST);
 const job = pageJob(s);
 
-const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], open: [], one: [], all: [], rendered: [], quiet: [], commits: [], floorFull: [], floorWindowed: [] };
+const results = { idleP95: [], scrollP95: [], dropped: [], frames: [], open: [], rendered: [], quiet: [], commits: [], floorFull: [], floorWindowed: [] };
 try {
   await eventually(() => s.exec('return document.querySelector(\'.nav-item[data-arg="workspace"]\') !== null').catch(() => false), 'the shell');
   await s.click('.nav-item[data-arg="workspace"]');
@@ -77,15 +61,6 @@ try {
     results.floorFull.push(floorFigures(await job(FLOOR, ['full', PER_LIST, SCROLL_FRAMES])));
     results.floorWindowed.push(floorFigures(await job(FLOOR, ['windowed', total, SCROLL_FRAMES])));
   }
-  // One task's completion, then every other drawn row picked and completed at once.
-  // Counts are drawn with the English digit grouping.
-  const open = (total - 1).toLocaleString('en-US');
-  results.one.push(await job(DONE, ['.results-page .task-row .task-check', open]));
-  await s.exec('document.querySelector(\'.results-page [data-act="selectMode"]\').click();');
-  await eventually(() => s.exec('return document.querySelector(\'[data-act="bulkAll"]\') !== null'), 'the selection bar');
-  await s.exec('document.querySelector(\'[data-act="bulkAll"]\').click();');
-  await eventually(() => s.exec('return document.querySelector(".results-bar .selection-bar__count")?.textContent.startsWith(arguments[0])', [open]), 'every row picked');
-  results.all.push(await job(DONE, ['[data-act="bulkDone"]', '0']));
 } finally {
   await s.stop();
   sandbox.remove();
@@ -105,6 +80,3 @@ const share = results.rendered.length / Math.max(1, results.rendered.length + re
 const p95Of = (xs) => (xs.length === 0 ? NaN : pct(xs, 0.95));
 console.log(`  frames that rendered rows    ${(share * 100).toFixed(0)}%, p95 ${p95Of(results.rendered).toFixed(1)} ms; the others p95 ${p95Of(results.quiet).toFixed(1)} ms`);
 console.log(`  frame start to the commit    median ${median(results.commits).toFixed(1)} ms, p95 ${p95Of(results.commits).toFixed(1)} ms`);
-console.log(`completion, click to painted counts:`);
-console.log(`  one task                     ${results.one[0].toFixed(0)} ms`);
-console.log(`  ${total - 1} picked tasks          ${results.all[0].toFixed(0)} ms (ratio ${(results.all[0] / results.one[0]).toFixed(1)}x for ${total - 1}x the tasks)`);
