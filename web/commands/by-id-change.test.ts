@@ -10,7 +10,7 @@ import { mergeByIdChanges, type ByIdChange, type DataChangedPayload } from './by
 import { createCommandRuntime } from './runtime';
 import type { DataSnapshot } from './snapshot';
 import type { Repos, WriteOp } from './store-shapes';
-import { hostJournalPort, LIST, manualTimers, seededStore, TASK, ticking } from './testing/store-runtime';
+import { hostJournalPort, LIST, manualTimers, seededStore, TASK, ticking, until } from './testing/store-runtime';
 import { sequentialIds } from './testing/fixtures';
 
 let harness: Harness;
@@ -99,6 +99,55 @@ describe('a by-id change between windows', () => {
       expect(receiving.data.snapshot(), label).toEqual(committing.data.snapshot());
       expect(linksSorted(receiving.data.snapshot()), label).toEqual(linksSorted(fresh.data.snapshot()));
     }
+  });
+});
+
+/** The repositories with the first full task read held back after it read, until `release`. */
+function slowFirstRead(repos: Repos) {
+  let release = () => {};
+  const held = new Promise<void>((resolve) => {
+    release = resolve;
+  });
+  let first = true;
+  let holding = false;
+  const tasks: Repos['tasks'] = {
+    ...repos.tasks,
+    listAll: async (...args: Parameters<Repos['tasks']['listAll']>) => {
+      const rows = await repos.tasks.listAll(...args);
+      if (first) {
+        first = false;
+        holding = true;
+        await held;
+      }
+      return rows;
+    },
+  };
+  return { repos: { ...repos, tasks }, release, holding: () => holding };
+}
+
+describe('a change announced during the first load', () => {
+  // The load read its rows before the commit, so only a read after it sees the change.
+  it.each([
+    ['read by id', true],
+    ['read whole', false],
+  ])('is in the window once the load is in (%s)', async (_label, byId) => {
+    const { repos } = await seededStore(harness);
+    const sent: DataChangedPayload[] = [];
+    const committing = windowOver(repos, 'window-a', sent);
+    await committing.data.load();
+    const slow = slowFirstRead(repos);
+    const receiving = windowOver(slow.repos, 'window-b', []);
+    const loaded = receiving.data.load();
+    await until(slow.holding);
+    await expect(committing.commands.run('test.apply', { writes: [{ kind: 'task.update', id: TASK, patch: { title: 'Renamed' } }] }))
+      .resolves.toMatchObject({ ok: true });
+    const scope = parseChangeScope(JSON.parse(JSON.stringify(sent[0])));
+    expect(scope?.byId).toBeDefined();
+    const refreshed = receiving.data.refresh(byId ? (scope ?? { entities: [] }) : { entities: scope?.entities ?? [] });
+    slow.release();
+    await Promise.all([loaded, refreshed]);
+    expect(receiving.data.snapshot().tasks.find((t) => t.id === TASK)?.title).toBe('Renamed');
+    expect(receiving.data.snapshot()).toEqual(committing.data.snapshot());
   });
 });
 

@@ -139,6 +139,20 @@ export function createDataModel(options: {
     }, retryDelaySec(retryAttempt) * 1000);
   }
 
+  /** Another window's commit: read back what it says it changed, by id when it could. */
+  function refresh(event: { entities: readonly string[]; byId?: ByIdChange }): Promise<void> {
+    const parts = snapshotPartsFor(event.entities);
+    if (parts.size === 0) return Promise.resolve();
+    if (!store.getState().loaded) {
+      // A load that is running may have read these rows before the change:
+      // they are read again once it is in. Before any load, it reads them.
+      const running = loading;
+      return running === null ? Promise.resolve() : running.then(() => refresh(event), () => undefined);
+    }
+    if (event.byId === undefined) return reload({ parts, taskIds: null });
+    return reload(byIdReloadOf(parts, event.byId), event.byId.links);
+  }
+
   return {
     store,
     readBase,
@@ -192,14 +206,7 @@ export function createDataModel(options: {
       });
       return loading;
     },
-    /** Another window's commit: read back what it says it changed, by id when it could. */
-    refresh(event: { entities: readonly string[]; byId?: ByIdChange }): Promise<void> {
-      if (!store.getState().loaded) return Promise.resolve();
-      const parts = snapshotPartsFor(event.entities);
-      if (parts.size === 0) return Promise.resolve();
-      if (event.byId === undefined) return reload({ parts, taskIds: null });
-      return reload(byIdReloadOf(parts, event.byId), event.byId.links);
-    },
+    refresh,
     dispose(): void {
       disposed = true;
       stopRetry();
