@@ -38,6 +38,32 @@ export const busEvents = Object.freeze({
 });
 
 export type BusEvent = keyof typeof busEvents;
+
+// Hints a receiver can go without: a message whose only fault is in one of
+// them arrives without it (a change then reads whole), never with it.
+const droppableHints: Partial<Record<BusEvent, readonly string[]>> = Object.freeze({
+  'data:changed': ['listIds', 'taskIds', 'byId'],
+});
+
+/**
+ * The fields of a received payload as the event's check lets them through:
+ * all of them, the valid ones without a faulty droppable hint (`dropped`
+ * names it), or null when the message must be refused.
+ */
+export function checkedBusFields(
+  name: BusEvent,
+  fields: Record<string, unknown>,
+): { fields: Record<string, unknown>; dropped: string[] } | null {
+  const schema = busEvents[name];
+  if (schema.safeParse(fields).success) return { fields, dropped: [] };
+  const hints = droppableHints[name] ?? [];
+  // Every event is a plain object schema, so each hint is checked on its own.
+  const shape = schema.shape as Record<string, z.ZodTypeAny>;
+  const dropped = hints.filter((key) => Object.hasOwn(fields, key) && !shape[key]?.safeParse(fields[key]).success);
+  if (dropped.length === 0) return null;
+  const kept = Object.fromEntries(Object.entries(fields).filter(([key]) => !dropped.includes(key)));
+  return schema.safeParse(kept).success ? { fields: kept, dropped } : null;
+}
 export type BusPayload<E extends BusEvent> = z.input<(typeof busEvents)[E]>;
 /** What handlers receive: the fields plus the version and the sender's origin. */
 export type BusDelivery<E extends BusEvent> = BusPayload<E> & { readonly v: 1; readonly from: string };

@@ -85,4 +85,31 @@ describe('receiving over a real channel', () => {
     bus.close();
     bus.emit('app:reload', {});
   });
+
+  // A faulty hint must not cost the change itself: the receiver gets the
+  // message without it (and reads whole); a faulty required field or an
+  // unknown one still refuses the message.
+  it.each([
+    ['a by-id claim of the wrong shape', { entities: ['task'], byId: { taskIds: 'task_a' } }, { entities: ['task'] }, 'byId'],
+    ['a by-id claim with an extra field', { entities: ['task'], byId: { taskIds: [], all: true } }, { entities: ['task'] }, 'byId'],
+    ['task ids and a claim both faulty', { entities: ['task'], taskIds: [1], listIds: ['l'], byId: null },
+      { entities: ['task'], listIds: ['l'] }, 'taskIds, byId'],
+    ['faulty entities', { entities: 'task', byId: { taskIds: 'x' } }, null, null],
+    ['an unknown field beside a faulty claim', { entities: ['task'], force: true, byId: 3 }, null, null],
+  ])('delivers a data:changed message with %s as its valid fields only', async (_label, fields, delivered, dropped) => {
+    const log = vi.fn();
+    const bus = createBus({ origin: 'main', channel: channel(), log });
+    const raw = channel();
+    const heard: unknown[] = [];
+    bus.on('data:changed', (p) => heard.push(p));
+    const last = new Promise((resolve) => bus.on('data:changed', (p) => p.entities[0] === 'last' && resolve(p)));
+    raw.postMessage({ event: 'data:changed', payload: { ...fields, v: 1, from: 'x' } });
+    raw.postMessage({ event: 'data:changed', payload: { entities: ['last'], v: 1, from: 'x' } });
+    await last;
+    expect(heard.slice(0, -1)).toEqual(delivered === null ? [] : [{ ...delivered, v: 1, from: 'x' }]);
+    expect(log.mock.calls.map((c) => c[0])).toEqual([
+      dropped === null ? '[bus] ignored an invalid data:changed payload' : `[bus] dropped invalid ${dropped} from a data:changed payload`,
+    ]);
+    bus.close();
+  });
 });

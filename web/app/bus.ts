@@ -1,6 +1,6 @@
 // The cross-window bus: every message checked on the way out and in, and a
 // window never hears itself.
-import { busEvents, isBusEvent, isPlainObject, type BusDelivery, type BusEvent, type BusPayload } from './bus-events';
+import { busEvents, checkedBusFields, isBusEvent, isPlainObject, type BusDelivery, type BusEvent, type BusPayload } from './bus-events';
 
 export const BUS_CHANNEL = 'nivora';
 
@@ -40,14 +40,17 @@ export function createBus({ origin, channel, log = console.warn }: { origin: str
     const name = data.event;
     const { v, from, ...fields } = data.payload;
     if (v !== 1) return;
-    if (typeof from !== 'string' || from === '' || !busEvents[name].safeParse(fields).success) {
+    const checked = typeof from === 'string' && from !== '' ? checkedBusFields(name, fields) : null;
+    if (checked === null) {
       log(`[bus] ignored an invalid ${name} payload`);
       return;
     }
     if (from === origin) return;
+    if (checked.dropped.length > 0) log(`[bus] dropped invalid ${checked.dropped.join(', ')} from a ${name} payload`);
+    const payload = checked.dropped.length > 0 ? { ...checked.fields, v, from } : data.payload;
     for (const handler of [...(handlers.get(name) ?? [])]) {
       try {
-        (handler as (p: unknown) => void)(data.payload);
+        (handler as (p: unknown) => void)(payload);
       } catch (error) {
         log(`[bus] a ${name} handler failed`, error);
       }
