@@ -88,6 +88,7 @@ export function mountReminders(app: () => MainApp, deps: { visibility: Visibilit
         tasks,
         prefs: () => reminderPrefsOf(a().settings.get()),
         ledger: reminderLedgerOf(repos),
+        snoozed: () => a().platform.bus.emit('data:changed', { entities: ['reminder'] }),
         deliver: chooseReminderDelivery({ capabilities: {}, web: (r) => gate.deliver(r), inApp }),
         withdraw(taskId) {
           gate.withdraw(taskId);

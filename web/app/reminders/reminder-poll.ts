@@ -40,6 +40,13 @@ export type ReminderPollDeps = {
   readonly withdraw: (taskId: string) => void;
   readonly report?: (message: string, error?: unknown) => void;
   readonly timers?: Timers;
+  /**
+   * Told after a snooze is stored, so other windows (the next-task window) read
+   * snoozes again. A round's own ledger writes are not told: each would have
+   * every other window read its data again, and its snooze changes follow a
+   * task change those windows see anyway.
+   */
+  readonly snoozed?: () => void;
 };
 
 export type ReminderPoll = {
@@ -137,6 +144,7 @@ export function createReminderPoll(deps: ReminderPollDeps): ReminderPoll {
       if (at !== generation) return;
       try {
         await deps.ledger.apply([snoozeReminderOp(reminder, deps.clock.now())], deps.clock.now());
+        deps.snoozed?.();
       } catch (error) {
         if (options.propagateError) throw error;
         report('reminders: the snooze could not be saved', error);

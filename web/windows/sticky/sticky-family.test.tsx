@@ -5,6 +5,7 @@ import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@te
 import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
+import type { DueReminder } from '../../app/reminders/reminder-plan';
 import type { WriteOp } from '../../commands/store-shapes';
 import { StickyFamily } from './StickyFamily';
 
@@ -29,6 +30,24 @@ describe('sticky family windows', { timeout: 30_000 }, () => {
       { now: new Date().toISOString(), origin: 'command' });
     render(<AppRoot container={w.app}><StickyFamily role="stickyNext" instance={null} /></AppRoot>);
     expect((await screen.findByRole('heading', { level: 2 })).textContent).toBe('Book the dentist');
+  });
+
+  it('next task: a snooze made in main passes the task over at once', async () => {
+    const w = await store.open([...seed.slice(0, 1),
+      { kind: 'task.insert', row: { id: 'late', title: 'Pay the rent', listId: 'home', order: 0, dueDate: day(-3), dueTime: '09:00', reminderOffsetMin: 0 } },
+      ...seed.slice(2)]);
+    const next = await w.peer('stickyNext');
+    store.afterTest(next.close);
+    render(<AppRoot container={next.app}><StickyFamily role="stickyNext" instance={null} /></AppRoot>);
+    expect((await screen.findByRole('heading', { level: 2 })).textContent).toBe('Pay the rent');
+    // Main's reminder round arms the task's row; the snooze keeps its signature, as a toast's does.
+    await w.app.services.ready;
+    const poll = w.app.services.reminders;
+    if (poll === null) throw new Error('main has no reminder poll');
+    const armed = async () => (await w.executor.select("SELECT fire_signature AS s FROM reminder_ledger WHERE task_id = 'late'", []))[0] as { s: string } | undefined;
+    const signature = (await waitFor(async () => (await armed()) ?? Promise.reject(new Error('not armed')))).s;
+    await poll.snooze({ taskId: 'late', signature } as DueReminder, { propagateError: true });
+    await waitFor(() => expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('Book the dentist'));
   });
 
   it('task window: the row menu completes a sub-task', async () => {

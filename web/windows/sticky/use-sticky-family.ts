@@ -5,6 +5,7 @@ import { z } from 'zod';
 import type { AppContainer } from '../../app/app';
 import { readWindowState, saveWindowState } from '../../app/window-state';
 import { ensureStickyCommands } from '../../commands/families/sticky';
+import { expandEntities } from '../../commands/read-model/model-groups';
 import { K } from '../../core/k';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 import { dayKey, stickyOrder, stickySmartTarget, stickyTaskState } from '../../views/sticky/sticky-order';
@@ -19,12 +20,25 @@ export type FamilyRole = 'stickyTask' | 'stickyNext' | 'stickySmart';
 const SKIPPED = 'nivora.sticky.skipped';
 const skippedSchema = z.object({ day: z.string(), ids: z.array(z.string()) }).strict();
 
+/** Counts the reminder-ledger writes other windows announce (a snooze in main). */
+function useLedgerWrites(app: AppContainer, on: boolean): number {
+  const [writes, setWrites] = useState(0);
+  useEffect(() => {
+    if (!on) return undefined;
+    return app.platform.bus.on('data:changed', (payload) => {
+      if (expandEntities(payload.entities).has('reminder_ledger')) setWrites((n) => n + 1);
+    });
+  }, [app, on]);
+  return writes;
+}
+
 /**
- * The next-task window's snoozed tasks, read again on every change of the data
- * and of now; null (pending) until the first read and after a failed one.
+ * The next-task window's snoozed tasks, read again on every change of the data,
+ * of the ledger and of now; null (pending) until the first read and after a failed one.
  */
 function useSnoozed(app: AppContainer, on: boolean, model: unknown, now: Date): ReadonlySet<string> | null {
   const [snoozed, setSnoozed] = useState<ReadonlySet<string> | null>(null);
+  const ledgerWrites = useLedgerWrites(app, on);
   useEffect(() => {
     if (!on) return undefined;
     const reminders = app.repos?.reminders;
@@ -43,7 +57,7 @@ function useSnoozed(app: AppContainer, on: boolean, model: unknown, now: Date): 
       },
     );
     return () => { live = false; };
-  }, [app, on, model, now]);
+  }, [app, on, model, now, ledgerWrites]);
   return snoozed;
 }
 
