@@ -135,6 +135,25 @@ describe('the capture hotkey through the shortcuts portal', () => {
     }
   });
 
+  it('stops waiting for a binding the desktop never answers, and binds the next chord', async () => {
+    const run = await startOnPortal({ silentBinds: 1 }, { NIVORA_E2E_HOTKEY_PORTAL: '1', NIVORA_E2E_PORTAL_ANSWER_MS: '2000' });
+    const { s, portal } = run;
+    try {
+      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map((b) => b.textContent).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the unanswered chord refused', 30000);
+      assert.match(text, /Choose a different shortcut/);
+      assert.equal(portal.requestsClosed.length, 1, 'the unanswered request closed');
+      await eventually(() => portal.closed.length === 1, 'its session closed');
+      await drive(s, `automation.app.router.openSettings('keyboard'); automation.app.ui.patch({ setTarget: 'hotkey' });`);
+      await eventually(() => s.exec('return document.querySelector("#hotkey-change") !== null'), 'the keyboard row', 30000);
+      await s.click('#hotkey-change');
+      await eventually(() => s.exec('return document.querySelector("#hotkey-cancel") !== null'), 'the row recording');
+      await press(s, ['\uE009', '\uE00A', 'k']);
+      await eventually(() => portal.bindings().find((b) => b.id === 'Control+Alt+K'), 'the next chord bound', 30000);
+    } finally {
+      await run.stop();
+    }
+  });
+
   it('says why the hotkey is not working where the portal has no shortcuts', async () => {
     const run = await startOnPortal({ shortcuts: false }, { NIVORA_E2E_HOTKEY_PORTAL: '1' });
     const { s } = run;

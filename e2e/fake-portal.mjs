@@ -20,13 +20,16 @@ const senderPart = (sender) => sender.slice(1).replaceAll('.', '_');
  * starting answer (0 none, 1 dark, 2 light); `readOne: false` answers only
  * the older Read; `shortcuts: false` leaves GlobalShortcuts out, as on
  * desktops that do not offer it; `declineBind` answers every binding as
- * cancelled.
+ * cancelled; the first `silentBinds` bindings are never answered, as a
+ * dialog nobody closes.
  */
-export async function startPortal(address, { colorScheme = 0, readOne = true, shortcuts = true, declineBind = false } = {}) {
+export async function startPortal(address, { colorScheme = 0, readOne = true, shortcuts = true, declineBind = false, silentBinds = 0 } = {}) {
   const bus = dbus.sessionBus({ busAddress: address });
   let scheme = new Variant('u', colorScheme);
   const sessions = new Map(); // session path → { sender, shortcuts: [{ id, trigger }] }
   const closed = [];
+  const requestsClosed = [];
+  let unanswered = silentBinds;
 
   const reply = (msg, signature = '', body = []) => bus.send(Message.newMethodReturn(msg, signature, body));
   const refuse = (msg, name, text) => bus.send(Message.newError(msg, name, text));
@@ -54,6 +57,10 @@ export async function startPortal(address, { colorScheme = 0, readOne = true, sh
       if (!entry) return refuse(msg, 'org.freedesktop.portal.Error.InvalidArgument', 'no such session');
       // The person closed the desktop's dialog without binding anything.
       if (declineBind) return respond(msg, options.handle_token.value, {}, 1);
+      if (unanswered > 0) {
+        unanswered -= 1;
+        return reply(msg, 'o', [`${PATH}/request/${senderPart(msg.sender)}/${options.handle_token.value}`]);
+      }
       entry.shortcuts = list.map(([id, props]) => ({ id, trigger: props.preferred_trigger?.value ?? null, description: props.description?.value ?? null }));
       const bound = entry.shortcuts.map((s) => [s.id, { description: new Variant('s', s.description ?? ''), trigger_description: new Variant('s', s.trigger ?? '') }]);
       respond(msg, options.handle_token.value, { shortcuts: new Variant('a(sa{sv})', bound) });
@@ -67,6 +74,11 @@ export async function startPortal(address, { colorScheme = 0, readOne = true, sh
     }
     if (shortcuts && msg.interface === SHORTCUTS && msg.path === PATH && globalShortcuts[msg.member]) {
       globalShortcuts[msg.member](msg);
+      return true;
+    }
+    if (msg.interface === 'org.freedesktop.portal.Request' && msg.member === 'Close' && msg.path?.startsWith(`${PATH}/request/`)) {
+      requestsClosed.push(msg.path);
+      reply(msg);
       return true;
     }
     if (msg.interface === SESSION && msg.member === 'Close' && sessions.delete(msg.path)) {
@@ -86,6 +98,8 @@ export async function startPortal(address, { colorScheme = 0, readOne = true, sh
   return {
     bindings,
     closed,
+    /** Request objects the program closed (a request it stopped waiting for). */
+    requestsClosed,
     /** Changes the colour scheme and says so, as the desktop's settings do; `value` may be any variant. */
     setColorScheme(value) {
       scheme = value instanceof Variant ? value : new Variant('u', value);

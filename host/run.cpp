@@ -21,6 +21,7 @@
 #include "host/session_plugin.hpp"
 #include "host/setup.hpp"
 #include "host/tray/hotkey.hpp"
+#include "host/tray/shortcut_portal.hpp"
 #include "host/windows/builder.hpp"
 #include "host/windows/popup_surface.hpp"
 #include "host/windows/capture.hpp"
@@ -165,6 +166,9 @@ void run(int argc, char** argv, BuildIdentity identity) {
   if (e2e) open_e2e_window(a);
   if (e2e) pace_e2e_copies(a);
   if (e2e && std::getenv("NIVORA_E2E_HOTKEY_PORTAL")) tray::use_hotkey_portal(a);
+  if (const char* ms = std::getenv("NIVORA_E2E_PORTAL_ANSWER_MS"); e2e && ms) {
+    tray::portal_answer_timeout(a, static_cast<unsigned>(std::strtoul(ms, nullptr, 10)));
+  }
   if (e2e && std::getenv("NIVORA_E2E_REPORT_SHOWN")) {
     a.manage(std::make_shared<windows::FirstShowProbe>(windows::FirstShowProbe{[] {
       std::puts("shown");

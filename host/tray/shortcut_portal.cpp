@@ -26,6 +26,9 @@ struct PortalState {
   guint activated = 0;
   unsigned tokens = 0;
   std::map<std::string, std::string> sessions;  // accelerator to session handle
+  // How long a request may wait for its Response: the desktop may ask the
+  // person first, so it is long, but not forever.
+  guint answer_ms = 120'000;
 };
 
 // What a Request ended with: the call's error, or the Response's code and results.
@@ -33,11 +36,14 @@ struct Outcome {
   std::optional<std::string> error;
   guint32 code = 2;
   GVariant* results = nullptr;  // borrowed for the callback
+  bool timed_out = false;
 };
 
 struct Call {
   GDBusConnection* bus;
+  std::string path;  // the Request object's
   guint subscription = 0;
+  guint timeout = 0;
   bool finished = false;
   std::function<void(const Outcome&)> then;
 
@@ -45,11 +51,25 @@ struct Call {
     if (finished) return;
     finished = true;
     g_dbus_connection_signal_unsubscribe(bus, subscription);
+    if (timeout != 0) g_source_remove(timeout);
+    timeout = 0;
     then(outcome);
   }
 };
 
 using CallRef = std::shared_ptr<Call>;
+
+// A dialog nobody answers must not hold the hotkey's later changes, which
+// wait for this one: the request is closed (the desktop drops its dialog)
+// and ends as unanswered.
+gboolean on_timeout(gpointer data) {
+  const CallRef call = *static_cast<CallRef*>(data);
+  call->timeout = 0;  // this source ends with the return below
+  g_dbus_connection_call(call->bus, kPortal, call->path.c_str(), kRequest, "Close", nullptr,
+                         nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+  call->finish(Outcome{"the desktop did not answer the shortcut request in time", 2, nullptr, true});
+  return G_SOURCE_REMOVE;
+}
 
 void on_response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                  GVariant* params, gpointer data) {
@@ -80,12 +100,15 @@ void request(PortalState& st, const char* iface, const char* method, const std::
     if (c == '.') c = '_';
   }
   const std::string path = std::string(kPath) + "/request/" + sender + "/" + token;
-  auto call = std::make_shared<Call>(Call{st.bus, 0, false, std::move(then)});
-  // The subscription and the pending call each hold a reference for C:
-  // the first freed by its destroy-notify, the second by on_returned.
+  auto call = std::make_shared<Call>(Call{st.bus, path, 0, 0, false, std::move(then)});
+  // The subscription, the timeout and the pending call each hold a reference
+  // for C: the first two freed by their destroy-notify, the last by on_returned.
+  const auto release = [](gpointer p) { delete static_cast<CallRef*>(p); };
   call->subscription = g_dbus_connection_signal_subscribe(
       st.bus, kPortal, kRequest, "Response", path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-      on_response, new CallRef(call), [](gpointer p) { delete static_cast<CallRef*>(p); });
+      on_response, new CallRef(call), release);
+  call->timeout = g_timeout_add_full(G_PRIORITY_DEFAULT, st.answer_ms, on_timeout,
+                                     new CallRef(call), release);
   g_dbus_connection_call(st.bus, kPortal, kPath, iface, method, params, G_VARIANT_TYPE("(o)"),
                          G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, on_returned,
                          new CallRef(call));
@@ -208,9 +231,13 @@ void portal_bind(framework::App& app, const std::string& accelerator,
             // No portal, or one without the interface, and a refused session
             // all leave the service unavailable here.
             const auto session = o.error || o.code != 0 ? std::nullopt : session_of(o.results);
-            if (!session) return done(refuse("unsupported", kUnsupported));
+            if (!session) return done(refuse("unsupported", o.timed_out ? *o.error : kUnsupported));
             bind_in(app, accelerator, trigger, *session, done);
           });
+}
+
+void portal_answer_timeout(framework::App& app, unsigned milliseconds) {
+  state_of(app)->answer_ms = milliseconds;
 }
 
 void portal_unbind(framework::App& app, const std::string& accelerator) {

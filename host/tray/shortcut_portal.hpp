@@ -26,6 +26,10 @@ struct PortalAnswer {
 void portal_bind(framework::App& app, const std::string& accelerator,
                  std::function<void(PortalAnswer)> done);
 
+/// How long a request waits for the desktop's answer before it is closed
+/// and refused (two minutes unless set; end-to-end runs shorten it). Main thread.
+void portal_answer_timeout(framework::App& app, unsigned milliseconds);
+
 /// Closes the accelerator's session, if any. Main thread.
 void portal_unbind(framework::App& app, const std::string& accelerator);
 
