@@ -140,7 +140,10 @@ export function bulkSelectionModel(input: {
     selectedIds: selected.map((r) => r.task.id),
     editableIds: selected.filter(writable).map((r) => r.task.id),
     failedIds: selected.filter((r) => !writable(r)).map((r) => r.task.id),
-    marks: selectionMarks(treeRowsOf(model), selection),
+    // Walked over every row, so only when read: the selection bar reads the counts alone.
+    get marks() {
+      return selectionMarks(treeRowsOf(model), selection);
+    },
   };
 }
 

@@ -38,10 +38,20 @@ function scrollerOf(element: HTMLElement | null): HTMLElement | null {
 export function useTaskRowWindow(ids: readonly string[], options: TaskRowWindowOptions): TaskRowWindow {
   const originRef = useRef<HTMLDivElement | null>(null);
   const scrollRef = useRef<HTMLElement | null>(null);
-  // Runs before the window's own effects, which read the scroller.
+  const foundFor = useRef<HTMLElement | null>(null);
+  // Runs before the window's own effects, which read the scroller. Styles are
+  // asked again only for a new origin or a scroller it has left, not per render.
   const { enabled } = options;
   useLayoutEffect(() => {
-    if (enabled) scrollRef.current = scrollerOf(originRef.current);
+    if (!enabled) {
+      foundFor.current = null;
+      return;
+    }
+    const origin = originRef.current;
+    const kept = scrollRef.current;
+    if (origin !== null && origin === foundFor.current && kept !== null && kept.isConnected && kept.contains(origin)) return;
+    scrollRef.current = scrollerOf(origin);
+    foundFor.current = origin;
   });
   const indexOf = useMemo(() => new Map(ids.map((id, i) => [id, i])), [ids]);
   const keepKey = options.keep.join('\n');
