@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/framework/detail/portal_value.hpp"
+#include "host/framework/portal.hpp"
 
 namespace framework {
 
@@ -41,8 +42,6 @@ std::optional<std::uint32_t> portal_color_scheme(GVariant* value) {
 
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kNamespace = "org.freedesktop.appearance";
 constexpr const char* kKey = "color-scheme";
@@ -114,7 +113,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer) {
 }
 
 void read_setting(const char* method, GAsyncReadyCallback done) {
-  g_dbus_connection_call(watcher->bus, kPortal, kPath, kSettings, method,
+  g_dbus_connection_call(watcher->bus, kPortalBusName, kPortalObjectPath, kSettings, method,
                          g_variant_new("(ss)", kNamespace, kKey), nullptr,
                          G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, nullptr, done, nullptr);
 }
@@ -146,9 +145,9 @@ void start() {
   }
   instance.bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!instance.bus) return;
-  g_dbus_connection_signal_subscribe(instance.bus, kPortal, kSettings, "SettingChanged", kPath,
-                                     kNamespace, G_DBUS_SIGNAL_FLAGS_NONE, on_changed, nullptr,
-                                     nullptr);
+  g_dbus_connection_signal_subscribe(instance.bus, kPortalBusName, kSettings, "SettingChanged",
+                                     kPortalObjectPath, kNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
+                                     on_changed, nullptr, nullptr);
   read_setting("ReadOne", on_read_one);
 }
 

@@ -9,13 +9,12 @@
 #include <optional>
 #include <utility>
 
+#include "host/framework/portal.hpp"
 #include "host/tray/accel.hpp"
 
 namespace tray {
 namespace {
 
-constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
-constexpr const char* kPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kShortcuts = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kRequest = "org.freedesktop.portal.Request";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
@@ -65,9 +64,11 @@ using CallRef = std::shared_ptr<Call>;
 gboolean on_timeout(gpointer data) {
   const CallRef call = *static_cast<CallRef*>(data);
   call->timeout = 0;  // this source ends with the return below
-  g_dbus_connection_call(call->bus, kPortal, call->path.c_str(), kRequest, "Close", nullptr,
-                         nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
-  call->finish(Outcome{"the desktop did not answer the shortcut request in time", 2, nullptr, true});
+  g_dbus_connection_call(call->bus, framework::kPortalBusName, call->path.c_str(), kRequest,
+                         "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
+                         nullptr, nullptr);
+  call->finish(
+      Outcome{"the desktop did not answer the shortcut request in time", 2, nullptr, true});
   return G_SOURCE_REMOVE;
 }
 
@@ -99,19 +100,20 @@ void request(PortalState& st, const char* iface, const char* method, const std::
   for (char& c : sender) {
     if (c == '.') c = '_';
   }
-  const std::string path = std::string(kPath) + "/request/" + sender + "/" + token;
+  const std::string path =
+      std::string(framework::kPortalObjectPath) + "/request/" + sender + "/" + token;
   auto call = std::make_shared<Call>(Call{st.bus, path, 0, 0, false, std::move(then)});
   // The subscription, the timeout and the pending call each hold a reference
   // for C: the first two freed by their destroy-notify, the last by on_returned.
   const auto release = [](gpointer p) { delete static_cast<CallRef*>(p); };
   call->subscription = g_dbus_connection_signal_subscribe(
-      st.bus, kPortal, kRequest, "Response", path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-      on_response, new CallRef(call), release);
-  call->timeout = g_timeout_add_full(G_PRIORITY_DEFAULT, st.answer_ms, on_timeout,
-                                     new CallRef(call), release);
-  g_dbus_connection_call(st.bus, kPortal, kPath, iface, method, params, G_VARIANT_TYPE("(o)"),
-                         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, on_returned,
-                         new CallRef(call));
+      st.bus, framework::kPortalBusName, kRequest, "Response", path.c_str(), nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, on_response, new CallRef(call), release);
+  call->timeout =
+      g_timeout_add_full(G_PRIORITY_DEFAULT, st.answer_ms, on_timeout, new CallRef(call), release);
+  g_dbus_connection_call(st.bus, framework::kPortalBusName, framework::kPortalObjectPath, iface,
+                         method, params, G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
+                         nullptr, on_returned, new CallRef(call));
 }
 
 std::string next_token(PortalState& st) { return "nivora" + std::to_string(++st.tokens); }
@@ -147,8 +149,9 @@ bool binds(GVariant* results, const std::string& id) {
 }
 
 void close_session(PortalState& st, const std::string& handle) {
-  g_dbus_connection_call(st.bus, kPortal, handle.c_str(), kSession, "Close", nullptr, nullptr,
-                         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+  g_dbus_connection_call(st.bus, framework::kPortalBusName, handle.c_str(), kSession, "Close",
+                         nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr,
+                         nullptr);
 }
 
 PortalAnswer refuse(const char* code, const std::string& message) {
@@ -174,9 +177,9 @@ std::shared_ptr<PortalState> state_of(framework::App& app) {
   auto st = std::make_shared<PortalState>();
   st->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (st->bus) {
-    st->activated = g_dbus_connection_signal_subscribe(st->bus, kPortal, kShortcuts, "Activated",
-                                                       kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                       on_activated, &app, nullptr);
+    st->activated = g_dbus_connection_signal_subscribe(
+        st->bus, framework::kPortalBusName, kShortcuts, "Activated", framework::kPortalObjectPath,
+        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_activated, &app, nullptr);
   }
   app.manage(st);
   return st;
