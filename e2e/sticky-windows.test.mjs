@@ -245,7 +245,8 @@ describe('sticky windows', () => {
     await clickUntil(s, '.win.sticky [data-act="skip"]', 'document.querySelector(".win.sticky h2")?.textContent === "Buy rye bread"', 'the next task after Skip');
     assert.equal(await caption('Skipped for today'), true);
 
-    // Its reminder snoozed for an hour: the window, opened again, passes it over too.
+    // Its reminder snoozed from main, as a reminder toast does: the open window
+    // passes it over at once, and again once opened anew.
     // The task gets a reminder of its own first: the reminder rounds drop a ledger
     // row whose task has none, and rewrite one whose signature is not the task's.
     await switchToRole(s, 'main');
@@ -254,11 +255,10 @@ describe('sticky windows', () => {
     await drive(s, `await automation.app.readModel.committed({ entities: ['task'], taskIds: [args[0]] });
       await automation.app.services.reminders.refresh();`, [rye]);
     const signature = await eventually(() => sqlRows(db, `SELECT fire_signature AS f FROM reminder_ledger WHERE task_id = '${rye}'`)[0]?.f, 'the reminder armed', 30000);
-    await drive(s, `const until = new Date(Date.now() + 3600000).toISOString();
-      await automation.app.repos.apply([{ kind: 'reminder.upsert', entry: { taskId: args[0], fireSignature: args[1], firedAt: null, snoozedUntil: until } }],
-        { now: new Date().toISOString(), origin: 'command' });`, [rye, signature]);
+    await drive(s, 'await automation.app.services.reminders.snooze({ taskId: args[0], signature: args[1] }, { propagateError: true });', [rye, signature]);
     assert.equal(sqlRows(db, 'SELECT count(*) AS n FROM reminder_ledger WHERE snoozed_until IS NOT NULL')[0].n, 1);
     await switchToRole(s, 'stickyNext');
+    await eventually(() => caption('Nothing due — nice'), 'the open window passing over the snoozed task', 20000);
     await reloadBooted(s);
     await eventually(() => caption('Nothing due — nice'), 'nothing left once the other task is snoozed', 30000);
     assert.equal(await caption('Skipped for today'), true, 'the skip kept across the reload');
