@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import dbus from 'dbus-next';
-import { bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { bootOutcome, drive, eventually, makeSandbox, press, reloadBooted, reloadWithPrefs, startDisplay, startSession, xWindowOf } from './harness.mjs';
 import { startPortal } from './fake-portal.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
@@ -149,6 +149,23 @@ describe('the capture hotkey through the shortcuts portal', () => {
       await eventually(() => s.exec('return document.querySelector("#hotkey-cancel") !== null'), 'the row recording');
       await press(s, ['\uE009', '\uE00A', 'k']);
       await eventually(() => portal.bindings().find((b) => b.id === 'Control+Alt+K'), 'the next chord bound', 30000);
+    } finally {
+      await run.stop();
+    }
+  });
+
+  it('closes a binding left unanswered when a reloaded page binds again', async () => {
+    const run = await startOnPortal({ silentBinds: 1 }, { NIVORA_E2E_HOTKEY_PORTAL: '1', NIVORA_E2E_PORTAL_ANSWER_MS: '600000' });
+    const { s, portal } = run;
+    try {
+      await eventually(() => portal.silenced() === 1, 'the first binding left unanswered', 30000);
+      assert.deepEqual(portal.requestsClosed, []);
+      await reloadBooted(s);
+      const bound = await eventually(() => portal.bindings().find((b) => b.id === 'Control+Shift+Space'), 'the chord bound for the new page', 30000);
+      assert.equal(portal.requestsClosed.length, 1, 'the old request closed');
+      await eventually(() => portal.closed.length === 1, 'the old request\'s session closed');
+      assert.notEqual(portal.closed[0], bound.session);
+      assert.equal(portal.bindings().length, 1);
     } finally {
       await run.stop();
     }

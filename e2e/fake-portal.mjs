@@ -100,6 +100,8 @@ export async function startPortal(address, { colorScheme = 0, readOne = true, sh
     closed,
     /** Request objects the program closed (a request it stopped waiting for). */
     requestsClosed,
+    /** How many bindings were left unanswered so far. */
+    silenced: () => silentBinds - unanswered,
     /** Changes the colour scheme and says so, as the desktop's settings do; `value` may be any variant. */
     setColorScheme(value) {
       scheme = value instanceof Variant ? value : new Variant('u', value);

@@ -20,6 +20,8 @@ constexpr const char* kRequest = "org.freedesktop.portal.Request";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
 constexpr const char* kUnsupported = "no global-shortcut service on this display";
 
+struct Call;
+
 struct PortalState {
   GDBusConnection* bus = nullptr;  // held for the life of the process
   guint activated = 0;
@@ -28,6 +30,7 @@ struct PortalState {
   // How long a request may wait for its Response: the desktop may ask the
   // person first, so it is long, but not forever.
   guint answer_ms = 120'000;
+  std::weak_ptr<Call> pending;  // the newest request, until it ends
 };
 
 // What a Request ended with: the call's error, or the Response's code and results.
@@ -35,7 +38,7 @@ struct Outcome {
   std::optional<std::string> error;
   guint32 code = 2;
   GVariant* results = nullptr;  // borrowed for the callback
-  bool timed_out = false;
+  bool ended_here = false;      // we stopped waiting; `error` says why
 };
 
 struct Call {
@@ -58,17 +61,21 @@ struct Call {
 
 using CallRef = std::shared_ptr<Call>;
 
-// A dialog nobody answers must not hold the hotkey's later changes, which
-// wait for this one: the request is closed (the desktop drops its dialog)
-// and ends as unanswered.
-gboolean on_timeout(gpointer data) {
-  const CallRef call = *static_cast<CallRef*>(data);
-  call->timeout = 0;  // this source ends with the return below
+// Stops waiting for a request: the desktop is told to drop it (and its
+// dialog), and the caller hears why.
+void end_unanswered(const CallRef& call, const char* why) {
   g_dbus_connection_call(call->bus, framework::kPortalBusName, call->path.c_str(), kRequest,
                          "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr,
                          nullptr, nullptr);
-  call->finish(
-      Outcome{"the desktop did not answer the shortcut request in time", 2, nullptr, true});
+  call->finish(Outcome{why, 2, nullptr, true});
+}
+
+// A dialog nobody answers must not hold the hotkey's later changes, which
+// wait for this one.
+gboolean on_timeout(gpointer data) {
+  const CallRef call = *static_cast<CallRef*>(data);
+  call->timeout = 0;  // this source ends with the return below
+  end_unanswered(call, "the desktop did not answer the shortcut request in time");
   return G_SOURCE_REMOVE;
 }
 
@@ -114,6 +121,7 @@ void request(PortalState& st, const char* iface, const char* method, const std::
   g_dbus_connection_call(st.bus, framework::kPortalBusName, framework::kPortalObjectPath, iface,
                          method, params, G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
                          nullptr, on_returned, new CallRef(call));
+  st.pending = call;
 }
 
 std::string next_token(PortalState& st) { return "nivora" + std::to_string(++st.tokens); }
@@ -223,6 +231,11 @@ void portal_bind(framework::App& app, const std::string& accelerator,
   auto st = state_of(app);
   if (!st->bus) return done(refuse("unsupported", kUnsupported));
   if (st->sessions.count(accelerator) > 0) return done({true, nullptr});
+  // A request still open belongs to a caller that has moved on (a reloaded
+  // page): its late answer must not bind beside this one.
+  if (const auto old = st->pending.lock(); old && !old->finished) {
+    end_unanswered(old, "a newer shortcut request replaced this one");
+  }
   const std::string token = next_token(*st);
   GVariantBuilder options;
   g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
@@ -234,7 +247,8 @@ void portal_bind(framework::App& app, const std::string& accelerator,
             // No portal, or one without the interface, and a refused session
             // all leave the service unavailable here.
             const auto session = o.error || o.code != 0 ? std::nullopt : session_of(o.results);
-            if (!session) return done(refuse("unsupported", o.timed_out ? *o.error : kUnsupported));
+            if (!session)
+              return done(refuse("unsupported", o.ended_here ? *o.error : kUnsupported));
             bind_in(app, accelerator, trigger, *session, done);
           });
 }

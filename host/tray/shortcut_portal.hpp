@@ -22,7 +22,8 @@ struct PortalAnswer {
 
 /// Binds `accelerator` (the service's text) with its trigger preferred and
 /// calls `done` once, on the main thread. A press reaches "main" as
-/// "global-shortcut:pressed" {shortcut, state: "Pressed"}.
+/// "global-shortcut:pressed" {shortcut, state: "Pressed"}. A bind still
+/// waiting for the desktop is closed and refused when a new one starts.
 void portal_bind(framework::App& app, const std::string& accelerator,
                  std::function<void(PortalAnswer)> done);
 
