@@ -107,7 +107,8 @@ export function createDataModel(options: {
       const covered = [...scopes].filter(([, s]) => covers(scope, s)).map(([seq]) => seq);
       const parts = new Set(scope.parts);
       if (scope.taskIds !== null && scope.listIds === undefined) parts.delete('memberships');
-      base = withMemberships(await reloadSnapshot(repos, base, parts, scope.taskIds, scope.listIds), memberships);
+      const shown = () => store.getState().snapshot;
+      base = withMemberships(await reloadSnapshot(repos, base, parts, scope.taskIds, scope.listIds, shown), memberships);
       for (const seq of covered) {
         layers.delete(seq);
         scopes.delete(seq);

@@ -174,8 +174,11 @@ const effects: Readonly<Record<string, Effect>> = {
   'task.setLists': setLists,
   'task.reorderInList': (s, op) => {
     const at = new Map(strings(op.ids).map((id, i) => [id, i]));
-    return { ...s, memberships: replaceInList(s.memberships, String(op.listId), (m) =>
-      at.has(m.taskId) ? { ...m, order: at.get(m.taskId) as number } : m) };
+    // A link whose order stays keeps its object, so the views see only the links that moved.
+    return { ...s, memberships: replaceInList(s.memberships, String(op.listId), (m) => {
+      const order = at.get(m.taskId);
+      return order === undefined || order === m.order ? m : { ...m, order };
+    }) };
   },
   'membership.remove': (s, op) => ({ ...s, memberships: s.memberships.filter((m) => m.taskId !== op.taskId || m.listId !== op.listId) }),
   'list.update': (s, op) => ({ ...s, lists: mapById(s.lists, op.id, (r) => ({ ...r, ...asRecord(op.patch) })) }),

@@ -170,13 +170,18 @@ export function rootInsertMemberships(writes: readonly WriteOp[]): Membership[] 
 }
 
 
-/** Reads the named parts again (deleted rows included); the rest keep the base's arrays. */
+/**
+ * Reads the named parts again (deleted rows included); the rest keep the base's arrays.
+ * `shown` gives the arrays a window shows (a move's paint): where a move's read-back
+ * reads the same as they do, they are kept instead of being made again from the base.
+ */
 export async function reloadSnapshot(
   repos: Repos,
   base: DataSnapshot,
   parts: ReadonlySet<SnapshotPart>,
   taskIds: ReadonlySet<string> | null,
   listIds?: ReadonlySet<string>,
+  shown?: () => DataSnapshot,
 ): Promise<DataSnapshot> {
   if (parts.size === 0) return base;
   const all = { includeDeleted: true };
@@ -187,7 +192,10 @@ export async function reloadSnapshot(
   const { templates: templateRepo, dependencies: dependencyRepo } = repos;
   const { membershipsOf } = repos.tasks;
   const narrowLinks = listIds && membershipsOf
-    ? async () => mergeLinks(base.memberships, await membershipsOf([...(taskIds ?? [])], [...listIds]), taskIds ?? new Set(), listIds)
+    ? async () => {
+      const fetched = await membershipsOf([...(taskIds ?? [])], [...listIds]);
+      return mergeLinks(base.memberships, fetched, taskIds ?? new Set(), listIds, shown?.().memberships);
+    }
     : null;
   const [tasks, memberships, lists, projects, listProjects, tags, templates, dependencies] = await Promise.all([
     read('tasks', async () =>
@@ -208,7 +216,7 @@ export async function reloadSnapshot(
   // A by-id read keeps every row in place, so only the touched roots' window needs re-placing.
   const touch = { taskIds: taskIds ?? new Set<string>(), listIds: listIds ?? new Set<string>() };
   const placed = !narrowLinks ? tasks
-    : byId || !parts.has('tasks') ? outlineOrderAfterMove(base.tasks, tasks, memberships, base.memberships, lists, touch)
+    : byId || !parts.has('tasks') ? outlineOrderAfterMove(base.tasks, tasks, memberships, base.memberships, lists, touch, shown?.().tasks)
     : outlineOrder(tasks, memberships, lists);
   return {
     // A by-id read already keeps every other task object.

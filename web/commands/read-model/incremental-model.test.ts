@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { derivationOf, positionsBetween } from '../../core/records/derived-rows';
 import type { Membership, Task } from '../../core/records/records';
-import { linksOfList, linksOfTask } from '../../core/tasks/link-index';
+import { linksOfList, linksOfTask, replaceInList } from '../../core/tasks/link-index';
 import { outlineOrder } from '../../core/tasks/outline-order';
 import { outlineOrderAfterMove } from '../../core/tasks/outline-window';
 import { splitTasks, treeIndexOf } from '../../core/tasks/tree-index';
@@ -50,7 +50,7 @@ type Step =
   | { readonly writes: readonly WriteOp[] }
   | { readonly reread: string }
   | { readonly readNew: string; readonly listId: string }
-  | { readonly relink: string }
+  | { readonly relink: string; readonly painted: boolean }
   | { readonly commit: readonly WriteOp[]; readonly fails: boolean };
 
 // One random step: the writes commands make (edits, completion, moves,
@@ -77,7 +77,8 @@ function randomStep(next: () => number, s: DataSnapshot, created: number): Step 
     case 8: return { writes: [{ kind: 'membership.remove', taskId: task.id, listId: task.listId }] };
     case 9: return { writes: [{ kind: 'task.setHome', id: task.id, listId: list }] };
     case 10: return next() < 0.5 ? { reread: task.id } : { readNew: `r${created}`, listId: list };
-    case 11: return { relink: list };
+    // Every other one painted first, as a move is, then read back.
+    case 11: return { relink: list, painted: created % 2 === 0 };
     // Painted, then read back from the snapshot before the paint, as a commit settles, or dropped as one that failed.
     default: {
       const parentId = next() < 0.3 ? task.id : null;
@@ -110,11 +111,33 @@ function applyStep(s: DataSnapshot, step: Step): DataSnapshot {
     const row = makeTask({ id: step.readNew, listId: step.listId, order: 99 });
     return { ...s, tasks: mergeTasksById(s.tasks, [row], new Set([row.id])) };
   }
-  const fetched = linksOfList(s.memberships, step.relink).map((m, at) => ({ ...m, order: at % 2 === 0 ? m.order : at * 10 }));
-  const memberships = mergeLinks(s.memberships, fetched, new Set(), new Set([step.relink]));
+  return relinkedBack(s, step.relink, relinkRows(s, step.relink));
+}
+
+const relinkRows = (s: DataSnapshot, listId: string): Membership[] =>
+  linksOfList(s.memberships, listId).map((m, at) => ({ ...m, order: at % 2 === 0 ? m.order : at * 10 }));
+/** Two neighbouring roots of the list trade places, as a move up or down writes them. */
+function swappedRows(s: DataSnapshot, listId: string, k: number): Membership[] {
+  const links = [...linksOfList(s.memberships, listId)].sort((a, b) => a.order - b.order);
+  if (links.length < 2) return links;
+  const at = k % (links.length - 1);
+  return links.map((m, i) => (i === at ? { ...m, order: links[at + 1].order } : i === at + 1 ? { ...m, order: links[at].order } : m));
+}
+const relinkTouch = (listId: string) => ({ taskIds: new Set<string>(), listIds: new Set([listId]) });
+
+/** A move's read-back of a list's links; `shown` is what its paint shows, kept where the read-back reads the same. */
+function relinkedBack(s: DataSnapshot, listId: string, fetched: readonly Membership[], shown?: DataSnapshot): DataSnapshot {
+  const memberships = mergeLinks(s.memberships, fetched, new Set(), new Set([listId]), shown?.memberships);
   // As a move's reload does, the rows take the order a full read gives them, through the touched window.
-  const touch = { taskIds: new Set<string>(), listIds: new Set([step.relink]) };
-  return { ...s, memberships, tasks: outlineOrderAfterMove(s.tasks, s.tasks, memberships, s.memberships, s.lists, touch) };
+  const tasks = outlineOrderAfterMove(s.tasks, s.tasks, memberships, s.memberships, s.lists, relinkTouch(listId), shown?.tasks);
+  return { ...s, memberships, tasks };
+}
+
+/** The paint of the same relink: the links changed in place, the rows re-placed from the held array. */
+function relinkPainted(s: DataSnapshot, listId: string, fetched: readonly Membership[]): DataSnapshot {
+  const orders = new Map(fetched.map((m) => [m.taskId, m.order]));
+  const memberships = replaceInList(s.memberships, listId, (m) => (orders.get(m.taskId) === m.order ? m : { ...m, order: orders.get(m.taskId) as number }));
+  return { ...s, memberships, tasks: outlineOrderAfterMove(s.tasks, s.tasks, memberships, s.memberships, s.lists, relinkTouch(listId)) };
 }
 
 const byKey = <T,>(entries: Iterable<[string | null, T]>) => [...entries].sort(([a], [b]) => String(a).localeCompare(String(b)));
@@ -188,6 +211,17 @@ describe('the incremental workspace model', () => {
       const move = randomStep(next, snapshot, step);
       const before = snapshot;
       snapshot = applyStep(snapshot, move);
+      if ('relink' in move && move.painted) {
+        const fetched = swappedRows(before, move.relink, step);
+        const painted = relinkPainted(before, move.relink, fetched);
+        const paintRaw = rawOf(painted, locks);
+        tracked = nextModel(tracked, paintRaw, flags);
+        expect(comparable(tracked.model), `paint of step ${step}`).toEqual(comparable(fullModel(paintRaw, flags).model));
+        // The read-back that finds what the paint shows keeps the painted arrays, and reads as the plain merge.
+        snapshot = relinkedBack(before, move.relink, fetched, painted);
+        expect(snapshot.memberships, `step ${step}`).toBe(painted.memberships);
+        expect(snapshot.tasks, `step ${step}`).toEqual(relinkedBack(before, move.relink, fetched).tasks);
+      }
       if ('commit' in move) {
         const paintRaw = rawOf(snapshot, locks);
         checkDiffs(tracked.raw, paintRaw, `paint of step ${step}`);

@@ -7,7 +7,7 @@ import { valuesEqual } from '../undo-slot';
 type Rec = Record<string, unknown>;
 
 /** The same defined fields with equal values; nested values compare by value. */
-function sameRow(a: Rec, b: Rec): boolean {
+export function sameRow(a: Rec, b: Rec): boolean {
   let fields = 0;
   for (const key in a) {
     const value = a[key];

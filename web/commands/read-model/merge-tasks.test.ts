@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { replaceInList } from '../../core/tasks/link-index';
 import { treeIndexOf } from '../../core/tasks/tree-index';
-import { mergeTasksById } from './merge-tasks';
+import { mergeLinks, mergeTasksById } from './merge-tasks';
 
 const row = (id: string, listId: string, title = id) => ({ id, listId, title });
 const base = [row('a', 'l1'), row('b', 'l2'), row('c', 'l1'), row('d', 'l3')];
@@ -27,5 +28,24 @@ describe('mergeTasksById', () => {
   it('places a new row after a replaced row of its list that moved there', () => {
     const merged = mergeTasksById(base, [row('d', 'l1', 'moved'), row('n', 'l1')], new Set(['d', 'n']));
     expect(ids(merged)).toEqual(['a', 'b', 'c', 'd:moved', 'n']);
+  });
+});
+
+describe('mergeLinks over the links a paint shows', () => {
+  const link = (taskId: string, listId: string, order: number) => ({ taskId, listId, order });
+  const links = [link('a', 'l1', 0), link('b', 'l1', 1), link('c', 'l2', 0), link('d', 'l1', 2)];
+  const swap = (m: { taskId: string; order: number }) => (m.taskId === 'a' ? 1 : m.taskId === 'b' ? 0 : m.order);
+  const painted = replaceInList(links, 'l1', (m) => (swap(m) === m.order ? m : { ...m, order: swap(m) }));
+  const readBack = [link('b', 'l1', 0), link('a', 'l1', 1), link('d', 'l1', 2)];
+  // The paint is kept only when it differs from the base where the read-back read, and reads the same there.
+  it.each([
+    ['the paint of the same reorder', painted, true],
+    ['a paint of another order', replaceInList(links, 'l1', (m) => (m.taskId === 'd' ? { ...m, order: 5 } : m)), false],
+    ['a paint that also changed a link the read-back did not read', replaceInList(painted, 'l2', (m) => ({ ...m, order: 3 })), false],
+    ['an array the notes do not relate to the base', painted.map((m) => ({ ...m })), false],
+  ])('%s', (_label, shown, kept) => {
+    const merged = mergeLinks(links, readBack, new Set(), new Set(['l1']), shown);
+    expect(merged === shown).toBe(kept);
+    expect(merged).toEqual(mergeLinks(links, readBack, new Set(), new Set(['l1'])));
   });
 });

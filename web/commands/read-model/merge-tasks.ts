@@ -1,10 +1,11 @@
 // Merging tasks re-read by id into the rows a window already holds, so a
 // by-id reload keeps every other row where it was.
 
-import { noteReplaced } from '../../core/records/derived-rows';
+import { noteReplaced, replacementsBetween } from '../../core/records/derived-rows';
 import { positionsOf, replaceLinks, type TaskListLink } from '../../core/tasks/link-index';
 import { insertionPointOf } from '../../core/tasks/placement-index';
 import { carryTreeIndex, idsUnique, insertAt, isIndexed, positionOf } from '../../core/tasks/tree-index';
+import { sameRow } from './keep-unchanged';
 
 type ListedTask = { readonly id: string; readonly listId: string };
 
@@ -76,16 +77,30 @@ export function mergeTasksById<T extends ListedTask>(
 
 const linkKey = (l: TaskListLink) => `${l.taskId}\u0000${l.listId}`;
 
+/** `shown` differs from `base` only at these positions (by its notes), and holds there what the merge puts. */
+function readsAsShown<T>(base: readonly T[], shown: readonly T[], positions: readonly number[], merged: (at: number) => T): boolean {
+  if (shown.length !== base.length) return false;
+  const steps = replacementsBetween(base, shown);
+  const reread = new Set(positions);
+  if (steps === null || steps.some((step) => step.some((at) => !reread.has(at)))) return false;
+  return positions.every((at) => {
+    const row = merged(at);
+    return row === shown[at] || sameRow(row as Record<string, unknown>, shown[at] as Record<string, unknown>);
+  });
+}
+
 /**
  * The memberships of these tasks and lists replaced by the fetched ones:
  * in place when the same links came back (a reorder), else the others kept
  * in their order and the fetched appended. A row with the held order keeps the held object.
+ * `shown` (the links a paint made from `base`) is given back itself when the merge reads the same.
  */
 export function mergeLinks<T extends TaskListLink & { readonly order: number }>(
   base: readonly T[],
   fetched: readonly T[],
   taskIds: ReadonlySet<string>,
   listIds: ReadonlySet<string>,
+  shown?: readonly T[],
 ): readonly T[] {
   const positions = positionsOf(base, taskIds, listIds);
   const held = new Map<string, T>();
@@ -97,7 +112,11 @@ export function mergeLinks<T extends TaskListLink & { readonly order: number }>(
     return was !== undefined && was.order === l.order ? was : l;
   };
   const same = held.size === positions.length && held.size === next.size && [...next.keys()].every((key) => held.has(key));
-  if (same) return replaceLinks(base, positions, (l) => keep(next.get(linkKey(l)) as T));
+  if (same) {
+    const merged = (l: T) => keep(next.get(linkKey(l)) as T);
+    if (shown !== undefined && readsAsShown(base, shown, positions, (at) => merged(base[at]))) return shown;
+    return replaceLinks(base, positions, merged);
+  }
   const dropped = new Set(positions);
   return [...base.filter((_, at) => !dropped.has(at)), ...[...next.values()].map(keep)];
 }

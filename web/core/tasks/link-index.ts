@@ -157,14 +157,18 @@ export function replaceLinks<T extends TaskListLink>(links: readonly T[], positi
   return replaceAt(links, shapeOf(links), positions, change);
 }
 
+// The held array when every link comes back as it was; else a copy, made at the first change.
 function replaceAt<T extends TaskListLink>(links: readonly T[], shape: LinkShape, positions: readonly number[], change: (link: T) => T): readonly T[] {
-  const out = links.slice();
+  let out: T[] | null = null;
   let kept = true;
   for (const at of positions) {
     const next = change(links[at]);
+    if (next === links[at]) continue;
+    out ??= links.slice();
     out[at] = next;
     kept &&= next.taskId === links[at].taskId && next.listId === links[at].listId;
   }
+  if (out === null) return links;
   if (kept) shapes.set(out, shape);
   noteReplaced(links, out, positions);
   return out;

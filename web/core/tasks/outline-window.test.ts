@@ -99,6 +99,7 @@ describe('a move re-placed through its window', () => {
     let windowed = 0;
     let moves = 0;
     let noted = 0;
+    let kept = 0;
     for (let seed = 1; seed <= 300; seed += 1) {
       const next = sequence(seed);
       let { tasks, links } = world(next);
@@ -114,6 +115,18 @@ describe('a move re-placed through its window', () => {
           expect(near.map((t) => t.id), `seed ${seed} step ${step}`).toEqual(whole.map((t) => t.id));
           // Readers compare only the noted positions: they must hold every re-placed row, in the array and its live rows.
           noted += coveredByNote(move.tasks, near) + coveredByNote(liveBefore, splitTasks(near).live);
+          // A read-back that finds the rows its paint placed keeps the painted array; one that differs anywhere does not.
+          const again = outlineOrderAfterMove(tasks, move.tasks, move.links, links, lists, move.touch, near);
+          expect(again.map((t) => t.id)).toEqual(whole.map((t) => t.id));
+          if (near !== move.tasks) {
+            expect(again, `seed ${seed} step ${step}`).toBe(near);
+            kept += 1;
+            const other = near[(seed * 7 + step) % near.length].id;
+            const changed = replaceById(near, [other], (t) => ({ ...t }));
+            const notShown = outlineOrderAfterMove(tasks, move.tasks, move.links, links, lists, move.touch, changed);
+            expect(notShown).not.toBe(changed);
+            expect(notShown.map((t) => t.id)).toEqual(whole.map((t) => t.id));
+          }
         }
         const placed = outlineOrderAfterMove(tasks, move.tasks, move.links, links, lists, move.touch);
         expect(placed.map((t) => t.id)).toEqual(whole.map((t) => t.id));
@@ -127,6 +140,7 @@ describe('a move re-placed through its window', () => {
     expect(windowed).toBeGreaterThan(moves / 3);
     expect(windowed).toBeLessThan(moves);
     expect(noted).toBeGreaterThan(windowed / 2);
+    expect(kept).toBeGreaterThan(windowed / 3);
   });
 
   it('keeps the array when nothing moved', () => {

@@ -6,7 +6,7 @@
 import { bySibling, outlineOrder } from './outline-order';
 import { carryPermutation, childPositions, idsUnique, isIndexed, isOutlined, markOutlined, positionOf } from './tree-index';
 import { linksOfList, linksOfTask } from './link-index';
-import { noteReplaced } from '../records/derived-rows';
+import { noteReplaced, replacementsBetween } from '../records/derived-rows';
 
 type Stamped = { readonly id: string; readonly order: number; readonly createdAt: string; readonly deletedAt: string | null };
 type OutlineTask = Stamped & { readonly parentId: string | null };
@@ -67,7 +67,9 @@ function touchedRoots<T extends OutlineTask>(
 /**
  * The tasks in full-read order when `tasks` is `prev` (indexed, known to be
  * in that order) with only the touched rows replaced in place; null when the
- * window cannot show it is enough.
+ * window cannot show it is enough. `shown` (an array the window may already
+ * have been placed into, as a move's paint does) is given back itself when it
+ * holds that order.
  */
 export function outlineWindow<T extends OutlineTask>(
   prev: readonly T[],
@@ -76,6 +78,7 @@ export function outlineWindow<T extends OutlineTask>(
   before: readonly ListLink[],
   lists: readonly Stamped[],
   touch: OutlineTouch,
+  shown?: readonly T[],
 ): readonly T[] | null {
   if (!isOutlined(prev) || !isIndexed(prev) || prev.length !== tasks.length || !idsUnique(prev)) return null;
   const at = (id: string) => positionOf(prev, id);
@@ -100,12 +103,22 @@ export function outlineWindow<T extends OutlineTask>(
   const placed = placeWindow(prev, tasks, links, liveLists, lo, hi);
   if (placed === null || !fitsBetween(tasks, links, liveLists, lo, hi, placed)) return null;
   if (placed.every((t, k) => t === tasks[lo + k])) return outlinedAs(tasks);
+  if (shown !== undefined && holdsPlaced(tasks, shown, lo, placed)) return outlinedAs(shown);
   const out = tasks.slice();
   for (let k = 0; k < placed.length; k += 1) out[lo + k] = placed[k];
   carryPermutation(tasks, out, lo, hi);
   // Readers holding `tasks` compare the window only.
   noteReplaced(tasks, out, Array.from({ length: hi - lo }, (_, k) => lo + k));
   return outlinedAs(out);
+}
+
+/** `shown` differs from `tasks` only inside the window (by its notes), and holds the placed rows there. */
+function holdsPlaced<T>(tasks: readonly T[], shown: readonly T[], lo: number, placed: readonly T[]): boolean {
+  if (shown.length !== tasks.length) return false;
+  const steps = replacementsBetween(tasks, shown);
+  const hi = lo + placed.length;
+  if (steps === null || steps.some((step) => step.some((at) => at < lo || at >= hi))) return false;
+  return placed.every((t, k) => shown[lo + k] === t);
 }
 
 function outlinedAs<T extends OutlineTask>(tasks: readonly T[]): readonly T[] {
@@ -196,6 +209,7 @@ export function outlineOrderAfterMove<T extends OutlineTask>(
   before: readonly ListLink[],
   lists: readonly Stamped[],
   touch: OutlineTouch,
+  shown?: readonly T[],
 ): readonly T[] {
-  return outlineWindow(prev, tasks, links, before, lists, touch) ?? outlineOrder(tasks, links, lists);
+  return outlineWindow(prev, tasks, links, before, lists, touch, shown) ?? outlineOrder(tasks, links, lists);
 }

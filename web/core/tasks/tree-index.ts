@@ -199,21 +199,23 @@ export function insertAt<T extends TreeTask>(rows: readonly T[], at: number, row
  * index, which the copy keeps; the rows themselves when no id is there.
  */
 export function replaceById<T extends TreeTask>(rows: readonly T[], ids: Iterable<string>, change: (row: T) => T): readonly T[] {
-  const out = rows.slice();
+  // Copied at the first row found: a move that re-parents nothing costs no copy of every row.
+  let out: T[] | null = null;
   const changed: number[] = [];
   const { any } = shapeOf(rows);
+  const replace = (at: number) => {
+    out ??= rows.slice();
+    out[at] = change(out[at]);
+    changed.push(at);
+  };
   for (const id of ids) {
     const at = any.get(id);
     if (at === undefined) continue;
-    out[at] = change(out[at]);
-    changed.push(at);
+    replace(at);
     // Later rows with the same id change too, as a scan would change them.
-    if (!idsUnique(rows)) for (let k = at + 1; k < rows.length; k += 1) if (rows[k].id === id) {
-      out[k] = change(out[k]);
-      changed.push(k);
-    }
+    if (!idsUnique(rows)) for (let k = at + 1; k < rows.length; k += 1) if (rows[k].id === id) replace(k);
   }
-  if (changed.length === 0) return rows;
+  if (out === null) return rows;
   carryTreeIndex(rows, out, changed);
   noteReplaced(rows, out, changed);
   return out;

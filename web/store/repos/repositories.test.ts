@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CycleError } from '../../core/errors';
 import { createRandomIds } from '../../core/ids';
-import type { SqlExecutor } from '../executor';
+import type { BindValue, SqlExecutor } from '../executor';
 import { sqliteDialect } from '../rows/dialect';
 import { migratedStore, rows } from '../testing/fixtures';
 import { startHarness, type Harness } from '../testing/harness-executor';
@@ -58,6 +58,16 @@ describe('tasks', () => {
     expect([some, await repos.tasks.membershipsOf([], [])]).toEqual([
       all.filter((m) => m.listId === 'l1' || m.taskId === 'c'), [],
     ]);
+  });
+
+  it('finds a few memberships by key, without walking every list', async () => {
+    const db = await migratedStore(harness);
+    const asked: { sql: string; params: readonly BindValue[] }[] = [];
+    const repos = makeRepos({ ...db, select: (sql, params = []) => (asked.push({ sql, params }), db.select(sql, params)) });
+    await repos.tasks.membershipsOf(['a'], ['l1']);
+    const plan = await db.select(`EXPLAIN QUERY PLAN ${asked[0].sql}`, asked[0].params);
+    // The membership rows are reached by rowid from the keys asked; a search of `m` by list would visit every list's rows.
+    expect(plan.map((r) => String(r.detail)).filter((d) => /\b(SCAN|SEARCH) m\b/.test(d))).toEqual(['SEARCH m USING INTEGER PRIMARY KEY (rowid=?)']);
   });
 
   it('skips a damaged row, loads the rest and reports it', async () => {
