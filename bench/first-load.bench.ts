@@ -9,7 +9,7 @@
 // Run it with --expose-gc (NODE_OPTIONS=--expose-gc) for the first; without,
 // only the second is printed. BENCH_FIRST_LOAD_TASKS changes the size.
 import { afterAll, bench, describe } from 'vitest';
-import type { SqlExecutor } from '../web/store/executor';
+import type { BindValue, SqlExecutor } from '../web/store/executor';
 import { startHarness } from '../web/store/testing/harness-executor';
 import { reposOver } from '../web/commands/testing/store-repos';
 import type { Repos } from '../web/commands/store-shapes';
@@ -25,6 +25,7 @@ const heap = () => process.memoryUsage().heapUsed;
 
 /** The same store, its executor calling `onReply` with each select's rows still held. */
 function probedStore(inner: SeededStore, onReply: () => void): SeededStore {
+  const columns = inner.db.selectColumns?.bind(inner.db);
   const db: SqlExecutor = {
     ...inner.db,
     execute: (sql, params) => inner.db.execute(sql, params),
@@ -35,6 +36,13 @@ function probedStore(inner: SeededStore, onReply: () => void): SeededStore {
       onReply();
       return rows;
     },
+    ...(columns && {
+      selectColumns: async (sql: string, params?: readonly BindValue[]) => {
+        const table = await columns(sql, params);
+        onReply();
+        return table;
+      },
+    }),
   };
   return { db, repos: reposOver(db) as unknown as Repos };
 }

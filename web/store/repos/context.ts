@@ -61,6 +61,17 @@ export function createRepoContext(
   };
 }
 
+/** Where `name` sits in the value arrays (the later of two alike, as in a row object); read by name, as an executor of row objects gives the columns in its own order. */
+export function columnAt(table: ColumnRows, name: string): number {
+  return table.columns.lastIndexOf(name);
+}
+
+/** The value of one column in every row. */
+export function columnValues(table: ColumnRows, name: string): unknown[] {
+  const at = columnAt(table, name);
+  return table.rows.map((row) => row[at]);
+}
+
 // An executor without value arrays: the same rows, turned.
 async function columnsOf(selected: Promise<Row[]>): Promise<ColumnRows> {
   const rows = await selected;

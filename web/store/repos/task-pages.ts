@@ -3,10 +3,9 @@
 // asked, so a load holds the records and one page, never the whole reply, its
 // parsed rows and the records at once.
 import type { Task, TaskTagBrief } from '../../core/records/records';
-import type { Row } from '../executor';
-import { readTask } from '../rows/readers';
 import type { ReadOutcome } from '../rows/row-reader';
-import type { RepoContext } from './context';
+import { readTaskValues, taskColumns, type TaskColumns } from '../rows/task-values';
+import { columnValues, type RepoContext } from './context';
 
 /** Rows a page asks for: what a load holds beside the records is one page, whatever the store's size. */
 export const TASK_PAGE_ROWS = 1000;
@@ -21,17 +20,18 @@ export type PagedTaskRow = {
   outcome: ReadOutcome<Task>;
 };
 
-function placedRow(row: Row, tags: ReadonlyMap<string, TaskTagBrief[]>): PagedTaskRow {
+function placedRow(values: readonly unknown[], columns: TaskColumns, tags: ReadonlyMap<string, TaskTagBrief[]>): PagedTaskRow {
+  const { at } = columns;
+  const id = values[at.id];
   return {
-    id: row.id, parent_id: row.parent_id, order: row.order, created_at: row.created_at, deleted_at: row.deleted_at,
-    outcome: readTask(row, tags.get(String(row.id)) ?? []),
+    id, parent_id: values[at.parent_id], order: values[at.order], created_at: values[at.created_at], deleted_at: values[at.deleted_at],
+    outcome: readTaskValues(values, columns, tags.get(String(id)) ?? []),
   };
 }
 
 /** The row ids of every task (live ones only unless `includeDeleted`) in `order` (SQL text). */
 export async function taskKeys(ctx: RepoContext, order: string, includeDeleted: boolean): Promise<unknown[]> {
-  const rows = await ctx.select(`SELECT rowid AS k FROM tasks WHERE 1${liveOnly(includeDeleted)} ORDER BY ${order}`);
-  return rows.map((r) => r.k);
+  return columnValues(await ctx.selectColumns(`SELECT rowid AS k FROM tasks WHERE 1${liveOnly(includeDeleted)} ORDER BY ${order}`), 'k');
 }
 
 const liveOnly = (includeDeleted: boolean) => (includeDeleted ? '' : ' AND deleted_at IS NULL');
@@ -51,11 +51,12 @@ export async function readTaskPages(
 ): Promise<PagedTaskRow[]> {
   const out: PagedTaskRow[] = [];
   for (let from = 0; from < keys.length; from += pageRows) {
-    const page = await ctx.select(
+    const page = await ctx.selectColumns(
       `SELECT * FROM tasks WHERE rowid IN (${ctx.dialect.jsonTextValues('$1')})${liveOnly(includeDeleted)} ORDER BY ${order}`,
       [JSON.stringify(keys.slice(from, from + pageRows))],
     );
-    for (const row of page) out.push(placedRow(row, tags));
+    const columns = taskColumns(page.columns);
+    for (const values of page.rows) out.push(placedRow(values, columns, tags));
   }
   return out;
 }
