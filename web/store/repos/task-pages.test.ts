@@ -26,13 +26,13 @@ function reposPaged(db: Required<SqlExecutor>, pageRows: number, valueArrays = t
     batch: (statements, mode) => db.batch(statements, mode),
     close: () => db.close(),
     select(sql, params) {
-      if (sql.includes('rowid IN')) counted.pages += 1;
+      if (sql.includes('ORDER BY rowid LIMIT')) counted.pages += 1;
       return db.select(sql, params);
     },
     ...(valueArrays
       ? {
           selectColumns(sql: string, params?: readonly BindValue[]) {
-            if (sql.includes('rowid IN')) counted.pages += 1;
+            if (sql.includes('ORDER BY rowid LIMIT')) counted.pages += 1;
             return db.selectColumns(sql, params);
           },
         }
@@ -87,7 +87,8 @@ describe('whole-store task reads in pages', () => {
       const got = await paged.repos.tasks.listAll(opts);
       expect(got).toStrictEqual(expected);
       const rows = 'includeDeleted' in opts ? total : total - deleted;
-      expect(paged.counted.pages).toBe(Math.ceil(rows / 7));
+      // A full last page asks once more, to find nothing after it.
+      expect(paged.counted.pages).toBe(Math.floor(rows / 7) + 1);
     }
     const all = await paged.repos.tasks.listAll({ includeDeleted: true });
     const ids = all.map((t) => t.id);

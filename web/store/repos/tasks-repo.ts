@@ -6,7 +6,7 @@ import type { Membership, Task, TaskTagBrief } from '../../core/records/records'
 import type { ColumnRows, Row } from '../executor';
 import { readTask } from '../rows/readers';
 import type { OutlineUpdate, TaskInsertRow, TaskPatch } from '../write/ops';
-import { readTaskPages, TASK_PAGE_ROWS, taskKeys, type PagedTaskRow } from './task-pages';
+import { readTaskRows, TASK_PAGE_ROWS, type PagedTaskRow } from './task-pages';
 import { columnAt, inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 
 export class TextTooLongError extends DomainError {
@@ -183,16 +183,16 @@ export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
     // order, and all task tags.
     async listAll(opts: Include = {}): Promise<Task[]> {
       const includeDeleted = opts.includeDeleted === true;
-      const [keys, roots, tags] = await Promise.all([
-        taskKeys(ctx, SIBLING_ORDER, includeDeleted),
+      const tags = allTags();
+      const [rows, roots] = await Promise.all([
+        readTaskRows(ctx, SIBLING_ORDER, tags, includeDeleted, pageRows),
         ctx.selectColumns(
           'SELECT m.list_id, t.id FROM task_lists m JOIN tasks t ON t.id = m.task_id JOIN lists l ON l.id = m.list_id ' +
             'WHERE t.parent_id IS NULL AND t.deleted_at IS NULL AND l.deleted_at IS NULL ' +
             'ORDER BY l."order", l.created_at, l.id, m."order", t."order", t.created_at, t.id',
         ),
-        allTags(),
+        tags,
       ]);
-      const rows = await readTaskPages(ctx, keys, SIBLING_ORDER, tags, includeDeleted, pageRows);
       const live = includeDeleted ? rows.filter((r) => r.deleted_at === null || r.deleted_at === undefined) : rows;
       const byId = indexById(live);
       const children = childrenOf(live);
