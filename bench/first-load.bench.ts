@@ -77,6 +77,21 @@ const sampled = await heapDuringLoad(undefined);
 console.log(`\n${held ? `${line('heap the load holds', held)}\n` : ''}${line('heap sampled', sampled)}` +
   `${gc ? '' : ' (no --expose-gc: "held after" still has some of the load\'s garbage)'}\n`);
 
+// The load reads its pages as value arrays: beside the issue's baseline, the same
+// rows read that way show how far the load is from its own transport.
+async function meanSelect(read: () => Promise<unknown>, runs = 8): Promise<number> {
+  await read();
+  const start = performance.now();
+  for (let i = 0; i < runs; i += 1) await read();
+  return (performance.now() - start) / runs;
+}
+const columns = store.db.selectColumns?.bind(store.db);
+if (columns) {
+  const asObjects = await meanSelect(() => store.db.select('SELECT * FROM tasks'));
+  const asArrays = await meanSelect(() => columns('SELECT * FROM tasks'));
+  console.log(`one raw select of every task: row objects ${asObjects.toFixed(1)} ms, value arrays ${asArrays.toFixed(1)} ms (mean of 8)\n`);
+}
+
 describe(`first load of a ${SIZE.toLocaleString('en')}-task workspace`, () => {
   bench('read model load (tasks, memberships, lists, projects, tags, locks, shares)', async () => {
     const w = await workspaceOver(store, SIZE);

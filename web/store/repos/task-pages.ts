@@ -53,6 +53,7 @@ export async function readTaskRows(
   includeDeleted: boolean,
   pageRows = TASK_PAGE_ROWS,
 ): Promise<PagedTaskRow[]> {
+  if (!Number.isInteger(pageRows) || pageRows < 1) throw new RangeError(`a page holds at least one row, not ${pageRows}`);
   const ordered = taskKeys(ctx, order, includeDeleted);
   // Met below, after the pages.
   ordered.catch(() => undefined);
@@ -71,9 +72,9 @@ async function readPages(
   const read: PagesRead = { rows: [], keys: [] };
   const ask = (after: unknown) =>
     ctx.selectColumns(
-      `SELECT rowid AS ${KEY}, * FROM tasks WHERE ${after === undefined ? '1' : 'rowid > $1'}${liveOnly(includeDeleted)} ` +
-        `ORDER BY rowid LIMIT ${pageRows}`,
-      after === undefined ? [] : [after as number],
+      `SELECT rowid AS ${KEY}, * FROM tasks WHERE ${after === undefined ? '1' : 'rowid > $2'}${liveOnly(includeDeleted)} ` +
+        'ORDER BY rowid LIMIT $1',
+      after === undefined ? [pageRows] : [pageRows, after as number],
     );
   let next: Promise<ColumnRows> | null = ask(undefined);
   while (next !== null) {
