@@ -9,7 +9,7 @@
 // Run it with --expose-gc (NODE_OPTIONS=--expose-gc) for the first; without,
 // only the second is printed. BENCH_FIRST_LOAD_TASKS changes the size.
 import { afterAll, bench, describe } from 'vitest';
-import type { SqlExecutor } from '../web/store/executor';
+import type { BindValue, SqlExecutor } from '../web/store/executor';
 import { startHarness } from '../web/store/testing/harness-executor';
 import { reposOver } from '../web/commands/testing/store-repos';
 import type { Repos } from '../web/commands/store-shapes';
@@ -25,6 +25,7 @@ const heap = () => process.memoryUsage().heapUsed;
 
 /** The same store, its executor calling `onReply` with each select's rows still held. */
 function probedStore(inner: SeededStore, onReply: () => void): SeededStore {
+  const columns = inner.db.selectColumns?.bind(inner.db);
   const db: SqlExecutor = {
     ...inner.db,
     execute: (sql, params) => inner.db.execute(sql, params),
@@ -35,6 +36,13 @@ function probedStore(inner: SeededStore, onReply: () => void): SeededStore {
       onReply();
       return rows;
     },
+    ...(columns && {
+      selectColumns: async (sql: string, params?: readonly BindValue[]) => {
+        const table = await columns(sql, params);
+        onReply();
+        return table;
+      },
+    }),
   };
   return { db, repos: reposOver(db) as unknown as Repos };
 }
@@ -68,6 +76,21 @@ const held = gc ? await heapDuringLoad(gc) : undefined;
 const sampled = await heapDuringLoad(undefined);
 console.log(`\n${held ? `${line('heap the load holds', held)}\n` : ''}${line('heap sampled', sampled)}` +
   `${gc ? '' : ' (no --expose-gc: "held after" still has some of the load\'s garbage)'}\n`);
+
+// The load reads its pages as value arrays: beside the issue's baseline, the same
+// rows read that way show how far the load is from its own transport.
+async function meanSelect(read: () => Promise<unknown>, runs = 8): Promise<number> {
+  await read();
+  const start = performance.now();
+  for (let i = 0; i < runs; i += 1) await read();
+  return (performance.now() - start) / runs;
+}
+const columns = store.db.selectColumns?.bind(store.db);
+if (columns) {
+  const asObjects = await meanSelect(() => store.db.select('SELECT * FROM tasks'));
+  const asArrays = await meanSelect(() => columns('SELECT * FROM tasks'));
+  console.log(`one raw select of every task: row objects ${asObjects.toFixed(1)} ms, value arrays ${asArrays.toFixed(1)} ms (mean of 8)\n`);
+}
 
 describe(`first load of a ${SIZE.toLocaleString('en')}-task workspace`, () => {
   bench('read model load (tasks, memberships, lists, projects, tags, locks, shares)', async () => {

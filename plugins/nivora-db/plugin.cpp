@@ -79,10 +79,11 @@ Decoded select_cmd(DbState& state, nlohmann::json& args) {
   auto db = req_string(args, "db");
   auto sql = req_string(args, "sql");
   auto params = req_array(args, "params");
-  if (auto refused = first_refusal(db, sql, params)) return *refused;
-  return Operation([&state, db = value_of(db), sql = value_of(sql),
-                    params = value_of(params)]() mutable -> DbResult<JsonText> {
-    auto r = state.registry.select(db, sql, std::move(params));
+  auto shape = opt_shape(args, "shape");
+  if (auto refused = first_refusal(db, sql, params, shape)) return *refused;
+  return Operation([&state, db = value_of(db), sql = value_of(sql), params = value_of(params),
+                    shape = value_of(shape)]() mutable -> DbResult<JsonText> {
+    auto r = state.registry.select(db, sql, std::move(params), shape);
     if (!r) return std::move(r).error();
     return JsonText{std::move(r).value()};
   });

@@ -100,6 +100,19 @@ describe('hostSqlExecutor over a fake IPC', () => {
     await expect(run).rejects.toMatchObject({ code: 'internal', message });
   });
 
+  it.each([
+    ['no column list', { rows: [] }, 'nivora-db returned an invalid row table'],
+    ['a column name that is not text', { columns: [1], rows: [] }, 'nivora-db returned an invalid column list'],
+    ['a row that is not an array', { columns: ['a'], rows: [{ a: 1 }] }, 'nivora-db returned an invalid row'],
+    ['a row of the wrong length', { columns: ['a', 'b'], rows: [[1]] }, 'nivora-db returned an invalid row'],
+    ['a value that is not a BLOB', { columns: ['a'], rows: [[{ bytes: [7] }]] }, 'nivora-db returned an invalid BLOB'],
+  ])('refuses a row table with %s', async (_label, answer, message) => {
+    const ipc = fakeInvoke({ select: () => answer });
+    const db = hostSqlExecutor('nivora.db', { invoke: ipc.invoke });
+    await expect(db.selectColumns('SELECT 1')).rejects.toMatchObject({ code: 'internal', message });
+    expect(ipc.calls[1]?.args).toMatchObject({ sql: 'SELECT 1', shape: 'columns' });
+  });
+
   it('fails every call with the open error when open fails', async () => {
     const invoke: Invoke = async () => {
       throw { code: 'outside_scope', message: 'no' };
@@ -246,6 +259,20 @@ describe('hostSqlExecutor against the plugin', () => {
     await db.execute('DELETE FROM b');
     await db.execute('INSERT INTO b (v) VALUES ($1)', [bytes]);
     expect(await db.select('SELECT v, typeof(v) AS t, length(v) AS n FROM b')).toEqual([{ v: bytes, t: 'blob', n: bytes.length }]);
+  });
+
+  // The value arrays hold what the row objects hold: every type, BLOBs decoded, a repeated name at each place.
+  it('reads the same values as value arrays', async () => {
+    const db = harness.open('columns.db');
+    await db.execute('CREATE TABLE c (i INTEGER, r REAL, t TEXT, b BLOB, n)');
+    await db.execute('INSERT INTO c VALUES ($1, $2, $3, $4, NULL), (-7, 0.1, $5, NULL, NULL)', [2 ** 53 - 1, 1.5, 'é', new Uint8Array([0, 255]), '']);
+    const sql = 'SELECT i, r, t, b, n, i AS x, t AS x FROM c ORDER BY i';
+    const table = await db.selectColumns(sql);
+    expect(table.columns).toEqual(['i', 'r', 't', 'b', 'n', 'x', 'x']);
+    const asObjects = table.rows.map((values) => Object.fromEntries(table.columns.map((c, k) => [c, values[k]])));
+    expect(asObjects).toEqual(await db.select(sql));
+    expect(table.rows[1]).toEqual([2 ** 53 - 1, 1.5, 'é', new Uint8Array([0, 255]), null, 2 ** 53 - 1, 'é']);
+    expect(await db.selectColumns('SELECT i FROM c WHERE i > $1', [2 ** 53])).toEqual({ columns: ['i'], rows: [] });
   });
 
   it('answers unavailable after close', async () => {

@@ -41,11 +41,19 @@ export interface BatchResult {
   failedGroups: FailedGroup[];
 }
 
+/** Rows as value arrays beside their column names, in the statement's column order. */
+export interface ColumnRows {
+  columns: string[];
+  rows: unknown[][];
+}
+
 export interface SqlExecutor {
   readonly dialect: 'sqlite';
   readonly readOnly: boolean;
   execute(sql: string, params?: readonly BindValue[]): Promise<StatementResult>;
   select(sql: string, params?: readonly BindValue[]): Promise<Row[]>;
+  /** The rows of `select` as value arrays: for whole-table reads, much less text to move and parse. */
+  selectColumns?(sql: string, params?: readonly BindValue[]): Promise<ColumnRows>;
   batch(statements: readonly Statement[], mode?: BatchMode): Promise<BatchResult>;
   close(): Promise<void>;
 }
@@ -130,6 +138,17 @@ function readRow(value: unknown): Row {
 function readRows(value: unknown): Row[] {
   if (!Array.isArray(value)) throw invalid('an invalid row list');
   return value.map(readRow);
+}
+
+function readColumnRows(value: unknown): ColumnRows {
+  if (!isObject(value) || !Array.isArray(value.columns) || !Array.isArray(value.rows)) throw invalid('an invalid row table');
+  const columns = value.columns as unknown[];
+  if (!columns.every((c) => typeof c === 'string')) throw invalid('an invalid column list');
+  for (const row of value.rows as unknown[]) {
+    if (!Array.isArray(row) || row.length !== columns.length) throw invalid('an invalid row');
+    for (let i = 0; i < row.length; i += 1) if (isObject(row[i])) row[i] = readColumn(row[i]);
+  }
+  return { columns: columns as string[], rows: value.rows as unknown[][] };
 }
 
 function readStatementResult(value: unknown): StatementResult {
@@ -282,7 +301,7 @@ export interface HostExecutorOptions {
 }
 
 /** An executor over the plugin; `target` is a file name in the data root or a path. */
-export function hostSqlExecutor(target: string, options: HostExecutorOptions): SqlExecutor {
+export function hostSqlExecutor(target: string, options: HostExecutorOptions): Required<SqlExecutor> {
   const readOnly = options.readOnly ?? false;
   const isPath = isPathTarget(target);
   if (isPath && isLegacyPath(target)) {
@@ -328,6 +347,11 @@ export function hostSqlExecutor(target: string, options: HostExecutorOptions): S
       const wire = wireParams(params);
       const db = await handle();
       return readRows(await call('select', { db, sql, params: wire }, [{ sql, params }]));
+    },
+    async selectColumns(sql, params) {
+      const wire = wireParams(params);
+      const db = await handle();
+      return readColumnRows(await call('select', { db, sql, params: wire, shape: 'columns' }, [{ sql, params }]));
     },
     async batch(statements, mode = 'atomic') {
       const wire = statements.map(toWireStatement);

@@ -17,6 +17,7 @@ struct Prepared {
   std::optional<Expect> expect;
   std::string sql;
   std::vector<BoundValue> values;
+  RowShape shape = RowShape::objects;
 };
 
 DbError at_statement(DbError error, std::int64_t index) {
@@ -80,29 +81,54 @@ std::vector<std::pair<std::string, int>> row_layout(sqlite3_stmt* stmt, int colu
   return layout;
 }
 
-// Steps every row straight into the JSON text of the rows array. A row that would take
-// the text past the budget fails the call before its values are copied.
-DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns,
-                                    Budget& budget) {
-  const auto layout = row_layout(stmt, columns);
+// The column names in the statement's order, as the JSON text of an array.
+std::string column_names(sqlite3_stmt* stmt, int columns) {
   std::string text;
+  common::JsonWriter out(text);
+  out.begin_array();
+  for (int c = 0; c < columns; ++c) {
+    const char* name = sqlite3_column_name(stmt, c);
+    out.string(utf8::lossy(name != nullptr ? name : ""));
+  }
+  out.end_array();
+  return text;
+}
+
+// Steps every row straight into the JSON text of the rows. A row that would take the
+// text past the budget fails the call before its values are copied.
+DbResult<StatementResult> step_rows(Connection& conn, sqlite3_stmt* stmt, int columns,
+                                    RowShape shape, Budget& budget) {
+  const bool as_objects = shape == RowShape::objects;
+  const auto layout = as_objects ? row_layout(stmt, columns) : std::vector<std::pair<std::string, int>>{};
+  std::string text;
+  if (!as_objects) {
+    text = "{\"columns\":" + column_names(stmt, columns) + ",\"rows\":";
+  }
   common::JsonWriter out(text);
   out.begin_array();
   for (;;) {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) return conn.last_error(rc);
-    std::size_t need = text.size() + 3;
+    std::size_t need = text.size() + 4;
     for (const auto& [key, col] : layout) need += key.size() + column_size_hint(stmt, col) + 1;
+    for (int c = 0; !as_objects && c < columns; ++c) need += column_size_hint(stmt, c) + 1;
     if (need > budget.left) return too_large(budget.left);
-    out.begin_object();
-    for (const auto& [key, col] : layout) {
-      out.raw_key(key);
-      write_column(out, stmt, col);
+    if (as_objects) {
+      out.begin_object();
+      for (const auto& [key, col] : layout) {
+        out.raw_key(key);
+        write_column(out, stmt, col);
+      }
+      out.end_object();
+    } else {
+      out.begin_array();
+      for (int c = 0; c < columns; ++c) write_column(out, stmt, c);
+      out.end_array();
     }
-    out.end_object();
   }
   out.end_array();
+  if (!as_objects) text.push_back('}');
   // Escapes can outgrow the hint; the text is whole, so it is only measured.
   if (text.size() > budget.left) return too_large(budget.left);
   budget.left -= text.size();
@@ -121,7 +147,7 @@ DbResult<StatementResult> run_acquired(Connection& conn, sqlite3_stmt* stmt, con
     if (rc != SQLITE_OK) return conn.last_error(rc);
   }
   const int columns = sqlite3_column_count(stmt);
-  if (columns > 0) return step_rows(conn, stmt, columns, budget);
+  if (columns > 0) return step_rows(conn, stmt, columns, p.shape, budget);
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) {
     return DbError::make(ErrorCode::sql_error, "a statement without columns returned a row");
@@ -283,11 +309,12 @@ DbResult<BatchResult> run_resilient(Connection& conn, const std::vector<Prepared
 }  // namespace
 
 DbResult<StatementResult> Registry::execute(const std::string& handle, const std::string& sql,
-                                            nlohmann::json params) {
+                                            nlohmann::json params, RowShape shape) {
   std::vector<Stmt> statements;
   statements.push_back(Stmt{sql, std::move(params), std::nullopt, std::nullopt});
   auto prepared = prepare_all(statements);
   if (!prepared) return std::move(prepared).error();
+  prepared.value().front().shape = shape;
   auto found = lookup(handle);
   if (!found) return std::move(found).error();
   Connection& conn = *found.value().conn;
@@ -301,11 +328,11 @@ DbResult<StatementResult> Registry::execute(const std::string& handle, const std
 }
 
 DbResult<std::string> Registry::select(const std::string& handle, const std::string& sql,
-                                       nlohmann::json params) {
-  auto r = execute(handle, sql, std::move(params));
+                                       nlohmann::json params, RowShape shape) {
+  auto r = execute(handle, sql, std::move(params), shape);
   if (!r) return std::move(r).error();
   if (r.value().rows) return std::move(*r.value().rows);
-  return std::string("[]");
+  return std::string(shape == RowShape::objects ? "[]" : R"({"columns":[],"rows":[]})");
 }
 
 DbResult<BatchResult> Registry::batch(const std::string& handle, BatchMode mode,

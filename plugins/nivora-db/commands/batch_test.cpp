@@ -34,6 +34,25 @@ TEST(Select, AnswersRowsOrAnEmptyListForStatementsWithoutColumns) {
   EXPECT_EQ(f.rows("SELECT CAST(x'61ff' AS TEXT) AS s")[0]["s"], "a\xEF\xBF\xBD");
 }
 
+// The columns shape holds the same values as the objects: names once, in the statement's
+// order (a repeated name kept at each place), then one array per row.
+TEST(Select, AnswersColumnsOnceAndAnArrayPerRow) {
+  DbFixture f;
+  const auto columns = [&](const char* sql) {
+    auto r = f.registry.select(f.db, sql, json::array(), RowShape::columns);
+    EXPECT_TRUE(r) << sql;
+    return r ? json::parse(r.value()) : json();
+  };
+  EXPECT_EQ(columns("INSERT INTO t(v) VALUES ('x')"), json::parse(R"({"columns":[],"rows":[]})"));
+  EXPECT_EQ(f.count(), 1);
+  EXPECT_EQ(columns("SELECT 1 AS a, 2 AS a, 3 AS b"), json::parse(R"({"columns":["a","a","b"],"rows":[[1,2,3]]})"));
+  EXPECT_EQ(columns("SELECT 1e999 AS inf, x'00ff' AS b, NULL AS n, 'é' AS s, 1.5 AS r"),
+            json::parse(R"({"columns":["inf","b","n","s","r"],"rows":[[null,{"base64":"AP8="},null,"é",1.5]]})"));
+  EXPECT_EQ(columns("SELECT v, id FROM t WHERE id > 99"), json::parse(R"({"columns":["v","id"],"rows":[]})"));
+  EXPECT_EQ(columns("SELECT id, v FROM t UNION ALL SELECT 7, NULL ORDER BY 1"),
+            json::parse(R"({"columns":["id","v"],"rows":[[1,"x"],[7,null]]})"));
+}
+
 // Each JSON form of the bind table, read back through typeof() and the value.
 TEST(BindValues, BindEachJsonFormAsItsSqliteValue) {
   DbFixture f;
@@ -112,11 +131,13 @@ TEST(Select, RefusesAResultOverItsSizeLimit) {
       {"one long text", "SELECT printf('%.5000c', 'x') AS s"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    auto r = f.registry.select(f.db, c.sql, json::array());
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code, ErrorCode::too_large);
-    EXPECT_EQ(r.error().message, "the result is over its size limit of 4096 bytes");
+    for (const RowShape shape : {RowShape::objects, RowShape::columns}) {
+      SCOPED_TRACE(std::string(c.label) + (shape == RowShape::objects ? ", objects" : ", columns"));
+      auto r = f.registry.select(f.db, c.sql, json::array(), shape);
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error().code, ErrorCode::too_large);
+      EXPECT_EQ(r.error().message, "the result is over its size limit of 4096 bytes");
+    }
   }
   auto in_batch = f.registry.batch(f.db, BatchMode::atomic,
                                    {stmt("INSERT INTO t(v) VALUES ('a')"),

@@ -112,6 +112,15 @@ Arg<BatchMode> req_mode(nlohmann::json& args, const char* key) {
   return {refuse(key, "unknown variant, expected `atomic` or `resilient`")};
 }
 
+Arg<RowShape> opt_shape(nlohmann::json& args, const char* key) {
+  auto text = opt_string(args, key);
+  if (!text) return {std::get<1>(text.v)};
+  const std::optional<std::string> shape = value_of(text);
+  if (!shape || *shape == "objects") return {RowShape::objects};
+  if (*shape == "columns") return {RowShape::columns};
+  return {refuse(key, "unknown variant, expected `objects` or `columns`")};
+}
+
 Arg<Stmt> decode_stmt(nlohmann::json& value) {
   if (!value.is_object()) return {refuse("statements", "expected an object per statement")};
   Stmt stmt;

@@ -60,6 +60,8 @@ Arg<nlohmann::json> req_array(nlohmann::json& args, const char* key);
 Arg<nlohmann::json> req_object(nlohmann::json& args, const char* key);
 Arg<std::vector<std::string>> req_strings(nlohmann::json& args, const char* key);
 Arg<BatchMode> req_mode(nlohmann::json& args, const char* key);
+/// Absent or null: objects.
+Arg<RowShape> opt_shape(nlohmann::json& args, const char* key);
 Arg<std::vector<Stmt>> req_statements(nlohmann::json& args, const char* key);
 
 /// One `Stmt`; "params" absent means empty, null is refused; "group" and "expect" may be

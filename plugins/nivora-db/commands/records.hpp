@@ -16,6 +16,11 @@ namespace nivora_db {
 
 enum class BatchMode { atomic, resilient };
 
+/// How a select writes its rows: an object per row (column name to value), or the
+/// column names once and an array of values per row (a whole-table read is much less
+/// text and much less to parse that way).
+enum class RowShape { objects, columns };
+
 struct Expect {
   enum class Kind { exact, at_least };
   Kind kind = Kind::exact;

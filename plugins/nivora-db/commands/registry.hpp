@@ -70,10 +70,11 @@ class Registry {
   DbResult<Lookup> lookup(const std::string& handle);
 
   DbResult<StatementResult> execute(const std::string& handle, const std::string& sql,
-                                    nlohmann::json params);
-  /// The rows as the JSON text of an array.
+                                    nlohmann::json params, RowShape shape = RowShape::objects);
+  /// The rows as the JSON text of an array of objects, or with `RowShape::columns` of
+  /// {"columns": [names in the statement's order], "rows": [[values], ...]}.
   DbResult<std::string> select(const std::string& handle, const std::string& sql,
-                               nlohmann::json params);
+                               nlohmann::json params, RowShape shape = RowShape::objects);
   DbResult<BatchResult> batch(const std::string& handle, BatchMode mode,
                               std::vector<Stmt> statements);
 

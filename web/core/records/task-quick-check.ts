@@ -52,7 +52,8 @@ const isLegacyDate = (v: unknown): v is string =>
 const isTime = (v: unknown): v is string => typeof v === 'string' && TIME_FORM.test(v);
 const isOffset = (v: unknown): v is number => typeof v === 'number' && reminderOffsets.includes(v);
 
-function plainTags(v: unknown): TaskTagBrief[] | undefined {
+/** The tags as fresh plain briefs, or undefined when one is not plain. */
+export function plainTags(v: unknown): TaskTagBrief[] | undefined {
   if (v === undefined) return [];
   if (!Array.isArray(v)) return undefined;
   const out: TaskTagBrief[] = [];
@@ -93,9 +94,18 @@ export function quickTaskRecord(candidate: unknown): Task | undefined {
     estimateSeconds: n<number>(c.estimateSeconds), isSample: readFlag(c.isSample), extra: (c.extra ?? null) as Task['extra'],
     tags, createdAt: c.createdAt as string, updatedAt: c.updatedAt as string, deletedAt: n<string>(c.deletedAt),
   };
-  // The rules across fields: the schema words their issues.
-  if (task.dueTime !== null && task.dueDate === null) return undefined;
-  if (task.reminderOffsetMin !== null && task.dueTime === null) return undefined;
-  if (task.parentId !== null && task.parentId === task.id) return undefined;
-  return task;
+  return acrossFieldsHold(task) ? task : undefined;
+}
+
+// The rules across fields: the schema words their issues.
+const acrossFieldsHold = (task: Task): boolean =>
+  !(task.dueTime !== null && task.dueDate === null) && !(task.reminderOffsetMin !== null && task.dueTime === null) &&
+  !(task.parentId !== null && task.parentId === task.id);
+
+/**
+ * A candidate already in the record's shape (every member present, null for none, tags
+ * plain briefs, flags read) is its own record when `quickTaskRecord` would take it.
+ */
+export function checkedTask(candidate: Task): Task | undefined {
+  return fieldsPass(candidate) && acrossFieldsHold(candidate) ? candidate : undefined;
 }

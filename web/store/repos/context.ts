@@ -1,7 +1,7 @@
 // What every repository shares: the executor, the clock, ids, reading with the
 // invalid-row log, and writing through the apply pipeline.
 import type { IdGenerator } from '../../core/ids';
-import type { BindValue, Row, SqlExecutor } from '../executor';
+import type { BindValue, ColumnRows, Row, SqlExecutor } from '../executor';
 import type { SqlDialect } from '../rows/dialect';
 import type { ReadOutcome, InvalidRowLog } from '../rows/row-reader';
 import { applyOps, type ApplyOutcome } from '../write/apply';
@@ -24,6 +24,8 @@ export interface RepoContext {
   read<T>(outcome: ReadOutcome<T>): T | null;
   readAll<T>(outcomes: readonly ReadOutcome<T>[]): T[];
   select(sql: string, params?: readonly BindValue[]): Promise<Row[]>;
+  /** The rows as value arrays; for bulk reads. */
+  selectColumns(sql: string, params?: readonly BindValue[]): Promise<ColumnRows>;
   apply(ops: readonly WriteOp[], context: ApplyContext): Promise<ApplyOutcome>;
   /** The repositories' own writes: origin "command" at the given time or now. */
   command(ops: readonly WriteOp[], now?: string): Promise<ApplyOutcome>;
@@ -53,9 +55,28 @@ export function createRepoContext(
     read,
     readAll: <T>(outcomes: readonly ReadOutcome<T>[]) => outcomes.map(read).filter((v): v is T => v !== null),
     select: (sql, params) => executor.select(sql, params),
+    selectColumns: (sql, params) => (executor.selectColumns ? executor.selectColumns(sql, params) : columnsOf(executor.select(sql, params))),
     apply: (ops, context) => applyOps(executor, dialect, ops, context),
     command: (ops, at) => applyOps(executor, dialect, ops, { now: at ?? now(), origin: 'command' }),
   };
+}
+
+/** Where `name` sits in the value arrays (the later of two alike, as in a row object); read by name, as an executor of row objects gives the columns in its own order. */
+export function columnAt(table: ColumnRows, name: string): number {
+  return table.columns.lastIndexOf(name);
+}
+
+/** The value of one column in every row. */
+export function columnValues(table: ColumnRows, name: string): unknown[] {
+  const at = columnAt(table, name);
+  return table.rows.map((row) => row[at]);
+}
+
+// An executor without value arrays: the same rows, turned.
+async function columnsOf(selected: Promise<Row[]>): Promise<ColumnRows> {
+  const rows = await selected;
+  const columns = rows.length > 0 ? Object.keys(rows[0] as Row) : [];
+  return { columns, rows: rows.map((row) => columns.map((c) => row[c])) };
 }
 
 /** "$1, $2, …" for a list of values, starting after `offset` earlier parameters. */

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createRandomIds } from '../../core/ids';
-import type { SqlExecutor } from '../executor';
+import type { BindValue, SqlExecutor } from '../executor';
 import { sqliteDialect } from '../rows/dialect';
 import { migratedStore, T0 } from '../testing/fixtures';
 import { startHarness, type Harness } from '../testing/harness-executor';
@@ -13,18 +13,30 @@ beforeAll(() => {
 });
 afterAll(() => harness?.stop());
 
-/** Repositories reading `pageRows` task rows a call; `pages` counts the page reads. */
-function reposPaged(db: SqlExecutor, pageRows: number) {
+/**
+ * Repositories reading `pageRows` task rows a call; `pages` counts the page reads. Without
+ * `valueArrays` the executor answers row objects only, as an executor of its own may.
+ */
+function reposPaged(db: Required<SqlExecutor>, pageRows: number, valueArrays = true) {
   const counted = { pages: 0 };
   const executor: SqlExecutor = {
-    ...db,
+    dialect: db.dialect,
+    readOnly: db.readOnly,
     execute: (sql, params) => db.execute(sql, params),
     batch: (statements, mode) => db.batch(statements, mode),
     close: () => db.close(),
     select(sql, params) {
-      if (sql.includes('rowid IN')) counted.pages += 1;
+      if (sql.includes('ORDER BY rowid LIMIT')) counted.pages += 1;
       return db.select(sql, params);
     },
+    ...(valueArrays
+      ? {
+          selectColumns(sql: string, params?: readonly BindValue[]) {
+            if (sql.includes('ORDER BY rowid LIMIT')) counted.pages += 1;
+            return db.selectColumns(sql, params);
+          },
+        }
+      : {}),
   };
   let tick = 0;
   const repos = createRepositories(executor, sqliteDialect, {
@@ -37,7 +49,7 @@ function reposPaged(db: SqlExecutor, pageRows: number) {
 // Three lists, roots in each, subtrees two deep, tasks in two lists, tags, a
 // deleted subtree, a deleted list, a root in no list, an unreadable row with a
 // child, sort keys that tie up to the id, and an order the reader refuses.
-async function seeded(db: SqlExecutor): Promise<void> {
+async function seeded(db: Required<SqlExecutor>): Promise<void> {
   const { repos } = reposPaged(db, 1000);
   const ops: WriteOp[] = ['l0', 'l1', 'l2'].map((id, order) => ({ kind: 'list.insert', row: { id, title: id, order } }));
   for (let i = 0; i < 30; i += 1) {
@@ -63,7 +75,7 @@ describe('whole-store task reads in pages', () => {
   it('read the same tasks, in the same order, as one read of every row, a page a call', async () => {
     const db = await migratedStore(harness);
     await seeded(db);
-    const whole = reposPaged(db, 1_000_000);
+    const whole = reposPaged(db, 1_000_000, false);
     const paged = reposPaged(db, 7);
     const deleted = (await db.select('SELECT COUNT(*) AS n FROM tasks WHERE deleted_at IS NOT NULL'))[0]?.n as number;
     const total = (await db.select('SELECT COUNT(*) AS n FROM tasks'))[0]?.n as number;
@@ -75,7 +87,8 @@ describe('whole-store task reads in pages', () => {
       const got = await paged.repos.tasks.listAll(opts);
       expect(got).toStrictEqual(expected);
       const rows = 'includeDeleted' in opts ? total : total - deleted;
-      expect(paged.counted.pages).toBe(Math.ceil(rows / 7));
+      // A full last page asks once more, to find nothing after it.
+      expect(paged.counted.pages).toBe(Math.floor(rows / 7) + 1);
     }
     const all = await paged.repos.tasks.listAll({ includeDeleted: true });
     const ids = all.map((t) => t.id);

@@ -3,11 +3,11 @@ import { NotFoundError, DomainError } from '../../core/errors';
 import { K } from '../../core/k';
 import type { TaskStatus } from '../../core/records/fields';
 import type { Membership, Task, TaskTagBrief } from '../../core/records/records';
-import type { Row } from '../executor';
+import type { ColumnRows, Row } from '../executor';
 import { readTask } from '../rows/readers';
 import type { OutlineUpdate, TaskInsertRow, TaskPatch } from '../write/ops';
-import { readTaskPages, TASK_PAGE_ROWS, taskKeys, type PagedTaskRow } from './task-pages';
-import { inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
+import { readTaskRows, TASK_PAGE_ROWS, type PagedTaskRow } from './task-pages';
+import { columnAt, inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 
 export class TextTooLongError extends DomainError {
   readonly field: string;
@@ -43,12 +43,17 @@ function bySibling(a: Row, b: Row): number {
   return String(a.id) < String(b.id) ? -1 : String(a.id) > String(b.id) ? 1 : 0;
 }
 
-function tagsByTask(rows: readonly Row[]): Map<string, TaskTagBrief[]> {
+const TAG_COLUMNS = 'SELECT tt.task_id, t.id, t.name, t.color FROM task_tags tt JOIN tags t ON t.id = tt.tag_id WHERE t.deleted_at IS NULL';
+
+function tagsByTask(tables: readonly ColumnRows[]): Map<string, TaskTagBrief[]> {
   const map = new Map<string, TaskTagBrief[]>();
-  for (const r of rows) {
-    const list = map.get(String(r.task_id)) ?? [];
-    list.push({ id: String(r.id), name: String(r.name), color: (r.color ?? null) as string | null });
-    map.set(String(r.task_id), list);
+  for (const table of tables) {
+    const [taskId, id, name, color] = ['task_id', 'id', 'name', 'color'].map((c) => columnAt(table, c)) as number[];
+    for (const r of table.rows) {
+      const list = map.get(String(r[taskId])) ?? [];
+      list.push({ id: String(r[id]), name: String(r[name]), color: (r[color] ?? null) as string | null });
+      map.set(String(r[taskId]), list);
+    }
   }
   return map;
 }
@@ -56,27 +61,22 @@ function tagsByTask(rows: readonly Row[]): Map<string, TaskTagBrief[]> {
 const MEMBERSHIPS = 'SELECT m.task_id, m.list_id, m."order" FROM task_lists m JOIN tasks t ON t.id = m.task_id ' +
   'JOIN lists l ON l.id = m.list_id WHERE t.deleted_at IS NULL AND l.deleted_at IS NULL';
 const MEMBERSHIP_ORDER = 'm.list_id, m."order", m.rowid';
-const toMemberships = (rows: readonly Row[]): Membership[] =>
-  rows.map((r) => ({ taskId: String(r.task_id), listId: String(r.list_id), order: Number(r.order) }));
+function toMemberships(table: ColumnRows): Membership[] {
+  const [taskId, listId, order] = ['task_id', 'list_id', 'order'].map((c) => columnAt(table, c)) as number[];
+  return table.rows.map((r) => ({ taskId: String(r[taskId]), listId: String(r[listId]), order: Number(r[order]) }));
+}
 
 export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
   async function tagsFor(taskIds: readonly string[]): Promise<Map<string, TaskTagBrief[]>> {
-    const rows = await inChunks(taskIds, TASK_SLICE, (slice) =>
-      ctx.select(
-        'SELECT tt.task_id, t.id, t.name, t.color FROM task_tags tt JOIN tags t ON t.id = tt.tag_id ' +
-          `WHERE t.deleted_at IS NULL AND tt.task_id IN (${placeholders(slice.length)}) ORDER BY t.name, t.id`,
-        slice,
-      ),
-    );
-    return tagsByTask(rows);
+    const tables = await inChunks(taskIds, TASK_SLICE, async (slice) => [
+      await ctx.selectColumns(`${TAG_COLUMNS} AND tt.task_id IN (${placeholders(slice.length)}) ORDER BY t.name, t.id`, slice),
+    ]);
+    return tagsByTask(tables);
   }
 
   // Every task's tags in one query, for reads of the whole store.
   async function allTags(): Promise<Map<string, TaskTagBrief[]>> {
-    return tagsByTask(await ctx.select(
-      'SELECT tt.task_id, t.id, t.name, t.color FROM task_tags tt JOIN tags t ON t.id = tt.tag_id ' +
-        'WHERE t.deleted_at IS NULL ORDER BY t.name, t.id',
-    ));
+    return tagsByTask([await ctx.selectColumns(`${TAG_COLUMNS} ORDER BY t.name, t.id`)]);
   }
 
   async function toTasks(rows: readonly Row[], tags?: Map<string, TaskTagBrief[]>): Promise<Task[]> {
@@ -113,15 +113,16 @@ export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
   }
 
   /** The root rows of each list, lists in the order the rows name them. */
-  function rootsByList<R extends Row>(rows: readonly Row[], byId: ReadonlyMap<string, R>): R[][] {
+  function rootsByList<R extends Row>(roots: ColumnRows, byId: ReadonlyMap<string, R>): R[][] {
     const out: R[][] = [];
+    const [listAt, idAt] = [columnAt(roots, 'list_id'), columnAt(roots, 'id')];
     let listId: unknown = undefined;
-    for (const r of rows) {
-      if (r.list_id !== listId) {
-        listId = r.list_id;
+    for (const r of roots.rows) {
+      if (r[listAt] !== listId) {
+        listId = r[listAt];
         out.push([]);
       }
-      const root = byId.get(String(r.id));
+      const root = byId.get(String(r[idAt]));
       if (root !== undefined) out[out.length - 1].push(root);
     }
     return out;
@@ -182,16 +183,16 @@ export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
     // order, and all task tags.
     async listAll(opts: Include = {}): Promise<Task[]> {
       const includeDeleted = opts.includeDeleted === true;
-      const [keys, roots, tags] = await Promise.all([
-        taskKeys(ctx, SIBLING_ORDER, includeDeleted),
-        ctx.select(
+      const tags = allTags();
+      const [rows, roots] = await Promise.all([
+        readTaskRows(ctx, SIBLING_ORDER, tags, includeDeleted, pageRows),
+        ctx.selectColumns(
           'SELECT m.list_id, t.id FROM task_lists m JOIN tasks t ON t.id = m.task_id JOIN lists l ON l.id = m.list_id ' +
             'WHERE t.parent_id IS NULL AND t.deleted_at IS NULL AND l.deleted_at IS NULL ' +
             'ORDER BY l."order", l.created_at, l.id, m."order", t."order", t.created_at, t.id',
         ),
-        allTags(),
+        tags,
       ]);
-      const rows = await readTaskPages(ctx, keys, SIBLING_ORDER, tags, includeDeleted, pageRows);
       const live = includeDeleted ? rows.filter((r) => r.deleted_at === null || r.deleted_at === undefined) : rows;
       const byId = indexById(live);
       const children = childrenOf(live);
@@ -222,17 +223,17 @@ export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
       return rows.map((r) => String(r.id));
     },
     async memberships(): Promise<Membership[]> {
-      return toMemberships(await ctx.select(`${MEMBERSHIPS} ORDER BY ${MEMBERSHIP_ORDER}`));
+      return toMemberships(await ctx.selectColumns(`${MEMBERSHIPS} ORDER BY ${MEMBERSHIP_ORDER}`));
     },
     /** The memberships `memberships` holds of these tasks and of these lists, in one query. */
     async membershipsOf(taskIds: readonly string[], listIds: readonly string[]): Promise<Membership[]> {
       // The rows are picked by key first: with the two sets OR-ed in the WHERE, SQLite walks every live list's rows.
-      const rows = await ctx.select(
+      const table = await ctx.selectColumns(
         `${MEMBERSHIPS} AND m.rowid IN (SELECT rowid FROM task_lists WHERE task_id IN (${ctx.dialect.jsonTextValues('$1')}) ` +
           `UNION SELECT rowid FROM task_lists WHERE list_id IN (${ctx.dialect.jsonTextValues('$2')})) ORDER BY ${MEMBERSHIP_ORDER}`,
         [JSON.stringify([...new Set(taskIds)]), JSON.stringify([...new Set(listIds)])],
       );
-      return toMemberships(rows);
+      return toMemberships(table);
     },
     async create(input: TaskInput): Promise<Task> {
       checkTextLimit('notes', input.notes, null, notesMax);

@@ -12,8 +12,11 @@ import { rowReader, type ReadOutcome } from './row-reader';
 import { salvageTask } from './task-salvage';
 
 const READ_STATUS: Record<string, string> = { open: 'todo', wip: 'in_progress', done: 'done' };
-const statusOf = (v: unknown): string => (typeof v === 'string' ? (READ_STATUS[v] ?? 'todo') : 'todo');
+export const statusOf = (v: unknown): string => (typeof v === 'string' ? (READ_STATUS[v] ?? 'todo') : 'todo');
 const EPOCH = '1970-01-01T00:00:00.000Z';
+
+/** A task's tags as its record holds them. */
+export const byTagName = (a: TaskTagBrief, b: TaskTagBrief) => a.name.localeCompare(b.name);
 
 const stamps = (row: Row) => ({ createdAt: row.created_at, updatedAt: row.updated_at, deletedAt: row.deleted_at ?? null });
 
@@ -51,7 +54,7 @@ export function readTask(row: Row, tags: readonly TaskTagBrief[] = []): ReadOutc
     reminderOffsetMin: r.value('reminder_offset_min'), recurrence: r.json('recurrence'), order: row.order,
     completedAt: r.value('completed_at'), autoComplete: readFlag(row.auto_complete),
     estimateSeconds: r.value('time_estimate_seconds'), isSample: readFlag(row.is_sample), extra: r.extra(),
-    tags: [...tags].sort((a, b) => a.name.localeCompare(b.name)), ...stamps(row),
+    tags: [...tags].sort(byTagName), ...stamps(row),
   };
   return salvageTask(row, candidate, r.finish(taskSchema, candidate, 'id', quickTaskRecord));
 }

@@ -11,7 +11,7 @@ export const T0 = '2026-03-01T10:00:00.000Z';
 let stores = 0;
 
 /** A fresh store at the current schema, origin "dev-test". */
-export async function migratedStore(harness: Harness): Promise<SqlExecutor> {
+export async function migratedStore(harness: Harness): Promise<Required<SqlExecutor>> {
   stores += 1;
   const db = harness.open(`store-${stores}.db`);
   await openStore(db, { origin: 'dev-test', role: 'client', timeZone: fixedZone(0), now: T0, log: () => undefined });

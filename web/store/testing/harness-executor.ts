@@ -20,7 +20,7 @@ export interface Harness {
   invoke: Invoke;
   dataRoot: string;
   /** Opens `name` (a file in the data root) as a store executor. */
-  open(name?: string): SqlExecutor;
+  open(name?: string): Required<SqlExecutor>;
   stop(): Promise<void>;
 }
 
