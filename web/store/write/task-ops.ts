@@ -288,6 +288,7 @@ export async function taskReorderInList(c: WriteComposer, op: OpOf<'task.reorder
   const known = new Set(members);
   const given = [...new Set(op.ids)].filter((id) => known.has(id));
   const chosen = new Set(given);
+  const rewritten = (c.scope.linkTaskIds ??= new Set());
   [...given, ...members.filter((id) => !chosen.has(id))].forEach((taskId, position) => {
     // Only links whose order changes: a long list's move writes the few it moved.
     const inCall = linkOrderInCall(c, taskId, op.listId);
@@ -296,6 +297,7 @@ export async function taskReorderInList(c: WriteComposer, op: OpOf<'task.reorder
     const p = params();
     c.add(`UPDATE task_lists SET "order" = ${p(position)} WHERE task_id = ${p(taskId)} AND list_id = ${p(op.listId)}`, p);
     noteLinkOrder(c, taskId, op.listId, position);
+    rewritten.add(taskId);
   });
   c.scope.listIds.add(op.listId);
 }
