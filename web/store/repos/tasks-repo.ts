@@ -227,8 +227,9 @@ export function createTasksRepo(ctx: RepoContext, pageRows = TASK_PAGE_ROWS) {
     /** The memberships `memberships` holds of these tasks and of these lists, in one query. */
     async membershipsOf(taskIds: readonly string[], listIds: readonly string[]): Promise<Membership[]> {
       const rows = await ctx.select(
-        `${MEMBERSHIPS} AND (m.task_id IN (${ctx.dialect.jsonTextValues('$1')}) OR m.list_id IN (${ctx.dialect.jsonTextValues('$2')})) ` +
-          `ORDER BY ${MEMBERSHIP_ORDER}`,
+        // The links by each key's own index: an OR of the two keys makes SQLite walk every live list's links.
+        `${MEMBERSHIPS} AND m.rowid IN (SELECT rowid FROM task_lists WHERE task_id IN (${ctx.dialect.jsonTextValues('$1')}) ` +
+          `UNION SELECT rowid FROM task_lists WHERE list_id IN (${ctx.dialect.jsonTextValues('$2')})) ORDER BY ${MEMBERSHIP_ORDER}`,
         [JSON.stringify([...new Set(taskIds)]), JSON.stringify([...new Set(listIds)])],
       );
       return toMemberships(rows);
