@@ -6,7 +6,7 @@ import type { BindValue } from '../executor';
 import { countOf, ORIGIN_SELECT, params, type WriteComposer } from './composer';
 import type { OpOf, TaskPatch } from './ops';
 import { addTombstone, addUntombstone, flagValue, jsonValue, patchColumns, type ColumnMap } from './shared';
-import { linkOrderInCall, noteLinkOrder } from './link-orders';
+import { linkOrdersInCall, noteLinkOrder } from './link-orders';
 
 const STORED_STATUS: Record<string, string> = { todo: 'open', in_progress: 'wip', done: 'done' };
 
@@ -289,10 +289,10 @@ export async function taskReorderInList(c: WriteComposer, op: OpOf<'task.reorder
   const given = [...new Set(op.ids)].filter((id) => known.has(id));
   const chosen = new Set(given);
   const rewritten = (c.scope.linkTaskIds ??= new Set());
+  const inCall = linkOrdersInCall(c, op.listId);
   [...given, ...members.filter((id) => !chosen.has(id))].forEach((taskId, position) => {
     // Only links whose order changes: a long list's move writes the few it moved.
-    const inCall = linkOrderInCall(c, taskId, op.listId);
-    const current = inCall === undefined ? stored.get(taskId) : inCall;
+    const current = inCall.has(taskId) ? inCall.get(taskId) : stored.get(taskId);
     if (current === position) return;
     const p = params();
     c.add(`UPDATE task_lists SET "order" = ${p(position)} WHERE task_id = ${p(taskId)} AND list_id = ${p(op.listId)}`, p);
