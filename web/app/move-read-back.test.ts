@@ -62,6 +62,33 @@ describe('a move read back by id matches a full read', () => {
   });
 });
 
+// A reorder reads back the links the store says it rewrote, not the whole
+// list: with gaps and ties in the stored orders the first move rewrites
+// them all, the next only the two that swapped.
+describe('a reorder read back by its rewritten links', () => {
+  const store = appsOnStore();
+
+  it('ends as a full read after moves over gaps and ties', async () => {
+    const spaced = (['r1', 'r2', 'r3'] as const).map((taskId, i): WriteOp =>
+      ({ kind: 'restore.upsert', entity: 'task_lists', row: { taskId, listId: 'A', order: [4, 4, 9][i] }, stamp: null }));
+    const w = await store.open([...seed, ...spaced]);
+    w.app.commands.register(SUBTASK_COMMANDS);
+    const linkReads = vi.spyOn(w.repos.tasks, 'membershipsOf');
+    const moves = [['r3', 'up'], ['r1', 'down'], ['r2', 'up']] as const;
+    for (const [taskId, direction] of moves) {
+      expect((await w.app.commands.run('sub.reorder', { taskId, listId: 'A', direction })).ok).toBe(true);
+      await w.app.readModel.settled();
+    }
+    expect(linkReads.mock.calls.map(([taskIds, listIds]) => [[...taskIds].sort(), listIds])).toEqual([
+      [['r1', 'r2', 'r3'], []], [['r1', 'r3'], []], [['r1', 'r2'], []],
+    ]);
+    const held = w.app.data.snapshot();
+    const stored = asViewsRead(await w.repos.tasks.listAll({ includeDeleted: true }), await w.repos.tasks.memberships());
+    expect(asViewsRead(held.tasks, held.memberships)).toEqual(stored);
+    expect(stored.byList.find(([listId]) => listId === 'A')?.[1]).toEqual(['r3@0', 'r2@1', 'r1@2']);
+  });
+});
+
 // Once a move has been read back, the next one paints its rows where the
 // read-back puts them: the read-back then publishes no second model.
 describe('a move painted where its read-back puts it', () => {

@@ -155,11 +155,15 @@ describe('mergeByIdChanges', () => {
   const edit = { taskIds: ['task_a'] };
   const create = { taskIds: ['task_n'], links: [{ taskId: 'task_n', listId: 'list_a', order: 4 }] };
   const move = { taskIds: ['task_b', 'task_a'], listIds: ['list_a'] };
+  const reorder = (listId: string, ...linkTaskIds: string[]) => ({ taskIds: [], listIds: [listId], linkTaskIds });
   it.each<[string, (ByIdChange | undefined)[], ByIdChange | undefined]>([
     ['nothing', [], undefined],
     ['an edit and a creation', [edit, create], { taskIds: ['task_a', 'task_n'], links: create.links }],
     ['an edit and a move', [edit, move], { taskIds: ['task_a', 'task_b'], listIds: ['list_a'] }],
     ['an edit and a change that read whole parts', [edit, undefined], undefined],
+    ['two reorders naming the links they rewrote', [reorder('list_a', 'task_a'), reorder('list_b', 'task_c')],
+      { taskIds: [], listIds: ['list_a', 'list_b'], linkTaskIds: ['task_a', 'task_c'] }],
+    ['a reorder and a move of a whole list', [reorder('list_a', 'task_a'), move], { taskIds: ['task_b', 'task_a'], listIds: ['list_a'] }],
   ])('merges %s', (_label, changes, merged) => {
     expect(mergeByIdChanges(changes)).toEqual(merged);
   });

@@ -7,11 +7,15 @@ import type { ReloadScope, SnapshotPart } from './snapshot';
 
 const ids = z.array(z.string());
 
-/** The tasks a by-id read covers; `listIds` also reads the links of those lists, `links` are a creation's. */
+/**
+ * The tasks a by-id read covers; `listIds` also reads the links of those
+ * lists (only `linkTaskIds`' and the tasks' links, when given), `links` are a creation's.
+ */
 export const byIdChangeSchema = z
   .object({
     taskIds: ids,
     listIds: ids.optional(),
+    linkTaskIds: ids.optional(),
     links: z.array(z.object({ taskId: z.string(), listId: z.string(), order: z.number().int() }).strict()).optional(),
   })
   .strict();
@@ -26,6 +30,7 @@ export function byIdChangeOf(scope: ReloadScope, links: readonly Membership[]): 
   return {
     taskIds: [...scope.taskIds],
     ...(scope.listIds ? { listIds: [...scope.listIds] } : {}),
+    ...(scope.listIds && scope.linkTaskIds ? { linkTaskIds: [...scope.linkTaskIds] } : {}),
     ...(links.length > 0 ? { links: links.map(({ taskId, listId, order }) => ({ taskId, listId, order })) } : {}),
   };
 }
@@ -40,7 +45,7 @@ export function byIdReloadOf(named: ReadonlySet<SnapshotPart>, change: ByIdChang
   const parts = new Set(named).add('memberships');
   if (taskIds.size === 0) parts.delete('tasks');
   else parts.add('tasks');
-  return { parts, taskIds, listIds: new Set(change.listIds) };
+  return { parts, taskIds, listIds: new Set(change.listIds), ...(change.linkTaskIds ? { linkTaskIds: new Set(change.linkTaskIds) } : {}) };
 }
 
 /** Changes batched in one frame keep a by-id read only when each of them allowed one. */
@@ -48,6 +53,8 @@ export function mergeByIdChanges(changes: readonly (ByIdChange | undefined)[]): 
   if (changes.length === 0) return undefined;
   const taskIds = new Set<string>();
   let listIds: Set<string> | null = null;
+  // Some tasks' links stand for their lists only while every change with lists names them.
+  let linkTaskIds: Set<string> | null = new Set();
   const links: Membership[] = [];
   for (const change of changes) {
     if (change === undefined) return undefined;
@@ -55,8 +62,14 @@ export function mergeByIdChanges(changes: readonly (ByIdChange | undefined)[]): 
     if (change.listIds) {
       listIds ??= new Set();
       for (const id of change.listIds) listIds.add(id);
+      if (!change.linkTaskIds) linkTaskIds = null;
+      else for (const id of change.linkTaskIds) linkTaskIds?.add(id);
     }
     if (change.links) links.push(...change.links);
   }
-  return { taskIds: [...taskIds], ...(listIds ? { listIds: [...listIds] } : {}), ...(links.length > 0 ? { links } : {}) };
+  return {
+    taskIds: [...taskIds],
+    ...(listIds ? { listIds: [...listIds], ...(linkTaskIds ? { linkTaskIds: [...linkTaskIds] } : {}) } : {}),
+    ...(links.length > 0 ? { links } : {}),
+  };
 }

@@ -36,6 +36,8 @@ function covers(wide: ReloadScope, narrow: ReloadScope): boolean {
   if (readsLinks(narrow) && !allLinks(wide)) {
     if (!readsLinks(wide) || allLinks(narrow)) return false;
     if (!within(narrow.listIds, wide.listIds as ReadonlySet<string>) || !within(narrow.taskIds, wide.taskIds as ReadonlySet<string>)) return false;
+    // A read of some tasks' links in those lists covers only a read of fewer tasks' links.
+    if (wide.linkTaskIds && !within(narrow.linkTaskIds, new Set([...(wide.taskIds ?? []), ...wide.linkTaskIds]))) return false;
   }
   return true;
 }
@@ -108,7 +110,7 @@ export function createDataModel(options: {
       const parts = new Set(scope.parts);
       if (scope.taskIds !== null && scope.listIds === undefined) parts.delete('memberships');
       const shown = () => store.getState().snapshot;
-      base = withMemberships(await reloadSnapshot(repos, base, parts, scope.taskIds, scope.listIds, shown), memberships);
+      base = withMemberships(await reloadSnapshot(repos, base, parts, scope.taskIds, scope.listIds, scope.linkTaskIds, shown), memberships);
       for (const seq of covered) {
         layers.delete(seq);
         scopes.delete(seq);

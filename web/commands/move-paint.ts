@@ -1,8 +1,6 @@
 // A move's paint puts the rows it moved where its read-back will put them,
 // through the window of the roots it touched, so the read-back finds the
 // array it already shows and nothing is drawn twice.
-import type { Membership } from '../core/records/records';
-import { positionsOf, replaceLinks } from '../core/tasks/link-index';
 import { outlineWindow, type OutlineTouch } from '../core/tasks/outline-window';
 import type { DataSnapshot } from './snapshot';
 import type { WriteOp } from './store-shapes';
@@ -33,28 +31,10 @@ export function moveTouch(writes: readonly WriteOp[]): OutlineTouch | null {
   return taskIds.size + listIds.size === 0 ? null : { taskIds, listIds };
 }
 
-/**
- * A reorder writes every link of its list; those whose order stayed keep
- * the held object, so the read model sees only the links that moved.
- */
-function keptLinks(before: readonly Membership[], after: readonly Membership[], listIds: ReadonlySet<string>): readonly Membership[] {
-  if (before === after || before.length !== after.length || listIds.size === 0) return after;
-  const held = new Map<Membership, Membership>();
-  const positions = positionsOf(after, [], listIds);
-  for (const at of positions) {
-    const was = before[at];
-    const now = after[at];
-    if (was !== now && was.taskId === now.taskId && was.listId === now.listId && was.order === now.order) held.set(now, was);
-  }
-  return held.size === 0 ? after : replaceLinks(after, positions, (link) => held.get(link) ?? link);
-}
-
 /** `after` (a move laid over `before`) with its moved rows re-placed, when the window can vouch for it. */
 export function placedAfterMove(before: DataSnapshot, after: DataSnapshot, writes: readonly WriteOp[]): DataSnapshot {
   const touch = moveTouch(writes);
   if (touch === null) return after;
-  const memberships = keptLinks(before.memberships, after.memberships, touch.listIds);
-  const tasks = outlineWindow(before.tasks, after.tasks, memberships, before.memberships, after.lists, touch);
-  const placed = tasks ?? after.tasks;
-  return placed === after.tasks && memberships === after.memberships ? after : { ...after, tasks: placed, memberships };
+  const tasks = outlineWindow(before.tasks, after.tasks, after.memberships, before.memberships, after.lists, touch);
+  return tasks === null || tasks === after.tasks ? after : { ...after, tasks };
 }

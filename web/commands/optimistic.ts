@@ -2,7 +2,7 @@
 // snapshot at once, before the store confirms them.
 import { K } from '../core/k';
 import type { ListProject, Membership, Task, TaskTagBrief } from '../core/records/records';
-import { appendLinks, linksOfList, linksOfTask, replaceInList } from '../core/tasks/link-index';
+import { appendLinks, changedInList, linksOfList, linksOfTask } from '../core/tasks/link-index';
 import { insertionPointOf } from '../core/tasks/placement-index';
 import { insertAt, positionOf, replaceById } from '../core/tasks/tree-index';
 import type { RecordPatch, TypedEntry } from './definitions';
@@ -174,11 +174,8 @@ const effects: Readonly<Record<string, Effect>> = {
   'task.setLists': setLists,
   'task.reorderInList': (s, op) => {
     const at = new Map(strings(op.ids).map((id, i) => [id, i]));
-    // A link whose order stays keeps its object, so the views see only the links that moved.
-    return { ...s, memberships: replaceInList(s.memberships, String(op.listId), (m) => {
-      const order = at.get(m.taskId);
-      return order === undefined || order === m.order ? m : { ...m, order };
-    }) };
+    const moved = (m: Membership) => at.get(m.taskId) ?? m.order;
+    return { ...s, memberships: changedInList(s.memberships, String(op.listId), (m) => (moved(m) === m.order ? m : { ...m, order: moved(m) })) };
   },
   'membership.remove': (s, op) => ({ ...s, memberships: s.memberships.filter((m) => m.taskId !== op.taskId || m.listId !== op.listId) }),
   'list.update': (s, op) => ({ ...s, lists: mapById(s.lists, op.id, (r) => ({ ...r, ...asRecord(op.patch) })) }),

@@ -45,6 +45,8 @@ export interface ReloadScope {
   readonly taskIds: ReadonlySet<string> | null;
   /** When given, only the memberships of these lists and of `taskIds` are read again. */
   readonly listIds?: ReadonlySet<string>;
+  /** With `listIds`: their links changed only at these tasks' (and `taskIds`'), so only those links are read. */
+  readonly linkTaskIds?: ReadonlySet<string>;
 }
 
 export const fullScope: ReloadScope = Object.freeze({ parts: new Set(snapshotParts), taskIds: null });
@@ -140,7 +142,7 @@ const byIdKind = (op: Op) => {
  */
 export function moveReload(
   writes: readonly WriteOp[],
-  scope: { readonly taskIds: readonly string[]; readonly listIds: readonly string[] },
+  scope: { readonly taskIds: readonly string[]; readonly listIds: readonly string[]; readonly linkTaskIds?: readonly string[] },
   named: ReadonlySet<SnapshotPart>,
 ): ReloadScope | null {
   const ops = writes as readonly Op[];
@@ -154,7 +156,9 @@ export function moveReload(
   const parts = new Set(named).add('memberships');
   if (taskIds.size === 0) parts.delete('tasks');
   else parts.add('tasks');
-  return { parts, taskIds, listIds: new Set(scope.listIds) };
+  // The store names the links its reorders rewrote: a long list's move reads those, not the list.
+  const linkTaskIds = scope.linkTaskIds && scope.linkTaskIds.length <= BY_ID_MAX ? { linkTaskIds: new Set(scope.linkTaskIds) } : {};
+  return { parts, taskIds, listIds: new Set(scope.listIds), ...linkTaskIds };
 }
 
 /** The memberships that root inserts of a batch create, to patch into a by-id reload. */
@@ -181,6 +185,7 @@ export async function reloadSnapshot(
   parts: ReadonlySet<SnapshotPart>,
   taskIds: ReadonlySet<string> | null,
   listIds?: ReadonlySet<string>,
+  linkTaskIds?: ReadonlySet<string>,
   shown?: () => DataSnapshot,
 ): Promise<DataSnapshot> {
   if (parts.size === 0) return base;
@@ -191,10 +196,12 @@ export async function reloadSnapshot(
   // A store without these readers keeps what the base had.
   const { templates: templateRepo, dependencies: dependencyRepo } = repos;
   const { membershipsOf } = repos.tasks;
-  const narrowLinks = listIds && membershipsOf
+  const linkTasks = linkTaskIds ? new Set([...(taskIds ?? []), ...linkTaskIds]) : (taskIds ?? new Set<string>());
+  const linkLists = linkTaskIds ? new Set<string>() : listIds;
+  const narrowLinks = linkLists && membershipsOf
     ? async () => {
-      const fetched = await membershipsOf([...(taskIds ?? [])], [...listIds]);
-      return mergeLinks(base.memberships, fetched, taskIds ?? new Set(), listIds, shown?.().memberships);
+      const fetched = await membershipsOf([...linkTasks], [...linkLists]);
+      return mergeLinks(base.memberships, fetched, linkTasks, linkLists, shown?.().memberships);
     }
     : null;
   const [tasks, memberships, lists, projects, listProjects, tags, templates, dependencies] = await Promise.all([

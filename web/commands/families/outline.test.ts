@@ -3,7 +3,7 @@ import { startHarness, type Harness } from '../../store/testing/harness-executor
 import type { CommandResult } from '../definitions';
 import type { DataSnapshot } from '../snapshot';
 import type { WriteOp } from '../store-shapes';
-import { makeList, makeSnapshot, makeTask, sequentialIds } from '../testing/fixtures';
+import { makeList, makeSnapshot, makeTask, sequentialIds, T0 as AT } from '../testing/fixtures';
 import { membershipFacts, roundTripStore, taskFacts } from '../testing/store-roundtrip';
 import { dropTaskInOutline, indentTask, moveTaskUpDown, outdentTask } from './outline';
 
@@ -105,5 +105,41 @@ describe('outline refusals', () => {
 
   it('moving the first task up changes nothing', () => {
     expect(moveTaskUpDown(snapshot, { taskId: 'r', listId: 'A', direction: 'up' }, NOW, sequentialIds()).writes).toEqual([]);
+  });
+});
+
+// Up and down of a root swap it with its neighbour in the list's root order
+// without building the outline; a drop before or after that neighbour builds
+// it. Ties in the link order, a deleted root, subtasks (one living in
+// another list) and a second list must not make the two disagree.
+describe('moving a root up or down', () => {
+  const snapshot = makeSnapshot({
+    lists: [makeList({ id: 'A' }), makeList({ id: 'B', order: 1 })],
+    tasks: [
+      makeTask({ id: 'r2', listId: 'A', order: 3 }), makeTask({ id: 'r1', listId: 'A', order: 7 }),
+      makeTask({ id: 'dead', listId: 'A', deletedAt: AT }), makeTask({ id: 'r3', listId: 'B', order: 1 }),
+      makeTask({ id: 'r4', listId: 'A' }), makeTask({ id: 'k1', listId: 'B', parentId: 'r3' }),
+      makeTask({ id: 'k2', listId: 'A', parentId: 'k1', status: 'done' }),
+    ],
+    memberships: [
+      { taskId: 'r2', listId: 'A', order: 0 }, { taskId: 'r1', listId: 'A', order: 0 }, { taskId: 'dead', listId: 'A', order: 1 },
+      { taskId: 'r4', listId: 'A', order: 5 }, { taskId: 'r3', listId: 'A', order: 1 }, { taskId: 'r3', listId: 'B', order: 0 },
+    ],
+  });
+  const order = ['r1', 'r2', 'r3', 'r4'];
+  const cases = order.flatMap((taskId, at) => (['up', 'down'] as const).map((direction) => [taskId, at, direction] as const));
+  it.each(cases)('%s (at %i) %s plans what the outline plans', (taskId, at, direction) => {
+    const got = moveTaskUpDown(snapshot, { taskId, listId: 'A', direction }, NOW, sequentialIds());
+    const neighbour = order[direction === 'up' ? at - 1 : at + 1];
+    if (neighbour === undefined) {
+      expect(got.writes).toEqual([]);
+      return;
+    }
+    const zone = direction === 'up' ? 'before' : 'after';
+    const outline = dropTaskInOutline(snapshot, { taskId, listId: 'A', targetId: neighbour, zone }, NOW, sequentialIds());
+    expect(got.writes).toEqual(outline.writes);
+    expect(got.events).toEqual(outline.events);
+    expect(got.undo?.inverse).toEqual(outline.undo?.inverse);
+    expect(got.writes.find((w) => w.kind === 'task.reorderInList')).toMatchObject({ ids: expect.arrayContaining(order) });
   });
 });

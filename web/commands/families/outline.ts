@@ -217,8 +217,31 @@ export function moveTaskUpDown(
   now: string,
   ids: IdGenerator,
 ): CommandResult {
+  const label = input.direction === 'up' ? 'task.moveUp' : 'task.moveDown';
+  const root = rootSwap(snapshot, input);
+  if (root !== undefined) return root === null ? emptyResult : moveResult(snapshot, input, root.task, root.plan, label, now, ids);
   const { nodes, task } = outlineOf(snapshot, input);
   const plan = moveSibling(nodes, task.id, input.direction);
   if (!plan) return emptyResult;
-  return moveResult(snapshot, input, task, plan, input.direction === 'up' ? 'task.moveUp' : 'task.moveDown', now, ids);
+  return moveResult(snapshot, input, task, plan, label, now, ids);
+}
+
+/**
+ * A root moved up or down swaps places with its neighbour in the list's root
+ * order: the plan the whole outline gives, without building the outline.
+ * Undefined when the task is not one of the list's roots (the outline decides).
+ */
+function rootSwap(
+  snapshot: OutlineSnapshot,
+  input: OutlineInput & { direction: 'up' | 'down' },
+): { task: Task; plan: OutlineMove } | null | undefined {
+  if (!liveListOf(snapshot.lists, input.listId)) return undefined;
+  const order = rootOrderOf(snapshot, input.listId);
+  const at = order.indexOf(input.taskId);
+  if (at < 0) return undefined;
+  const other = input.direction === 'up' ? at - 1 : at + 1;
+  if (other < 0 || other >= order.length) return null;
+  [order[at], order[other]] = [order[other] as string, order[at] as string];
+  const task = treeIndexOf(snapshot.tasks).byId.get(input.taskId) as Task;
+  return { task, plan: { draggedParentId: null, updates: order.map((id, i) => moveUpdate(id, null, i)) } };
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { appendLinks, linksOfList, linksOfTask, replaceInList } from './link-index';
+import { appendLinks, changedInList, linksOfList, linksOfTask, replaceInList } from './link-index';
 
 type Link = { readonly taskId: string; readonly listId: string; readonly order: number };
 
@@ -22,6 +22,7 @@ describe('the memberships index carried over appends', () => {
     ['a straight run', 60, 0],
     ['a branch from the older array each time', 60, 1],
     ['a branch and a reorder of a list each time', 40, 2],
+    ['a branch, a reorder and a move of a few links of another list each time', 40, 3],
   ])('reads as a fresh build after %s', (_label, runs, branching) => {
     let links: readonly Link[] = Array.from({ length: 30 }, (_, i) => ({ taskId: `t${i}`, listId: LISTS[i % 3], order: i }));
     linksOfList(links, 'a');
@@ -33,6 +34,7 @@ describe('the memberships index carried over appends', () => {
       linksOfTask(painted, link.taskId);
       let next: readonly Link[] = branching > 0 ? appendLinks(links, [{ ...link }]) : painted;
       if (branching > 1) next = replaceInList(next, LISTS[n % 3], (m) => ({ ...m, order: m.order + 1 }));
+      if (branching > 2) next = changedInList(next, LISTS[(n + 1) % 3], (m) => (m.order % 3 === 0 ? { ...m, order: m.order + 1 } : m));
       versions.push(painted, next);
       links = next;
     }

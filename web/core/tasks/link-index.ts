@@ -180,3 +180,15 @@ export function replaceInList<T extends TaskListLink>(links: readonly T[], listI
   // A copy: the positions array may grow in place with later appends.
   return replaceAt(links, shape, [...(shape.byList.get(listId) ?? [])], change);
 }
+
+/**
+ * The list's links that `change` gives a new object replaced in place (each
+ * keeps its task and list, so the index carries over); the same array when
+ * it changes none. The others keep their objects: a reorder shows as the few
+ * links that moved.
+ */
+export function changedInList<T extends TaskListLink>(links: readonly T[], listId: string, change: (link: T) => T): readonly T[] {
+  const shape = shapeOf(links);
+  const changed = (shape.byList.get(listId) ?? []).filter((at) => change(links[at]) !== links[at]);
+  return changed.length === 0 ? links : replaceAt(links, shape, changed, change);
+}

@@ -6,6 +6,7 @@ import { outlineOrder } from './outline-order';
 import { outlineOrderAfterMove, outlineWindow, type OutlineTouch } from './outline-window';
 import { positionOf, replaceById } from './tree-index';
 import { splitTasks } from './task-split';
+import { changedInList } from './link-index';
 import { positionsBetween } from '../records/derived-rows';
 
 type Row = { id: string; parentId: string | null; order: number; createdAt: string; deletedAt: string | null; listId: string };
@@ -55,7 +56,9 @@ function randomMove(next: () => number, tasks: readonly Row[], links: readonly L
     const from = Math.floor(next() * order.length);
     const [moved] = order.splice(from, 1);
     order.splice(Math.floor(next() * (order.length + 1)), 0, moved);
-    const out = links.map((m) => (m.listId === listId && order.indexOf(m.taskId) !== m.order ? { ...m, order: order.indexOf(m.taskId) } : m));
+    const renumbered = (m: Link) => (m.listId === listId && order.indexOf(m.taskId) !== m.order ? { ...m, order: order.indexOf(m.taskId) } : m);
+    // Half the reorders as the paint makes them: the links replaced in place, with a note of where.
+    const out = next() < 0.5 ? links.map(renumbered) : (changedInList(links, listId, renumbered) as Link[]);
     return { tasks, links: out, touch: { taskIds: new Set(), listIds: new Set([listId]) } };
   }
   if (kind === 1 && task.parentId !== null) {

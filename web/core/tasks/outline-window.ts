@@ -6,7 +6,7 @@
 import { bySibling, outlineOrder } from './outline-order';
 import { carryPermutation, childPositions, idsUnique, isIndexed, isOutlined, markOutlined, positionOf } from './tree-index';
 import { linksOfList, linksOfTask } from './link-index';
-import { noteReplaced, replacementsBetween } from '../records/derived-rows';
+import { noteReplaced, positionsBetween, replacementsBetween } from '../records/derived-rows';
 
 type Stamped = { readonly id: string; readonly order: number; readonly createdAt: string; readonly deletedAt: string | null };
 type OutlineTask = Stamped & { readonly parentId: string | null };
@@ -34,6 +34,25 @@ function placeOf(links: readonly ListLink[], lists: ReadonlyMap<string, Stamped>
 const byPlace = (a: { place: Place; task: Stamped }, b: { place: Place; task: Stamped }) =>
   bySibling(a.place.list, b.place.list) || a.place.order - b.place.order || bySibling(a.task, b.task);
 
+/**
+ * The tasks whose links in these lists differ between the two arrays, read
+ * from the positions their notes say were replaced (a reorder's few links);
+ * null when no note says, and the lists are walked instead.
+ */
+function changedLinksOf(before: readonly ListLink[], links: readonly ListLink[], listIds: ReadonlySet<string>): string[] | null {
+  const positions = before === links ? [] : positionsBetween(before, links);
+  if (positions === null) return null;
+  const out: string[] = [];
+  for (const at of positions) {
+    const was = before[at];
+    const now = links[at];
+    if (was === now || (was.taskId === now.taskId && was.listId === now.listId && was.order === now.order)) continue;
+    if (listIds.has(was.listId)) out.push(was.taskId);
+    if (listIds.has(now.listId)) out.push(now.taskId);
+  }
+  return out;
+}
+
 /** The roots whose place or subtree the move changed, by id. */
 function touchedRoots<T extends OutlineTask>(
   rowOf: (id: string) => T | undefined,
@@ -53,6 +72,11 @@ function touchedRoots<T extends OutlineTask>(
     return true;
   };
   for (const id of touch.taskIds) if (!climb(rowOf, id) || !climb(was, id)) return null;
+  const noted = touch.listIds.size === 0 ? null : changedLinksOf(before, links, touch.listIds);
+  if (noted !== null) {
+    for (const id of noted) out.add(id);
+    return out;
+  }
   for (const listId of touch.listIds) {
     const held = new Map(linksOfList(before, listId).map((m) => [m.taskId, m]));
     for (const m of linksOfList(links, listId)) {

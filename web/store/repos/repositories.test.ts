@@ -55,8 +55,10 @@ describe('tasks', () => {
     await repos.tasks.remove('gone');
     const all = await repos.tasks.memberships();
     const some = await repos.tasks.membershipsOf(['c', 'gone'], ['l1']);
-    expect([some, await repos.tasks.membershipsOf([], [])]).toEqual([
-      all.filter((m) => m.listId === 'l1' || m.taskId === 'c'), [],
+    // A link named both by its task and by its list comes once.
+    const both = await repos.tasks.membershipsOf(['a', 'c'], ['l1', 'l3']);
+    expect([some, both, await repos.tasks.membershipsOf([], [])]).toEqual([
+      all.filter((m) => m.listId === 'l1' || m.taskId === 'c'), all.filter((m) => ['l1', 'l3'].includes(m.listId) || m.taskId === 'c'), [],
     ]);
   });
 

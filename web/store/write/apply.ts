@@ -17,7 +17,7 @@ import * as tasks from './task-ops';
 export type { ApplyContext } from './composer';
 
 export interface ApplyResult {
-  scope: { entities: string[]; listIds: string[]; taskIds: string[]; projectIds: string[] };
+  scope: { entities: string[]; listIds: string[]; taskIds: string[]; projectIds: string[]; linkTaskIds?: string[] };
   stamp: string;
   rowsAffected: number;
 }
@@ -205,7 +205,10 @@ export function applyOps(
     const s = c.scope;
     return {
       result: {
-        scope: { entities: [...s.entities], listIds: [...s.listIds], taskIds: [...s.taskIds], projectIds: [...s.projectIds] },
+        scope: {
+          entities: [...s.entities], listIds: [...s.listIds], taskIds: [...s.taskIds], projectIds: [...s.projectIds],
+          ...(s.linkTaskIds ? { linkTaskIds: [...s.linkTaskIds] } : {}),
+        },
         stamp: c.stamp,
         rowsAffected,
       },

@@ -32,6 +32,8 @@ export interface Scope {
   listIds: Set<string>;
   taskIds: Set<string>;
   projectIds: Set<string>;
+  /** Set once a reorder ran: the tasks whose links it rewrote (every other link write names its task in taskIds). */
+  linkTaskIds?: Set<string>;
 }
 
 /** Numbers parameters in the order values are added. */

@@ -3,6 +3,7 @@ import { assertId } from '../../core/ids';
 import type { BindValue } from '../executor';
 import { rowWriters, storedSnapshot } from '../rows/writers';
 import { ORIGIN_SELECT, params, type WriteComposer } from './composer';
+import { noteLinkOrder } from './link-orders';
 import type { OpOf } from './ops';
 
 const STAMPED = new Set([
@@ -50,6 +51,7 @@ export function restoreUpsert(c: WriteComposer, op: OpOf<'restore.upsert'>): voi
       ? `${conflict} DO NOTHING`
       : `${conflict} DO UPDATE SET ${rest.map((col) => `${col} = excluded.${col}`).join(', ')}`;
   c.add(`INSERT INTO ${op.entity} (${quoted.join(', ')}) VALUES (${values.join(', ')}) ${suffix}`, p);
+  if (op.entity === 'task_lists') noteLinkOrder(c, String(op.row.taskId), String(op.row.listId), null);
   const id = String(op.row.id ?? '');
   if (op.entity === 'tasks') c.scope.taskIds.add(id);
   if (op.entity === 'lists') c.scope.listIds.add(id);

@@ -6,6 +6,7 @@ import type { BindValue } from '../executor';
 import { countOf, ORIGIN_SELECT, params, type WriteComposer } from './composer';
 import type { OpOf, TaskPatch } from './ops';
 import { addTombstone, addUntombstone, flagValue, jsonValue, patchColumns, type ColumnMap } from './shared';
+import { linkOrdersInCall, noteLinkOrder } from './link-orders';
 
 const STORED_STATUS: Record<string, string> = { todo: 'open', in_progress: 'wip', done: 'done' };
 
@@ -107,6 +108,7 @@ function addMembership(c: WriteComposer, taskId: string, listId: string, order: 
   c.add(`${verb} INTO task_lists (task_id, list_id, "order") VALUES (${p(taskId)}, ${p(listId)}, ${p(order)})`, p);
   membershipsOf(c).add(taskId);
   batchMembershipsOf(c).add(taskId, listId);
+  noteLinkOrder(c, taskId, listId, null);
   c.scope.listIds.add(listId);
 }
 
@@ -275,16 +277,27 @@ export async function taskSetLists(c: WriteComposer, op: OpOf<'task.setLists'>):
 }
 
 export async function taskReorderInList(c: WriteComposer, op: OpOf<'task.reorderInList'>): Promise<void> {
-  const rows = await c.executor.select('SELECT task_id FROM task_lists WHERE list_id = $1 ORDER BY "order", rowid', [op.listId]);
+  const rows = await c.executor.select('SELECT task_id, "order" FROM task_lists WHERE list_id = $1 ORDER BY "order", rowid', [op.listId]);
   const batch = batchMembershipsOf(c);
-  const stored = rows.map((r) => String(r.task_id)).filter((id) => !batch.isRemoved(id, op.listId));
-  const members = [...stored, ...(batch.added.get(op.listId) ?? []).filter((id) => !stored.includes(id))];
+  const stored = new Map<string, unknown>();
+  for (const r of rows) {
+    const id = String(r.task_id);
+    if (!batch.isRemoved(id, op.listId) && !stored.has(id)) stored.set(id, r.order);
+  }
+  const members = [...stored.keys(), ...(batch.added.get(op.listId) ?? []).filter((id) => !stored.has(id))];
   const known = new Set(members);
   const given = [...new Set(op.ids)].filter((id) => known.has(id));
   const chosen = new Set(given);
+  const rewritten = (c.scope.linkTaskIds ??= new Set());
+  const inCall = linkOrdersInCall(c, op.listId);
   [...given, ...members.filter((id) => !chosen.has(id))].forEach((taskId, position) => {
+    // Only links whose order changes: a long list's move writes the few it moved.
+    const current = inCall.has(taskId) ? inCall.get(taskId) : stored.get(taskId);
+    if (current === position) return;
     const p = params();
     c.add(`UPDATE task_lists SET "order" = ${p(position)} WHERE task_id = ${p(taskId)} AND list_id = ${p(op.listId)}`, p);
+    noteLinkOrder(c, taskId, op.listId, position);
+    rewritten.add(taskId);
   });
   c.scope.listIds.add(op.listId);
 }
@@ -293,6 +306,7 @@ export function membershipRemove(c: WriteComposer, op: OpOf<'membership.remove'>
   const p = params();
   c.add(`DELETE FROM task_lists WHERE task_id = ${p(op.taskId)} AND list_id = ${p(op.listId)}`, p);
   batchMembershipsOf(c).remove(op.taskId, op.listId);
+  noteLinkOrder(c, op.taskId, op.listId, null);
   c.scope.taskIds.add(op.taskId);
   c.scope.listIds.add(op.listId);
 }
