@@ -65,7 +65,7 @@ describe('tasks', () => {
   it('finds a few memberships by key, without walking every list', async () => {
     const db = await migratedStore(harness);
     const asked: { sql: string; params: readonly BindValue[] }[] = [];
-    const repos = makeRepos({ ...db, select: (sql, params = []) => (asked.push({ sql, params }), db.select(sql, params)) });
+    const repos = makeRepos({ ...db, selectColumns: undefined, select: (sql, params = []) => (asked.push({ sql, params }), db.select(sql, params)) });
     await repos.tasks.membershipsOf(['a'], ['l1']);
     const plan = await db.select(`EXPLAIN QUERY PLAN ${asked[0].sql}`, asked[0].params);
     // The membership rows are reached by rowid from the keys asked; a search of `m` by list would visit every list's rows.
