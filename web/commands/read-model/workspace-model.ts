@@ -1,6 +1,6 @@
 // The model every view reads: the read base's rows with the device's locks
 // and shares, seen through the access rules and the session's lock state.
-import { computeAccess, type AccessResult, type AccessRow } from '../../core/access/access';
+import { computeAccess, listsByTask, type AccessResult, type AccessRow } from '../../core/access/access';
 import { listLockState, type ListLockState, type LockRow } from '../../core/access/lock-sets';
 import type { ShareRow } from '../../core/access/share-index';
 import type { List, ListProject, Membership, Project, Task } from '../../core/records/records';
@@ -143,6 +143,8 @@ function aiExcluded(raw: ReadModelRaw, access: AccessResult<Task>): Set<string> 
 
 export function buildWorkspaceModel(raw: ReadModelRaw, session: SessionFlags): WorkspaceModel {
   const { hasPin, unlocked } = session;
+  // One grouping serves the rows' lists and `rootListIds`: neither changes an array in place.
+  const rootListIds = listsByTask(raw.memberships);
   const access = computeAccess({
     tasks: raw.deletedTasks.length === 0 ? raw.tasks : [...raw.tasks, ...raw.deletedTasks],
     memberships: raw.memberships,
@@ -151,6 +153,7 @@ export function buildWorkspaceModel(raw: ReadModelRaw, session: SessionFlags): W
     shares: raw.shares,
     hasPin,
     unlocked,
+    listsByTask: rootListIds,
   });
   const lists = listEntries(raw, access, unlocked);
   return {
@@ -159,7 +162,7 @@ export function buildWorkspaceModel(raw: ReadModelRaw, session: SessionFlags): W
     lists,
     projects: projectEntries(raw, lists, access, unlocked),
     taskOrderByList: taskOrderByList(raw, access, lists),
-    rootListIds: groupBy(raw.memberships, (m) => m.taskId, (m) => m.listId),
+    rootListIds,
     aiExcludedTasks: aiExcluded(raw, access),
     hasPin,
     unlocked,

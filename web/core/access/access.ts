@@ -23,6 +23,8 @@ export type AccessInput<T extends AccessTask = AccessTask> = {
   readonly shares: readonly ShareRow[];
   readonly hasPin: boolean;
   readonly unlocked: boolean;
+  /** The memberships' lists by task, when the caller has grouped them already (`listsByTask`). */
+  readonly listsByTask?: ReadonlyMap<string, readonly string[]>;
 };
 
 export type AccessRow<T extends AccessTask = AccessTask> = {
@@ -56,15 +58,27 @@ export type AccessScope = { readonly locks: LockSets; readonly shares: ShareInde
 
 const isDeleted = (task: AccessTask): boolean => task.deletedAt !== null && task.deletedAt !== undefined;
 
+/** Every id is in the set; none for no ids. */
+function allIn(ids: readonly string[], set: ReadonlySet<string>): boolean {
+  if (ids.length === 0 || set.size === 0) return false;
+  for (const id of ids) if (!set.has(id)) return false;
+  return true;
+}
+
+function noneIn(ids: readonly string[], set: ReadonlySet<string>): boolean {
+  for (const id of ids) if (set.has(id)) return false;
+  return true;
+}
+
+function visibilityOf(deleted: boolean, listIds: readonly string[], scope: AccessScope): TaskVisibility {
+  if (deleted) return 'deleted';
+  if (allIn(listIds, scope.shares.endedLists)) return 'noAccess';
+  if (!scope.unlocked && allIn(listIds, scope.locks.effective)) return 'locked';
+  return 'visible';
+}
+
 export function taskAccess(facts: TaskFacts, scope: AccessScope): { access: ShareRole; visibility: TaskVisibility } {
-  const access = roleOfList(facts.homeListId, scope.shares);
-  const { listIds } = facts;
-  if (facts.deleted) return { access, visibility: 'deleted' };
-  if (listIds.length > 0 && listIds.every((id) => scope.shares.endedLists.has(id))) return { access, visibility: 'noAccess' };
-  if (!scope.unlocked && listIds.length > 0 && listIds.every((id) => scope.locks.effective.has(id))) {
-    return { access, visibility: 'locked' };
-  }
-  return { access, visibility: 'visible' };
+  return { access: roleOfList(facts.homeListId, scope.shares), visibility: visibilityOf(facts.deleted, facts.listIds, scope) };
 }
 
 /** Climbs parent links while the parent is known; a repeated task ends the climb, so a cycle cannot loop. */
@@ -87,7 +101,8 @@ export function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, 
   }
 }
 
-function membershipsByTask(memberships: readonly AccessMembership[]): Map<string, string[]> {
+/** The lists of each task with memberships, each once, in membership order. */
+export function listsByTask(memberships: readonly AccessMembership[]): Map<string, string[]> {
   const out = new Map<string, string[]>();
   for (const { taskId, listId } of memberships) {
     const lists = out.get(taskId);
@@ -97,27 +112,43 @@ function membershipsByTask(memberships: readonly AccessMembership[]): Map<string
   return out;
 }
 
+/** The tasks by id; the first record of a repeated id is the one held. */
+function tasksById<T extends AccessTask>(tasks: readonly T[]): Map<string, T> {
+  const byId = new Map<string, T>();
+  // Backwards, so a repeated id ends on its first record with one write a task.
+  for (let at = tasks.length - 1; at >= 0; at -= 1) byId.set(tasks[at].id, tasks[at]);
+  return byId;
+}
+
+// One pass over the tasks with no per-task temporaries: at 100,000 tasks
+// the time goes to the maps and the collector, not to the rules.
 export function computeAccess<T extends AccessTask>(input: AccessInput<T>): AccessResult<T> {
   const locks = lockSetsOf(input.hasPin, input.locks, input.listProjects);
   const shares = shareIndexOf(input.shares, input.listProjects);
-  const scope: AccessScope = { locks, shares, unlocked: input.unlocked };
-  const byId = new Map<string, T>();
-  for (const task of input.tasks) if (!byId.has(task.id)) byId.set(task.id, task);
-  const listsOf = membershipsByTask(input.memberships);
+  const { tasks, unlocked } = input;
+  const byId = tasksById(tasks);
+  const repeated = byId.size !== tasks.length;
+  const listsOf = input.listsByTask ?? listsByTask(input.memberships);
+  const scope: AccessScope = { locks, shares, unlocked };
+  const { effective } = locks;
+  const roles = new Map<string, ShareRole>();
   const rows = new Map<string, AccessRow<T>>();
   const visible: AccessRow<T>[] = [];
-  for (const task of input.tasks) {
+  for (const task of tasks) {
     // The first record of a repeated id is the one the index holds.
-    if (rows.has(task.id) || byId.get(task.id) !== task) continue;
+    if (repeated && (rows.has(task.id) || byId.get(task.id) !== task)) continue;
     const { root, deleted } = rootOf(task, byId);
     const lists = listsOf.get(root.id) ?? [root.listId];
-    const { access, visibility } = taskAccess({ homeListId: root.listId, listIds: lists, deleted }, scope);
-    const listIds = input.unlocked || locks.effective.size === 0 ? lists : lists.filter((id) => !locks.effective.has(id));
+    // The role hangs on the home list only: asked once a list.
+    let access = roles.get(root.listId);
+    if (access === undefined) roles.set(root.listId, (access = roleOfList(root.listId, shares)));
+    const visibility = visibilityOf(deleted, lists, scope);
+    const listIds = unlocked || effective.size === 0 || noneIn(lists, effective) ? lists : lists.filter((id) => !effective.has(id));
     const row: AccessRow<T> = { task, rootId: root.id, access, visibility, listIds };
     rows.set(task.id, row);
     if (visibility === 'visible') visible.push(row);
   }
-  return { rows, visible, locks, shares, unlocked: input.unlocked };
+  return { rows, visible, locks, shares, unlocked };
 }
 
 /** An unknown task reads as out of reach; the row comes only with a visible task. */
