@@ -81,8 +81,11 @@ export function taskAccess(facts: TaskFacts, scope: AccessScope): { access: Shar
   return { access: roleOfList(facts.homeListId, scope.shares), visibility: visibilityOf(facts.deleted, facts.listIds, scope) };
 }
 
+/** Finds a task by id: a map of tasks, or the access rows' tasks while they are built. */
+export type TaskLookup<T> = { get(id: string): T | undefined };
+
 /** Climbs parent links while the parent is known; a repeated task ends the climb, so a cycle cannot loop. */
-export function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, T>): { root: T; deleted: boolean } {
+export function rootOf<T extends AccessTask>(task: T, byId: TaskLookup<T>): { root: T; deleted: boolean } {
   const first = task.parentId === null || task.parentId === undefined ? undefined : byId.get(task.parentId);
   // Most tasks are roots or a root's children: no set of seen ids for them.
   if (first === undefined || first.id === task.id) return { root: task, deleted: isDeleted(task) };
@@ -112,41 +115,58 @@ export function listsByTask(memberships: readonly AccessMembership[]): Map<strin
   return out;
 }
 
-/** The tasks by id; the first record of a repeated id is the one held. */
-function tasksById<T extends AccessTask>(tasks: readonly T[]): Map<string, T> {
-  const byId = new Map<string, T>();
-  // Backwards, so a repeated id ends on its first record with one write a task.
-  for (let at = tasks.length - 1; at >= 0; at -= 1) byId.set(tasks[at].id, tasks[at]);
-  return byId;
+type BuiltRow<T extends AccessTask> = { -readonly [K in keyof AccessRow<T>]: AccessRow<T>[K] };
+
+const noLists: readonly string[] = [];
+
+/**
+ * A row for every task, in task order, the first record of a repeated id
+ * held; the rest of each row is filled once every task can be found, so one
+ * map serves both the climb to the root and the result.
+ */
+function rowsOf<T extends AccessTask>(tasks: readonly T[]): { rows: Map<string, BuiltRow<T>>; made: BuiltRow<T>[] } {
+  const rows = new Map<string, BuiltRow<T>>();
+  const made: BuiltRow<T>[] = [];
+  for (const task of tasks) {
+    const row: BuiltRow<T> = { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists };
+    made.push(row);
+    rows.set(task.id, row);
+  }
+  if (rows.size === tasks.length) return { rows, made };
+  // A repeated id (rare): set again so each id keeps its first record and its first place.
+  rows.clear();
+  for (const row of made) if (!rows.has(row.task.id)) rows.set(row.task.id, row);
+  return { rows, made };
 }
 
-// One pass over the tasks with no per-task temporaries: at 100,000 tasks
-// the time goes to the maps and the collector, not to the rules.
+// At 100,000 tasks the time goes to the maps and the collector, not to the
+// rules: one map of rows, one grouping of memberships, nothing per task but
+// its row.
 export function computeAccess<T extends AccessTask>(input: AccessInput<T>): AccessResult<T> {
   const locks = lockSetsOf(input.hasPin, input.locks, input.listProjects);
   const shares = shareIndexOf(input.shares, input.listProjects);
   const { tasks, unlocked } = input;
-  const byId = tasksById(tasks);
-  const repeated = byId.size !== tasks.length;
+  const { rows, made } = rowsOf(tasks);
+  const repeated = rows.size !== made.length;
+  const byId: TaskLookup<T> = { get: (id) => rows.get(id)?.task };
   const listsOf = input.listsByTask ?? listsByTask(input.memberships);
   const scope: AccessScope = { locks, shares, unlocked };
   const { effective } = locks;
   const roles = new Map<string, ShareRole>();
-  const rows = new Map<string, AccessRow<T>>();
   const visible: AccessRow<T>[] = [];
-  for (const task of tasks) {
-    // The first record of a repeated id is the one the index holds.
-    if (repeated && (rows.has(task.id) || byId.get(task.id) !== task)) continue;
+  for (const row of made) {
+    const { task } = row;
+    if (repeated && rows.get(task.id) !== row) continue;
     const { root, deleted } = rootOf(task, byId);
     const lists = listsOf.get(root.id) ?? [root.listId];
     // The role hangs on the home list only: asked once a list.
     let access = roles.get(root.listId);
     if (access === undefined) roles.set(root.listId, (access = roleOfList(root.listId, shares)));
-    const visibility = visibilityOf(deleted, lists, scope);
-    const listIds = unlocked || effective.size === 0 || noneIn(lists, effective) ? lists : lists.filter((id) => !effective.has(id));
-    const row: AccessRow<T> = { task, rootId: root.id, access, visibility, listIds };
-    rows.set(task.id, row);
-    if (visibility === 'visible') visible.push(row);
+    row.rootId = root.id;
+    row.access = access;
+    row.visibility = visibilityOf(deleted, lists, scope);
+    row.listIds = unlocked || effective.size === 0 || noneIn(lists, effective) ? lists : lists.filter((id) => !effective.has(id));
+    if (row.visibility === 'visible') visible.push(row);
   }
   return { rows, visible, locks, shares, unlocked };
 }
