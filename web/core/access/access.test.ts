@@ -78,6 +78,15 @@ describe('computeAccess visibility', () => {
     expect([...rows.values()].map((r) => [r.task.id, r.rootId, r.visibility === 'deleted'])).toEqual(expected);
   });
 
+  it('keeps the first record of a repeated id, in its first place, and climbs through it', () => {
+    const tasks = [task('a'), task('b'), task('a', { listId: 'list_b', deletedAt: T0 }), task('kid', { parentId: 'a' })];
+    const result = computeAccess(makeInput({ tasks, locks: [listLock('list_b')] }));
+    expect([...result.rows.values()].map((r) => [r.task, r.rootId, r.visibility])).toEqual([
+      [tasks[0], 'a', 'visible'], [tasks[1], 'b', 'visible'], [tasks[3], 'a', 'visible'],
+    ]);
+    expect(result.visible.map((r) => r.task)).toEqual([tasks[0], tasks[1], tasks[3]]);
+  });
+
   it('lists visible rows in task order', () => {
     const tasks = [task('t3'), task('t1', { listId: 'list_b' }), task('t2')];
     const result = computeAccess(makeInput({ tasks, locks: [listLock('list_b')] }));

@@ -124,19 +124,16 @@ const noLists: readonly string[] = [];
  * held; the rest of each row is filled once every task can be found, so one
  * map serves both the climb to the root and the result.
  */
-function rowsOf<T extends AccessTask>(tasks: readonly T[]): { rows: Map<string, BuiltRow<T>>; made: BuiltRow<T>[] } {
+function rowsOf<T extends AccessTask>(tasks: readonly T[]): Map<string, BuiltRow<T>> {
   const rows = new Map<string, BuiltRow<T>>();
-  const made: BuiltRow<T>[] = [];
-  for (const task of tasks) {
-    const row: BuiltRow<T> = { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists };
-    made.push(row);
-    rows.set(task.id, row);
-  }
-  if (rows.size === tasks.length) return { rows, made };
-  // A repeated id (rare): set again so each id keeps its first record and its first place.
+  for (const task of tasks) rows.set(task.id, { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists });
+  if (rows.size === tasks.length) return rows;
+  // A repeated id (rare): again, so each id keeps its first record and its first place.
   rows.clear();
-  for (const row of made) if (!rows.has(row.task.id)) rows.set(row.task.id, row);
-  return { rows, made };
+  for (const task of tasks) {
+    if (!rows.has(task.id)) rows.set(task.id, { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists });
+  }
+  return rows;
 }
 
 // At 100,000 tasks the time goes to the maps and the collector, not to the
@@ -145,19 +142,16 @@ function rowsOf<T extends AccessTask>(tasks: readonly T[]): { rows: Map<string, 
 export function computeAccess<T extends AccessTask>(input: AccessInput<T>): AccessResult<T> {
   const locks = lockSetsOf(input.hasPin, input.locks, input.listProjects);
   const shares = shareIndexOf(input.shares, input.listProjects);
-  const { tasks, unlocked } = input;
-  const { rows, made } = rowsOf(tasks);
-  const repeated = rows.size !== made.length;
+  const { unlocked } = input;
+  const rows = rowsOf(input.tasks);
   const byId: TaskLookup<T> = { get: (id) => rows.get(id)?.task };
   const listsOf = input.listsByTask ?? listsByTask(input.memberships);
   const scope: AccessScope = { locks, shares, unlocked };
   const { effective } = locks;
   const roles = new Map<string, ShareRole>();
   const visible: AccessRow<T>[] = [];
-  for (const row of made) {
-    const { task } = row;
-    if (repeated && rows.get(task.id) !== row) continue;
-    const { root, deleted } = rootOf(task, byId);
+  for (const row of rows.values()) {
+    const { root, deleted } = rootOf(row.task, byId);
     const lists = listsOf.get(root.id) ?? [root.listId];
     // The role hangs on the home list only: asked once a list.
     let access = roles.get(root.listId);
