@@ -154,7 +154,8 @@ export function buildWorkspaceModel(raw: ReadModelRaw, session: SessionFlags): W
   // One grouping serves the rows' lists and `rootListIds`: neither changes an array in place.
   const rootListIds = listsByTask(raw.memberships);
   const access = computeAccess({
-    tasks: raw.deletedTasks.length === 0 ? raw.tasks : [...raw.tasks, ...raw.deletedTasks],
+    tasks: raw.tasks,
+    moreTasks: raw.deletedTasks,
     memberships: raw.memberships,
     listProjects: raw.listProjects,
     locks: raw.locks,

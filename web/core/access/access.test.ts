@@ -78,13 +78,18 @@ describe('computeAccess visibility', () => {
     expect([...rows.values()].map((r) => [r.task.id, r.rootId, r.visibility === 'deleted'])).toEqual(expected);
   });
 
-  it('keeps the first record of a repeated id, in its first place, and climbs through it', () => {
-    const tasks = [task('a'), task('b'), task('a', { listId: 'list_b', deletedAt: T0 }), task('kid', { parentId: 'a' })];
-    const result = computeAccess(makeInput({ tasks, locks: [listLock('list_b')] }));
+  const first = task('a');
+  const again = task('a', { listId: 'list_b', deletedAt: T0 });
+  const kid = task('kid', { parentId: 'a' });
+  it.each<[string, Partial<AccessInput>]>([
+    ['among the tasks', { tasks: [first, task('b'), again, kid] }],
+    ['in the tasks read after them', { tasks: [first, task('b'), kid], moreTasks: [again] }],
+  ])('keeps the first record of an id repeated %s, in its first place, and climbs through it', (_label, over) => {
+    const result = computeAccess(makeInput({ ...over, locks: [listLock('list_b')] }));
     expect([...result.rows.values()].map((r) => [r.task, r.rootId, r.visibility])).toEqual([
-      [tasks[0], 'a', 'visible'], [tasks[1], 'b', 'visible'], [tasks[3], 'a', 'visible'],
+      [first, 'a', 'visible'], [task('b'), 'b', 'visible'], [kid, 'a', 'visible'],
     ]);
-    expect(result.visible.map((r) => r.task)).toEqual([tasks[0], tasks[1], tasks[3]]);
+    expect(result.visible.map((r) => r.task.id)).toEqual(['a', 'b', 'kid']);
   });
 
   it('lists visible rows in task order', () => {

@@ -23,6 +23,8 @@ export type AccessInput<T extends AccessTask = AccessTask> = {
   readonly shares: readonly ShareRow[];
   readonly hasPin: boolean;
   readonly unlocked: boolean;
+  /** More tasks read after `tasks` (the tombstoned ones, kept apart by the caller), so they need no joined copy. */
+  readonly moreTasks?: readonly T[];
   /** The memberships' lists by task, when the caller has grouped them already (`listsByTask`). */
   readonly listsByTask?: ReadonlyMap<string, readonly string[]>;
 };
@@ -124,15 +126,16 @@ const noLists: readonly string[] = [];
  * held; the rest of each row is filled once every task can be found, so one
  * map serves both the climb to the root and the result.
  */
-function rowsOf<T extends AccessTask>(tasks: readonly T[]): Map<string, BuiltRow<T>> {
+function rowsOf<T extends AccessTask>(tasks: readonly T[], more: readonly T[]): Map<string, BuiltRow<T>> {
   const rows = new Map<string, BuiltRow<T>>();
-  for (const task of tasks) rows.set(task.id, { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists });
-  if (rows.size === tasks.length) return rows;
+  const add = (task: T) => rows.set(task.id, { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists });
+  for (const task of tasks) add(task);
+  for (const task of more) add(task);
+  if (rows.size === tasks.length + more.length) return rows;
   // A repeated id (rare): again, so each id keeps its first record and its first place.
   rows.clear();
-  for (const task of tasks) {
-    if (!rows.has(task.id)) rows.set(task.id, { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists });
-  }
+  for (const task of tasks) if (!rows.has(task.id)) add(task);
+  for (const task of more) if (!rows.has(task.id)) add(task);
   return rows;
 }
 
@@ -143,7 +146,7 @@ export function computeAccess<T extends AccessTask>(input: AccessInput<T>): Acce
   const locks = lockSetsOf(input.hasPin, input.locks, input.listProjects);
   const shares = shareIndexOf(input.shares, input.listProjects);
   const { unlocked } = input;
-  const rows = rowsOf(input.tasks);
+  const rows = rowsOf(input.tasks, input.moreTasks ?? []);
   const byId: TaskLookup<T> = { get: (id) => rows.get(id)?.task };
   const listsOf = input.listsByTask ?? listsByTask(input.memberships);
   const scope: AccessScope = { locks, shares, unlocked };
