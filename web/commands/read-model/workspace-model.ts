@@ -140,7 +140,7 @@ function aiExcluded(raw: ReadModelRaw, access: AccessResult<Task>): Set<string> 
   for (const row of access.rows.values()) {
     const id = row.task.id;
     if (row.rootId !== id) below.push(row);
-    else if (lockedRoots.has(id) || effective.has(row.task.listId)) {
+    else if (effective.has(row.task.listId) || lockedRoots.has(id)) {
       lockedRoots.add(id);
       out.add(id);
     }
