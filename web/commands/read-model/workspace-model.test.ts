@@ -69,13 +69,19 @@ describe('buildWorkspaceModel', () => {
   });
 
   it('keeps tasks of locked lists away from the assistant even while unlocked', () => {
+    const world = lockedWorld();
     const raw = makeRaw({
-      ...lockedWorld(),
+      ...world,
+      // A root locked only through a second list, its subtask read before it, and a
+      // subtask homed in a locked list under a free root.
+      tasks: [makeTask({ id: 'm1', listId: 'free', parentId: 'm' }), ...world.tasks, makeTask({ id: 'm', listId: 'free' }),
+        makeTask({ id: 'k', listId: 'own', parentId: 'a' })],
+      memberships: [{ taskId: 'm', listId: 'free', order: 0 }, { taskId: 'm', listId: 'own', order: 0 }],
       deletedTasks: [makeTask({ id: 'gone', listId: 'own', deletedAt: '2026-02-01T00:00:00.000Z' })],
     });
     const ids = (s: typeof locked) => [...buildWorkspaceModel(raw, s).aiExcludedTasks].sort();
-    expect(ids(unlocked)).toEqual(['b', 'b1', 'c', 'gone']);
-    expect(ids(locked)).toEqual(['b', 'b1', 'c', 'gone']);
+    expect(ids(unlocked)).toEqual(['b', 'b1', 'c', 'gone', 'm', 'm1']);
+    expect(ids(locked)).toEqual(['b', 'b1', 'c', 'gone', 'm', 'm1']);
   });
 
   it('reads deleted tasks for access without showing them', () => {

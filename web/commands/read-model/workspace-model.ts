@@ -1,6 +1,6 @@
 // The model every view reads: the read base's rows with the device's locks
 // and shares, seen through the access rules and the session's lock state.
-import { computeAccess, type AccessResult, type AccessRow } from '../../core/access/access';
+import { computeAccess, listsByTask, type AccessResult, type AccessRow } from '../../core/access/access';
 import { listLockState, type ListLockState, type LockRow } from '../../core/access/lock-sets';
 import type { ShareRow } from '../../core/access/share-index';
 import type { List, ListProject, Membership, Project, Task } from '../../core/records/records';
@@ -116,9 +116,10 @@ function taskOrderByList(raw: ReadModelRaw, access: AccessResult<Task>, lists: r
   const shown = new Set(lists.filter((l) => !l.hidden).map((l) => l.list.id));
   const out = new Map<string, Map<string, number>>();
   for (const { taskId, listId, order } of raw.memberships) {
+    // The small set first: a hidden list's links need no look-up of their row.
+    if (!shown.has(listId)) continue;
     const row = access.rows.get(taskId);
-    if (row === undefined || row.visibility !== 'visible' || row.rootId !== taskId) continue;
-    if (!shown.has(listId) || !row.listIds.includes(listId)) continue;
+    if (row === undefined || row.visibility !== 'visible' || row.rootId !== taskId || !row.listIds.includes(listId)) continue;
     let orders = out.get(listId);
     if (orders === undefined) out.set(listId, (orders = new Map()));
     orders.set(taskId, order);
@@ -130,27 +131,38 @@ function taskOrderByList(raw: ReadModelRaw, access: AccessResult<Task>, lists: r
 // locked: the assistant must not see them even after an unlock.
 function aiExcluded(raw: ReadModelRaw, access: AccessResult<Task>): Set<string> {
   const { effective } = access.locks;
-  const lockedRoots = new Set<string>();
-  if (effective.size === 0) return lockedRoots;
-  for (const m of raw.memberships) if (effective.has(m.listId)) lockedRoots.add(m.taskId);
-  for (const row of access.rows.values()) {
-    if (row.rootId === row.task.id && effective.has(row.task.listId)) lockedRoots.add(row.task.id);
-  }
   const out = new Set<string>();
-  for (const row of access.rows.values()) if (lockedRoots.has(row.rootId)) out.add(row.task.id);
+  if (effective.size === 0) return out;
+  const lockedRoots = new Set<string>();
+  for (const m of raw.memberships) if (effective.has(m.listId)) lockedRoots.add(m.taskId);
+  // One walk of the rows: a root is judged where it stands, the others once every root is known.
+  const below: AccessRow<Task>[] = [];
+  for (const row of access.rows.values()) {
+    const id = row.task.id;
+    if (row.rootId !== id) below.push(row);
+    else if (effective.has(row.task.listId) || lockedRoots.has(id)) {
+      lockedRoots.add(id);
+      out.add(id);
+    }
+  }
+  for (const row of below) if (lockedRoots.has(row.rootId)) out.add(row.task.id);
   return out;
 }
 
 export function buildWorkspaceModel(raw: ReadModelRaw, session: SessionFlags): WorkspaceModel {
   const { hasPin, unlocked } = session;
+  // One grouping serves the rows' lists and `rootListIds`: neither changes an array in place.
+  const rootListIds = listsByTask(raw.memberships);
   const access = computeAccess({
-    tasks: raw.deletedTasks.length === 0 ? raw.tasks : [...raw.tasks, ...raw.deletedTasks],
+    tasks: raw.tasks,
+    moreTasks: raw.deletedTasks,
     memberships: raw.memberships,
     listProjects: raw.listProjects,
     locks: raw.locks,
     shares: raw.shares,
     hasPin,
     unlocked,
+    listsByTask: rootListIds,
   });
   const lists = listEntries(raw, access, unlocked);
   return {
@@ -159,7 +171,7 @@ export function buildWorkspaceModel(raw: ReadModelRaw, session: SessionFlags): W
     lists,
     projects: projectEntries(raw, lists, access, unlocked),
     taskOrderByList: taskOrderByList(raw, access, lists),
-    rootListIds: groupBy(raw.memberships, (m) => m.taskId, (m) => m.listId),
+    rootListIds,
     aiExcludedTasks: aiExcluded(raw, access),
     hasPin,
     unlocked,

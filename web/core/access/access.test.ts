@@ -78,6 +78,20 @@ describe('computeAccess visibility', () => {
     expect([...rows.values()].map((r) => [r.task.id, r.rootId, r.visibility === 'deleted'])).toEqual(expected);
   });
 
+  const first = task('a');
+  const again = task('a', { listId: 'list_b', deletedAt: T0 });
+  const kid = task('kid', { parentId: 'a' });
+  it.each<[string, Partial<AccessInput>]>([
+    ['among the tasks', { tasks: [first, task('b'), again, kid] }],
+    ['in the tasks read after them', { tasks: [first, task('b'), kid], moreTasks: [again] }],
+  ])('keeps the first record of an id repeated %s, in its first place, and climbs through it', (_label, over) => {
+    const result = computeAccess(makeInput({ ...over, locks: [listLock('list_b')] }));
+    expect([...result.rows.values()].map((r) => [r.task, r.rootId, r.visibility])).toEqual([
+      [first, 'a', 'visible'], [task('b'), 'b', 'visible'], [kid, 'a', 'visible'],
+    ]);
+    expect(result.visible.map((r) => r.task.id)).toEqual(['a', 'b', 'kid']);
+  });
+
   it('lists visible rows in task order', () => {
     const tasks = [task('t3'), task('t1', { listId: 'list_b' }), task('t2')];
     const result = computeAccess(makeInput({ tasks, locks: [listLock('list_b')] }));

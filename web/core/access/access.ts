@@ -23,6 +23,10 @@ export type AccessInput<T extends AccessTask = AccessTask> = {
   readonly shares: readonly ShareRow[];
   readonly hasPin: boolean;
   readonly unlocked: boolean;
+  /** More tasks read after `tasks` (the tombstoned ones, kept apart by the caller), so they need no joined copy. */
+  readonly moreTasks?: readonly T[];
+  /** The memberships' lists by task, when the caller has grouped them already (`listsByTask`). */
+  readonly listsByTask?: ReadonlyMap<string, readonly string[]>;
 };
 
 export type AccessRow<T extends AccessTask = AccessTask> = {
@@ -56,19 +60,34 @@ export type AccessScope = { readonly locks: LockSets; readonly shares: ShareInde
 
 const isDeleted = (task: AccessTask): boolean => task.deletedAt !== null && task.deletedAt !== undefined;
 
-export function taskAccess(facts: TaskFacts, scope: AccessScope): { access: ShareRole; visibility: TaskVisibility } {
-  const access = roleOfList(facts.homeListId, scope.shares);
-  const { listIds } = facts;
-  if (facts.deleted) return { access, visibility: 'deleted' };
-  if (listIds.length > 0 && listIds.every((id) => scope.shares.endedLists.has(id))) return { access, visibility: 'noAccess' };
-  if (!scope.unlocked && listIds.length > 0 && listIds.every((id) => scope.locks.effective.has(id))) {
-    return { access, visibility: 'locked' };
-  }
-  return { access, visibility: 'visible' };
+/** Every id is in the set; none for no ids. */
+function allIn(ids: readonly string[], set: ReadonlySet<string>): boolean {
+  if (ids.length === 0 || set.size === 0) return false;
+  for (const id of ids) if (!set.has(id)) return false;
+  return true;
 }
 
+function noneIn(ids: readonly string[], set: ReadonlySet<string>): boolean {
+  for (const id of ids) if (set.has(id)) return false;
+  return true;
+}
+
+function visibilityOf(deleted: boolean, listIds: readonly string[], scope: AccessScope): TaskVisibility {
+  if (deleted) return 'deleted';
+  if (allIn(listIds, scope.shares.endedLists)) return 'noAccess';
+  if (!scope.unlocked && allIn(listIds, scope.locks.effective)) return 'locked';
+  return 'visible';
+}
+
+export function taskAccess(facts: TaskFacts, scope: AccessScope): { access: ShareRole; visibility: TaskVisibility } {
+  return { access: roleOfList(facts.homeListId, scope.shares), visibility: visibilityOf(facts.deleted, facts.listIds, scope) };
+}
+
+/** Finds a task by id: a map of tasks, or the access rows' tasks while they are built. */
+export type TaskLookup<T> = { get(id: string): T | undefined };
+
 /** Climbs parent links while the parent is known; a repeated task ends the climb, so a cycle cannot loop. */
-export function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, T>): { root: T; deleted: boolean } {
+export function rootOf<T extends AccessTask>(task: T, byId: TaskLookup<T>): { root: T; deleted: boolean } {
   const first = task.parentId === null || task.parentId === undefined ? undefined : byId.get(task.parentId);
   // Most tasks are roots or a root's children: no set of seen ids for them.
   if (first === undefined || first.id === task.id) return { root: task, deleted: isDeleted(task) };
@@ -87,7 +106,8 @@ export function rootOf<T extends AccessTask>(task: T, byId: ReadonlyMap<string, 
   }
 }
 
-function membershipsByTask(memberships: readonly AccessMembership[]): Map<string, string[]> {
+/** The lists of each task with memberships, each once, in membership order. */
+export function listsByTask(memberships: readonly AccessMembership[]): Map<string, string[]> {
   const out = new Map<string, string[]>();
   for (const { taskId, listId } of memberships) {
     const lists = out.get(taskId);
@@ -97,27 +117,55 @@ function membershipsByTask(memberships: readonly AccessMembership[]): Map<string
   return out;
 }
 
+type BuiltRow<T extends AccessTask> = { -readonly [K in keyof AccessRow<T>]: AccessRow<T>[K] };
+
+const noLists: readonly string[] = [];
+
+/**
+ * A row for every task, in task order, the first record of a repeated id
+ * held; the rest of each row is filled once every task can be found, so one
+ * map serves both the climb to the root and the result.
+ */
+function rowsOf<T extends AccessTask>(tasks: readonly T[], more: readonly T[]): Map<string, BuiltRow<T>> {
+  const rows = new Map<string, BuiltRow<T>>();
+  const add = (task: T) => rows.set(task.id, { task, rootId: task.id, access: 'owner', visibility: 'visible', listIds: noLists });
+  for (const task of tasks) add(task);
+  for (const task of more) add(task);
+  if (rows.size === tasks.length + more.length) return rows;
+  // A repeated id (rare): again, so each id keeps its first record and its first place.
+  rows.clear();
+  for (const task of tasks) if (!rows.has(task.id)) add(task);
+  for (const task of more) if (!rows.has(task.id)) add(task);
+  return rows;
+}
+
+// At 100,000 tasks the time goes to the maps and the collector, not to the
+// rules: one map of rows, one grouping of memberships, nothing per task but
+// its row.
 export function computeAccess<T extends AccessTask>(input: AccessInput<T>): AccessResult<T> {
   const locks = lockSetsOf(input.hasPin, input.locks, input.listProjects);
   const shares = shareIndexOf(input.shares, input.listProjects);
-  const scope: AccessScope = { locks, shares, unlocked: input.unlocked };
-  const byId = new Map<string, T>();
-  for (const task of input.tasks) if (!byId.has(task.id)) byId.set(task.id, task);
-  const listsOf = membershipsByTask(input.memberships);
-  const rows = new Map<string, AccessRow<T>>();
+  const { unlocked } = input;
+  const rows = rowsOf(input.tasks, input.moreTasks ?? []);
+  const byId: TaskLookup<T> = { get: (id) => rows.get(id)?.task };
+  const listsOf = input.listsByTask ?? listsByTask(input.memberships);
+  const scope: AccessScope = { locks, shares, unlocked };
+  const { effective } = locks;
+  const roles = new Map<string, ShareRole>();
   const visible: AccessRow<T>[] = [];
-  for (const task of input.tasks) {
-    // The first record of a repeated id is the one the index holds.
-    if (rows.has(task.id) || byId.get(task.id) !== task) continue;
-    const { root, deleted } = rootOf(task, byId);
+  for (const row of rows.values()) {
+    const { root, deleted } = rootOf(row.task, byId);
     const lists = listsOf.get(root.id) ?? [root.listId];
-    const { access, visibility } = taskAccess({ homeListId: root.listId, listIds: lists, deleted }, scope);
-    const listIds = input.unlocked || locks.effective.size === 0 ? lists : lists.filter((id) => !locks.effective.has(id));
-    const row: AccessRow<T> = { task, rootId: root.id, access, visibility, listIds };
-    rows.set(task.id, row);
-    if (visibility === 'visible') visible.push(row);
+    // The role hangs on the home list only: asked once a list.
+    let access = roles.get(root.listId);
+    if (access === undefined) roles.set(root.listId, (access = roleOfList(root.listId, shares)));
+    row.rootId = root.id;
+    row.access = access;
+    row.visibility = visibilityOf(deleted, lists, scope);
+    row.listIds = unlocked || effective.size === 0 || noneIn(lists, effective) ? lists : lists.filter((id) => !effective.has(id));
+    if (row.visibility === 'visible') visible.push(row);
   }
-  return { rows, visible, locks, shares, unlocked: input.unlocked };
+  return { rows, visible, locks, shares, unlocked };
 }
 
 /** An unknown task reads as out of reach; the row comes only with a visible task. */
