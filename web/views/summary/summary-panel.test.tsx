@@ -46,7 +46,7 @@ describe('the summary panel', { timeout: 30_000 }, () => {
     const { app, executor } = await summary();
     await act(async () => void (await runViewCommand(app, 'sub.setStatus', { taskId: 'a', status: 'done' })));
     await waitFor(() => expect(panelText()).toContain('1 of 3 planned tasks done'));
-    expect(panelText()).toMatch(/Streak\s*1 day/);
+    await waitFor(() => expect(panelText()).toMatch(/Streak\s*1 day/));
     const row = await waitFor(() => {
       const el = document.querySelector<HTMLElement>('.sum-section [data-task-id="b"] .task-check, .sum-section [data-task-id="b"] button[role="checkbox"]');
       expect(el).not.toBeNull();
