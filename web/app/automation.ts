@@ -3,7 +3,7 @@
 // build identity, so the release bundle carries neither the hook nor what it
 // exposes.
 import { workspaceCommandsFor, type PinSession } from '../commands/families/workspace-family';
-import { TASK_COMMANDS } from '../commands/families/task-family';
+import { SUBTASK_COMMANDS, TASK_COMMANDS } from '../commands/families/task-family';
 import { VIEW_COMMANDS } from '../commands/families/view-commands';
 import { parseQuickAdd } from '../core/quick-add';
 
@@ -19,7 +19,7 @@ export function exposeForAutomation(target: object, booted: Booted): void {
       label: booted.platform.label,
       role: booted.role,
       // Locking follows the window's own PIN state, as the workspace registers it.
-      families: Object.freeze({ task: TASK_COMMANDS, workspace: workspaceCommandsFor(booted.app.session), view: VIEW_COMMANDS }),
+      families: Object.freeze({ task: TASK_COMMANDS, subtask: SUBTASK_COMMANDS, workspace: workspaceCommandsFor(booted.app.session), view: VIEW_COMMANDS }),
       parseQuickAdd,
     }),
     enumerable: false,
