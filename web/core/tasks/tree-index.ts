@@ -21,6 +21,24 @@ export interface TreeIndex<T extends TreeTask> {
 // One shape per task array; an array must not be mutated after it is indexed.
 const shapes = new WeakMap<readonly TreeTask[], TreeShape>();
 const indexes = new WeakMap<readonly TreeTask[], TreeIndex<TreeTask>>();
+// Arrays whose live rows have the same ids and parents share one key.
+const treeKeys = new WeakMap<readonly TreeTask[], object>();
+
+/**
+ * A key the array shares with the arrays it was carried from or to while no
+ * live row changed its id, parent or liveness (edits, re-placed windows), so
+ * what depends only on the tree can be kept across them.
+ */
+export function treeKeyOf(tasks: readonly TreeTask[]): object {
+  let key = treeKeys.get(tasks);
+  if (key === undefined) treeKeys.set(tasks, (key = {}));
+  return key;
+}
+
+function carryTreeKey(prev: readonly TreeTask[], next: readonly TreeTask[]): void {
+  const key = treeKeys.get(prev);
+  if (key !== undefined) treeKeys.set(next, key);
+}
 
 function shapeOf(tasks: readonly TreeTask[]): TreeShape {
   let shape = shapes.get(tasks);
@@ -143,6 +161,7 @@ export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTas
   const positions = [...changed];
   for (const at of positions) if (!sameSpot(prev[at], next[at])) return;
   shapes.set(next, shape);
+  carryTreeKey(prev, next);
   if (outlined.has(prev) && positions.every((at) => samePlace(prev[at], next[at]))) outlined.add(next);
   const split = splits.get(prev);
   if (split !== undefined) splits.set(next, carrySplitReplace(split, next, positions));
@@ -181,6 +200,7 @@ export function carryPermutation(prev: readonly TreeTask[], next: readonly TreeT
   const moved = shapeWithPermutedWindow(shape, next, from, to);
   if (moved === null) return;
   shapes.set(next, moved);
+  carryTreeKey(prev, next);
   const split = splits.get(prev);
   if (split !== undefined) splits.set(next, carrySplitPermute(split, next, from, to));
 }
