@@ -5,7 +5,7 @@ import type { Task } from '../../core/records/records';
 import { completionPayload } from '../../core/recurrence/completion';
 import { indentTarget, moveInOutline, moveSibling, outdentTarget, type OutlineMove, type OutlineZone } from '../../core/tasks/outline';
 import { ancestorIdsOf, autoCompleteChangesOf, treeIndexOf } from '../../core/tasks/tree';
-import { replaceById } from '../../core/tasks/tree-index';
+import { liveRowOf, replaceById } from '../../core/tasks/tree-index';
 import { CommandRefusedError, emptyResult, type CommandResult } from '../definitions';
 import type { WriteOp } from '../store-shapes';
 import { listsOfTask, outlineNodes, rootIdOf, rootOrderOf, subtreeOf } from './placement';
@@ -84,7 +84,7 @@ export function applyOutlineMove(
   for (const updates of [childUpdates, rootUpdates]) {
     for (const u of updates) {
       if (moved.has(u.id)) continue;
-      const old = byId.get(u.id);
+      const old = liveRowOf(snapshot.tasks, u.id);
       moved.set(u.id, moveUpdate(u.id, old?.parentId ?? null, old?.order ?? 0));
     }
   }

@@ -35,6 +35,24 @@ export function treeKeyOf(tasks: readonly TreeTask[]): object {
   return key;
 }
 
+// Rows already looked up by id, shared by arrays holding the very same rows re-placed among themselves.
+const rowMemos = new WeakMap<readonly TreeTask[], Map<string, TreeTask | undefined>>();
+
+/**
+ * The live row with this id, as `treeIndexOf(tasks).byId` gives it; kept
+ * across the arrays a move's re-placed window makes, whose rows are the same
+ * objects, so a walk over a long list's rows after each move finds them again
+ * without the index.
+ */
+export function liveRowOf<T extends TreeTask>(tasks: readonly T[], id: string): T | undefined {
+  let memo = rowMemos.get(tasks);
+  if (memo === undefined) rowMemos.set(tasks, (memo = new Map()));
+  if (memo.has(id)) return memo.get(id) as T | undefined;
+  const row = treeIndexOf(tasks).byId.get(id);
+  memo.set(id, row);
+  return row;
+}
+
 function carryTreeKey(prev: readonly TreeTask[], next: readonly TreeTask[]): void {
   const key = treeKeys.get(prev);
   if (key !== undefined) treeKeys.set(next, key);
@@ -201,6 +219,8 @@ export function carryPermutation(prev: readonly TreeTask[], next: readonly TreeT
   if (moved === null) return;
   shapes.set(next, moved);
   carryTreeKey(prev, next);
+  const memo = rowMemos.get(prev);
+  if (memo !== undefined) rowMemos.set(next, memo);
   const split = splits.get(prev);
   if (split !== undefined) splits.set(next, carrySplitPermute(split, next, from, to));
 }
