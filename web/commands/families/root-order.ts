@@ -88,15 +88,16 @@ function carried(links: readonly Link[], tasks: Tasks, key: object, listId: stri
   }
   if (moved.size === 0) return base;
   if (moved.size > MAX_MOVED) return undefined;
-  const ids: string[] = [];
-  const orders: number[] = [];
-  base.ids.forEach((id, i) => {
-    if (moved.has(id)) return;
-    ids.push(id);
-    orders.push(base.orders[i] as number);
-  });
+  const ids = base.ids.slice();
+  const orders = base.orders.slice();
+  for (const id of moved.keys()) {
+    const at = ids.indexOf(id);
+    if (at < 0) return undefined;
+    ids.splice(at, 1);
+    orders.splice(at, 1);
+  }
   // A root held twice in the list: the sort decides.
-  if (ids.length !== base.ids.length - moved.size) return undefined;
+  for (const id of moved.keys()) if (ids.includes(id)) return undefined;
   for (const [id, order] of moved) {
     const at = insertionPoint(ids, orders, id, order);
     ids.splice(at, 0, id);
