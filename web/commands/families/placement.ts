@@ -3,12 +3,10 @@ import type { Task } from '../../core/records/records';
 import { linksOfTask } from '../../core/tasks/link-index';
 import { ancestorIdsOf, treeIndexOf } from '../../core/tasks/tree';
 import type { DataSnapshot } from '../snapshot';
-import { rootOrderOf } from './root-order';
+import { byText, rootOrderOf } from './root-order';
 import { sortedLiveLists } from './shared';
 
 export { rootOrderOf };
-
-const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
 /** The list's roots (order = their index), each followed by its live subtree in child order. */
 export function outlineNodes(snapshot: DataSnapshot, listId: string): Task[] {

@@ -15,7 +15,8 @@ interface RootOrder {
   readonly orders: readonly number[];
 }
 
-const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
+/** Ids in code-unit order, the tie-break of a list's order. */
+export const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
 // By link array, then by tree key, then by list.
 const held = new WeakMap<readonly unknown[], WeakMap<object, Map<string, RootOrder>>>();
