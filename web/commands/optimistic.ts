@@ -173,9 +173,14 @@ const effects: Readonly<Record<string, Effect>> = {
   },
   'task.setLists': setLists,
   'task.reorderInList': (s, op) => {
-    const at = new Map(strings(op.ids).map((id, i) => [id, i]));
-    const moved = (m: Membership) => at.get(m.taskId) ?? m.order;
-    return { ...s, memberships: changedInList(s.memberships, String(op.listId), (m) => (moved(m) === m.order ? m : { ...m, order: moved(m) })) };
+    // A long list's every link is tested: no pair arrays, one lookup each.
+    const at = new Map<string, number>();
+    strings(op.ids).forEach((id, i) => at.set(id, i));
+    const reordered = (m: Membership) => {
+      const order = at.get(m.taskId);
+      return order === undefined || order === m.order ? m : { ...m, order };
+    };
+    return { ...s, memberships: changedInList(s.memberships, String(op.listId), reordered) };
   },
   'membership.remove': (s, op) => ({ ...s, memberships: s.memberships.filter((m) => m.taskId !== op.taskId || m.listId !== op.listId) }),
   'list.update': (s, op) => ({ ...s, lists: mapById(s.lists, op.id, (r) => ({ ...r, ...asRecord(op.patch) })) }),

@@ -5,7 +5,7 @@ import type { Task } from '../../core/records/records';
 import { completionPayload } from '../../core/recurrence/completion';
 import { indentTarget, moveInOutline, moveSibling, outdentTarget, type OutlineMove, type OutlineZone } from '../../core/tasks/outline';
 import { ancestorIdsOf, autoCompleteChangesOf, treeIndexOf } from '../../core/tasks/tree';
-import { replaceById } from '../../core/tasks/tree-index';
+import { liveRowOf, replaceById } from '../../core/tasks/tree-index';
 import { CommandRefusedError, emptyResult, type CommandResult } from '../definitions';
 import type { WriteOp } from '../store-shapes';
 import { listsOfTask, outlineNodes, rootIdOf, rootOrderOf, subtreeOf } from './placement';
@@ -42,10 +42,8 @@ export function applyOutlineMove(
   const becomesRoot = oldParent !== null && newParent === null;
   const becomesSub = oldParent === null && newParent !== null;
 
-  const childUpdates = plan.updates.filter((u) => u.parentId !== null);
-  const own = plan.updates.find((u) => u.id === taskId);
-  if (becomesRoot) childUpdates.push(own ?? moveUpdate(taskId, null, 0));
-  const rootUpdates = plan.updates.filter((u) => u.parentId === null).sort((a, b) => a.order - b.order);
+  const { childUpdates, rootUpdates } = splitUpdates(plan.updates);
+  if (becomesRoot) childUpdates.push(plan.updates.find((u) => u.id === taskId) ?? moveUpdate(taskId, null, 0));
 
   const oldRootId = rootIdOf(snapshot.tasks, taskId);
   const rootLists = becomesRoot ? [...(newRootLists ?? listsOfTask(snapshot, oldRootId))] : [];
@@ -83,9 +81,12 @@ export function applyOutlineMove(
   if (becomesRoot) for (const l of rootLists) inverse.push({ kind: 'membership.remove', taskId, listId: l });
   for (const t of rehomed) inverse.push({ kind: 'task.setHome', id: t.id, listId: t.listId });
   const moved = new Map<string, { id: string; parentId: string | null; order: number }>();
-  for (const u of [...childUpdates, ...rootUpdates]) {
-    const old = byId.get(u.id);
-    if (!moved.has(u.id)) moved.set(u.id, moveUpdate(u.id, old?.parentId ?? null, old?.order ?? 0));
+  for (const updates of [childUpdates, rootUpdates]) {
+    for (const u of updates) {
+      if (moved.has(u.id)) continue;
+      const old = liveRowOf(snapshot.tasks, u.id);
+      moved.set(u.id, moveUpdate(u.id, old?.parentId ?? null, old?.order ?? 0));
+    }
   }
   inverse.push({ kind: 'task.move', updates: [...moved.values()] });
   const restored = new Set<string>();
@@ -103,13 +104,35 @@ export function applyOutlineMove(
   const events: WriteOp[] = [];
   if (oldParent !== newParent) events.push(eventOp(ids, now, taskId, 'moved', { taskTitle: task.title, from: oldParent, to: newParent }));
 
-  const written = new Set([...plan.updates.map((u) => u.id), ...rehomed.map((t) => t.id), ...(alreadyWritten ?? [])]);
+  const written = new Set<string>(alreadyWritten);
+  for (const u of plan.updates) written.add(u.id);
+  for (const t of rehomed) written.add(t.id);
   const fix = statusFixUp(snapshot, task, newParent, now, ids, written);
   return {
     writes: [...writes, ...fix.writes],
     events: [...events, ...fix.events],
     inverse: [...inverse, ...fix.inverse],
   };
+}
+
+type Update = OutlineMove['updates'][number];
+
+/** The plan's updates under parents, and those of roots by order (a list's roots come in order already). */
+function splitUpdates(updates: readonly Update[]): { childUpdates: Update[]; rootUpdates: Update[] } {
+  const childUpdates: Update[] = [];
+  const rootUpdates: Update[] = [];
+  let ascending = true;
+  for (const u of updates) {
+    if (u.parentId !== null) {
+      childUpdates.push(u);
+      continue;
+    }
+    const last = rootUpdates[rootUpdates.length - 1];
+    if (last !== undefined && last.order > u.order) ascending = false;
+    rootUpdates.push(u);
+  }
+  if (!ascending) rootUpdates.sort((a, b) => a.order - b.order);
+  return { childUpdates, rootUpdates };
 }
 
 /** Auto-complete parents the move leaves or joins take their derived status in the same batch. */

@@ -1,32 +1,12 @@
 // Where tasks sit: a list's outline, its root order, a task's lists and root.
 import type { Task } from '../../core/records/records';
-import { linksOfList, linksOfTask } from '../../core/tasks/link-index';
+import { linksOfTask } from '../../core/tasks/link-index';
 import { ancestorIdsOf, treeIndexOf } from '../../core/tasks/tree';
 import type { DataSnapshot } from '../snapshot';
+import { byText, rootOrderOf } from './root-order';
 import { sortedLiveLists } from './shared';
 
-const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
-
-// A move's plan and its inverse read the same list's order of the same arrays.
-const rootOrders = new WeakMap<readonly unknown[], WeakMap<readonly unknown[], Map<string, readonly string[]>>>();
-
-/** Ids of the list's live roots in membership order (then task id). */
-export function rootOrderOf(snapshot: DataSnapshot, listId: string): string[] {
-  let byTasks = rootOrders.get(snapshot.memberships);
-  if (!byTasks) rootOrders.set(snapshot.memberships, (byTasks = new WeakMap()));
-  let byList = byTasks.get(snapshot.tasks);
-  if (!byList) byTasks.set(snapshot.tasks, (byList = new Map()));
-  let order = byList.get(listId);
-  if (order === undefined) {
-    const { byId } = treeIndexOf(snapshot.tasks);
-    order = linksOfList(snapshot.memberships, listId)
-      .filter((m) => byId.get(m.taskId)?.parentId === null)
-      .sort((a, b) => a.order - b.order || byText(a.taskId, b.taskId))
-      .map((m) => m.taskId);
-    byList.set(listId, order);
-  }
-  return [...order];
-}
+export { rootOrderOf };
 
 /** The list's roots (order = their index), each followed by its live subtree in child order. */
 export function outlineNodes(snapshot: DataSnapshot, listId: string): Task[] {

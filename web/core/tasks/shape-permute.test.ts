@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { t, type T } from './test-fixtures';
-import { carryPermutation, isIndexed, positionOf, splitTasks, treeIndexOf } from './tree-index';
+import { carryPermutation, isIndexed, liveRowOf, positionOf, replaceById, splitTasks, treeIndexOf } from './tree-index';
 
 const GONE = '2026-01-01T00:00:00.000Z';
 const rows = [
@@ -18,6 +18,7 @@ function readings(tasks: readonly T[]) {
     children: [...children].map(([parent, kids]): [string | null, string[]] => [parent, ids(kids)]).sort(([a], [b]) => String(a).localeCompare(String(b))),
     any: tasks.map((row) => positionOf(tasks, row.id)),
     live: tasks.map((row) => positionOf(tasks, row.id, true)),
+    rows: tasks.map((row) => liveRowOf(tasks, row.id) === byId.get(row.id)),
     split: [ids(split.live), ids(split.deleted)],
   };
 }
@@ -52,6 +53,10 @@ describe('carryPermutation', () => {
     const repeated = [...prev.slice(0, -1), prev[0]];
     carryPermutation(prev, repeated);
     expect([isIndexed(reversed), isIndexed(changed), isIndexed(repeated)]).toEqual([false, false, false]);
+    // Rows looked up on the older array are not handed out for other rows.
+    liveRowOf(prev, 'a');
+    const edited = replaceById(prev, ['a'], (row) => ({ ...row, title: 'edited' }));
+    expect([liveRowOf(changed, 'a')?.title, liveRowOf(edited, 'a')?.title]).toEqual(['new', 'edited']);
   });
 
   // Moves one after another fold into one layer until it is full, then stack

@@ -21,6 +21,42 @@ export interface TreeIndex<T extends TreeTask> {
 // One shape per task array; an array must not be mutated after it is indexed.
 const shapes = new WeakMap<readonly TreeTask[], TreeShape>();
 const indexes = new WeakMap<readonly TreeTask[], TreeIndex<TreeTask>>();
+// Arrays whose live rows have the same ids and parents share one key.
+const treeKeys = new WeakMap<readonly TreeTask[], object>();
+
+/**
+ * A key the array shares with the arrays it was carried from or to while no
+ * live row changed its id, parent or liveness (edits, re-placed windows), so
+ * what depends only on the tree can be kept across them.
+ */
+export function treeKeyOf(tasks: readonly TreeTask[]): object {
+  let key = treeKeys.get(tasks);
+  if (key === undefined) treeKeys.set(tasks, (key = {}));
+  return key;
+}
+
+// Rows already looked up by id, shared by arrays holding the very same rows re-placed among themselves.
+const rowMemos = new WeakMap<readonly TreeTask[], Map<string, TreeTask | undefined>>();
+
+/**
+ * The live row with this id, as `treeIndexOf(tasks).byId` gives it; kept
+ * across the arrays a move's re-placed window makes, whose rows are the same
+ * objects, so a walk over a long list's rows after each move finds them again
+ * without the index.
+ */
+export function liveRowOf<T extends TreeTask>(tasks: readonly T[], id: string): T | undefined {
+  let memo = rowMemos.get(tasks);
+  if (memo === undefined) rowMemos.set(tasks, (memo = new Map()));
+  if (memo.has(id)) return memo.get(id) as T | undefined;
+  const row = treeIndexOf(tasks).byId.get(id);
+  memo.set(id, row);
+  return row;
+}
+
+function carryTreeKey(prev: readonly TreeTask[], next: readonly TreeTask[]): void {
+  const key = treeKeys.get(prev);
+  if (key !== undefined) treeKeys.set(next, key);
+}
 
 function shapeOf(tasks: readonly TreeTask[]): TreeShape {
   let shape = shapes.get(tasks);
@@ -143,6 +179,7 @@ export function carryTreeIndex(prev: readonly TreeTask[], next: readonly TreeTas
   const positions = [...changed];
   for (const at of positions) if (!sameSpot(prev[at], next[at])) return;
   shapes.set(next, shape);
+  carryTreeKey(prev, next);
   if (outlined.has(prev) && positions.every((at) => samePlace(prev[at], next[at]))) outlined.add(next);
   const split = splits.get(prev);
   if (split !== undefined) splits.set(next, carrySplitReplace(split, next, positions));
@@ -181,6 +218,9 @@ export function carryPermutation(prev: readonly TreeTask[], next: readonly TreeT
   const moved = shapeWithPermutedWindow(shape, next, from, to);
   if (moved === null) return;
   shapes.set(next, moved);
+  carryTreeKey(prev, next);
+  const memo = rowMemos.get(prev);
+  if (memo !== undefined) rowMemos.set(next, memo);
   const split = splits.get(prev);
   if (split !== undefined) splits.set(next, carrySplitPermute(split, next, from, to));
 }
