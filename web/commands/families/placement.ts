@@ -3,7 +3,8 @@ import type { Task } from '../../core/records/records';
 import { linksOfTask } from '../../core/tasks/link-index';
 import { ancestorIdsOf, treeIndexOf } from '../../core/tasks/tree';
 import type { DataSnapshot } from '../snapshot';
-import { byText, rootOrderOf } from './root-order';
+import { byText } from '../../core/tasks/outline-order';
+import { rootOrderOf } from './root-order';
 import { sortedLiveLists } from './shared';
 
 export { rootOrderOf };

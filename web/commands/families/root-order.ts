@@ -3,6 +3,7 @@
 // from is carried over by moving those few instead of sorting the list again.
 import { derivationOf } from '../../core/records/derived-rows';
 import { linksOfList, type TaskListLink } from '../../core/tasks/link-index';
+import { byText } from '../../core/tasks/outline-order';
 import { treeIndexOf, treeKeyOf } from '../../core/tasks/tree-index';
 import type { DataSnapshot } from '../snapshot';
 
@@ -14,9 +15,6 @@ interface RootOrder {
   readonly ids: readonly string[];
   readonly orders: readonly number[];
 }
-
-/** Ids in code-unit order, the tie-break of a list's order. */
-export const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
 // By link array, then by tree key, then by list.
 const held = new WeakMap<readonly unknown[], WeakMap<object, Map<string, RootOrder>>>();

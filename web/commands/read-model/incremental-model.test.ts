@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { derivationOf, positionsBetween } from '../../core/records/derived-rows';
 import type { Membership, Task } from '../../core/records/records';
-import { linksOfList, linksOfTask, replaceInList } from '../../core/tasks/link-index';
+import { changedInList, linksOfList, linksOfTask } from '../../core/tasks/link-index';
 import { outlineOrder } from '../../core/tasks/outline-order';
 import { outlineOrderAfterMove } from '../../core/tasks/outline-window';
 import { splitTasks, treeIndexOf } from '../../core/tasks/tree-index';
@@ -136,7 +136,7 @@ function relinkedBack(s: DataSnapshot, listId: string, fetched: readonly Members
 /** The paint of the same relink: the links changed in place, the rows re-placed from the held array. */
 function relinkPainted(s: DataSnapshot, listId: string, fetched: readonly Membership[]): DataSnapshot {
   const orders = new Map(fetched.map((m) => [m.taskId, m.order]));
-  const memberships = replaceInList(s.memberships, listId, (m) => (orders.get(m.taskId) === m.order ? m : { ...m, order: orders.get(m.taskId) as number }));
+  const memberships = changedInList(s.memberships, listId, (m) => (orders.get(m.taskId) === m.order ? m : { ...m, order: orders.get(m.taskId) as number }));
   return { ...s, memberships, tasks: outlineOrderAfterMove(s.tasks, s.tasks, memberships, s.memberships, s.lists, relinkTouch(listId)) };
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { replaceInList } from '../../core/tasks/link-index';
+import { changedInList } from '../../core/tasks/link-index';
 import { treeIndexOf } from '../../core/tasks/tree-index';
 import { mergeLinks, mergeTasksById } from './merge-tasks';
 
@@ -35,13 +35,13 @@ describe('mergeLinks over the links a paint shows', () => {
   const link = (taskId: string, listId: string, order: number) => ({ taskId, listId, order });
   const links = [link('a', 'l1', 0), link('b', 'l1', 1), link('c', 'l2', 0), link('d', 'l1', 2)];
   const swap = (m: { taskId: string; order: number }) => (m.taskId === 'a' ? 1 : m.taskId === 'b' ? 0 : m.order);
-  const painted = replaceInList(links, 'l1', (m) => (swap(m) === m.order ? m : { ...m, order: swap(m) }));
+  const painted = changedInList(links, 'l1', (m) => (swap(m) === m.order ? m : { ...m, order: swap(m) }));
   const readBack = [link('b', 'l1', 0), link('a', 'l1', 1), link('d', 'l1', 2)];
   // The paint is kept only when it differs from the base where the read-back read, and reads the same there.
   it.each([
     ['the paint of the same reorder', painted, true],
-    ['a paint of another order', replaceInList(links, 'l1', (m) => (m.taskId === 'd' ? { ...m, order: 5 } : m)), false],
-    ['a paint that also changed a link the read-back did not read', replaceInList(painted, 'l2', (m) => ({ ...m, order: 3 })), false],
+    ['a paint of another order', changedInList(links, 'l1', (m) => (m.taskId === 'd' ? { ...m, order: 5 } : m)), false],
+    ['a paint that also changed a link the read-back did not read', changedInList(painted, 'l2', (m) => ({ ...m, order: 3 })), false],
     ['an array the notes do not relate to the base', painted.map((m) => ({ ...m })), false],
   ])('%s', (_label, shown, kept) => {
     const merged = mergeLinks(links, readBack, new Set(), new Set(['l1']), shown);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { appendLinks, changedInList, linksOfList, linksOfTask, replaceInList } from './link-index';
+import { appendLinks, changedInList, linksOfList, linksOfTask } from './link-index';
 
 type Link = { readonly taskId: string; readonly listId: string; readonly order: number };
 
@@ -33,7 +33,7 @@ describe('the memberships index carried over appends', () => {
       // Read between appends, as the paint does.
       linksOfTask(painted, link.taskId);
       let next: readonly Link[] = branching > 0 ? appendLinks(links, [{ ...link }]) : painted;
-      if (branching > 1) next = replaceInList(next, LISTS[n % 3], (m) => ({ ...m, order: m.order + 1 }));
+      if (branching > 1) next = changedInList(next, LISTS[n % 3], (m) => ({ ...m, order: m.order + 1 }));
       if (branching > 2) next = changedInList(next, LISTS[(n + 1) % 3], (m) => (m.order % 3 === 0 ? { ...m, order: m.order + 1 } : m));
       versions.push(painted, next);
       links = next;

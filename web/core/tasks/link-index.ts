@@ -174,13 +174,6 @@ function replaceAt<T extends TaskListLink>(links: readonly T[], shape: LinkShape
   return out;
 }
 
-/** A copy with the list's links changed in place; each must keep its task and list, so the index carries over. */
-export function replaceInList<T extends TaskListLink>(links: readonly T[], listId: string, change: (link: T) => T): readonly T[] {
-  const shape = shapeOf(links);
-  // A copy: the positions array may grow in place with later appends.
-  return replaceAt(links, shape, [...(shape.byList.get(listId) ?? [])], change);
-}
-
 /**
  * The list's links that `change` gives a new object replaced in place (each
  * keeps its task and list, so the index carries over); the same array when

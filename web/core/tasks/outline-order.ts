@@ -10,7 +10,8 @@ type ListLink = { readonly taskId: string; readonly listId: string; readonly ord
 
 const MAX_DEPTH = 256;
 
-const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
+/** Ids and stamps in code-unit order, the tie-break of every stored order. */
+export const byText = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
 /** Order, then creation time, then id: the store's sibling order. */
 export function bySibling(a: Stamped, b: Stamped): number {
