@@ -23,6 +23,8 @@ import type { AppContainer } from './app';
 import { openRoleWindow, openerOf, relayNavOpen } from './window-openers';
 import type { SecondaryRole } from './window-roles';
 import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer-service';
+import type { TrayWindowOpener } from './tray/mount-tray';
+import { trayWindowOpener } from './tray/tray-openers';
 import { idlePendingSeconds } from '../core/time-tracking';
 
 export type ServicesContext = {
@@ -93,6 +95,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   const container = () => app() as unknown as AppContainer;
   const openWindow = (role: SecondaryRole) => openRoleWindow(openerOf(container()), role, null, { keyboard: true });
   const capture = withMain ? captureActions(mainApp) : null;
+  const trayOpen = trayWindowOpener(container, () => openWindow('compact'));
   // Built in the start sequence: they read the finished app object.
   let main: MainServices | null = null;
   const osSurfaces = mainRole
@@ -158,7 +161,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
       });
     }
     if (timer) void timerService(app()).reload().then(() => { if (!disposed) timer.start(); });
-    if (capture) main = mountMain(mainApp, platform, { capture, openWindow }, fail, () => disposed);
+    if (capture) main = mountMain(mainApp, platform, { capture, openWindow: trayOpen }, fail, () => disposed);
     void osSurfaces?.start();
     void main?.hotkey.start();
     quit?.start();
@@ -198,7 +201,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
 // Built with the services, started with them: reminders, hotkey, status item.
 type MainServices = ReturnType<typeof mountMain>;
 
-type MainOpeners = { readonly capture: CaptureActions; readonly openWindow: (role: SecondaryRole) => Promise<void> };
+type MainOpeners = { readonly capture: CaptureActions; readonly openWindow: TrayWindowOpener };
 
 function mountMain(app: () => MainApp, platform: ServicesContext['platform'], { capture, openWindow }: MainOpeners, fail: (group: string) => void, isDisposed: () => boolean) {
   const doc = globalThis.document ?? null;

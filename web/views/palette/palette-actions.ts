@@ -7,7 +7,7 @@ import { listRoute, taskRoute } from '../models/task-route';
 import { recentSearchesKey, readRecentSearches, withRecentSearch, type RecentSearch } from '../../core/search';
 import type { PaletteRow } from './palette-rows';
 import { closePalette, patchPalette } from './palette-overlay';
-import { openStickyFamily } from '../sticky/sticky-open';
+import { openStickyFamily } from '../../app/sticky-window';
 import { openListSticky } from '../workspace/list-seams';
 import { z } from 'zod';
 

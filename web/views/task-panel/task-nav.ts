@@ -7,7 +7,7 @@ import { openerOf, openTaskWindow } from '../../app/window-openers';
 import { descendantIdsOf } from '../../core/tasks/tree';
 import type { Crumb } from '../models/read-queries';
 import { listRoute } from '../models/task-route';
-import { openStickyFamily } from '../sticky/sticky-open';
+import { openStickyFamily } from '../../app/sticky-window';
 import { copyTaskLink, duplicateWithToast, runViewCommand } from '../tasks/view-actions';
 import { drawnTaskIds, focusAfterRemoval, outlineOrder, stepTarget } from './nav-order';
 

@@ -9,7 +9,7 @@ import { readWindowState } from '../../app/window-state';
 import { Button } from '../../ui/kit/Button';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { TaskTree } from '../../views/tasks/TaskTree';
-import { openStickyFamily } from '../../views/sticky/sticky-open';
+import { openStickyFamily } from '../../app/sticky-window';
 import { stickyTaskLabel } from '../../views/sticky/sticky-order';
 import { stickyOpenCount } from '../../views/sticky/sticky-rows';
 import { closeThisWindow } from '../frame/frame-actions';
