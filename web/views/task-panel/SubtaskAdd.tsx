@@ -10,6 +10,9 @@ import { takeParentNotice, type SubtaskActions } from './subtask-actions';
 
 const empty: QuickAddDraft = Object.freeze({ text: '', literal: [] });
 const draftKey = (parentId: string) => `sub:${parentId}`;
+// One add field per editor: its help button is "anchor-subQahelp", where the help popover lands.
+const FIELD_KEY = 'subQa';
+export const SUBTASK_HELP_ANCHOR = `anchor-${FIELD_KEY}help`;
 
 export type SubtaskAddProps = { readonly parentId: string; readonly actions: SubtaskActions; readonly hadChildren: boolean };
 
@@ -51,7 +54,7 @@ export function SubtaskAdd({ parentId, actions, hadChildren }: SubtaskAddProps) 
   };
   return (
     <div ref={box} className="sub-add">
-      <QuickAddField fieldKey={`sub-${parentId}`} compact text={draft.text} parse={chips} previewBusy={busy} error={error}
+      <QuickAddField fieldKey={FIELD_KEY} compact text={draft.text} parse={chips} previewBusy={busy} error={error}
         placeholder="sub.addPlaceholder" aria="sub.add"
         onTextChange={(text) => {
           setDraft(withText(draft, text));
@@ -60,7 +63,7 @@ export function SubtaskAdd({ parentId, actions, hadChildren }: SubtaskAddProps) 
         }}
         onSubmit={() => void submit()}
         {...keepActions(draft, chips, () => app.platform.clock.now(), setDraft, () => setError(true))}
-        onHelp={() => app.ui.patch({ overlay: { type: 'qaHelp', anchor: 'anchor-qahelp' } })} />
+        onHelp={() => app.ui.patch({ overlay: { type: 'qaHelp', anchor: SUBTASK_HELP_ANCHOR } })} />
       {notice ? <InlineMessage tone="info" live>{tt('sub.parentNotice')}</InlineMessage> : null}
     </div>
   );

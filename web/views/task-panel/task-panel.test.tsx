@@ -78,6 +78,17 @@ describe('the open task in the side panel', { timeout: 60_000 }, () => {
     expect(await subRow('Find old passport')).toBeTruthy();
   });
 
+  it('opens the quick-add help beside the sub-task field\'s own help button', async () => {
+    const w = await panelOn('passport');
+    const field = await screen.findByRole('textbox', { name: 'Add a sub-task' });
+    const help = within(field.closest('.sub-add') as HTMLElement).getByRole('button', { name: 'Quick add syntax' });
+    fireEvent.click(help);
+    // The list's own quick-add bar has a help button too: the popover must not land there.
+    const anchor = (w.app.ui.get().overlay as { anchor?: string } | null)?.anchor ?? '';
+    expect(document.getElementById(anchor)).toBe(help);
+    expect(await screen.findByRole('heading', { name: 'Quick add syntax' })).toBeTruthy();
+  });
+
   it('shows what the task waits for, removes a link, and adds one through the picker', async () => {
     const w = await panelOn('trip');
     const live = async () => (await w.sql('SELECT predecessor_id AS p FROM task_dependencies WHERE successor_id = $1 AND deleted_at IS NULL ORDER BY p', ['trip'])).map((r) => r.p);
