@@ -3,9 +3,10 @@
 import { useEffect, useRef, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
+import { switchDraftsOf } from '../../app/switch-drafts';
 import { K } from '../../core/k';
 import { useUiState } from '../../ui/shell/app-hooks';
-import { QuickAddField } from '../../ui/kit/QuickAddField';
+import { QuickAddField, type QuickAddFieldProps } from '../../ui/kit/QuickAddField';
 import { noFilter } from '../workspace/list-options';
 import { addFromQuickAdd, rowIsVisible, rowOf } from './quick-add-submit';
 import { keepActions, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from './quick-add-text';
@@ -23,11 +24,26 @@ export function quickAddDraftsOf(app: object): Map<string, QuickAddDraft> {
   return map;
 }
 
+// The switch drafts carry the text across a change of data source; an empty text leaves no entry there.
+const SWITCH_SURFACE = 'quickAdd';
+
+function storeDraft(app: AppContainer, listId: string, draft: QuickAddDraft): void {
+  quickAddDraftsOf(app).set(listId, draft);
+  switchDraftsOf(app).set(SWITCH_SURFACE, listId, draft.text);
+}
+
+/** The draft a bar starts with: the cached one while it agrees with the switch drafts, else theirs or the handed-over text. */
 function firstDraft(app: AppContainer, listId: string): QuickAddDraft {
   const cached = quickAddDraftsOf(app).get(listId);
-  if (cached !== undefined) return cached;
+  const switched = switchDraftsOf(app).get(SWITCH_SURFACE, listId);
+  if (cached !== undefined && cached.text === (switched ?? '')) return cached;
   const ui = app.ui.get();
-  return { text: typeof ui.qa === 'string' ? ui.qa : '', literal: ui.qaLiteral ?? [] };
+  return { text: switched ?? (typeof ui.qa === 'string' ? ui.qa : ''), literal: ui.qaLiteral ?? [] };
+}
+
+/** The draft of a list the bar moves to: the cached one, else the switch drafts' text. */
+function draftOfList(app: AppContainer, listId: string): QuickAddDraft {
+  return quickAddDraftsOf(app).get(listId) ?? { text: switchDraftsOf(app).get(SWITCH_SURFACE, listId) ?? '', literal: [] };
 }
 
 const afterPaint = (run: () => void) => requestAnimationFrame(() => requestAnimationFrame(run));
@@ -55,12 +71,17 @@ export function useJustAdded(app: AppContainer): void {
   }, [app, id]);
 }
 
-export function WorkspaceQuickAdd({ listId, listName }: { readonly listId: string; readonly listName: string }) {
+/** The field's list picker, when the view offers one; handed to the field unchanged. */
+export type QuickAddPicker = Pick<QuickAddFieldProps, 'targetLabel' | 'listMenuOpen' | 'onListMenu'>;
+
+export type WorkspaceQuickAddProps = { readonly listId: string; readonly listName: string; readonly picker?: QuickAddPicker };
+
+export function WorkspaceQuickAdd({ listId, listName, picker }: WorkspaceQuickAddProps) {
   const app = useApp();
   const i18n = useI18n();
   const [draft, setDraftState] = useState<QuickAddDraft>(() => firstDraft(app, listId));
   const [error, setError] = useState(false);
-  const [busy, markBusy] = usePreviewBusy();
+  const [busy, markBusy, clearBusy] = usePreviewBusy();
   const [shownFor, setShownFor] = useState(listId);
   const input = useRef<HTMLDivElement>(null);
   const live = useRef({ listId, draft });
@@ -68,15 +89,16 @@ export function WorkspaceQuickAdd({ listId, listName }: { readonly listId: strin
   useJustAdded(app);
   if (shownFor !== listId) {
     setShownFor(listId);
-    setDraftState(quickAddDraftsOf(app).get(listId) ?? empty);
+    setDraftState(draftOfList(app, listId));
     setError(false);
+    clearBusy();
   }
   const setDraft = (next: QuickAddDraft) => {
-    quickAddDraftsOf(app).set(listId, next);
+    storeDraft(app, listId, next);
     setDraftState(next);
   };
   useEffect(() => {
-    quickAddDraftsOf(app).set(listId, draft);
+    storeDraft(app, listId, draft);
     if (app.platform.input.pointerCoarse()) return;
     const field = input.current?.querySelector<HTMLInputElement>('.quick-add__input');
     field?.focus({ preventScroll: true });
@@ -98,9 +120,8 @@ export function WorkspaceQuickAdd({ listId, listName }: { readonly listId: strin
       applied: (taskId) => { if (showsList(app, listId)) app.ui.patch({ justAdded: taskId }); },
       failed: (hadToast) => {
         if (app.ui.get().justAdded) app.ui.patch({ justAdded: null });
-        const map = quickAddDraftsOf(app);
-        if ((map.get(listId) ?? empty).text === '') {
-          map.set(listId, sent);
+        if ((quickAddDraftsOf(app).get(listId) ?? empty).text === '') {
+          storeDraft(app, listId, sent);
           if (live.current.listId === listId) {
             setDraftState(sent);
             setError(true);
@@ -128,7 +149,7 @@ export function WorkspaceQuickAdd({ listId, listName }: { readonly listId: strin
   };
   return (
     <div ref={input}>
-      <QuickAddField fieldKey="qa" text={draft.text} parse={chips} previewBusy={busy} error={error}
+      <QuickAddField {...picker} fieldKey="qa" text={draft.text} parse={chips} previewBusy={busy} error={error}
         onTextChange={(text) => {
           setDraft(withText(draft, text));
           setError(false);

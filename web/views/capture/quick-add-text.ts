@@ -52,7 +52,7 @@ export function keepActions(draft: QuickAddDraft, chips: QuickAddChips | null, n
 }
 
 /** True for K.quickAddAnnounceMs after each change. */
-export function usePreviewBusy(): readonly [boolean, () => void] {
+export function usePreviewBusy(): readonly [boolean, () => void, () => void] {
   const [busy, setBusy] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   useEffect(() => () => {
@@ -66,5 +66,10 @@ export function usePreviewBusy(): readonly [boolean, () => void] {
       setBusy(false);
     }, K.quickAddAnnounceMs);
   };
-  return [busy, mark] as const;
+  const clear = () => {
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = null;
+    setBusy(false);
+  };
+  return [busy, mark, clear] as const;
 }
