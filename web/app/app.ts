@@ -86,6 +86,8 @@ export type UiState = {
   /** The rail state chosen in this window; wins over the stored preference. */
   rail?: boolean;
   navDrawer?: boolean;
+  /** The main window's skip link is shown without waiting for its focus. */
+  showSkip?: boolean;
   maximized?: boolean;
   setUpdate?: 'checking' | 'available' | 'current' | 'failed';
   /** The settings page: search text, row to highlight ("" none), view it was opened from, theme under keyboard preview. */

@@ -8,6 +8,9 @@ export type Tone = 'success' | 'info' | 'warning' | 'error';
 export interface FeedbackAction {
   readonly labelKey: string;
   readonly run: () => void;
+  readonly icon?: string;
+  readonly act?: string;
+  readonly arg?: string;
 }
 
 export interface ToastRecord {
@@ -33,6 +36,8 @@ export interface ToastInput {
   readonly replaces?: string | null;
   readonly details?: string | null;
   readonly icon?: string;
+  /** Overrides the length the tone and action give. */
+  readonly durationMs?: number;
 }
 
 export interface ErrorInput {
@@ -44,14 +49,25 @@ export interface ErrorInput {
   readonly details?: string | null;
 }
 
+export type BannerTone = 'info' | 'warning' | 'danger' | 'success';
+export interface BannerProgress {
+  readonly labelKey: string;
+  readonly labelParams?: Params;
+  /** Between 0 and 1; absent for an indeterminate bar. */
+  readonly v?: number;
+}
+/** Tone, icon and closing left out take the banner kind's defaults. */
 export interface BannerMessage {
   readonly key: string;
   readonly params?: Params;
   readonly action?: FeedbackAction | null;
+  readonly tone?: BannerTone;
+  readonly icon?: string;
+  readonly dismissible?: boolean;
+  readonly progress?: BannerProgress | null;
 }
-export interface BannerRecord {
+export interface BannerRecord extends BannerMessage {
   readonly kind: string;
-  readonly key: string;
   readonly params: Params;
   readonly action: FeedbackAction | null;
 }
@@ -157,7 +173,7 @@ export function createFeedbackStore(options: FeedbackOptions = {}): FeedbackStor
     const tone = input.tone ?? 'success';
     const action = input.action ?? null;
     const durationMs =
-      tone === 'error' ? null : action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs;
+      tone === 'error' ? null : input.durationMs ?? (action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs);
     return show({
       id: nextId(), tone, key: input.key, params: input.params ?? {}, action, durationMs, assertive: false,
       group: input.group ?? null, replaces: input.replaces ?? null, details: input.details ?? null,
@@ -178,7 +194,7 @@ export function createFeedbackStore(options: FeedbackOptions = {}): FeedbackStor
   }
 
   function banner(kind: string, message: BannerMessage): void {
-    const record: BannerRecord = { kind, key: message.key, params: message.params ?? {}, action: message.action ?? null };
+    const record: BannerRecord = { ...message, kind, params: message.params ?? {}, action: message.action ?? null };
     store.setState({ banners: [...store.getState().banners.filter((b) => b.kind !== kind), record] });
     host?.banner(record);
   }

@@ -36,6 +36,7 @@ import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { startAttachmentService } from '../desktop/attachments/attachment-service';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
+import { BannerSlot, ToastSlot } from './feedback-slots';
 import { relayTaskWindowResults } from '../windows/task/task-results';
 import { useMainWindowMemory } from '../app/main-window-memory';
 
@@ -114,8 +115,10 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
     <WindowDispatcherContext value={dispatcher}>
     <ShellFrame
       layout={layout}
-      showSkip={false}
+      showSkip={ui.showSkip === true}
       titleBar={<AppChrome onSearch={palette} />}
+      banner={<BannerSlot />}
+      toasts={<ToastSlot />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
       panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}

@@ -91,3 +91,18 @@ it('hands the page\'s splash over to the first render: removed at once with redu
     root.remove();
   }
 });
+
+it('draws the banner under the title bar and the toasts inside the shell\'s frame, with shortcuts as key caps', async () => {
+  const app = mainApp();
+  mountWith(app);
+  const frame = await screen.findByRole('main').then((main) => main.closest('.app') as HTMLElement);
+  act(() => app.feedback.banner('hotkeyConflict', { key: 'keyboard.hotkeyConflict', params: { shortcut: 'Ctrl+Shift+Space' } }));
+  act(() => void app.feedback.toast({ tone: 'info', key: 'board.kbMove', params: { title: 'Milk', arrows: '← →', space: 'Space', esc: 'Esc' } }));
+  const banner = frame.querySelector(':scope > .banner') as HTMLElement;
+  expect(banner.previousElementSibling?.matches('.app-chrome, header, [class*="chrome"]')).toBe(true);
+  expect([...banner.querySelectorAll('kbd')].map((k) => k.textContent)).toEqual(['Ctrl', 'Shift', 'Space']);
+  const toast = [...frame.querySelectorAll(':scope > .toast-region .toast')].find((t) => t.textContent?.includes('Picked up')) as HTMLElement;
+  expect([...toast.querySelectorAll('kbd')].map((k) => k.textContent)).toEqual(['←', '→', 'Space', 'Esc']);
+  // One feedback host in the window: nothing drawn a second time outside the frame.
+  expect(document.querySelectorAll('.toast-region')).toHaveLength(1);
+});

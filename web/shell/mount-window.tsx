@@ -16,7 +16,10 @@ import { fadeOutSplash, takeSplash } from '../ui/overlay/splash';
 import { TopBoundary } from './crash/boundaries';
 import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
+import { useKeycapEnv } from '../ui/kit/env';
+import { FeedbackSlots } from './feedback-slots';
 import { desktopFeedbackOptions } from './shell-feedback';
+import { desktopFormatParams, joinTextPieces } from './shell-feedback-format';
 import { QuitDialog } from './QuitDialog';
 import { reminderToastExtras } from './ReminderSnooze';
 
@@ -28,12 +31,22 @@ function WindowFeedback({ role, children }: { readonly role: WindowRole; readonl
   const app = useApp();
   const host = useMemo(() => createFeedbackHost(role === 'main' ? desktopFeedbackOptions : {}), [role]);
   const i18n = useI18n();
+  const { os } = useKeycapEnv();
+  const formatParams = useMemo(() => (role === 'main' ? desktopFormatParams(i18n, os) : undefined), [role, i18n, os]);
   useEffect(() => attachFeedbackStore(app.feedback, host), [app, host]);
-  return <FeedbackHost host={host} captureToastEscape additionalToastActions={reminderToastExtras(app, i18n)}>{children}</FeedbackHost>;
+  return (
+    <FeedbackHost host={host} captureToastEscape additionalToastActions={reminderToastExtras(app, i18n)}
+      {...(formatParams ? { formatParams, formatText: joinTextPieces } : {})}>
+      {children}
+    </FeedbackHost>
+  );
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {
   const app = useApp();
+  const diagnostics = app.options.devDiagnostics === true;
+  // One element for the window's life: a feedback change then re-renders only the slots.
+  const main = useMemo(() => <TopBoundary diagnostics={diagnostics}><MainWindowRoot /></TopBoundary>, [diagnostics]);
   if (role !== 'main') {
     const { instance } = parseWindowUrl(globalThis.location?.href ?? '');
     return (
@@ -43,9 +56,9 @@ function WindowShell({ role }: { readonly role: WindowRole }) {
     );
   }
   return (
-    <TopBoundary diagnostics={app.options.devDiagnostics === true}>
-      <MainWindowRoot />
-    </TopBoundary>
+    <WindowFeedback role={role}>
+      {(banner, toasts) => <FeedbackSlots banner={banner} toasts={toasts}>{main}</FeedbackSlots>}
+    </WindowFeedback>
   );
 }
 
@@ -66,7 +79,6 @@ export function WindowTree({ role, splash }: { readonly role: WindowRole; readon
     <>
       <WindowShell role={role} />
       <QuitDialog />
-      {role === 'main' ? <WindowFeedback role={role} /> : null}
       <TooltipHost />
     </>
   );

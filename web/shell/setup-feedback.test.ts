@@ -1,6 +1,8 @@
 // The UI store's setup banner and toasts shown through feedback.
 import { describe, expect, it, vi } from 'vitest';
 import { bareApp } from '../app/testing/bare-app';
+import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
+import { attachFeedbackStore } from '../ui/feedback/store-bridge';
 import { mountSetupBanner, mountSetupToasts, setupToastOf } from './setup-feedback';
 
 function app() {
@@ -64,5 +66,45 @@ describe('mountSetupToasts', () => {
     setupToastOf(a, { key: 'k', action: { labelKey: 'common.open', act: 'openTask', arg: '' } })?.action?.run();
     expect(open.mock.calls).toEqual([['t1']]);
     a.disposeAll();
+  });
+});
+
+// Through the app's feedback store and a window's feedback host, as the shell shows them.
+describe('the setup entries on a feedback host', () => {
+  function hosted() {
+    const a = bareApp();
+    const host = createFeedbackHost({});
+    const detach = attachFeedbackStore(a.feedback, host);
+    return { a, model: host.model, end: () => (detach(), a.disposeAll()) };
+  }
+
+  it('keeps a banner\'s tone, icon, close, progress and action icon', () => {
+    const { a, model, end } = hosted();
+    const stop = mountSetupBanner(a);
+    a.ui.patch({ banner: {
+      key: 'onb.sample.banner', tone: 'warning', icon: 'fb.warning', close: true,
+      progress: { labelKey: 'onb.sample.banner', v: 0.4 },
+      action: { labelKey: 'onb.sample.delete', icon: 'act.delete', act: 'deleteSample' },
+    } });
+    expect(model.activeBanner()).toMatchObject({
+      kind: 'setup', tone: 'warning', icon: 'fb.warning', dismissible: true, progress: { labelKey: 'onb.sample.banner', v: 0.4 },
+      action: { labelKey: 'onb.sample.delete', icon: 'act.delete', act: 'deleteSample' },
+    });
+    a.ui.patch({ banner: { key: 'onb.skipped', tone: 'loud' } });
+    expect(model.activeBanner()).toMatchObject({ tone: 'info', icon: 'fb.info', dismissible: false, progress: null });
+    stop();
+    end();
+  });
+
+  it('gives a timed toast the standard length and isolates its user text', () => {
+    const { a, model, end } = hosted();
+    const stop = mountSetupToasts(a);
+    a.ui.patch({ toasts: [
+      { key: 'toast.added', params: { title: 'Milk', list: 'Home' }, user: ['title'], timer: true, action: { labelKey: 'common.open', act: 'openTask', arg: 't1' } },
+    ] });
+    const [shown] = model.getState().toasts;
+    expect(shown).toMatchObject({ durationMs: 5000, params: { title: { u: 'Milk' }, list: 'Home' }, action: { act: 'openTask', arg: 't1' } });
+    stop();
+    end();
   });
 });

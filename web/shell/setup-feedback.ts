@@ -3,13 +3,15 @@
 // feedback. Entries without a string key are ignored; unknown tones and icons
 // are dropped.
 import type { AppContainer } from '../app/app';
-import type { FeedbackAction, Tone } from '../commands/feedback-store';
+import type { BannerMessage, BannerTone, FeedbackAction, Tone, ToastInput } from '../commands/feedback-store';
+import { K } from '../core/k';
 import { icons } from '../../assets/icons/icons';
 
 type Entry = Readonly<Record<string, unknown>>;
 type SetupApp = Pick<AppContainer, 'ui' | 'feedback' | 'router'>;
 
 const toastTones: readonly string[] = ['success', 'info', 'warning', 'error'];
+const bannerTones: readonly string[] = ['info', 'warning', 'danger', 'success'];
 const str = (value: unknown): string | undefined => (typeof value === 'string' ? value : undefined);
 const record = (value: unknown): Entry | undefined =>
   typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Entry) : undefined;
@@ -42,18 +44,51 @@ function keyedEntry(value: unknown) {
   return { entry, key, action, labelKey: str(action?.labelKey) };
 }
 
-export function setupBannerOf(app: SetupApp, value: unknown) {
+/** The action's icon, act and argument, each only when it is of the right kind. */
+function actionExtras(action: Entry | undefined) {
+  const icon = knownIcon(action?.icon);
+  const act = str(action?.act);
+  const arg = str(action?.arg);
+  return { ...(icon ? { icon } : {}), ...(act ? { act } : {}), ...(arg !== undefined ? { arg } : {}) };
+}
+
+function progressOf(value: unknown): BannerMessage['progress'] {
+  const progress = record(value);
+  const labelKey = str(progress?.labelKey);
+  if (!progress || !labelKey) return null;
+  const v = typeof progress.v === 'number' && Number.isFinite(progress.v) ? Math.min(1, Math.max(0, progress.v)) : undefined;
+  const labelParams = record(progress.labelParams);
+  return { labelKey, ...(v === undefined ? {} : { v }), ...(labelParams ? { labelParams } : {}) };
+}
+
+export function setupBannerOf(app: SetupApp, value: unknown): BannerMessage | null {
   const keyed = keyedEntry(value);
   if (!keyed) return null;
-  const { entry, key, labelKey } = keyed;
+  const { entry, key, action, labelKey } = keyed;
+  const tone = str(entry.tone);
+  const icon = knownIcon(entry.icon);
+  const progress = progressOf(entry.progress);
   return {
     key,
     params: paramsOf(entry.params),
-    action: labelKey ? ({ labelKey, run: bannerActionRun(app, labelKey) } satisfies FeedbackAction) : null,
+    action: labelKey ? ({ labelKey, run: bannerActionRun(app, labelKey), ...actionExtras(action) } satisfies FeedbackAction) : null,
+    ...(tone && bannerTones.includes(tone) ? { tone: tone as BannerTone } : {}),
+    ...(icon ? { icon } : {}),
+    // A close field, whatever it holds, makes the banner one the user may close.
+    dismissible: entry.close !== undefined,
+    ...(progress ? { progress } : {}),
   };
 }
 
-export function setupToastOf(app: SetupApp, value: unknown) {
+/** The params with every parameter the entry names as user text isolated. */
+function withUserText(params: Readonly<Record<string, string | number>>, user: unknown): Readonly<Record<string, unknown>> {
+  const names = Array.isArray(user) ? user.filter((n): n is string => typeof n === 'string') : [];
+  const out: Record<string, unknown> = { ...params };
+  for (const name of names) if (typeof params[name] === 'string') out[name] = { u: params[name] };
+  return out;
+}
+
+export function setupToastOf(app: SetupApp, value: unknown): ToastInput | null {
   const keyed = keyedEntry(value);
   if (!keyed) return null;
   const { entry, key, action, labelKey } = keyed;
@@ -61,11 +96,12 @@ export function setupToastOf(app: SetupApp, value: unknown) {
   const icon = knownIcon(entry.icon);
   return {
     key,
-    params: paramsOf(entry.params),
+    params: withUserText(paramsOf(entry.params), entry.user),
     ...(tone && toastTones.includes(tone) ? { tone: tone as Tone } : {}),
     ...(icon ? { icon } : {}),
     ...(str(entry.group) ? { group: str(entry.group) } : {}),
-    action: labelKey ? { labelKey, run: toastActionRun(app, action?.act, action?.arg) } : null,
+    ...(entry.timer === true ? { durationMs: K.toastMs } : {}),
+    action: labelKey ? { labelKey, run: toastActionRun(app, action?.act, action?.arg), ...actionExtras(action) } : null,
   };
 }
 
