@@ -15,7 +15,7 @@ import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
 import { openPalette } from '../views/palette/palette-overlay';
 import { PaletteHost } from '../views/palette/CommandPalette';
-import { WorkspaceOverlays } from '../views/workspace/WorkspaceDialogs';
+import { WorkspaceNavMenus } from '../views/workspace/WorkspaceDialogs';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
 import { QuickCapture } from '../views/capture/QuickCapture';
 import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
@@ -123,7 +123,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       content={<ShellContent />}
       panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}
       overlay={<>
-        <PaletteHost /><AppearanceMenu /><WorkspaceOverlays app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays /><IdlePrompt />
+        <PaletteHost /><AppearanceMenu /><WorkspaceNavMenus app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays /><IdlePrompt />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
         <ViewMenus />

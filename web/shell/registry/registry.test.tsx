@@ -67,4 +67,15 @@ describe('the component registry in the shell', () => {
     act(() => app.ui.patch({ overlay: null }));
     expect(screen.getByTestId('licences')).toBeTruthy();
   });
+
+  // These used to live only inside their settings pages: the registry draws them wherever the overlay asks.
+  it.each([
+    ['licences', { type: 'licences' }, 'Open-source licenses'],
+    ['what\'s new', { type: 'whatsNew', channel: 'desktop' }, 'What’s new'],
+  ])('draws the %s dialog from the registry alone', async (_label, overlay, name) => {
+    const { app } = await store.open(seed);
+    render(<AppRoot container={app}><RegistryOverlays /></AppRoot>);
+    act(() => app.ui.patch({ overlay }));
+    expect(await screen.findByRole('dialog', { name }, { timeout: 10_000 })).toBeTruthy();
+  });
 });

@@ -1,6 +1,7 @@
 // The host of the workspace dialogs: renders the one the overlay names,
 // computed from the read model; a stale subject renders nothing.
 import { useEffect } from 'react';
+import { useApp } from '../../app/AppRoot';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { DeleteListDialog, DeleteProjectDialog } from './DeleteDialogs';
 import { noSharing, type WorkspaceSharing } from './delete-flow';
@@ -47,12 +48,26 @@ export function WorkspaceDialogs({ app, sharing = noSharing, afterMove }: Worksp
   }
 }
 
-/** Every floating layer the workspace sidebar opens. */
-export function WorkspaceOverlays({ app }: { readonly app: WorkspaceApp }) {
+/** The dialogs of the window's app, as one of the window's registered overlays. */
+export function WorkspaceDialogsHost() {
+  return <WorkspaceDialogs app={useApp()} />;
+}
+
+/** The sidebar's menus and colour popover; the main window's dialogs come from its registry. */
+export function WorkspaceNavMenus({ app }: { readonly app: WorkspaceApp }) {
   return (
     <>
       <SidebarMenu app={app} />
       <NavColourPopover app={app} />
+    </>
+  );
+}
+
+/** Every floating layer the workspace sidebar opens. */
+export function WorkspaceOverlays({ app }: { readonly app: WorkspaceApp }) {
+  return (
+    <>
+      <WorkspaceNavMenus app={app} />
       <WorkspaceDialogs app={app} />
     </>
   );

@@ -13,12 +13,10 @@ import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { usePrefs, useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
-import { aboutFactsOf, aboutLinkApp, copySupportDetails, releaseChannelOf } from './about-actions';
-import { LicencesDialog, LicenceTable } from './LicencesDialog';
+import { aboutFactsOf, aboutLinkApp, copySupportDetails } from './about-actions';
+import { aboutChannelKeys } from './AboutOverlays';
+import { LicenceTable } from './LicencesDialog';
 import { licenceRows } from './licences';
-import { WhatsNewDialog } from './WhatsNewDialog';
-
-const CHANNEL_KEYS = { mac: 'about.channel.desktopMac', linux: 'about.channel.desktopLinux' } as const;
 
 function LinkRow({ label, desc, url, linkApp }: { label: string; desc: string; url: string | null; linkApp: Parameters<typeof openExternalLink>[0] }) {
   const { tt } = useI18n();
@@ -62,10 +60,8 @@ export function AboutPage() {
   const linkApp = useMemo(() => aboutLinkApp(app), [app]);
   const { links } = linkApp.appLinks;
   const system = aboutFactsOf(app).desktopSystem;
-  const channelKey = system ? CHANNEL_KEYS[system] : 'about.channel.desktop';
+  const channelKey = system ? aboutChannelKeys[system] : 'about.channel.desktop';
   const web = ui.platform === 'web';
-  const overlay = ui.overlay as { type?: unknown; channel?: unknown } | null;
-  const close = () => app.ui.patch({ overlay: null });
   const open = (next: Record<string, unknown>) => app.ui.patch({ overlay: next });
   const guide = userGuideUrl(links.guide, String(prefs.language));
   return (
@@ -101,10 +97,6 @@ export function AboutPage() {
         </SettingsBlock>
       ) : null}
       <p className="about-foot t-caption t-secondary">© {fmt.num(app.platform.clock.now().getFullYear(), { useGrouping: false })} {tt('app.name')}</p>
-      {overlay?.type === 'licences' ? <LicencesDialog rows={licenceRows({ web, all: true })} onClose={close} /> : null}
-      {overlay?.type === 'whatsNew' ? (
-        <WhatsNewDialog channel={releaseChannelOf(overlay.channel, ui.platform)} appName={tt(channelKey)} links={linkApp.appLinks} linkApp={linkApp} onClose={close} />
-      ) : null}
     </>
   );
 }

@@ -5,6 +5,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../../app/AppRoot';
 import { bareApp } from '../../../app/testing/bare-app';
+import { LicencesOverlay, WhatsNewOverlay } from './AboutOverlays';
 import { AboutPage } from './AboutPage';
 
 afterEach(cleanup);
@@ -13,7 +14,8 @@ function mount(writeText: (text: string) => Promise<{ ok: boolean }> = async () 
   const app = bareApp();
   const clipboard = vi.fn(writeText);
   Object.assign(app.platform, { clipboard: { writeText: clipboard } });
-  render(<AppRoot container={app}><AboutPage /></AppRoot>);
+  // The page's dialogs are window overlays, drawn beside the page as the shell does.
+  render(<AppRoot container={app}><AboutPage /><LicencesOverlay /><WhatsNewOverlay /></AppRoot>);
   return { app, clipboard };
 }
 

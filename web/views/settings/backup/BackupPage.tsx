@@ -10,10 +10,8 @@ import { ProgressBar } from '../../../ui/kit/ProgressBar';
 import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { sourceName, sourceNameInSentence } from '../../models/source-name';
 import { Icon } from '../../../ui/icon';
-import { useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
-import { RestoreConfirmOverlay } from './RestoreConfirmOverlay';
 import { startV1Import } from '../../../backup/import-session';
 import { hasV1Data } from '../../../backup/v1-import-job';
 
@@ -71,7 +69,6 @@ export function BackupPage() {
   const { tt } = i18n;
   const controller = backupController(app);
   const state = useBackupState(controller);
-  const overlay = useUiState(app).overlay as { type?: string } | null | undefined;
   const target = useSettingsTarget();
   const source = { name: sourceName(i18n, app.source), inSentence: sourceNameInSentence(i18n, app.source) };
   const v1 = useV1Data();
@@ -101,7 +98,6 @@ export function BackupPage() {
       </SettingsBlock>
       <Callout tone="warning" icon="sec.security" title={tt('backup.sensitiveTitle')}>{tt('backup.sensitive')}</Callout>
       <p className="set-foot row row--8"><Icon name="fb.info" />{tt('backup.noAuto')}</p>
-      {overlay?.type === 'restoreConfirm' && state.file ? <RestoreConfirmOverlay controller={controller} state={state} source={source} /> : null}
     </>
   );
 }
