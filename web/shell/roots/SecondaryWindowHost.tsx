@@ -7,6 +7,7 @@ import { Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExt
 import { useApp, useI18n } from '../../app/AppRoot';
 import { createWindowBoot } from '../../app/window-boot';
 import { isSecondaryRole } from '../../app/window-roles';
+import { bindEditorKeys } from '../../editor/bind-editor-keys';
 import { WindowBootBoundary } from '../../windows/frame/WindowBootBoundary';
 import { WindowBootContext, type WindowBootContextValue } from '../../windows/frame/window-boot-context';
 import { windowFallbacks } from '../../windows/frame/window-fallbacks';
@@ -59,6 +60,8 @@ export function SecondaryWindowHost({ role, instance, screen, banner = null, toa
     void boot.start();
     return () => boot.dispose();
   }, [boot, known]);
+  // Undo, F6 over the window's regions and the close chord, for the window's life.
+  useEffect(() => (known ? bindEditorKeys(app, document) : undefined), [app, known]);
   const phase = useSyncExternalStore(boot.subscribe, boot.phase);
   const focused = useFocused(app);
   const primary = useRef<HTMLElement | null>(null);

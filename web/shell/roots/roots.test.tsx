@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The window roots on a real store: the main window's start-up decision and
 // the host of every other window.
-import { act, cleanup, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import type { WriteOp } from '../../commands/store-shapes';
@@ -95,6 +95,23 @@ describe('the secondary window host', () => {
     expect(screen.getByRole('alert', { name: 'Something went wrong' })).toBeTruthy();
     act(() => open.click());
     expect(focus).toHaveBeenCalledWith('main');
+  });
+
+  it('binds the window keys: Ctrl+W closes the window and F6 moves between its regions', async () => {
+    const { app } = await store.open(defaultList);
+    const close = vi.spyOn(app.platform.windows, 'close').mockResolvedValue(undefined);
+    const Screen = () => (
+      <div className="win">
+        <div className="win-bar"><button>Bar</button></div>
+        <div className="win-body"><button data-window-primary>Body</button></div>
+      </div>
+    );
+    render(<AppRoot container={app}><SecondaryWindowHost role="sticky" instance="home" screen={Screen} /></AppRoot>);
+    const body = await screen.findByRole('button', { name: 'Body' });
+    act(() => void fireEvent.keyDown(body, { key: 'F6', code: 'F6' }));
+    expect(document.activeElement?.closest('.win-bar, .win-body')?.className).not.toBe('win-body');
+    act(() => void fireEvent.keyDown(document.activeElement ?? body, { key: 'w', code: 'KeyW', ctrlKey: true }));
+    expect(close).toHaveBeenCalledTimes(1);
   });
 
   it('renders nothing for a role that is not a secondary window', async () => {
