@@ -18,7 +18,8 @@ export type HeaderBarProps = {
   readonly onPrev: () => void;
   readonly onNext: () => void;
   readonly onOpenWindow: () => void;
-  readonly onMenu: (anchor: HTMLElement) => void;
+  /** `saveShown`: the save message stands where previous and next were. */
+  readonly onMenu: (anchor: HTMLElement, saveShown: boolean) => void;
   readonly onClose: () => void;
   readonly onBack: (id: string) => void;
   readonly onCrumb: (crumb: Crumb) => void;
@@ -67,7 +68,7 @@ export function EditorHeaderBar(p: HeaderBarProps) {
       onNext={p.onNext}
       onOpenWindow={p.onOpenWindow}
       offerOpenWindow={p.offerOpenWindow}
-      onMenu={p.onMenu}
+      onMenu={(anchor) => p.onMenu(anchor, !moving)}
       onClose={p.onClose}
     />
   );

@@ -21,7 +21,8 @@ import { TaskEditorPanel } from './TaskEditorPanel';
 import type { EditorSave } from './use-autosave';
 
 export type TaskWindowBridge = {
-  readonly onMenu: (anchor: HTMLElement) => void;
+  /** `saveShown`: the save message took the header's previous and next, so the menu offers them. */
+  readonly onMenu: (anchor: HTMLElement, saveShown: boolean) => void;
   readonly onCrumb: (crumb: Crumb) => void;
   readonly registerFlush: WindowFlush;
 };
@@ -85,7 +86,7 @@ function Editor({ task, props, close }: { readonly task: EditorTask; readonly pr
       onToggleDone={() => { if (!task.readonly) void toggleTaskDone(app, task.id); }}
       offerOpenWindow={offer}
       onOpenWindow={() => void openTaskWindow(opener, task.id)}
-      onMenu={(anchor) => (bridge ? bridge.onMenu(anchor) : nav.openMenu(task.id))}
+      onMenu={(anchor, saveShown) => (bridge ? bridge.onMenu(anchor, saveShown) : nav.openMenu(task.id, saveShown))}
       onBack={(id) => app.router.openTask(id)}
       onCrumb={(crumb) => (bridge && crumb.kind !== 'parent' ? bridge.onCrumb(crumb) : nav.crumb(crumb))}
       onCrumbMenu={() => nav.openCrumbs(task.id)}

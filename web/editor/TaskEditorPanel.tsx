@@ -36,7 +36,7 @@ export type TaskEditorPanelProps = {
   readonly onToggleDone: () => void;
   readonly offerOpenWindow: boolean;
   readonly onOpenWindow: () => void;
-  readonly onMenu: (anchor: HTMLElement) => void;
+  readonly onMenu: (anchor: HTMLElement, saveShown: boolean) => void;
   readonly onBack: (id: string) => void;
   readonly onCrumb: (crumb: Crumb) => void;
   readonly onCrumbMenu: () => void;

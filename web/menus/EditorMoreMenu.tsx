@@ -29,7 +29,7 @@ export function EditorMoreMenu() {
     // A viewer of the task gets no actions menu; its crumbs still open.
     if (rowsById(model).get(shown.arg)?.access === 'viewer') return null;
     const home = task?.crumbs.find((c) => c.kind === 'list')?.id ?? '';
-    items = editorActionItems(shown.arg, home, task?.parent != null, stickyMenuShown(app));
+    items = editorActionItems(shown.arg, home, task?.parent != null, stickyMenuShown(app), shown.prevNext === true);
   } else {
     const colourOf = (listId: string) => colourSlot(model.lists.find((l) => l.list.id === listId)?.list.color);
     items = crumbItems(task?.crumbs ?? [], colourOf);

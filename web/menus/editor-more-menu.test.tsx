@@ -27,6 +27,7 @@ describe('the editor menu records', () => {
   it.each([
     ['editor', { type: 'menu', menu: 'editor', arg: 't' }, { menu: 'editor', anchor: 'anchor-editor-more', arg: 't', align: 'end' }],
     ['crumbs', { type: 'menu', menu: 'crumbs', anchor: '', arg: 't', align: 'start' }, { menu: 'crumbs', anchor: 'anchor-crumbs', arg: 't', align: 'start' }],
+    ['editor, its save message shown', { type: 'menu', menu: 'editor', arg: 't', prevNext: true }, { menu: 'editor', anchor: 'anchor-editor-more', arg: 't', align: 'end', prevNext: true }],
     ['another menu', { type: 'menu', menu: 'account' }, null],
     ['a dialog', { type: 'move', arg: 't' }, null],
   ])('%s', (_label, overlay, expected) => {
@@ -41,6 +42,9 @@ describe('the editor menu records', () => {
     ['the panel with windows', editorActionItems('t', 'home', true, true), [...head, 'openStickyFamily:t']],
     ['the panel without windows', editorActionItems('t', 'home', true, false), head],
     ['the task window', taskWindowMenuItems('t', true), [...head.filter((a) => !a.startsWith('openList')), 'openStickyFamily:t']],
+    // The save message took the header's arrows: the menu leads with them.
+    ['the panel with its save message', editorActionItems('t', 'home', true, false, true), ['prevTask:t', 'nextTask:t', '-', ...head]],
+    ['the task window with its save message', taskWindowMenuItems('t', true, true), ['prevTask:t', 'nextTask:t', '-', ...head.filter((a) => !a.startsWith('openList')), 'openStickyFamily:t']],
   ])('lists the actions of %s in order', (_label, items, expected) => {
     expect(acts(items)).toEqual(expected);
   });

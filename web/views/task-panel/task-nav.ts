@@ -76,7 +76,8 @@ export function taskNavActions(app: NavApp, tt: Translate) {
       const outcome = await runViewCommand(app, 'task.delete', { taskIds: [taskId] });
       if (outcome.ok && outcome.slot) watchForUndo(app, taskId, outcome.slot);
     },
-    openMenu: (taskId: string) => app.ui.patch({ overlay: { type: 'menu', menu: 'editor', anchor: 'anchor-editor-more', arg: taskId } }),
+    openMenu: (taskId: string, prevNext = false) =>
+      app.ui.patch({ overlay: { type: 'menu', menu: 'editor', anchor: 'anchor-editor-more', arg: taskId, ...(prevNext ? { prevNext: true } : {}) } }),
     openCrumbs: (taskId: string) =>
       app.ui.patch({ overlay: { type: 'menu', menu: 'crumbs', anchor: 'anchor-crumbs', arg: taskId, align: 'start' } }),
     closeMenu() {

@@ -84,7 +84,8 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
   const flow = useCloseFlow(app, view.title);
   const requestClose = useMemo(() => () => void flow.request(), [flow]);
   const keepDeleted = useDeletePending(view.kind, requestClose);
-  const [menuOpen, setMenuOpen] = useState(false);
+  // Open while set; true when the save message took previous and next from the header.
+  const [menu, setMenu] = useState<{ readonly prevNext: boolean } | null>(null);
   const frame = useRef<HTMLDivElement | null>(null);
   useKeepOnTopAtMount(app, chrome.pinned);
   useFirstPaintMark(TASK_WINDOW_MARKS, view.kind === 'editor');
@@ -107,7 +108,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
     }
   };
   const bridge: TaskWindowBridge = useMemo(() => ({
-    onMenu: () => setMenuOpen((open) => !open),
+    onMenu: (_anchor, saveShown) => setMenu((open) => (open ? null : { prevNext: saveShown })),
     onCrumb: () => showInMainFromBar(),
     registerFlush: (flush, snapshot, retry) => flow.register({ flush, failed: () => failedCountOf(snapshot()), retry }),
   }), [flow, taskId]);
@@ -126,7 +127,7 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
   };
   const onMenuAct = (act: string) => {
     if (taskId === null) return;
-    setMenuOpen(false);
+    setMenu(null);
     if (act === 'deleteTask') return void remove(taskId);
     void taskNavActions(app, tt).run(act, taskId);
   };
@@ -157,8 +158,8 @@ export function TaskWindow({ instance }: { readonly role?: string; readonly inst
                 unlock: () => app.ui.patch({ overlay: { type: 'unlock' } }),
               }} />
           )}
-        {menuOpen && view.kind === 'editor' && taskId !== null
-          ? <TaskWindowMenu taskId={taskId} title={title ?? ''} subtask={subtask} onSelect={onMenuAct} onClose={() => setMenuOpen(false)} />
+        {menu && view.kind === 'editor' && taskId !== null
+          ? <TaskWindowMenu taskId={taskId} title={title ?? ''} subtask={subtask} prevNext={menu.prevNext} onSelect={onMenuAct} onClose={() => setMenu(null)} />
           : null}
         {boot?.toasts}
       </div>
