@@ -1,11 +1,11 @@
 // What a task window shows instead of its editor: the skeleton while its data
 // loads, or why the task cannot be shown, with the ways out of that state.
-import type { ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
-import { EditorSkeleton } from '../../editor/editor-states';
 import { Button } from '../../ui/kit/Button';
-import { Skeleton } from '../../ui/kit/Skeleton';
+import { Skeleton, SkeletonRows } from '../../ui/kit/Skeleton';
 import { EmptyState } from '../../ui/kit/structure';
+import { protoStyle } from '../../ui/style/proto-style';
 
 export type TaskViewKind = 'loading' | 'notfound' | 'deleted' | 'locked' | 'noaccess' | 'editor';
 
@@ -19,8 +19,40 @@ export type StateActions = {
 function StateHeader({ loading }: { readonly loading: boolean }) {
   return (
     <div className="panel-header">
-      {loading ? <Skeleton w={140} /> : null}
+      {loading ? <span className="skeleton sk-line" style={protoStyle('windows.cd2b97c4')} /> : null}
       <span className="grow" />
+    </div>
+  );
+}
+
+/** A body whose first button takes the focus when it is shown (the task became unreachable). */
+function FocusedOnShow({ className, children }: { readonly className: string; readonly children: ReactNode }) {
+  const box = useRef<HTMLDivElement>(null);
+  useEffect(() => box.current?.querySelector<HTMLElement>('button')?.focus(), []);
+  return <div ref={box} className={className}>{children}</div>;
+}
+
+const PROP_WIDTHS = [70, 45, 60, 38, 80, 52] as const;
+
+/** The window's shape while its data loads: the title, six property rows and three sub-task rows. */
+export function TaskWindowSkeleton() {
+  const { tt } = useI18n();
+  return (
+    <div className="win-body editor__body" aria-busy="true">
+      <span className="sr-only" role="status">{tt('task.loading')}</span>
+      <div className="editor-title" aria-hidden="true">
+        <Skeleton shape="check" />
+        <span className="skeleton sk-line" style={protoStyle('windows.76eb62e2')} />
+      </div>
+      <div className="editor-card" aria-hidden="true">
+        {PROP_WIDTHS.map((w, i) => (
+          <div key={i} className="prop">
+            <span className="skeleton sk-line sk-line--sm" style={protoStyle('windows.d3db975b')} />
+            <Skeleton w={w} />
+          </div>
+        ))}
+      </div>
+      <div className="editor-card" aria-hidden="true"><SkeletonRows count={3} /></div>
     </div>
   );
 }
@@ -38,7 +70,7 @@ export function TaskStateView({ kind, title, canUndo, actions }: {
   let body: ReactNode;
   switch (kind) {
     case 'loading':
-      return <><StateHeader loading /><div className="win-body editor__body" aria-busy="true"><EditorSkeleton /></div></>;
+      return <><StateHeader loading /><TaskWindowSkeleton /></>;
     case 'notfound':
       body = (
         <EmptyState variant="filtered" icon="fb.notFound" title={tt('task.notFoundTitle')} body={tt('task.notFoundBody')}
@@ -66,9 +98,9 @@ export function TaskStateView({ kind, title, canUndo, actions }: {
     case 'noaccess':
       body = (
         <EmptyState variant="locked" icon="acct.noAccess" title={tt('task.noAccessTitle')} body={tt('task.noAccessBody', { owner: '' })}
-          actions={close('secondary')} />
+          actions={<Button variant="secondary" label={tt('win.closeWindow')} act="closeWindow" onClick={actions.close} attrs={{ 'data-window-primary': '' }} />} />
       );
-      return <><StateHeader loading={false} /><div className="win-body task-gone-host">{body}</div></>;
+      return <><StateHeader loading={false} /><FocusedOnShow className="win-body task-gone-host">{body}</FocusedOnShow></>;
   }
   return <><StateHeader loading={false} /><div className="win-body">{body}</div></>;
 }

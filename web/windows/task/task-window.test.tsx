@@ -9,6 +9,10 @@ import type { WriteOp } from '../../commands/store-shapes';
 import { createCloseFlow, failedCountOf } from './close-flow';
 import { deleteFromWindow } from './task-delete';
 import { isTaskWindowSender, relayTaskWindowResults } from './task-results';
+import { bareApp } from '../../app/testing/bare-app';
+import { K } from '../../core/k';
+import { dressReadonlyEditor } from './readonly-dress';
+import { TaskStateView, type TaskViewKind } from './TaskStateView';
 import { TaskWindow } from './TaskWindow';
 
 const seed: WriteOp[] = [
@@ -109,6 +113,33 @@ describe('the task window', { timeout: 90_000 }, () => {
     act(() => screen.getByRole('menuitem', { name: /Delete/ }).click());
   }
 
+  it('closes on its own once the undo time passed unused while main is hidden', async () => {
+    const { close } = await openWindow(false);
+    // The undo wait is the one timer of that length the window sets; run it without waiting eight seconds.
+    const real = globalThis.setTimeout;
+    const waits: (() => void)[] = [];
+    vi.spyOn(globalThis, 'setTimeout').mockImplementation(((run: () => void, ms?: number, ...rest: unknown[]) => {
+      if (ms === K.toastUndoMs) waits.push(run);
+      return real(run, ms, ...rest);
+    }) as typeof setTimeout);
+    await deleteFromMenu();
+    await screen.findByText('This task was deleted');
+    await waitFor(() => expect(waits.length).toBeGreaterThan(0));
+    expect(close).not.toHaveBeenCalled();
+    act(() => waits.forEach((run) => run()));
+    await waitFor(() => expect(close).toHaveBeenCalledTimes(1));
+  });
+
+  it('shows "not found" for a task it does not know, with the bar on the product name', async () => {
+    const main = await store.open(seed);
+    const win = await main.peer('task-gone');
+    store.afterTest(win.close);
+    render(<AppRoot container={win.app}><TaskWindow instance="gone" /></AppRoot>);
+    expect(await screen.findByText('Task not found')).toBeTruthy();
+    expect(document.querySelector('.win-chrome__text')?.textContent).toBe('Nivora');
+    expect(screen.getByRole('button', { name: 'Show in main window' })).toBeTruthy();
+  });
+
   it('shows the task in the bar, keeps the undo while main is hidden, and comes back on undo', async () => {
     const { close } = await openWindow(false);
     await deleteFromMenu();
@@ -154,5 +185,55 @@ describe('the task window', { timeout: 90_000 }, () => {
     expect(app.data.snapshot().tasks.find((t) => t.id === 'c')?.deletedAt ?? null).toBeNull();
     expect(close).not.toHaveBeenCalled();
     expect(main.app.feedback.store.getState().toasts.filter((t) => t.key.startsWith('toast.deleted'))).toEqual([]);
+  });
+});
+
+describe('the task window\'s states', () => {
+  const apps: ReturnType<typeof bareApp>[] = [];
+  afterEach(() => apps.splice(0).forEach((a) => a.disposeAll()));
+
+  function show(kind: Exclude<TaskViewKind, 'editor'>) {
+    const app = bareApp('task');
+    apps.push(app);
+    const actions = { showInMain: vi.fn(), close: vi.fn(), undo: vi.fn(), unlock: vi.fn() };
+    render(<AppRoot container={app}><TaskStateView kind={kind} title="Plan" canUndo={false} actions={actions} /></AppRoot>);
+    return actions;
+  }
+
+  // Each state says why, and offers its own way out.
+  it.each([
+    ['notfound', 'Task not found', 'Show in main window', 'showInMain'],
+    ['locked', 'This list is locked', 'Unlock', 'unlock'],
+    ['noaccess', 'You don’t have access', 'Close window', 'close'],
+  ] as const)('%s: "%s" with "%s"', (kind, title, button, action) => {
+    const actions = show(kind);
+    expect(screen.getByText(title)).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: button }));
+    expect(actions[action]).toHaveBeenCalledOnce();
+  });
+
+  it('draws the shape of the editor while loading: a title, six properties and three sub-task rows', () => {
+    show('loading');
+    const body = document.querySelector('.win-body[aria-busy="true"]') as HTMLElement;
+    expect([body.querySelectorAll('.editor-card .prop').length, body.querySelectorAll('.skeleton-row').length]).toEqual([6, 3]);
+    expect(screen.getByRole('status').textContent).toBe('Loading task…');
+  });
+
+  it('gives the focus to the no-access state\'s action when it appears', () => {
+    show('noaccess');
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Close window' }));
+  });
+
+  it('dresses a viewer\'s editor: empty values read as a dash and the pickers cannot be changed', () => {
+    const frame = document.createElement('div');
+    frame.innerHTML = `<div class="win-body">
+      <span class="date-field__value is-empty">Add date</span><textarea placeholder="Notes"></textarea>
+      <div class="input date-field"></div><div class="input select"></div><div role="radiogroup"></div></div>`;
+    dressReadonlyEditor(frame);
+    const at = (sel: string) => frame.querySelector(sel) as HTMLElement;
+    expect([
+      at('.date-field__value').textContent, at('textarea').getAttribute('placeholder'),
+      at('.date-field').getAttribute('aria-disabled'), at('.select').getAttribute('aria-disabled'), at('[role="radiogroup"]').getAttribute('aria-readonly'),
+    ]).toEqual(['—', '—', 'true', 'true', 'true']);
   });
 });
