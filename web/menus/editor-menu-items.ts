@@ -41,6 +41,8 @@ export function editorActionItems(taskId: string, homeListId: string, subtask: b
     item('task.addToListsMore', 'act.addToList', 'listsPicker', subtask ? { disabled: true } : {}),
     item('task.showInList', 'obj.list', 'openList', { arg: homeListId }),
     item('task.saveTemplate', 'act.saveTemplate', 'saveTemplate'),
+    // The dependency row shows only once a link exists: the first one is added from here.
+    item('dep.add', 'field.dependency', 'dependency'),
     item('task.copyLink', 'act.link', 'copyLink'),
     '-',
     item('task.delete', 'act.delete', 'deleteTask', { hint: 'Del', danger: true }),

@@ -35,7 +35,7 @@ describe('the editor menu records', () => {
   });
 
   const acts = (items: readonly MenuEntry[]) => items.map((i) => (typeof i === 'object' && 'label' in i ? `${i.act}:${i.arg}${i.disabled ? ':off' : ''}` : i));
-  const head = ['duplicate:t', 'moveDialog:t', 'listsPicker:t:off', 'openList:home', 'saveTemplate:t', 'copyLink:t', '-', 'deleteTask:t'];
+  const head = ['duplicate:t', 'moveDialog:t', 'listsPicker:t:off', 'openList:home', 'saveTemplate:t', 'dependency:t', 'copyLink:t', '-', 'deleteTask:t'];
   // The panel and the task window share one list: both end with the sticky
   // note where windows exist; the window drops "show in list".
   it.each([

@@ -99,6 +99,7 @@ export function taskNavActions(app: NavApp, tt: Translate) {
         case 'moveDialog': return app.ui.patch({ overlay: { type: 'move', arg } });
         case 'listsPicker': return app.ui.patch({ overlay: { type: 'listsPicker', arg } });
         case 'saveTemplate': return app.ui.patch({ overlay: { type: 'saveTemplate', arg } });
+        case 'dependency': return app.ui.patch({ overlay: { type: 'dependency', arg } });
         case 'openStickyFamily': return void (await openStickyFamily(app, 'stickyTask', arg));
         default: return app.ui.patch({ overlay: null });
       }

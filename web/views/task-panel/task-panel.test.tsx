@@ -125,4 +125,15 @@ describe('the open task in the side panel', { timeout: 60_000 }, () => {
     expect(await w.sql("SELECT predecessor_id AS p FROM task_dependencies WHERE successor_id = 'passport' AND deleted_at IS NULL")).toEqual([{ p: 'visa' }]);
     expect(within(await screen.findByRole('list', { name: 'Depends on…' })).getByText('Get visa')).toBeTruthy();
   });
+
+  it('adds a first dependency from the editor\'s actions menu', async () => {
+    const w = await panelOn('passport');
+    await screen.findByText('No sub-tasks yet');
+    fireEvent.click(await waitFor(() => document.getElementById('anchor-editor-more') as HTMLElement));
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Depends on…' }));
+    const dialog = await screen.findByRole('dialog', { name: /Choose what “Renew passport” depends on/ });
+    fireEvent.click(within(dialog).getByRole('option', { name: 'Get visa' }));
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Save' }));
+    await waitFor(async () => expect(await w.sql("SELECT predecessor_id AS p FROM task_dependencies WHERE successor_id = 'passport' AND deleted_at IS NULL")).toEqual([{ p: 'visa' }]));
+  });
 });
