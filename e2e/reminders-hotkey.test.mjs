@@ -113,6 +113,13 @@ async function holdChord(dir) {
   };
 }
 
+/** A banner's text with each row of key caps read as one "Ctrl+Shift+Space". */
+const BANNER_TEXT = `(b) => {
+  const copy = b.cloneNode(true);
+  copy.querySelectorAll('.kbd-combo').forEach((c) => c.replaceWith([...c.querySelectorAll('kbd')].map((k) => k.textContent).join('+')));
+  return copy.textContent;
+}`;
+
 describe('a capture hotkey another program holds', () => {
   it('shows the conflict banner, and its action opens the keyboard row saying why', async () => {
     const sandbox = makeSandbox(display.display);
@@ -120,12 +127,14 @@ describe('a capture hotkey another program holds', () => {
     const s = await startSession(sandbox);
     try {
       assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map((b) => b.textContent).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the conflict banner', 30000);
+      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT}).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the conflict banner', 30000);
+      // The shortcut is drawn as key caps, one per key.
+      assert.deepEqual(await s.exec(`return [...document.querySelectorAll('.banner kbd')].map((k) => k.textContent)`), ['Ctrl', 'Shift', 'Space']);
       assert.match(text, /Another app uses Ctrl\+Shift\+Space/);
       assert.match(text, /Change shortcut/);
       await s.screenshot('hotkey-conflict-banner-light.png');
       // Each start of the page tries again and is refused again.
-      const bannerShown = `document.querySelector('[data-splash-role]') === null && [...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Ctrl+Shift+Space'))`;
+      const bannerShown = `document.querySelector('[data-splash-role]') === null && [...document.querySelectorAll('.banner')].map(${BANNER_TEXT}).some((t) => t.includes('Ctrl+Shift+Space'))`;
       await reloadWithPrefs(s, { mode: 'dark' }, bannerShown, 'the dark banner', 30000);
       await s.screenshot('hotkey-conflict-banner-dark.png');
       await reloadWithPrefs(s, { mode: 'light', language: 'ar' }, `document.documentElement.dir === 'rtl' && ${bannerShown}`, 'the Arabic banner', 30000);
