@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The task window on a real store: its states, its close after the editor's
 // flush, a delete that keeps or hands over its undo, and the main window's relay.
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
@@ -128,6 +128,16 @@ describe('the task window', { timeout: 90_000 }, () => {
     expect(close).not.toHaveBeenCalled();
     act(() => waits.forEach((run) => run()));
     await waitFor(() => expect(close).toHaveBeenCalledTimes(1));
+  });
+
+  it('opens a sub-task\'s row menu inside the window', async () => {
+    await openWindow(false);
+    const tree = await screen.findByRole('tree', { name: 'Sub-tasks' });
+    const child = await within(tree).findByRole('treeitem', { name: 'Book the train' });
+    child.focus();
+    act(() => void fireEvent.keyDown(child, { key: 'F10', code: 'F10', shiftKey: true }));
+    const menu = await screen.findByRole('menu', { name: /Actions for .*Book the train/ });
+    expect(within(menu).getByRole('menuitem', { name: /Rename/ })).toBeTruthy();
   });
 
   it('shows "not found" for a task it does not know, with the bar on the product name', async () => {
