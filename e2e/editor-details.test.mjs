@@ -88,6 +88,22 @@ describe('the details card in the side panel', () => {
     await eventually(async () => !(await calendarOpen()), 'the calendar closed');
   });
 
+  // Each Escape closes only the topmost layer: the reminder menu, then the calendar, and the panel stays.
+  it('closes the reminder menu, then the calendar, one Escape each', async () => {
+    const panelOpen = () => s.exec('return document.querySelector("#sec-details #anchor-due") !== null');
+    const menuOpen = () => s.exec('return document.getElementById("anchor-due-reminder-pop") !== null');
+    await s.click('#anchor-due');
+    await eventually(() => s.exec('return document.getElementById("anchor-due-reminder") !== null'), 'the reminder select');
+    await s.click('#anchor-due-reminder');
+    await eventually(menuOpen, 'the reminder menu');
+    await press(s, ESCAPE);
+    await eventually(async () => !(await menuOpen()), 'the reminder menu closed');
+    assert.equal(await calendarOpen(), true, 'the calendar stays after the first Escape');
+    await press(s, ESCAPE);
+    await eventually(async () => !(await calendarOpen()), 'the calendar closed by the second Escape');
+    assert.equal(await panelOpen(), true, 'the panel stays');
+  });
+
   it('sets a weekly repeat from the repeat dialog', async () => {
     await s.click('#anchor-repeat');
     await eventually(() => s.exec('return document.querySelector("[data-dialog=repeatBuilder]") !== null'), 'the repeat dialog', 30000);

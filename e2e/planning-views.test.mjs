@@ -127,6 +127,41 @@ describe('planning views', () => {
     await until(() => field(ids.Taxes, 'importance') === 'high' && field(ids.Taxes, 'urgency') === 'high', 'Taxes back in Do now');
   });
 
+  // The View button of every planning view opens its options; a switch there is stored and read back.
+  it('opens View options on each planning view and keeps what it sets', async () => {
+    const stored = (view) => s.exec(`const key = Object.keys(localStorage).find((k) => k.startsWith('nivora.viewPrefs.'));
+      return key ? JSON.parse(localStorage.getItem(key)).views?.[arguments[0]] ?? null : null`, [view]);
+    const rowsOf = () => s.exec(`const d = document.querySelector('[role="dialog"][aria-label="View options"]');
+      return d ? [...d.querySelectorAll('[data-act]')].map((b) => b.dataset.arg ?? b.dataset.act) : null`);
+    const cases = [
+      ['upcoming', '.bucket', ['showDone', 'viewCollapseAll', 'viewReset']],
+      ['board', '.board-col', ['viewReset']],
+      ['matrix', '.quad', ['showDone', 'viewReset']],
+      ['timeline', '.tl', ['project', 'list', 'none', 'showDone', 'showSub', 'viewReset']],
+    ];
+    for (const [view, ready, rows] of cases) {
+      await openView(view, ready);
+      await s.click('#anchor-viewopts');
+      assert.deepEqual(await eventually(rowsOf, `the ${view} options`), rows, view);
+      if (view === 'upcoming') await s.screenshot('view-options-upcoming.png');
+      const flip = rows.includes('showDone') ? 'showDone' : null;
+      if (flip !== null) {
+        await s.click('[data-act="viewOption"][data-arg="showDone"]');
+        await eventually(async () => (await stored(view))?.showDone === true, `${view} shows done tasks`);
+      }
+      key('Escape');
+      await eventually(async () => (await rowsOf()) === null, `the ${view} options closed`);
+    }
+    await openView('upcoming', '.bucket');
+    await s.click('#anchor-viewopts');
+    await s.click('[data-act="viewCollapseAll"]');
+    await eventually(() => s.exec(`return [...document.querySelectorAll('.bucket__head')].every((h) => h.getAttribute('aria-expanded') === 'false')`), 'every bucket folded');
+    await s.click('#anchor-viewopts');
+    await s.click('[data-act="viewReset"]');
+    await eventually(async () => (await stored('upcoming')) === null, 'the upcoming options removed');
+    await eventually(() => s.exec('return [...document.querySelectorAll(".toast")].some((t) => t.textContent.includes("View reset"))'), 'the reset note');
+  });
+
   it('draws each view light, dark and in Arabic', async () => {
     await shots('upcoming', '.bucket', 'upcoming');
     await shots('board', '.board-card', 'board');

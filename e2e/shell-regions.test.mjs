@@ -52,6 +52,22 @@ describe('the shell\'s regions and failures', () => {
     assert.equal(await focusedRegion(s), first);
   });
 
+  // Reopened, the palette shows the last query selected: typing starts a new query instead of adding to it.
+  it('replaces the remembered palette query with what is typed next', async () => {
+    const inPalette = () => s.exec('return document.activeElement?.classList.contains("palette__input") === true');
+    await press(s, [CTRL, 'k']);
+    await eventually(inPalette, 'the palette');
+    await press(s, 'm', 'i', 'l', 'k');
+    await press(s, ESCAPE);
+    await eventually(async () => !(await inPalette()), 'the palette closed');
+    await press(s, [CTRL, 'k']);
+    await eventually(inPalette, 'the palette again');
+    assert.equal(await s.exec('return document.querySelector(".palette__input").value'), 'milk');
+    await press(s, 't', 'e', 'a');
+    await eventually(async () => (await s.exec('return document.querySelector(".palette__input").value')) === 'tea', 'the new query alone');
+    await press(s, ESCAPE);
+  });
+
   it('shows the section error for a view that throws while rendering; the rest of the window goes on', async () => {
     // The hook puts a member that throws in place of Upcoming, as a view with a bug would.
     await s.exec('globalThis.__NIVORA_BOOT_PREVIEW__.breakView("Upcoming", true)');

@@ -10,7 +10,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, invoke, killTree, makeSandbox, press, reloadBooted, reloadWithPrefs, sqlRows, startDisplay, startSession,
-  x11On,
+  pngPixel, x11On,
 } from './harness.mjs';
 import { mouseDrag, screenPoint } from './pointer.mjs';
 
@@ -113,7 +113,10 @@ describe('sticky windows', () => {
     await eventually(() => s.exec(`return ${NOTE_READY}`), 'the note\'s rows', 30000);
     const titles = await s.exec('return [...document.querySelectorAll(".win.sticky .task-row__title")].map((e) => e.textContent)');
     assert.deepEqual(titles, ['Buy milk', 'Buy bread']);
-    await s.screenshot('sticky-note-light.png');
+    const png = await s.screenshot('sticky-note-light.png');
+    // Undecorated, the note draws its own edge: the outermost column differs from the background just inside it.
+    const mid = Math.floor(png.readUInt32BE(20) / 2);
+    assert.notEqual(pngPixel(png, 0, mid), pngPixel(png, 3, mid), 'the note has an edge of its own');
 
     const check = '.win.sticky .task-row .task-row__check :is(button, [role="checkbox"])';
     const done = () => sqlRows(db, "SELECT status FROM tasks WHERE title = 'Buy milk'")[0]?.status === 'done';

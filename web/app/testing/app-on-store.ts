@@ -5,7 +5,7 @@ import type { WriteOp } from '../../commands/store-shapes';
 import { createDeviceStorage } from '../../store/device-storage';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
-import { createApp } from '../app';
+import { createApp, type CreateAppOptions } from '../app';
 import { createDesktopPlatform } from '../platform';
 import { openWindowStore } from '../store-open';
 
@@ -26,7 +26,7 @@ export function hostOverHarness(harness: Pick<Harness, 'invoke'>) {
 }
 
 /** A window labelled `label` on the store file, its read model and data loaded. */
-async function windowOn(harness: Harness, fileName: string, label: string, seed: readonly WriteOp[]) {
+async function windowOn(harness: Harness, fileName: string, label: string, seed: readonly WriteOp[], session?: CreateAppOptions['session']) {
   const platform = createDesktopPlatform({
     identity: 'release', label, os: 'linux', invoke: hostOverHarness(harness), listen: () => () => {},
     guardTarget: null, storage: createDeviceStorage(memoryWebStorage, () => {}),
@@ -36,7 +36,7 @@ async function windowOn(harness: Harness, fileName: string, label: string, seed:
     { storage: memoryWebStorage(), locks: null },
   );
   if (seed.length > 0) await repos.apply(seed, { now: platform.clock.now().toISOString(), origin: 'command' });
-  const app = createApp(platform, repos, { role: label === 'main' ? 'main' : 'task', source: 'device' });
+  const app = createApp(platform, repos, { role: label === 'main' ? 'main' : 'task', source: 'device', ...(session ? { session } : {}) });
   await app.readModel.load();
   await app.data.load();
   return {
@@ -55,10 +55,10 @@ async function windowOn(harness: Harness, fileName: string, label: string, seed:
  * A main window on a fresh store holding `seed`; `close` ends the app, the store and the platform.
  * `peer` opens another window on the same file, whose commits reach this one over the bus; the caller closes it.
  */
-export async function appOnStore(harness: Harness, seed: readonly WriteOp[]) {
+export async function appOnStore(harness: Harness, seed: readonly WriteOp[], session?: CreateAppOptions['session']) {
   files += 1;
   const fileName = `app-on-store-${files}.db`;
-  const main = await windowOn(harness, fileName, 'main', seed);
+  const main = await windowOn(harness, fileName, 'main', seed, session);
   return { ...main, peer: (label: string) => windowOn(harness, fileName, label, []) };
 }
 
@@ -78,9 +78,10 @@ export function appsOnStore() {
     for (const end of ends.splice(0).reverse()) await end();
   });
   return {
-    async open(seed: readonly WriteOp[]) {
+    /** `session`: the window's lock controller, for a test of what the lock hides. */
+    async open(seed: readonly WriteOp[], session?: CreateAppOptions['session']) {
       if (!harness) throw new Error('appsOnStore: open is for tests, after the harness started');
-      const w = await appOnStore(harness, seed);
+      const w = await appOnStore(harness, seed, session);
       ends.push(w.close);
       return w;
     },

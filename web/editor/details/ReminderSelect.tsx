@@ -31,6 +31,6 @@ export function ReminderSelect(p: Props) {
   return (
     <TextSelect id="anchor-due-reminder" icon="field.reminder" shown={shown}
       options={offsets.map((o) => ({ value: valueOf(o), text: reminderLabel(i18n, o) }))} selected={valueOf(p.offset)}
-      open={p.open} onOpenChange={p.onOpenChange} onPick={(v) => p.onPick(v === 'none' ? null : Number(v))} />
+      child open={p.open} onOpenChange={p.onOpenChange} onPick={(v) => p.onPick(v === 'none' ? null : Number(v))} />
   );
 }

@@ -10,7 +10,7 @@ import type { FieldWrites } from './field-writes';
 import { openPicker, type PickerState } from './picker-state';
 import { PropRow } from './PropRow';
 import { pickTagRow, rowCount, rowsForQuery } from './tag-pick';
-import { nextTagActive } from './tag-rows';
+import { firstTagActive, nextTagActive, tagEnterIndex } from './tag-rows';
 import type { DetailsModel } from './use-details';
 
 export const TAGS_LISTBOX = 'anchor-tags-listbox';
@@ -42,11 +42,14 @@ export function TagsField({ task, details, writes, pickers }: Props) {
     if (nav !== undefined && (open || nav === 'down' || nav === 'up')) {
       e.preventDefault();
       e.stopPropagation();
-      openPicker(app, 'tags', query, nextTagActive(active, count, open, nav));
-    } else if (e.key === 'Enter' && open && active >= 0) {
+      openPicker(app, 'tags', query, nextTagActive(active, count, open, nav, firstTagActive(rows)));
+      return;
+    }
+    const picked = e.key === 'Enter' && open ? tagEnterIndex(rows, active) : null;
+    if (picked !== null) {
       e.preventDefault();
       e.stopPropagation();
-      pickTagRow(app, i18n.tt, task, writes, rows, active, query);
+      pickTagRow(app, i18n.tt, task, writes, rows, picked, query);
     }
   };
   const remove = (id: string, name: string) => {

@@ -17,6 +17,8 @@ type Props = {
   readonly selected: string;
   readonly open?: boolean;
   readonly onOpenChange?: (open: boolean) => void;
+  /** The select sits inside another layer, whose menu stacks above it. */
+  readonly child?: boolean;
   readonly onPick: (value: string) => void;
 };
 
@@ -36,7 +38,7 @@ export function TextSelect(p: Props) {
         <span className="select__value">{p.shown}</span>
         <Icon name="act.select" size="xs" />
       </button>
-      <MenuPopover anchor={p.id} id={`${p.id}-pop`} open={open} items={items} labelText={p.label ?? p.shown} align="start"
+      <MenuPopover anchor={p.id} id={`${p.id}-pop`} open={open} items={items} labelText={p.label ?? p.shown} align="start" child={p.child}
         onSelect={(item) => {
           if (item.arg !== undefined) p.onPick(item.arg);
         }}

@@ -113,6 +113,20 @@ describe('the details card on the store', { timeout: 60_000 }, () => {
     await waitFor(async () => expect(await tagsOf()).toEqual(['errands', 'home']));
   });
 
+  // A typed new name on a task that has a tag: the task's own tag is listed above the create row, and must survive.
+  it.each([
+    ['Enter alone', ['Enter']],
+    ['Down then Enter', ['ArrowDown', 'Enter']],
+  ])('creates a typed new tag with %s and keeps the task’s own', async (_label, keys) => {
+    const w = await open('r');
+    const input = within(card()).getByRole('combobox', { name: 'Add a tag' });
+    fireEvent.change(input, { target: { value: 'errands' } });
+    await screen.findByRole('option', { name: /Create tag/ });
+    for (const key of keys) fireEvent.keyDown(input, { key });
+    const tagsOf = async () => (await w.executor.select('SELECT t.name FROM task_tags tt JOIN tags t ON t.id = tt.tag_id WHERE tt.task_id = $1 ORDER BY t.name', ['r'])).map((r) => r.name);
+    await waitFor(async () => expect(await tagsOf()).toEqual(['errands', 'home']));
+  });
+
   it('sets a due date, then a time with the default reminder, another reminder, and the switch off', async () => {
     const w = await open('b');
     fireEvent.click(within(card()).getByRole('button', { name: 'Due' }));

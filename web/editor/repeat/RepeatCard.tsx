@@ -87,8 +87,10 @@ export function RepeatCard({ state, base, today, rules, onEdit }: Props) {
   const count = useBoundedNumber(state.count, (value) => onEdit({ kind: 'count', value }), i18n.parse.number);
   const ordinal = ORDINALS[rules.weekdayOrdinal(base)] ?? 'rep.ordinal.last';
   const ends = (value: string) => onEdit({ kind: 'ends', ends: value as RepeatEndsKind });
+  // Without a repeat the card stays in view but takes no input: it describes no rule.
+  const off = state.preset === 'none';
   return (
-    <div className="editor-card col col--12 repeat-card">
+    <fieldset className="editor-card col col--12 repeat-card" disabled={off} aria-disabled={off ? 'true' : undefined}>
       <div className="row row--8">
         <span className="t-label">{i18n.t('rep.every')}</span>
         <NumberField value={interval.text} width={110} min={REPEAT_MIN} max={REPEAT_MAX} aria={i18n.tt('rep.every')} error={interval.error}
@@ -120,6 +122,6 @@ export function RepeatCard({ state, base, today, rules, onEdit }: Props) {
         </div>
       ) : null}
       {state.ends === 'on' ? <EndDate state={state} base={base} today={today} rules={rules} onEdit={onEdit} /> : null}
-    </div>
+    </fieldset>
   );
 }

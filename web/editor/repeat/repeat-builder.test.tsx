@@ -80,6 +80,15 @@ describe('the repeat builder', () => {
     expect(b.summary()).toBe('Every day, ends after 1 occurrence. This is the last one. When you mark it done, it stays done.');
   });
 
+  it('takes no input in the custom card while the task does not repeat', () => {
+    const b = builder(null, '2026-03-10');
+    const every = () => within(b.dialog).getByRole('spinbutton', { name: 'Every' });
+    const never = () => within(b.dialog).getByRole('radio', { name: 'Never' });
+    expect([every().matches(':disabled'), never().matches(':disabled')]).toEqual([true, true]);
+    fireEvent.click(b.preset('Every week'));
+    expect([every().matches(':disabled'), never().matches(':disabled')]).toEqual([false, false]);
+  });
+
   it('hands over no rule for "Doesn’t repeat" and cancels on close', () => {
     const b = builder({ freq: 'daily', interval: 1 }, '2026-03-10');
     fireEvent.click(b.preset('Doesn’t repeat'));

@@ -17,6 +17,8 @@ export type MenuPopoverProps = {
   readonly id?: string;
   readonly anchorPoint?: { readonly x: number; readonly y: number } | null;
   readonly stack?: OverlayStack;
+  /** A menu opened from inside another layer stacks above it instead of replacing it. */
+  readonly child?: boolean;
   readonly onSelect?: (item: MenuItem, index: number, driver: MenuDriver) => void;
   readonly onSubmenu?: (item: MenuItem, index: number, driver: MenuDriver) => void;
   readonly onClose?: (reason: DismissReason) => void;
@@ -24,7 +26,7 @@ export type MenuPopoverProps = {
 
 export function MenuPopover(props: MenuPopoverProps) {
   return (
-    <Popover anchor={props.anchor} open={props.open} align={props.align} id={props.id} kind="menu" variant="bare"
+    <Popover anchor={props.anchor} open={props.open} align={props.align} id={props.id} kind={props.child ? 'child-popover' : 'menu'} variant="bare"
       initialFocus="first-menuitem" anchorPoint={props.anchorPoint} stack={props.stack} onClose={props.onClose}>
       <Menu items={props.items} label={props.label} labelText={props.labelText} onSubmenu={props.onSubmenu} onSelect={(item, index, driver) => {
         props.onSelect?.(item, index, driver);

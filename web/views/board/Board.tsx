@@ -8,6 +8,7 @@ import { Segmented } from '../../ui/kit/ChoiceGroup';
 import { useWindowDispatcher } from '../../ui/shell/window-dispatcher';
 import { ViewHost } from '../frame/ViewFrame';
 import { useDateView } from '../frame/use-date-view';
+import { DateViewOptions } from '../frame/ViewOptionsPopover';
 import { capturePreset } from '../models/capture-preset';
 import { useRowShortcuts } from '../tasks/bind-row-shortcuts';
 import { refusalMessage, useDropZones } from '../tasks/DropZone';
@@ -116,6 +117,8 @@ export function Board() {
 
   const menuTask = ui.overlay?.type === 'menu' && typeof ui.overlay.arg === 'string' ? ui.overlay.arg : null;
   return (
+    <>
+    <DateViewOptions v={v} boardByStatus={by === 'status'} />
     <ViewHost view="board" read={v.read} surface={false} standardActions={{ onAdd: () => addFrom(focusedColumn()) }} summary={{ countKey: 'tasks.n', n: model.total }}>
       <div ref={root} className="vs-board" data-view="board" data-grouping={by}>
         <div className="board-tools toolbar">
@@ -136,5 +139,6 @@ export function Board() {
       </div>
       <BoardMenus onMove={runBoardMove} />
     </ViewHost>
+    </>
   );
 }

@@ -13,14 +13,14 @@ import { useDirection } from '../../ui/overlay/direction';
 import { capturePreset } from '../models/capture-preset';
 import type { CalendarModel } from '../models/calendar-model';
 import { ViewHost } from '../frame/ViewFrame';
-import { openViewOptions, ViewOptionsPopover } from '../frame/ViewOptionsPopover';
+import { resetViewOptions, ViewOptionsPopover } from '../frame/ViewOptionsPopover';
 import { placeOfRoute, stepAnchor, type CalendarPlace } from './calendar-place';
 import { useNavTarget } from '../frame/use-nav-memory';
 import { CHIP_MENU, chipWiring, openDayAdd } from './chip-wiring';
 import { DayAgenda } from './DayAgenda';
 import { MonthGrid } from './MonthGrid';
 import { useCalendarDrag } from './use-calendar-drag';
-import { goToPlace, todayOf, useCalendar, writeCalendarPrefs } from './use-calendar';
+import { goToPlace, notifyCalendarPrefs, todayOf, useCalendar, writeCalendarPrefs } from './use-calendar';
 import { useCalendarKeys, useChipIntoView } from './use-calendar-keys';
 import { WeekGrid } from './WeekGrid';
 
@@ -119,7 +119,7 @@ export function Calendar() {
   );
   return (
     <>
-    <ViewOptionsPopover view="calendar" switches={['showDone', 'spans']} values={prefs.options} onChange={(patch) => {
+    <ViewOptionsPopover view="calendar" values={prefs.options} onReset={() => resetViewOptions(app, 'calendar', () => notifyCalendarPrefs(app))} onChange={(patch) => {
       if (!writeCalendarPrefs(app, patch)) app.feedback.toast({ key: 'toast.saveFailed', params: { title: tt('nav.calendar') }, tone: 'error' });
     }} />
     <ViewHost
@@ -127,7 +127,6 @@ export function Calendar() {
       read={{ status: loaded ? 'ready' : 'pending' }}
       population={{ any: model.anyDated, inScope: model.anyDatedInScope }}
       standardActions={{ onAdd: addTask }}
-      onViewOptions={() => openViewOptions(app, 'calendar')}
       toolbar={<CalendarToolbar place={place} model={model} />}
       bodyCls="view-body--cal"
       skeleton={<MonthSkeleton />}

@@ -26,10 +26,15 @@ export function readCalendarPrefs(app: Pick<AppContainer, 'platform' | 'source'>
 export function writeCalendarPrefs(app: Pick<AppContainer, 'platform' | 'source'>, patch: Readonly<Record<string, unknown>>): boolean {
   const stored = readViewPrefs(app.platform.storage, app.source.id, CALENDAR_KEY);
   const ok = writeViewPrefs(app.platform.storage, app.source.id, CALENDAR_KEY, { ...stored, ...patch });
+  notifyCalendarPrefs(app);
+  return ok;
+}
+
+/** Tells every calendar over this storage to read its record again. */
+export function notifyCalendarPrefs(app: Pick<AppContainer, 'platform'>): void {
   const watch = watchOf(app.platform.storage);
   watch.version += 1;
   for (const l of watch.listeners) l();
-  return ok;
 }
 
 // A change counter per storage object, so every view over it re-reads after a write.

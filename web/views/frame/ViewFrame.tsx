@@ -10,6 +10,7 @@ import { PageHeader } from '../../ui/kit/heads';
 import type { Params } from '../../i18n/types';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { ScrollBody } from './ScrollBody';
+import { openViewOptions } from './ViewOptionsPopover';
 import { bodyStateOf, defaultPopulation, summaryCount, type BodyState, type Population, type ReadStatus } from './body-state';
 
 export type ViewHostProps = {
@@ -28,7 +29,7 @@ export type ViewHostProps = {
   /** Wraps the empty and scoped-empty messages (a calendar draws its grid under them). */
   readonly frame?: (message: ReactNode) => ReactNode;
   readonly skeleton?: ReactNode;
-  /** Opens the view's options from the View button. */
+  /** Opens the view's options from the View button; by default the popover of the view id. */
   readonly onViewOptions?: () => void;
   readonly children?: ReactNode;
 };
@@ -61,7 +62,8 @@ export function ViewHost(p: ViewHostProps) {
         actions={p.standardActions ? (
           <>
             {addButton}
-            <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog" onClick={p.onViewOptions} />
+            <Button id="anchor-viewopts" label={tt('common.view')} icon="tool.viewOptions" popup="dialog"
+              act="viewOptions" onClick={p.onViewOptions ?? (() => openViewOptions(app, p.view))} />
           </>
         ) : p.actions?.(state)} />
       {p.toolbar}

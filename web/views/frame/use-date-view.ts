@@ -31,11 +31,12 @@ export function useDateView(viewKey: string) {
     setStored(next);
     return writeViewPrefs(app.platform.storage, app.source.id, viewKey, next);
   }, [app, viewKey]);
+  const reread = useCallback(() => setStored(readViewPrefs(app.platform.storage, app.source.id, viewKey)), [app, viewKey]);
   const info = i18n.fmt.weekInfo();
   const read: ReadStatus = rm.error && !rm.loaded ? { status: 'error', retry: () => void app.data.load() } : { status: rm.loaded ? 'ready' : 'pending' };
   const panelTask = ui.panel && 'taskId' in ui.panel ? ui.panel.taskId : null;
   return {
-    app, i18n, ui, model: rm.model, read, now, today: localDateOf(now), stored, options, setOptions, panelTask,
+    app, i18n, ui, model: rm.model, read, now, today: localDateOf(now), viewKey, stored, options, setOptions, reread, panelTask,
     week: { firstDay: info.first }, weekInfo: { first: info.first, weekend: info.weekend },
   };
 }

@@ -48,3 +48,17 @@ export function collapseAllOf(values: ViewOptionValues): { readonly label: strin
     ? { label: 'view.collapseAll', patch: { upClosed: every(true), noneOpen: false } }
     : { label: 'view.expandAll', patch: { upClosed: every(false), noneOpen: true } };
 }
+
+export type ViewOptionRow = 'tlGroup' | 'showDone' | 'spans' | 'showSub' | 'collapseAll' | 'reset';
+
+/** The View popover's rows for a view, in their order; the board grouped by status has a column per status already. */
+export function viewOptionRows(view: string, boardByStatus = false): readonly ViewOptionRow[] {
+  const rows: ViewOptionRow[] = [];
+  if (view === 'timeline') rows.push('tlGroup');
+  if (!(view === 'board' && boardByStatus)) rows.push('showDone');
+  if (view === 'calendar') rows.push('spans');
+  if (view === 'timeline') rows.push('showSub');
+  if (view === 'upcoming') rows.push('collapseAll');
+  rows.push('reset');
+  return rows;
+}

@@ -103,6 +103,18 @@ describe('TaskListBody keys', () => {
     expect(row('k')).not.toBeNull();
   });
 
+  // A row that leaves the list (completed, deleted, moved) hands the focus to its neighbour, not the first row.
+  it.each([
+    ['the next row', 'c', ['a', 'b', 'd'], 'd'],
+    ['the row above at the end', 'd', ['a', 'b', 'c'], 'c'],
+  ])('gives the focus of a row that left the list to %s', (_label, gone, left, next) => {
+    const specs = (ids: readonly string[]) => ['a', 'b', 'c', 'd'].filter((id) => ids.includes(id)).map((id) => ({ id }));
+    const { rerender } = renderKit(<Harness specs={specs(['a', 'b', 'c', 'd'])} actions={fakeActions()} />);
+    act(() => row(gone).focus());
+    rerender(<Harness specs={specs(left)} actions={fakeActions()} />);
+    expect(document.activeElement).toBe(row(next));
+  });
+
   it('completes with X, moves down with Alt+↓ and says where the row went', async () => {
     const actions = fakeActions();
     const { rerender } = renderKit(<Harness specs={FLAT} actions={actions} />);

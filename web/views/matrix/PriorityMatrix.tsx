@@ -8,6 +8,7 @@ import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { useWindowDispatcher } from '../../ui/shell/window-dispatcher';
 import { ViewHost } from '../frame/ViewFrame';
 import { useDateView } from '../frame/use-date-view';
+import { DateViewOptions } from '../frame/ViewOptionsPopover';
 import { capturePreset } from '../models/capture-preset';
 import { useRowShortcuts } from '../tasks/bind-row-shortcuts';
 import { useDropZones } from '../tasks/DropZone';
@@ -68,6 +69,8 @@ export function PriorityMatrix() {
   const rowProps = { zones, panelTask: v.panelTask, menuTask, renaming, handlers };
   const summary = <>{tt('mx.sub')} <InfoTip name="mx-rule" text={tt('mx.mediumRule')} /></>;
   return (
+    <>
+    <DateViewOptions v={v} />
     <ViewHost view="matrix" read={v.read} bodyCls="view-body--pad view-body--matrix" standardActions={{ onAdd: () => addTo(null) }} summary={{ text: summary }}>
       <div ref={root} className="vs-matrix" data-view="matrix">
         {model.noneYet ? (
@@ -79,5 +82,6 @@ export function PriorityMatrix() {
       </div>
       <PriorityMatrixMenus onRename={setRenaming} />
     </ViewHost>
+    </>
   );
 }

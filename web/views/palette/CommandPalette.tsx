@@ -70,7 +70,11 @@ function CommandPalette({ app, p }: { readonly app: AppContainer; readonly p: Pa
   const back = () => patchPalette(app, { sub: null, query: '>', scope: 'commands', active: 0 });
   useOverlayLayer({ kind: 'palette', open: true, onClose: () => (p.sub ? back() : closePalette(app)) });
   useFocusTrap({ active: true, ref });
-  useEffect(() => input.current?.focus(), []);
+  // The remembered query comes back selected, so the first key typed replaces it.
+  useEffect(() => {
+    input.current?.focus();
+    input.current?.select();
+  }, []);
 
   const activate = (row: PaletteRow | undefined, newWindow = false) => {
     if (!row || row.disabled) return;

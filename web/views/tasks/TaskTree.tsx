@@ -62,13 +62,16 @@ function useActiveSurvives(props: TaskTreeProps, navRows: readonly NavRow[]) {
   const { activeId, onActive } = props;
   const known = useRef(new Map<string, string | null>());
   const learnt = useRef<readonly NavRow[] | null>(null);
+  // The rows of the last render that still showed the active row: where its neighbours were.
+  const shownWithActive = useRef<readonly NavRow[]>([]);
   if (learnt.current !== navRows) {
     for (const r of navRows) known.current.set(r.id, r.parentId);
     learnt.current = navRows;
   }
   useEffect(() => {
+    if (activeId !== null && navRows.some((r) => r.id === activeId)) shownWithActive.current = navRows;
     if (navRows.length === 0 || (activeId !== null && navRows.some((r) => r.id === activeId))) return;
-    const next = survivorOf(navRows, activeId, (id) => props.parentOf?.(id) ?? known.current.get(id) ?? null);
+    const next = survivorOf(navRows, activeId, (id) => props.parentOf?.(id) ?? known.current.get(id) ?? null, shownWithActive.current);
     if (next === null) return;
     onActive(next);
     // Focus follows only when it was lost with the row.

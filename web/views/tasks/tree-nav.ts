@@ -52,19 +52,34 @@ export function setPositions(rows: readonly NavRow[]): Map<string, SetPosition> 
 }
 
 /**
- * The row to make active when the active one is no longer shown: its nearest
- * ancestor still shown, else the first row; null without rows.
+ * The row to make active when the active one is no longer shown: a collapsed
+ * ancestor that hides it; else, for a row that left the tree (completed,
+ * deleted, moved), its neighbour in the rows shown before (the next one still
+ * shown, else the one above), so the person stays where they were; else its
+ * nearest ancestor still shown, else the first row; null without rows.
  */
-export function survivorOf(rows: readonly NavRow[], activeId: string | null, parentOf: (id: string) => string | null): string | null {
+export function survivorOf(
+  rows: readonly NavRow[], activeId: string | null, parentOf: (id: string) => string | null, before: readonly NavRow[] = [],
+): string | null {
   if (rows.length === 0) return null;
-  const shown = new Set(rows.map((r) => r.id));
+  const shown = new Map(rows.map((r) => [r.id, r]));
   if (activeId !== null && shown.has(activeId)) return activeId;
+  const ancestors: string[] = [];
   const seen = new Set<string>();
   for (let id = activeId === null ? null : parentOf(activeId); id !== null && !seen.has(id); id = parentOf(id)) {
-    if (shown.has(id)) return id;
+    if (shown.has(id)) ancestors.push(id);
     seen.add(id);
   }
-  return rows[0].id;
+  const folded = ancestors.find((id) => shown.get(id)?.expanded === false);
+  if (folded !== undefined) return folded;
+  return neighbourOf(before, activeId, shown) ?? ancestors[0] ?? rows[0].id;
+}
+
+function neighbourOf(before: readonly NavRow[], id: string | null, shown: ReadonlyMap<string, NavRow>): string | null {
+  const at = id === null ? -1 : before.findIndex((r) => r.id === id);
+  if (at < 0) return null;
+  const after = before.slice(at + 1).find((r) => shown.has(r.id));
+  return after?.id ?? before.slice(0, at).reverse().find((r) => shown.has(r.id))?.id ?? null;
 }
 
 /** The row that takes focus after `id` and its subtree go: the next row after it, else the one before. */

@@ -8,6 +8,8 @@ import { EmptyState } from '../../ui/kit/structure';
 import { useDirection } from '../../ui/overlay/direction';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { ViewHost } from '../frame/ViewFrame';
+import { resetViewOptions, ViewOptionsPopover } from '../frame/ViewOptionsPopover';
+import { TIMELINE_PREF_KEY } from './timeline-prefs';
 import { defaultPopulation } from '../frame/body-state';
 import { labelWidth } from '../models/timeline-geometry';
 import type { TimelineRow } from '../models/timeline-model';
@@ -139,6 +141,9 @@ export function Timeline() {
   };
   const empty = tl.model.drawn === 0 && !tl.model.rows.some((r) => r.kind === 'locked');
   return (
+    <>
+    <ViewOptionsPopover view="timeline" values={tl.prefs.options} onChange={tl.setOptions}
+      onReset={() => resetViewOptions(app, TIMELINE_PREF_KEY, tl.reread)} />
     <ViewHost view="timeline" read={{ status: rm.loaded ? 'ready' : 'pending' }} population={defaultPopulation(rm.model, ui.scope)}
       summary={{ text: tt('tl.sub') }}
       standardActions={{ onAdd: addTask }}>
@@ -157,5 +162,6 @@ export function Timeline() {
         <TimelineMenus menu={menu} anchorId={MENU_ANCHOR} onClose={() => setMenu(null)} moveBy={tl.moveBy} />
       </div>
     </ViewHost>
+    </>
   );
 }

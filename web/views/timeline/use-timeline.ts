@@ -11,6 +11,7 @@ import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { buildTimelineModel, type TaskLine, type TimelineModel } from '../models/timeline-model';
 import { pagedFrom, zoomFrom, type Zoom } from '../models/timeline-window';
 import { moveTask } from '../tasks/view-actions';
+import type { ViewOptionValues } from '../frame/view-options';
 import { readTimelinePrefs, sharedPrefsKey, TIMELINE_PREF_KEY, toggledCollapsed, zoomShown, type TimelinePrefs } from './timeline-prefs';
 
 const NO_DEPS: readonly never[] = [];
@@ -121,6 +122,12 @@ export function useTimeline(fill: number) {
     save();
   }, [app, i18n, prefs.collapsed, store]);
 
+  const setOptions = useCallback((patch: Partial<ViewOptionValues>) => {
+    setPrefs((p) => ({ ...p, options: { ...p.options, ...patch } }));
+    if (!store(patch)) app.feedback.toast({ key: 'toast.saveFailed', params: { title: i18n.tt('nav.timeline') }, tone: 'error' });
+  }, [app, i18n, store]);
+  const reread = useCallback(() => setPrefs(storedPrefs(app)), [app]);
+
   // Moves run one after another; a failed one does not stop the next.
   const chain = useRef<Promise<unknown>>(Promise.resolve());
   const run = useCallback((line: TaskLine, move: ViewMove, range: { start: LocalDate; end: LocalDate }) => {
@@ -142,7 +149,7 @@ export function useTimeline(fill: number) {
     return run(line, { kind: 'timelineResize', taskId: line.id, edge: edge === 'due' ? 'end' : 'start', date }, range);
   }, [run]);
 
-  return { app, model, zoom, from, prefs, loaded: rm.loaded, pendingScroll, setZoom, page, today, toggle, moveBy, resize, panelTask: panelTaskOf(ui.panel) };
+  return { app, model, zoom, from, prefs, loaded: rm.loaded, pendingScroll, setZoom, page, today, toggle, setOptions, reread, moveBy, resize, panelTask: panelTaskOf(ui.panel) };
 }
 
 const panelTaskOf = (panel: unknown): string | null =>

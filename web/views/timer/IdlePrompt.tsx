@@ -82,7 +82,13 @@ export function IdlePrompt() {
     },
   });
 
-  if (!overlay || !taskId || !card) return null;
+  // A session stopped elsewhere (the timer window, a row) leaves nothing to pause or end.
+  const over = overlay?.type === 'focusSession' && overlay.ended !== true && timer?.focusState !== 'ended' && card?.control.kind === 'idle';
+  useEffect(() => {
+    if (over) app.ui.patch({ overlay: null });
+  }, [app, over]);
+
+  if (!overlay || !taskId || !card || over) return null;
   const close = () => {
     app.ui.patch({ overlay: null });
     opener.current?.focus();

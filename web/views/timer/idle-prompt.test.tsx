@@ -1,10 +1,13 @@
 // @vitest-environment jsdom
 // The window's timer prompts: one idle toast per idle pause, the focus panel and where Escape leaves the focus.
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
+import { appsOnStore } from '../../app/testing/app-on-store';
 import { bareApp } from '../../app/testing/bare-app';
 import { timerService } from '../../app/timer-service';
+import { timerCommandIds } from '../../app/timer-commands';
+import type { WriteOp } from '../../commands/store-shapes';
 import type { TimerRow } from '../../core/timer/timer-machine';
 import { FocusPopover } from './FocusPopover';
 import { IdlePrompt, timerOverlayOf } from './IdlePrompt';
@@ -72,5 +75,28 @@ describe('IdlePrompt', () => {
     ['focusSession', null],
   ])('reads %j as %j', (overlay, read) => {
     expect(timerOverlayOf(overlay)).toEqual(read);
+  });
+});
+
+configure({ asyncUtilTimeout: 8000 });
+
+describe('the focus panel on the store', { timeout: 30_000 }, () => {
+  const store = appsOnStore();
+  const seed: WriteOp[] = [
+    { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },
+    { kind: 'task.insert', row: { id: 'w', title: 'Write the report', listId: 'home', order: 0 } },
+  ];
+
+  // Stopped from elsewhere (the timer window, a row's button), the session is over: no live Pause or End at 00:00.
+  it('closes when the timer stops from another control', async () => {
+    const w = await store.open(seed);
+    const service = timerService(w.app);
+    expect((await service.run(timerCommandIds.startFocus, { taskId: 'w', focusLengthMin: 25 })).ok).toBe(true);
+    render(<AppRoot container={w.app}><IdlePrompt /></AppRoot>);
+    act(() => w.app.ui.patch({ overlay: { type: 'focusSession', taskId: 'w' } }));
+    await screen.findByRole('button', { name: 'Pause' });
+    await act(async () => void (await service.run(timerCommandIds.stop, { taskId: 'w' })));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(w.app.ui.get().overlay).toBeNull();
   });
 });

@@ -6,6 +6,7 @@ import { checkViewMove } from '../../commands/families/view-commands';
 import { useWindowDispatcher } from '../../ui/shell/window-dispatcher';
 import { ViewHost } from '../frame/ViewFrame';
 import { useDateView, type DateView } from '../frame/use-date-view';
+import { DateViewOptions } from '../frame/ViewOptionsPopover';
 import { capturePreset } from '../models/capture-preset';
 import { refusalMessage, useDropZones } from '../tasks/DropZone';
 import { runMove, openViewMenu } from '../tasks/ViewTaskMenu';
@@ -98,6 +99,8 @@ export function Upcoming() {
   });
   const open = model.buckets.reduce((n, b) => n + b.count, 0);
   return (
+    <>
+    <DateViewOptions v={v} />
     <ViewHost view="upcoming" read={v.read} standardActions={{ onAdd: addTask }} summary={{ countKey: 'ws.openN', n: open }}>
       <div ref={root} className="upcoming" data-view="upcoming">
         <UpcomingBuckets model={model} options={options} zones={zones} today={v.today} panelTask={v.panelTask} renaming={renaming}
@@ -117,5 +120,6 @@ export function Upcoming() {
       </div>
       <UpcomingMenus onRename={setRenaming} />
     </ViewHost>
+    </>
   );
 }

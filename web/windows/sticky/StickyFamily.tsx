@@ -8,6 +8,7 @@ import { openTaskInPanelOrWindow, requestNavigation } from '../../app/window-ope
 import { readWindowState } from '../../app/window-state';
 import { Button } from '../../ui/kit/Button';
 import { openerOf } from '../../views/task-panel/task-nav';
+import { StickyUnlockDialog } from '../../views/unlock/SmallUnlockDialog';
 import { TaskTree } from '../../views/tasks/TaskTree';
 import { openStickyFamily } from '../../app/sticky-window';
 import { stickyTaskLabel } from '../../views/sticky/sticky-order';
@@ -17,7 +18,7 @@ import { useWindowFrame } from '../frame/use-window-frame';
 import { useWindowBootContext } from '../frame/window-boot-context';
 import { WindowAnchor, WindowBar } from '../frame/WindowChrome';
 import { FAMILY_ROW_ANCHOR, FamilyRowMenu, type FamilyRowAct, type FamilyRowMenuState } from './FamilyRowMenu';
-import { ColourButton, ColourMenu, StickyFoot, tintStyle, useStickyTitle } from './sticky-parts';
+import { ColourButton, ColourMenu, StickyFoot, StickyLockedNote, tintStyle, useStickyTitle } from './sticky-parts';
 import { StickyQuickAdd } from './StickyQuickAdd';
 import { useStickyFamily, type FamilyRole } from './use-sticky-family';
 
@@ -46,6 +47,8 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
   const [busy, setBusy] = useState(false);
   const [kept, setKept] = useState(false);
   const [colourOpen, setColourOpen] = useState(false);
+  const [unlocking, setUnlocking] = useState(false);
+  const unlock = () => setUnlocking(true);
   const [active, setActive] = useState<string | null>(null);
   const [menu, setMenu] = useState<FamilyRowMenuState | null>(null);
   const task = fam.shown;
@@ -82,6 +85,7 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
     : app.commands.run('sub.add', { parentId: task?.id, text, literal: [] }));
 
   const card = () => {
+    if (task === null && role === 'stickyNext' && fam.hiding) return <StickyLockedNote text={tt('lock.excluded')} onUnlock={unlock} />;
     if (task === null) return role === 'stickyNext' ? <p className="t-body" role="status">{tt('win.sticky.empty')}</p> : null;
     const label = role === 'stickyNext' ? stickyTaskLabel(task, fam.now) : null;
     const imp = task.importance === 'low' ? 'imp.1' : task.importance === 'medium' ? 'imp.2' : task.importance === 'high' ? 'imp.3' : null;
@@ -110,13 +114,14 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
   };
 
   const body = () => {
-    if (fam.locked) return <p role="status">{tt('win.sticky.locked')}</p>;
+    if (fam.locked) return <StickyLockedNote text={tt('win.sticky.locked')} onUnlock={unlock} />;
     if (fam.gone) return <p role="status">{tt('win.listRemoved')}</p>;
     if (role === 'stickySmart' && fam.smartFailed) return <p role="alert">{tt('admin.err.generic')}</p>;
     if (role === 'stickySmart' && fam.smart === null) return <p role="status">{tt('win.listRemoved')}</p>;
     const canAdd = !fam.readOnly && !done && (role === 'stickyTask' || (role === 'stickySmart' && fam.targetList !== null));
     return (
       <>
+        {role === 'stickySmart' && fam.hiding ? <StickyLockedNote text={tt('lock.excluded')} onUnlock={unlock} /> : null}
         {role === 'stickyNext' && fam.skippedToday.length > 0 ? <p className="t-caption">{tt('win.sticky.skipped')}</p> : null}
         {role !== 'stickySmart' ? card() : null}
         {role === 'stickyNext' ? null : canAdd
@@ -150,7 +155,8 @@ export function StickyFamily({ role: rawRole, instance }: { readonly role: strin
           extra={<ColourButton open={colourOpen} onToggle={() => setColourOpen((o) => !o)} />} />
         {ctx?.banner}
         <div className="win-body col col--12 card--pad-sm" aria-busy={busy}>{body()}</div>
-        {fam.locked || fam.gone ? null : <StickyFoot open={open} onOpenInNivora={openInNivora} />}
+        {fam.locked || fam.gone ? null : <StickyFoot open={open} hiding={fam.hiding} onOpenInNivora={openInNivora} />}
+        {unlocking ? <StickyUnlockDialog onClose={() => setUnlocking(false)} /> : null}
         {ctx?.toasts}
       </div>
     </WindowAnchor>

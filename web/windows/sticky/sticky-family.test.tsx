@@ -1,12 +1,15 @@
 // @vitest-environment jsdom
 // The sticky next-task and task windows on a real store: a task snoozed into
 // the future waits, and a row's menu completes it or offers only the stick.
+import { webcrypto } from 'node:crypto';
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { DueReminder } from '../../app/reminders/reminder-plan';
 import type { WriteOp } from '../../commands/store-shapes';
+import { createPinKit, type PinCrypto } from '../../lock/pin-kit';
+import { cachedLockController } from '../../lock/lock-for-platform';
 import { StickyFamily } from './StickyFamily';
 
 afterEach(cleanup);
@@ -61,5 +64,30 @@ describe('sticky family windows', { timeout: 30_000 }, () => {
     expect(menu.querySelector('[data-act="stick"]')).not.toBeNull();
     act(() => void fireEvent.click(menu.querySelector('[data-act="complete"]') as HTMLElement));
     await waitFor(async () => expect(await w.executor.select("SELECT status FROM tasks WHERE id = 'kid'", [])).toEqual([{ status: 'done' }]));
+  });
+
+  // The lock hides a list's tasks: the windows say so and offer Unlock, never "nothing due".
+  const lockedSeed: WriteOp[] = [
+    { kind: 'list.insert', row: { id: 'home', title: 'Household', isDefault: true, order: 0 } },
+    { kind: 'list.insert', row: { id: 'vault', title: 'Private', order: 1 } },
+    { kind: 'task.insert', row: { id: 'hid', title: 'Renew the passport', listId: 'vault', order: 0, dueDate: day(-1) } },
+    { kind: 'lock.set', entityType: 'list', entityId: 'vault' },
+  ];
+  it.each([
+    ['next task', 'stickyNext', null, 'Locked lists not counted'],
+    ['task window', 'stickyTask', 'hid', 'Locked content'],
+  ] as const)('%s: says what the lock hides and offers Unlock', async (_label, role, instance, text) => {
+    const w = await store.open(lockedSeed, cachedLockController);
+    const lock = cachedLockController(w.app.platform);
+    const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
+    if (kit === null) throw new Error('WebCrypto is missing');
+    lock.attachPinKit(kit);
+    expect(await lock.setPin('2468')).toBe('set');
+    await lock.lockNow();
+    render(<AppRoot container={w.app}><StickyFamily role={role} instance={instance} /></AppRoot>);
+    await waitFor(() => expect(screen.getAllByText(text).length).toBeGreaterThan(0));
+    expect(screen.queryByText('Nothing due — nice')).toBeNull();
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Unlock' })));
+    expect(await screen.findByRole('dialog', { name: 'Unlock with your PIN' })).toBeTruthy();
   });
 });

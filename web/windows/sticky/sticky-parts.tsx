@@ -46,14 +46,25 @@ export function useStickyTitle(title: string): void {
   }, [app, title, tt]);
 }
 
-export function StickyFoot({ open, onOpenInNivora }: { readonly open: number; readonly onOpenInNivora: () => void }) {
+export function StickyFoot({ open, hiding, onOpenInNivora }: { readonly open: number; readonly hiding?: boolean; readonly onOpenInNivora: () => void }) {
   const { tt } = useI18n();
   return (
     <div className="sticky-foot">
-      <span className="t-caption">{tt('ws.openN', { n: open })}</span>
+      <span className="t-caption">{tt('ws.openN', { n: open })}{hiding === true ? ` · ${tt('lock.excluded')}` : ''}</span>
       <Button variant="link" size="sm" label={tt('win.openInNivora')} onClick={onOpenInNivora} />
     </div>
   );
 }
 
 export { isSlot };
+
+/** What the lock hides, said plainly, with the way to see it: Unlock opens the small PIN dialog. */
+export function StickyLockedNote({ text, onUnlock }: { readonly text: string; readonly onUnlock: () => void }) {
+  const { tt } = useI18n();
+  return (
+    <div className="col col--8" role="status">
+      <p className="t-body">{text}</p>
+      <div><Button size="sm" icon="sec.unlock" label={tt('lock.unlock')} act="unlockSticky" onClick={onUnlock} /></div>
+    </div>
+  );
+}

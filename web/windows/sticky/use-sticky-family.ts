@@ -99,6 +99,8 @@ export function useStickyFamily(app: AppContainer, role: FamilyRole, id: string 
     ? stickySmartTarget(model, app.platform.storage.read(`nivora.sticky.smartTarget.${id ?? ''}`, z.string().nullable(), null))
     : null;
   return {
+    // The lock hides lists or projects: counts and "nothing due" leave their tasks out.
+    hiding: model.lists.some((l) => l.hidden) || model.projects.some((p) => p.hidden),
     loaded: rm.loaded, smart: smart ?? null, smartFailed: smartLists.failed, shown: shown?.task ?? null, locked, gone, rows, skippedToday, now, colour, targetList,
     readOnly: locked || shown?.access === 'viewer',
     toggleCollapsed: (rowId: string) => setCollapsed((s) => {
