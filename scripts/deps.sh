@@ -39,6 +39,9 @@ ensure_node() {
 }
 
 ensure_node_modules() {
+  # A linked node_modules belongs to another checkout: npm ci would empty the
+  # folder it points to under everyone who shares it.
+  if [ -L node_modules ]; then return 0; fi
   # npm writes this file on every install; a lockfile newer than it means a stale tree.
   if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     echo "== npm ci"
