@@ -40,9 +40,24 @@ function fileEnv() {
   return env;
 }
 
-const children = new Set();
+// A file that hangs (a lost X server, a driver that never answers) would hold
+// its slot for ever: past this it is ended and counts as a failed run.
+const FILE_LIMIT_MS = 20 * 60_000;
 
-/** Runs one file; resolves its exit status, output and seconds. */
+const groups = new Set();
+
+// Each file runs in a process group of its own, so that ending it ends its
+// X server, driver, hosts and buses too; SIGKILL follows a SIGTERM left unanswered.
+function endGroup(pid, signal = 'SIGTERM') {
+  try {
+    process.kill(-pid, signal);
+  } catch {
+    return; // already gone
+  }
+  if (signal !== 'SIGKILL') setTimeout(() => endGroup(pid, 'SIGKILL'), 5000).unref();
+}
+
+/** Runs one file; resolves whether it passed, its output and seconds. */
 function runFile(file) {
   const started = Date.now();
   return new Promise((ok) => {
@@ -50,14 +65,24 @@ function runFile(file) {
       cwd: root,
       env: fileEnv(),
       stdio: ['ignore', 'pipe', 'pipe'],
+      detached: true,
     });
-    children.add(child);
+    groups.add(child.pid);
     const chunks = [];
     child.stdout.on('data', (c) => chunks.push(c));
     child.stderr.on('data', (c) => chunks.push(c));
-    child.once('close', (code, signal) => {
-      children.delete(child);
-      ok({ passed: code === 0, output: Buffer.concat(chunks).toString(), seconds: (Date.now() - started) / 1000, signal });
+    let timedOut = false;
+    const limit = setTimeout(() => {
+      timedOut = true;
+      endGroup(child.pid);
+    }, FILE_LIMIT_MS);
+    child.once('close', (code) => {
+      clearTimeout(limit);
+      groups.delete(child.pid);
+      // What the file left behind in its group (a stray host, a bus) ends with it.
+      endGroup(child.pid, 'SIGKILL');
+      if (timedOut) chunks.push(Buffer.from(`\nended after ${FILE_LIMIT_MS / 60_000} minutes\n`));
+      ok({ passed: code === 0 && !timedOut, output: Buffer.concat(chunks).toString(), seconds: (Date.now() - started) / 1000 });
     });
   });
 }
@@ -104,10 +129,10 @@ function parseArgs(argv) {
 async function main() {
   const { files, jobs } = parseArgs(process.argv.slice(2));
   const ordered = longestFirst(files, { ...readSeconds(knownDurations), ...readSeconds(lastDurations) });
-  // An interrupted run ends its files, whose harness ends their X servers.
+  // An interrupted run ends its files and everything they started.
   for (const signal of ['SIGINT', 'SIGTERM']) {
     process.once(signal, () => {
-      for (const child of children) child.kill(signal);
+      for (const pid of groups) endGroup(pid, 'SIGKILL');
       process.exit(130);
     });
   }
