@@ -16,9 +16,14 @@ as_root() {
 }
 
 ensure_debian_packages() {
-  local missing=()
+  local missing=() pkg state
+  local -A installed=()
+  # One query for them all: dpkg reads its whole database on every call.
+  while read -r pkg state; do
+    [ "$state" = ii ] && installed[$pkg]=1
+  done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${DEBIAN_PACKAGES[@]}" 2>/dev/null)
   for pkg in "${DEBIAN_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    [ -n "${installed[$pkg]:-}" ] || missing+=("$pkg")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "== installing Debian packages: ${missing[*]}"
