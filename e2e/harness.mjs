@@ -358,7 +358,12 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
   await eventually(
     () => session.exec('return document.readyState === "complete" && location.protocol === "nivora-app:"').catch(() => false),
     'the main page',
-  );
+  ).catch(async (error) => {
+    // The caller never gets the session to stop: a host left running would
+    // keep its windows on the display and the test process alive.
+    await session.stop();
+    throw error;
+  });
   return session;
 }
 

@@ -19,10 +19,10 @@ after(async () => {
 });
 
 /** A host on its own session bus with a watcher on it; `stop` ends all three. */
-async function startOnBus(sandbox, args = []) {
+async function startOnBus(sandbox, args = [], env = {}) {
   const bus = await startSessionBus(sandbox.dir);
   const watcher = await startWatcher(bus.address);
-  const s = await startSession(sandbox, { DBUS_SESSION_BUS_ADDRESS: bus.address }, args);
+  const s = await startSession(sandbox, { ...env, DBUS_SESSION_BUS_ADDRESS: bus.address }, args);
   return {
     s,
     watcher,
@@ -314,7 +314,8 @@ describe('reminders at a hidden start', () => {
     const soon = minuteAfter(60_000);
     sqlRows(db, `UPDATE tasks SET due_date = '${soon.date}', due_time = '${soon.time}', reminder_offset_min = 0 WHERE id = '${later}'`);
 
-    const host = await startOnBus(sandbox, ['--hidden']);
+    // A round a second: the later one fires right after its minute, not up to a minute on.
+    const host = await startOnBus(sandbox, ['--hidden'], { NIVORA_E2E_REMINDER_POLL_MS: '1000' });
     const { s } = host;
     try {
       const pid = s.hostPid();

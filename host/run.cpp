@@ -115,6 +115,16 @@ void pace_e2e_copies(framework::App& app) {
   };
 }
 
+// End-to-end runs may shorten the main window's reminder poll, so that a
+// test sees the round right after a due minute instead of up to a minute on.
+void shorten_e2e_reminder_poll(framework::AppOptions& options) {
+  const char* ms = std::getenv("NIVORA_E2E_REMINDER_POLL_MS");
+  if (!ms || !*ms) return;
+  options.init_scripts.push_back(
+      "Object.defineProperty(globalThis,\"__NIVORA_E2E_REMINDER_POLL_MS__\",{value:" +
+      std::to_string(std::strtoul(ms, nullptr, 10)) + "});");
+}
+
 }  // namespace
 
 void run(int argc, char** argv, BuildIdentity identity) {
@@ -140,6 +150,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
   options.automation = e2e && has_arg(argc, argv, "--automation");
   // The memory bench weighs shared web processes against one per window.
   options.process_groups = !(e2e && std::getenv("NIVORA_E2E_OWN_PROCESSES"));
+  if (e2e) shorten_e2e_reminder_poll(options);
 
   auto app = framework::App::create(std::move(options));
   if (!app) {

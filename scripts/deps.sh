@@ -16,9 +16,14 @@ as_root() {
 }
 
 ensure_debian_packages() {
-  local missing=()
+  local missing=() pkg state
+  local -A installed=()
+  # One query for them all: dpkg reads its whole database on every call.
+  while read -r pkg state; do
+    [ "$state" = ii ] && installed[$pkg]=1
+  done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${DEBIAN_PACKAGES[@]}" 2>/dev/null)
   for pkg in "${DEBIAN_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    [ -n "${installed[$pkg]:-}" ] || missing+=("$pkg")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "== installing Debian packages: ${missing[*]}"
@@ -39,6 +44,9 @@ ensure_node() {
 }
 
 ensure_node_modules() {
+  # A linked node_modules belongs to another checkout: npm ci would empty the
+  # folder it points to under everyone who shares it.
+  if [ -L node_modules ]; then return 0; fi
   # npm writes this file on every install; a lockfile newer than it means a stale tree.
   if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     echo "== npm ci"

@@ -3,6 +3,7 @@
 import { VIEW_COMMANDS, viewCommandIds } from '../../commands/families/view-commands';
 import { ensureFamily } from '../../commands/runtime-of';
 import type { MainApp, Report } from '../main-app';
+import { e2eReminderPollMs } from '../e2e-switches';
 import { chooseReminderDelivery, createVisibilityGate, type VisibilitySource } from './reminder-delivery';
 import type { DueReminder, ReminderTask } from './reminder-plan';
 import { reminderPrefsOf } from './reminder-plan';
@@ -85,6 +86,7 @@ export function mountReminders(app: () => MainApp, deps: { visibility: Visibilit
     ? createReminderPoll({
         clock: a().platform.clock,
         mainRole: true,
+        intervalMs: e2eReminderPollMs(),
         tasks,
         prefs: () => reminderPrefsOf(a().settings.get()),
         ledger: reminderLedgerOf(repos),

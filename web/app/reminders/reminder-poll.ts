@@ -40,6 +40,8 @@ export type ReminderPollDeps = {
   readonly withdraw: (taskId: string) => void;
   readonly report?: (message: string, error?: unknown) => void;
   readonly timers?: Timers;
+  /** Between rounds; a minute unless the end-to-end build is told otherwise. */
+  readonly intervalMs?: number;
   /**
    * Told after a snooze is stored, so other windows (the next-task window) read
    * snoozes again. A round's own ledger writes are not told: each would have
@@ -126,7 +128,7 @@ export function createReminderPoll(deps: ReminderPollDeps): ReminderPoll {
     start(): boolean {
       if (!deps.mainRole) return false;
       if (interval === null) {
-        interval = timers.setInterval(() => void refresh(), K.reminderPollSec * 1000);
+        interval = timers.setInterval(() => void refresh(), deps.intervalMs ?? K.reminderPollSec * 1000);
         void refresh();
       }
       return true;
