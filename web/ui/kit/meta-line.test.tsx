@@ -28,6 +28,7 @@ describe('TaskMetaLine items', () => {
     ['due today with its time', { facts: { ...plain, due: { date: '2026-03-10', time: '14:30' }, dueState: 'today' } }, ['Today 2:30 PM']],
     ['done wins over the due date', { facts: { ...plain, due: { date: '2026-03-08', time: null }, dueState: 'done', doneOn: '2026-03-09' } }, ['Done Yesterday']],
     ['a span of start and due', { facts: { ...plain, start: '2026-03-11', due: { date: '2026-03-20', time: null } }, span: true }, ['Mar 11 – Mar 20']],
+    ['a span of one day shows its one date', { facts: { ...plain, start: '2026-03-11', due: { date: '2026-03-11', time: null } }, span: true }, ['Mar 11']],
     ['a top-level task in two lists', { facts: { ...plain, lists: two } }, ['+1 list']],
     ['a sub-task in two lists says nothing of them', { facts: { ...plain, lists: two, isSubtask: true } }, []],
     ['shown lists: two, one when compact', { facts: { ...plain, lists: [...two, { name: 'X', slot: 'red' }] }, showLists: true }, ['Home', 'Work']],

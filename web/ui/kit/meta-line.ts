@@ -2,6 +2,7 @@
 import { K } from '../../core/k';
 import type { Formatters } from '../../i18n/format';
 import { timeOfDay } from './time-of-day';
+import { dateRangeText } from './date-range';
 
 export type MetaDueState = 'overdue' | 'today' | 'done' | 'none';
 
@@ -85,7 +86,7 @@ function dueItem(f: MetaFacts, o: MetaOptions, x: MetaText): MetaItem | null {
   if (f.doneOn) return { kind: 'text', text: x.tt('up.doneOn', { day: x.fmt.rel(f.doneOn) }) };
   const overdue = f.dueState === 'overdue';
   if (o.span && f.start && f.due) {
-    const text = x.tt('view.range', { a: x.fmt.date(f.start, 'short'), b: x.fmt.date(f.due.date, 'short') });
+    const text = dateRangeText(x.tt, x.fmt, f.start, f.due.date);
     return { kind: 'text', icon: 'field.start', text, ...(overdue ? { tone: 'overdue' as const } : {}) };
   }
   if (!f.due) return null;
