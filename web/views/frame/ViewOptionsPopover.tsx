@@ -27,7 +27,11 @@ export function ViewOptionsPopover({ view, switches, values, onChange }: {
     <Popover anchor="anchor-viewopts" align="end" label="view.optionsTitle" width={300} onClose={() => app.ui.patch({ overlay: null })}>
       <div className="vs-options">
         {switches.map((name) => (
-          <Switch key={name} label={tt(LABELS[name])} checked={values[name]} onCheckedChange={(on) => onChange({ [name]: on })} />
+          // The label shows beside its switch, and a click on it flips the switch.
+          <label key={name} className="vs-switch">
+            <span>{tt(LABELS[name])}</span>
+            <Switch label={tt(LABELS[name])} checked={values[name]} onCheckedChange={(on) => onChange({ [name]: on })} />
+          </label>
         ))}
       </div>
     </Popover>
