@@ -184,12 +184,16 @@ describe('the status item on a session bus', () => {
     await mainShown(s, pid, 'main shown by the middle click');
   });
 
-  it('follows a switch to Arabic', async () => {
+  it('follows a switch to Arabic: its menu reads and lays out right to left, and the old menu goes quietly', async () => {
+    assert.equal(await item.textDirection(), 'ltr');
     await drive(s, 'await automation.app.settings.set("mode", "light"); await automation.app.settings.set("language", "ar"); return true;');
     await eventually(() => s.exec('return document.documentElement.dir === "rtl"'), 'the Arabic page');
     const expected = await drive(s, EXPECTED);
     assert.equal(expected[1], 'إظهار نيفورا');
     const entries = await menuReading(item, expected, 'the Arabic menu');
+    assert.equal(await item.textDirection(), 'rtl');
+    // Each model replaces the menu; tearing down the old one must not touch freed objects.
+    assert.doesNotMatch(s.log(), /CRITICAL|WARNING \*\*/);
     await drawMenu(s, entries, 'rtl');
     await s.screenshot('status-item-menu-ar.png');
     await removeMenu(s);

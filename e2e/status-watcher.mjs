@@ -130,7 +130,9 @@ export async function startWatcher(address) {
     const props = object.getInterface('org.freedesktop.DBus.Properties');
     const prop = async (name) => (await props.Get(ITEM, name)).value;
     const menuPath = await prop('Menu');
-    const menu = (await bus.getProxyObject(found.service, menuPath)).getInterface(MENU);
+    const menuObject = await bus.getProxyObject(found.service, menuPath);
+    const menu = menuObject.getInterface(MENU);
+    const menuProps = menuObject.getInterface('org.freedesktop.DBus.Properties');
     return {
       prop,
       /** The icon the panel would draw now. */
@@ -142,6 +144,8 @@ export async function startWatcher(address) {
         const [, root] = await menu.GetLayout(0, -1, []);
         return menuNode(root).children;
       },
+      /** The direction the panel lays the menu out in: "ltr" or "rtl". */
+      textDirection: async () => (await menuProps.Get(MENU, 'TextDirection')).value,
       /** A pointer click on the entry `id`, as a panel reports it. */
       click: (id) => menu.Event(id, 'clicked', new dbus.Variant('s', ''), Math.floor(Date.now() / 1000)),
       /** The panel's middle click on the icon. */

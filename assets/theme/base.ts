@@ -34,7 +34,7 @@ export const baseTokens: ReadonlyArray<readonly [string, string]> = [
   ...sizes.map(([k, v]) => [`--size-${k}`, px(v)] as const),
   ...layout.map(([k, v]) => [`--layout-${k}`, px(v)] as const),
   ...stacking.map(([k, v]) => [`--z-${k}`, String(v)] as const),
-  ['--font-ui', '"IBM Plex Sans", "IBM Plex Sans Arabic", system-ui, -apple-system, "Segoe UI", sans-serif'],
+  ['--font-ui', '"IBM Plex Sans", "Rubik Arabic", system-ui, -apple-system, "Segoe UI", sans-serif'],
   ['--font-mono', '"IBM Plex Mono", ui-monospace, "Cascadia Mono", Consolas, monospace'],
   ...typeScale.flatMap(([role, size, line, weight]) => [
     [`--fs-${role}`, px(size)] as const,

@@ -15,7 +15,7 @@ export type ThemeSpec = {
   readonly swatches: { readonly light: Swatches; readonly dark: Swatches };
 };
 
-const plex = 'IBM Plex Sans + IBM Plex Sans Arabic';
+const plex = 'IBM Plex Sans + Rubik Arabic';
 
 type Entry = Omit<ThemeSpec, 'default' | 'darkOnly' | 'modeNames' | 'accents'> &
   Partial<Pick<ThemeSpec, 'darkOnly' | 'modeNames' | 'accents'>> & Pick<ThemeSpec, 'swatches'>;
@@ -95,7 +95,7 @@ const entries: readonly Entry[] = [
       'Industrial steel and gunmetal, brushed surfaces, subtle bevels, strong structure, amber signal.',
       'صناعي بألوان الفولاذ والمعدن، أسطح مصقولة وحواف بارزة خفيفة وبنية قوية وإشارة كهرمانية.',
     ],
-    font: 'IBM Plex Mono + IBM Plex Sans Arabic',
+    font: 'IBM Plex Mono + Rubik Arabic',
     swatches: {
       light: ['#d7dfe5', '#e9f2f7', '#ad6510', '#0f171d', '#008681', '#026e30'],
       dark: ['#0e1519', '#181f24', '#f49923', '#dfeef7', '#1bbcb5', '#62bb78'],

@@ -1,4 +1,11 @@
-// The twenty font faces, served from the embedded assets.
+// The font faces, served from the embedded assets.
+//
+// Arabic text is set in Rubik Arabic. This WebKit misplaces a mark that its
+// face moves into place by a vertical offset, and IBM Plex Sans Arabic draws
+// every mark above the line and moves it that way: its kasra sat above the
+// letter and a word with a mark fell out of its line. Rubik draws each mark
+// where it belongs, so it needs no offset; the marks (U+064B-065F, U+0670)
+// stay in the same face as their letters through the one Arabic range.
 
 const latinRange =
   'U+0000-00FF, U+0131, U+0152-0153, U+02BB-02BC, U+02C6, U+02DA, U+02DC, U+0304, U+0308, U+0329, ' +
@@ -28,12 +35,9 @@ const face = (family: string, pkg: string, script: FontFace['script'], weight: n
 
 export const fontFaces: readonly FontFace[] = [
   ...[400, 500, 600, 700].map((w) => face('IBM Plex Sans', 'ibm-plex-sans', 'latin', w)),
-  ...[400, 500, 600, 700].map((w) =>
-    face('IBM Plex Sans Arabic', 'ibm-plex-sans-arabic', 'arabic', w, { sizeAdjust: '106%' }),
-  ),
   ...[400, 500].map((w) => face('IBM Plex Mono', 'ibm-plex-mono', 'latin', w)),
   ...[500, 700, 800].map((w) => face('Rubik', 'rubik', 'latin', w)),
-  ...[500, 700, 800].map((w) => face('Rubik Arabic', 'rubik', 'arabic', w)),
+  ...[400, 500, 600, 700, 800].map((w) => face('Rubik Arabic', 'rubik', 'arabic', w)),
   // Readex Pro is only the clay theme's display face, set at weight 600; one
   // file per script answers the whole range so no weight is synthesised.
   ...(['latin', 'arabic'] as const).map((s) => face('Readex Pro', 'readex-pro', s, 600, { weight: '160 700' })),

@@ -1,3 +1,4 @@
+import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { themes } from './catalogue';
 import { paletteOf, themePalettes } from './theme-palettes';
@@ -109,6 +110,19 @@ describe('palette contrast', () => {
       .filter(({ need, ratio }) => ratio < minimum(need, themeId))
       .map(({ fg, bg, ratio }) => `${fg} on ${bg}: ${ratio.toFixed(2)}`);
     expect(faults).toEqual([]);
+  });
+});
+
+describe('disabled controls', () => {
+  // The sheet's disabled checkbox, switch and radio draw their edge in one
+  // token over the disabled fill; the subtle border all but vanished there.
+  const later = readFileSync(new URL('../sheet/later.css', import.meta.url), 'utf8');
+  const rule = /:is\(\.checkbox, \.switch, \.radio\):is\(:disabled[^{]*\{([^}]*)\}/.exec(later)?.[1] ?? '';
+  const edge = /--_bc:\s*var\((--[\w-]+)\)/.exec(rule)?.[1] as keyof Palette | undefined;
+
+  it.each(cases)('%s keeps a disabled box\'s edge visible on its fill', (_label, _themeId, p) => {
+    expect(edge).toBeDefined();
+    expect(contrast(p, p[edge as keyof Palette], p['--state-disabled-bg'])).toBeGreaterThanOrEqual(2);
   });
 });
 

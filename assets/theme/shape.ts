@@ -7,8 +7,8 @@ const C = 'cubic-bezier(.4, 0, 1, 1)';
 const D = 'cubic-bezier(.34, 1.56, .64, 1)';
 const snap = 'cubic-bezier(.2, 0, 0, 1)';
 
-const plexDisplay = '"IBM Plex Sans", "IBM Plex Sans Arabic", system-ui, sans-serif';
-const rubikDisplay = '"Rubik", "Rubik Arabic", "IBM Plex Sans Arabic", system-ui, sans-serif';
+const plexDisplay = '"IBM Plex Sans", "Rubik Arabic", system-ui, sans-serif';
+const rubikDisplay = '"Rubik", "Rubik Arabic", system-ui, sans-serif';
 
 const themeOrder = ['simple', 'clean', 'brutal', 'glass', 'clay', 'iron', 'desert', 'forest', 'night', 'action', 'contrast'] as const;
 
@@ -44,9 +44,9 @@ const rows: ReadonlyArray<readonly [string, readonly string[]]> = [
       plexDisplay,
       rubikDisplay,
       plexDisplay,
-      '"Readex Pro", "IBM Plex Sans Arabic", system-ui, sans-serif',
-      '"IBM Plex Mono", "IBM Plex Sans Arabic", ui-monospace, monospace',
-      '"Markazi Text", "IBM Plex Sans Arabic", serif',
+      '"Readex Pro", "Rubik Arabic", system-ui, sans-serif',
+      '"IBM Plex Mono", "Rubik Arabic", ui-monospace, monospace',
+      '"Markazi Text", "Rubik Arabic", serif',
       plexDisplay,
       plexDisplay,
       rubikDisplay,

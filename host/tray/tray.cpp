@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
+#include <libdbusmenu-glib/server.h>
 
 #include <atomic>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <optional>
 
+#include "host/framework/detail/gobject_ptr.hpp"
 #include "host/tray/accel.hpp"
 #include "host/tray/glyph.hpp"
 #include "host/tray/model.hpp"
@@ -35,6 +37,9 @@ struct TrayState {
   std::atomic<bool> connected{false};
   // Main thread only.
   AppIndicator* indicator = nullptr;
+  // One group for every menu the item is given: a replaced menu's accelerator
+  // labels still disconnect from it while that menu is torn down.
+  framework::detail::GObjectPtr<GtkAccelGroup> accels;
   std::filesystem::path icon_dir;
 };
 
@@ -102,22 +107,48 @@ GtkWidget* build_row(framework::App& app, const MenuRow& row, GtkAccelGroup* acc
   return item;
 }
 
+// A widget takes the process's default direction unless told otherwise, so
+// the menu, its items and their labels are each set.
+void set_direction(GtkWidget* widget, GtkTextDirection dir) {
+  gtk_widget_set_direction(widget, dir);
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) {
+        set_direction(child, static_cast<GtkTextDirection>(GPOINTER_TO_INT(data)));
+      },
+      GINT_TO_POINTER(dir));
+}
+
+// A panel lays the exported menu out in the direction its server states,
+// which otherwise follows the process locale, not the app's language.
+void set_exported_direction(AppIndicator* indicator, bool rtl) {
+  DbusmenuServer* server = nullptr;
+  g_object_get(indicator, "dbus-menu-server", &server, nullptr);
+  if (!server) return;
+  framework::detail::GObjectPtr<DbusmenuServer> held(server);
+  dbusmenu_server_set_text_direction(
+      server, rtl ? DBUSMENU_TEXT_DIRECTION_RTL : DBUSMENU_TEXT_DIRECTION_LTR);
+}
+
 // Panels without a plain click open the menu on any activation; a middle
 // click runs "show" through the secondary target.
 void apply_menu(framework::App& app, TrayState& state, const std::optional<TrayModel>& model) {
   if (!state.indicator) return;
+  if (!state.accels) state.accels.reset(gtk_accel_group_new());
   GtkWidget* menu = gtk_menu_new();
-  g_autoptr(GtkAccelGroup) accels = gtk_accel_group_new();
-  gtk_menu_set_accel_group(GTK_MENU(menu), accels);
+  gtk_menu_set_accel_group(GTK_MENU(menu), state.accels.get());
   GtkWidget* show = nullptr;
   for (const auto& row : menu_rows(model)) {
-    GtkWidget* item = build_row(app, row, accels);
+    GtkWidget* item = build_row(app, row, state.accels.get());
     if (row.id == "show") show = item;
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   }
-  gtk_widget_set_direction(menu, model && model->rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+  const bool rtl = model && model->rtl;
+  set_direction(menu, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
   gtk_widget_show_all(menu);
   app_indicator_set_menu(state.indicator, GTK_MENU(menu));
+  set_exported_direction(state.indicator, rtl);
   if (show) app_indicator_set_secondary_activate_target(state.indicator, show);
   app_indicator_set_title(state.indicator, model ? model->tooltip.c_str() : "Nivora");
 }

@@ -45,6 +45,7 @@ export function placeBubbleBelow(control: Element, bubble: HTMLElement, rtl: boo
 export type InfoTipReason = 'trigger' | 'outside' | 'escape';
 
 export type InfoTipProps = {
+  /** The message key of its label, never text already translated. */
   readonly name: string;
   readonly text: string;
   readonly open?: boolean;

@@ -104,7 +104,7 @@ export function ColourPicker(p: ColourPickerProps) {
           style={s.style}
           onClick={() => choose(i)}
         >
-          {s.value === '' && !accents ? null : <Icon name="act.check" />}
+          {i === selected && !(s.value === '' && !accents) ? <Icon name="act.check" /> : null}
         </button>
       ))}
     </div>

@@ -8,6 +8,7 @@ import { protoStyle } from '../style/proto-style';
 import { Button } from './Button';
 import { IconButton } from './IconButton';
 import { InlineMessage } from './InlineMessage';
+import { timeOfDay } from './time-of-day';
 
 const levelRank: Readonly<Record<string, number>> = { none: 0, low: 1, medium: 2, high: 3 };
 const statusKey: Readonly<Record<string, string>> = { todo: 'status.todo', in_progress: 'status.wip', done: 'status.done' };
@@ -60,7 +61,7 @@ function TokenText({ token }: { token: QuickAddToken }): ReactNode {
   switch (token.kind) {
     case 'due': {
       const date = token.date ? i18n.fmt.rel(token.date) : token.raw;
-      return i18n.t('qa.due', { date: token.time ? `${date} ${token.time}` : date });
+      return i18n.t('qa.due', { date: token.time ? `${date} ${timeOfDay(i18n.fmt, token.time, token.date ?? undefined)}` : date });
     }
     case 'imp':
     case 'urg':

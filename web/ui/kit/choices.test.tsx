@@ -117,6 +117,12 @@ describe('ColourPicker', () => {
     }
   });
 
+  it('marks only the chosen swatch with a check', () => {
+    renderKit(<ColourPicker value="teal" onValueChange={() => {}} />);
+    const checked = screen.getAllByRole('radio').filter((s) => s.querySelector('svg') !== null);
+    expect(checked.map((s) => s.getAttribute('aria-label'))).toEqual([screen.getByRole('radio', { checked: true }).getAttribute('aria-label')]);
+  });
+
   it('counts a value that is not a slot as none', () => {
     renderKit(<ColourPicker value="chartreuse" none onValueChange={() => {}} />);
     const none = screen.getByRole('radio', { name: 'No color' });

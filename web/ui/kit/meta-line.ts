@@ -1,6 +1,8 @@
 // What the line under a task's title says, item by item, from the task's facts.
 import { K } from '../../core/k';
 import type { Formatters } from '../../i18n/format';
+import { timeOfDay } from './time-of-day';
+import { dateRangeText } from './date-range';
 
 export type MetaDueState = 'overdue' | 'today' | 'done' | 'none';
 
@@ -72,19 +74,26 @@ const MAX_TAGS = 2;
 // User text inside a sentence keeps its own direction.
 const isolate = (text: string) => `\u2068${text}\u2069`;
 
+// Inside "Overdue since …" a relative day word reads badly ("since Today
+// 12:12 PM"): earlier today names only the time, another day its date.
+function overdueSince(date: string, day: string, time: string | null, x: MetaText): string {
+  if (time && day === x.tt('date.today')) return time;
+  const short = x.fmt.date(date, 'short');
+  return time ? `${short} ${time}` : short;
+}
+
 function dueItem(f: MetaFacts, o: MetaOptions, x: MetaText): MetaItem | null {
   if (f.doneOn) return { kind: 'text', text: x.tt('up.doneOn', { day: x.fmt.rel(f.doneOn) }) };
   const overdue = f.dueState === 'overdue';
   if (o.span && f.start && f.due) {
-    const text = x.tt('view.range', { a: x.fmt.date(f.start, 'short'), b: x.fmt.date(f.due.date, 'short') });
+    const text = dateRangeText(x.tt, x.fmt, f.start, f.due.date);
     return { kind: 'text', icon: 'field.start', text, ...(overdue ? { tone: 'overdue' as const } : {}) };
   }
   if (!f.due) return null;
-  // The time belongs to the date in both texts: a task due at 09:00 is overdue since "Today 9:00 AM", not since "Today".
+  const time = f.due.time ? timeOfDay(x.fmt, f.due.time, f.due.date) : null;
   const day = x.fmt.rel(f.due.date);
-  const text = f.due.time ? `${day} ${x.fmt.time(new Date(`${f.due.date}T${f.due.time}`))}` : day;
-  if (overdue) return { kind: 'text', icon: 'field.overdue', tone: 'overdue', text: x.tt('due.overdueOn', { date: text }) };
-  return { kind: 'text', icon: 'field.due', text, ...(f.dueState === 'today' ? { tone: 'today' as const } : {}) };
+  if (overdue) return { kind: 'text', icon: 'field.overdue', tone: 'overdue', text: x.tt('due.overdueOn', { date: overdueSince(f.due.date, day, time, x) }) };
+  return { kind: 'text', icon: 'field.due', text: time ? `${day} ${time}` : day, ...(f.dueState === 'today' ? { tone: 'today' as const } : {}) };
 }
 
 function listItems(f: MetaFacts, o: MetaOptions, x: MetaText): MetaItem[] {

@@ -29,6 +29,13 @@ describe('QuickAddField', () => {
     expect(onSubmit).toHaveBeenCalledTimes(1);
   });
 
+  it('previews a due time in the language\'s own time format, as rows show it', () => {
+    const due: QuickAddParse = { title: 'Call Sam', tokens: [{ kind: 'due', raw: 'at 9', date: '2026-03-10', time: '09:00' }], repeated: { importance: 0, urgency: 0 } };
+    renderKit(<QuickAddField text="Call Sam at 9" parse={due} />);
+    expect(document.querySelector('.qa-preview')?.textContent).toContain('9:00 AM');
+    expect(document.querySelector('.qa-preview')?.textContent).not.toContain('09:00');
+  });
+
   it('previews each understood part with a keep-as-typed button and isolates the tag', () => {
     const onKeep = vi.fn();
     renderKit(<QuickAddField text="Call Sam !! #work" parse={parse} onKeep={onKeep} />);

@@ -23,11 +23,12 @@ import { useCalendarDrag } from './use-calendar-drag';
 import { goToPlace, notifyCalendarPrefs, todayOf, useCalendar, writeCalendarPrefs } from './use-calendar';
 import { useCalendarKeys, useChipIntoView } from './use-calendar-keys';
 import { WeekGrid } from './WeekGrid';
+import { dateRangeText } from '../../ui/kit/date-range';
 
 function useRangeLabel(place: CalendarPlace, model: CalendarModel): string {
   const { tt, fmt } = useI18n();
   if (place.range === 'month') return fmt.date(model.start, 'month');
-  if (place.range === 'week') return tt('view.range', { a: fmt.date(model.start, 'short'), b: fmt.date(model.end, 'short') });
+  if (place.range === 'week') return dateRangeText(tt, fmt, model.start, model.end);
   return fmt.date(place.anchor, 'long');
 }
 

@@ -86,6 +86,17 @@ describe('the calendar view', { timeout: 30_000 }, () => {
     expect(readCalendarPrefs(app).options.showDone).toBe(true);
   });
 
+  it('shows the View popover\'s switch labels beside them, and a click on a label flips its switch', async () => {
+    const { app } = await calendar();
+    fireEvent.click(screen.getByRole('button', { name: 'View' }));
+    const spans = await screen.findByRole('switch', { name: 'Show start to due as a span' });
+    const label = screen.getByText('Show start to due as a span', { selector: '.vs-switch span' });
+    expect(label.closest('label')?.contains(spans)).toBe(true);
+    const before = readCalendarPrefs(app).options.spans;
+    fireEvent.click(label);
+    await waitFor(() => expect(readCalendarPrefs(app).options.spans).toBe(!before));
+  });
+
   it('reschedules a chip to tomorrow from its menu', async () => {
     const { executor } = await calendar();
     const chip = cell(today)?.querySelector('.task-chip[data-task-id="a"]') as HTMLElement;

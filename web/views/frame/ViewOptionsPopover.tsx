@@ -75,10 +75,11 @@ function OptionRow({ row, own, close }: { readonly row: ReturnType<typeof viewOp
     case 'spans':
     case 'showSub':
       return (
-        <div className="vs-options__row">
+        // The label shows beside its switch, and a click on it flips the switch.
+        <label className="vs-options__row vs-switch">
           <span aria-hidden="true">{tt(LABELS[row])}</span>
           <Switch label={tt(LABELS[row])} act="viewOption" arg={row} checked={own.values[row]} onCheckedChange={(on) => own.onChange({ [row]: on })} />
-        </div>
+        </label>
       );
     case 'collapseAll': {
       const item = collapseAllOf(own.values);

@@ -67,7 +67,7 @@ export function PriorityMatrix() {
   };
   const menuTask = ui.overlay?.type === 'menu' && typeof ui.overlay.arg === 'string' ? ui.overlay.arg : null;
   const rowProps = { zones, panelTask: v.panelTask, menuTask, renaming, handlers };
-  const summary = <>{tt('mx.sub')} <InfoTip name="mx-rule" text={tt('mx.mediumRule')} /></>;
+  const summary = <>{tt('mx.sub')} <InfoTip name="mx.mediumRule" text={tt('mx.mediumRule')} /></>;
   return (
     <>
     <DateViewOptions v={v} />

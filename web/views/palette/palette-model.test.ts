@@ -5,6 +5,7 @@ import { messages } from '../../../assets/catalogue/messages';
 import type { Params } from '../../i18n/types';
 import { matchScore, paletteCommands, RECENT_COMMANDS_KEY, type PaletteContext } from './palette-commands';
 import { paletteSearch } from './palette-search';
+import { searchGroups } from './palette-rows';
 
 const model = buildWorkspaceModel(makeRaw({
   lists: [makeList({ id: 'l1', title: 'Home' }), makeList({ id: 'l2', title: 'Sync notes' })],
@@ -82,6 +83,15 @@ describe('paletteCommands', () => {
 
 describe('paletteSearch', () => {
   const s = paletteSearch({ model });
+  it('leads a task row with its quadrant mark, an open one as well as a done one', () => {
+    const ranked = buildWorkspaceModel(makeRaw({
+      lists: [makeList({ id: 'l1', title: 'Home' })],
+      tasks: [makeTask({ id: 'a', title: 'Call the bank', importance: 'high', urgency: 'high' }), makeTask({ id: 'b', title: 'Call mum', status: 'done' })],
+    }), { hasPin: false, unlocked: true });
+    const rows = searchGroups(paletteSearch({ model: ranked }).results('call', 'all', []), [], translate).flatMap((g) => g.rows);
+    expect(rows.map((r) => [r.primary, r.lead])).toEqual([['Call the bank', { icon: 'prio.do' }], ['Call mum', { icon: 'prio.none' }]]);
+  });
+
   it('caps tasks in "all" and offers show-all; the tasks scope returns every match', () => {
     const all = s.results('paint', 'all', []);
     expect([all.tasks.length, all.taskTotal, all.showAll]).toEqual([5, 8, true]);

@@ -25,7 +25,7 @@ export type PaletteGroupRows = { readonly key: PaletteGroupKey; readonly label: 
 
 const hitRow = (h: PaletteHit, t: Translate): PaletteRow =>
   h.kind === 'task'
-    ? { key: `task:${h.id}`, lead: { icon: 'act.select' }, primary: h.title, range: h.range, secondary: h.listName ?? undefined, done: h.done, act: 'openTask', arg: h.id }
+    ? { key: `task:${h.id}`, lead: { icon: `prio.${h.quadrant}` }, primary: h.title, range: h.range, secondary: h.listName ?? undefined, done: h.done, act: 'openTask', arg: h.id }
     : { key: `${h.kind}:${h.id}`, lead: h.kind === 'list' ? { dot: h.slot } : { icon: 'obj.project' }, primary: h.name, range: h.range,
       secondary: t(h.kind === 'list' ? 'pal.list' : 'pal.project'), act: h.kind === 'list' ? 'openList' : 'setScope', arg: h.id };
 

@@ -8,6 +8,7 @@ import { classNames } from '../../ui/kit/class-names';
 import { protoStyle } from '../../ui/style/proto-style';
 import type { BarBox, MarkerBox } from '../models/timeline-geometry';
 import type { TaskLine } from '../models/timeline-model';
+import { dateRangeText } from '../../ui/kit/date-range';
 
 export const barElementId = (taskId: string) => `bar-${taskId}`;
 export const markerElementId = (taskId: string) => `ms-${taskId}`;
@@ -49,7 +50,7 @@ function describedBy(line: TaskLine, tt: (k: string, p?: Params) => string): str
 export function TaskBar(p: ShapeProps & { readonly box: BarBox }) {
   const { tt, fmt } = useI18n();
   const { line, box } = p;
-  const range = tt('view.range', { a: fmt.date(line.item.start, 'short'), b: fmt.date(line.item.end, 'short') });
+  const range = dateRangeText(tt, fmt, line.item.start, line.item.end);
   const label = [`${line.task.title}: ${range}`, ...stateText(line, tt), ...(line.startsBefore ? [tt('tl.startsBefore')] : [])].join(', ');
   const progress = line.task.progress && line.task.progress.total > 0 ? Math.round((line.task.progress.done / line.task.progress.total) * 100) : null;
   const overdue = line.task.dueState === 'overdue' && line.task.status !== 'done';

@@ -21,6 +21,7 @@ import { useTimeline, type TimelineState } from './use-timeline';
 import { navigateWithTarget } from '../frame/nav-memory';
 import { runViewCommand } from '../tasks/view-actions';
 import { addListOf, useTimelineShortcuts } from './use-timeline-shortcuts';
+import { dateRangeText } from '../../ui/kit/date-range';
 
 const MENU_ANCHOR = 'anchor-tl-menu';
 
@@ -32,7 +33,7 @@ function Toolbar({ tl, centre }: { readonly tl: TimelineState; readonly centre: 
       <Button variant="secondary" size="sm" icon="nav.prev" label={tt('tl.earlier')} act="tlEarlier" onClick={() => tl.page(-1)} tip="Page Up" />
       <Button variant="secondary" size="sm" label={tt('date.today')} act="tlToday" onClick={tl.today} />
       <Button variant="secondary" size="sm" iconEnd="nav.next" label={tt('tl.later')} act="tlLater" onClick={() => tl.page(1)} tip="Page Down" />
-      <span className="tl-range" aria-live="polite">{tt('view.range', { a: fmt.date(window.start, 'short'), b: fmt.date(window.end, 'short') })}</span>
+      <span className="tl-range" aria-live="polite">{dateRangeText(tt, fmt, window.start, window.end)}</span>
       <span className="tl-spacer" />
       <Segmented size="sm" label={tt('tl.zoom')} act="tlZoom" value={tl.zoom}
         options={ZOOMS.map((z) => ({ value: z, label: tt(`tl.${z}`) }))}

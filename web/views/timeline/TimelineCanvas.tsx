@@ -8,6 +8,7 @@ import { arrowPath, barBox, DRAG_TIP_ABOVE, markerBox, rowCentre, todayX } from 
 import type { TaskLine, TimelineModel, TimelineRow } from '../models/timeline-model';
 import { TaskBar, TaskMarker } from '../tasks/TaskBar';
 import type { ShapeDrag } from './use-shape-drag';
+import { dateRangeText } from '../../ui/kit/date-range';
 
 export type CanvasProps = {
   readonly model: TimelineModel;
@@ -54,7 +55,7 @@ function DragTip({ p, line, top }: { readonly p: CanvasProps; readonly line: Tas
   const box = barBox(p.model.window, p.drag.item.start, p.drag.item.end);
   return (
     <span className="tl-tip" role="status" style={protoStyle('views.2fbf02d0', [box.x, Math.max(0, top - DRAG_TIP_ABOVE + 8)])}>
-      {tt('view.range', { a: fmt.date(p.drag.item.start, 'short'), b: fmt.date(p.drag.item.end, 'short') })}
+      {dateRangeText(tt, fmt, p.drag.item.start, p.drag.item.end)}
     </span>
   );
 }

@@ -13,6 +13,7 @@ import { pagedFrom, zoomFrom, type Zoom } from '../models/timeline-window';
 import { moveTask } from '../tasks/view-actions';
 import type { ViewOptionValues } from '../frame/view-options';
 import { readTimelinePrefs, sharedPrefsKey, TIMELINE_PREF_KEY, toggledCollapsed, zoomShown, type TimelinePrefs } from './timeline-prefs';
+import { dateRangeText } from '../../ui/kit/date-range';
 
 const NO_DEPS: readonly never[] = [];
 
@@ -131,7 +132,7 @@ export function useTimeline(fill: number) {
   // Moves run one after another; a failed one does not stop the next.
   const chain = useRef<Promise<unknown>>(Promise.resolve());
   const run = useCallback((line: TaskLine, move: ViewMove, range: { start: LocalDate; end: LocalDate }) => {
-    const toast = { key: 'tl.rescheduled', params: { title: line.task.title, range: i18n.tt('view.range', { a: i18n.fmt.date(range.start, 'short'), b: i18n.fmt.date(range.end, 'short') }) } };
+    const toast = { key: 'tl.rescheduled', params: { title: line.task.title, range: dateRangeText(i18n.tt, i18n.fmt, range.start, range.end) } };
     chain.current = chain.current.then(() => moveTask(app, move, week, toast)).catch(() => app.feedback.error({ key: 'admin.err.generic' }));
     return chain.current;
   }, [app, i18n, week]);

@@ -16,6 +16,7 @@ import { TaskRow } from '../tasks/TaskRow';
 import { useTaskRowWindow } from '../tasks/use-task-row-window';
 import { headId, isCollapsed, stepStop, stopId, upcomingStops } from './upcoming-keys';
 import type { UpcomingBucketModel, UpcomingKey, UpcomingModel } from './upcoming-model';
+import { dateRangeText } from '../../ui/kit/date-range';
 
 export type BucketHandlers = {
   readonly toggleBucket: (key: UpcomingKey) => void;
@@ -41,7 +42,7 @@ export type UpcomingBucketsProps = {
 
 function BucketHead({ bucket, collapsed, active, onToggle }: { readonly bucket: UpcomingBucketModel; readonly collapsed: boolean; readonly active: boolean; readonly onToggle: () => void }) {
   const { tt, fmt } = useI18n();
-  const range = bucket.range ? tt('view.range', { a: fmt.date(bucket.range.start, 'short'), b: fmt.date(bucket.range.end, 'short') }) : null;
+  const range = bucket.range ? dateRangeText(tt, fmt, bucket.range.start, bucket.range.end) : null;
   return (
     <div id={headId(bucket.key)} role="treeitem" aria-level={1} aria-expanded={!collapsed} tabIndex={active ? 0 : -1}
       className="bucket__head" data-bucket={bucket.key} onClick={onToggle}>

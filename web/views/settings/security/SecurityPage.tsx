@@ -2,7 +2,7 @@
 import { useId } from 'react';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { Callout } from '../../../ui/feedback/Banner';
-import { Badge } from '../../../ui/kit/badges';
+import { Badge, ColourDot } from '../../../ui/kit/badges';
 import { Button } from '../../../ui/kit/Button';
 import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { EmptyState } from '../../../ui/kit/structure';
@@ -14,7 +14,11 @@ import { AutoLockSelect } from './AutoLockMenu';
 import { lockOf, useLockState } from './lock-hooks';
 import { lockedItemsOf, type LockedItem } from './security-model';
 
-function LockedItemsList({ items }: { readonly items: readonly LockedItem[] }) {
+// A loose list has no project to name.
+const itemMeta = (item: LockedItem, tt: (key: string, params?: Readonly<Record<string, string>>) => string) =>
+  item.kind === 'project' ? tt('pin.projectMeta') : item.project === '' ? tt('pal.list') : tt('pin.listMeta', { project: item.project });
+
+export function LockedItemsList({ items }: { readonly items: readonly LockedItem[] }) {
   const app = useApp();
   const { tt } = useI18n();
   const target = useSettingsTarget();
@@ -25,8 +29,8 @@ function LockedItemsList({ items }: { readonly items: readonly LockedItem[] }) {
     <>
       {items.map((item) => (
         <SettingsRow key={item.id} rowId={`lk-${item.id}`} target={target === `lk-${item.id}`}
-          label={<span className="row row--8"><Icon name={item.kind === 'project' ? 'nav.project' : 'nav.list'} size="sm" /><bdi>{item.name}</bdi><Icon name="sec.lock" size="xs" /></span>}
-          desc={item.kind === 'project' ? tt('pin.projectMeta') : tt('pin.listMeta', { project: item.project })}>
+          label={<span className="row row--8">{item.kind === 'project' ? <Icon name="obj.project" size="sm" /> : <ColourDot slot={item.colour ?? 'gray'} size="sm" />}<bdi>{item.name}</bdi><Icon name="sec.lock" size="xs" /></span>}
+          desc={itemMeta(item, tt)}>
           <Button size="sm" variant="tertiary" label={tt('lock.removeLock')} act="cfgDialog" arg={`pinRemoveLock:${item.id}`}
             attrs={{ 'aria-label': tt('pin.removeLockNamed', { name: item.name }) }}
             onClick={() => app.ui.patch({ overlay: { type: 'pinRemoveLock', arg: `x:${item.id}` } })} />

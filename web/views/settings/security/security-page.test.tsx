@@ -10,7 +10,7 @@ import { createPinKit, type PinCrypto } from '../../../lock/pin-kit';
 import { lockOf } from './lock-hooks';
 import { currentPinError } from './pin-dialog-text';
 import { SecurityOverlays } from './SecurityOverlays';
-import { SecurityPage } from './SecurityPage';
+import { LockedItemsList, SecurityPage } from './SecurityPage';
 
 afterEach(cleanup);
 
@@ -46,6 +46,21 @@ describe('the security page', () => {
     await waitFor(() => expect(lockOf(app).get()).toMatchObject({ hasPin: true, unlocked: true }), { timeout: 20_000 });
     expect(screen.getByText('Set')).toBeTruthy();
     expect(screen.getByText('Unlocked')).toBeTruthy();
+  });
+
+  it('names each locked item with its icon or colour, and a loose list as a list', () => {
+    render(<AppRoot container={bareApp()}><LockedItemsList items={[
+      { id: 'p1', kind: 'project', name: 'Home', project: '', colour: null },
+      { id: 'l1', kind: 'list', name: 'Bills', project: 'Home', colour: 'teal' },
+      { id: 'l2', kind: 'list', name: 'Diary', project: '', colour: null },
+    ]} /></AppRoot>);
+    const rows = [...document.querySelectorAll('.form-row')];
+    expect(rows.map((r) => r.textContent)).toEqual([
+      expect.stringContaining('Home'), expect.stringContaining('List in Home'), expect.stringMatching(/Diary.*List/),
+    ]);
+    expect(rows.map((r) => r.querySelector('.form-row__label svg.icon, .form-row__label .dot')?.tagName.toLowerCase())).toEqual(['svg', 'span', 'span']);
+    expect(document.querySelector('[data-missing]')).toBeNull();
+    expect(rows[2]?.textContent).not.toContain('List in');
   });
 
   it('shows the wrong-PIN texts by tries left and the wait', () => {
