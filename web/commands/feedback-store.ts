@@ -33,6 +33,8 @@ export interface ToastInput {
   readonly replaces?: string | null;
   readonly details?: string | null;
   readonly icon?: string;
+  /** Lasts until its action or its close button, as an error does. */
+  readonly untilClosed?: boolean;
 }
 
 export interface ErrorInput {
@@ -157,7 +159,7 @@ export function createFeedbackStore(options: FeedbackOptions = {}): FeedbackStor
     const tone = input.tone ?? 'success';
     const action = input.action ?? null;
     const durationMs =
-      tone === 'error' ? null : action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs;
+      tone === 'error' || input.untilClosed === true ? null : action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs;
     return show({
       id: nextId(), tone, key: input.key, params: input.params ?? {}, action, durationMs, assertive: false,
       group: input.group ?? null, replaces: input.replaces ?? null, details: input.details ?? null,
