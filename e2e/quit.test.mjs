@@ -4,7 +4,9 @@
 // the window is asked to flush; the SQLite file is read after the host ended.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
   REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
@@ -34,8 +36,9 @@ const PENDING_EDIT = `${REGISTER_FAMILIES}
     saved = true;
   });`;
 
-async function withHost(body, extraEnv = {}) {
+async function withHost(body, extraEnv = {}, prepare = () => {}) {
   const sandbox = makeSandbox(display.display);
+  prepare(sandbox);
   const s = await startSession(sandbox, extraEnv);
   const db = join(sandbox.data, 'nivora.db');
   try {
@@ -119,4 +122,27 @@ describe('quitting keeps the pending edit', () => {
       assert.deepEqual(titles(db), ['Written before relaunch']);
     });
   });
+});
+
+describe('a FIFO in place of a file the program reads', () => {
+  // Each once held its reader for good: no window (the first two, read on the main
+  // thread), or a quit that never ended (the journal, read on a pool thread).
+  const places = [
+    ['first-frame.json', (sandbox) => join(sandbox.data, 'first-frame.json')],
+    ['window-state.json', (sandbox) => join(sandbox.env.XDG_CONFIG_HOME, 'io.nivora.desktop', 'window-state.json')],
+    ['failed-writes.jsonl', (sandbox) => join(sandbox.data, 'failed-writes.jsonl')],
+  ];
+  for (const [name, place] of places) {
+    it(`${name}: the program starts and quits on SIGTERM`, async () => {
+      const fifo = (sandbox) => {
+        mkdirSync(dirname(place(sandbox)), { recursive: true });
+        execFileSync('mkfifo', [place(sandbox)]);
+      };
+      await withHost(async ({ s, pid }) => {
+        await drive(s, 'await automation.app.platform.journal.count().catch(() => 0);');
+        process.kill(pid, 'SIGTERM');
+        await eventually(() => ended(pid), 'the host to end', 8000);
+      }, {}, fifo);
+    });
+  }
 });
