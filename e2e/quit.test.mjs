@@ -9,7 +9,7 @@ import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -122,6 +122,42 @@ describe('quitting keeps the pending edit', () => {
       assert.deepEqual(titles(db), ['Written before relaunch']);
     });
   });
+});
+
+describe('Ctrl+Q with a new name still in an inline field keeps it', () => {
+  const SEED = `${REGISTER_FAMILIES}
+    const list = await app.commands.run('list.create', { name: 'Errands' });
+    if (!list.ok) throw new Error('list.create failed');
+    const listId = list.result.consequences.listId;
+    const parse = automation.parseQuickAdd('Old title', { now: new Date() });
+    const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+    if (!task.ok) throw new Error('the task did not commit');
+    return { listId, taskId: task.result.consequences.taskId };`;
+  const F2 = '\uE032';
+  // The row's rename field (a task), then the sidebar's inline name field (a list): each
+  // lost its text when the quit ended the program before the field's blur committed it.
+  const fields = [
+    ['a task row', (ids) => `#task-${ids.taskId}`, '.task-row__rename', (db, ids) => sqlRows(db, `SELECT title AS v FROM tasks WHERE id = '${ids.taskId}'`)[0]?.v],
+    ['a list in the sidebar', (ids) => `.ws-nav [role=treeitem][data-nav-id="${ids.listId}"]`, '.inline-edit-field', (db, ids) => sqlRows(db, `SELECT title AS v FROM lists WHERE id = '${ids.listId}'`)[0]?.v],
+  ];
+  for (const [label, rowOf, fieldCss, stored] of fields) {
+    it(`${label}: the name is in the store after the quit`, async () => {
+      await withHost(async ({ s, db, pid }) => {
+        const ids = await drive(s, SEED);
+        await s.click('.nav-item[data-arg="workspace"]');
+        await eventually(() => s.click(`#nav-${ids.listId}`).then(() => true, () => false), 'the list in the sidebar');
+        await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`task-${ids.taskId}`]), 'the task row');
+        await s.exec('document.querySelector(arguments[0]).focus()', [rowOf(ids)]);
+        await press(s, F2);
+        await eventually(() => s.exec('return document.activeElement?.matches(arguments[0]) === true', [fieldCss]), 'the name field');
+        await s.exec('document.activeElement.select()');
+        await press(s, ...'Renamed');
+        pressOnWindow(display.display, pid, 'ctrl+q');
+        await eventually(() => ended(pid), 'the host to end', 8000);
+        assert.equal(stored(db, ids), 'Renamed');
+      });
+    });
+  }
 });
 
 describe('a FIFO in place of a file the program reads', () => {
