@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, x11On, xWindowOf } from './harness.mjs';
+import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, ended, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, x11On, xWindowOf } from './harness.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
 let display;
@@ -261,6 +261,31 @@ describe('a session bus without a watcher, beside an XEmbed tray', () => {
       await eventually(() => x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean).length >= 2, 'the menu popped up');
       x11('xdotool', ['key', 'Down', 'Down', 'Return']);
       await mainShown(s, pid, 'main shown from the docked icon\'s menu');
+    } finally {
+      await s.stop();
+      await tray.stop();
+      await bus.stop();
+      sandbox.remove();
+    }
+  });
+});
+
+describe('an XEmbed tray that goes away', () => {
+  // Its icon's window went with the tray, and the X error that followed ended the host.
+  it('leaves the host running', async () => {
+    const sandbox = makeSandbox(display.display);
+    const bus = await startSessionBus(sandbox.dir);
+    const tray = await startXembedTray(sandbox.dir);
+    const s = await startSession(sandbox, { DBUS_SESSION_BUS_ADDRESS: bus.address });
+    try {
+      const pid = s.hostPid();
+      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+      await eventually(() => tray.docked().at(-1), 'the fallback icon docked', 30000)
+        .catch((e) => { throw new Error(`${e.message}; log ${String(s.log()).slice(-3000)}`); });
+      await tray.stop();
+      await eventually(() => ended(pid) || /window that is gone was ignored/.test(String(s.log())), 'the X error of the lost icon', 30000);
+      assert.equal(ended(pid), false, String(s.log()).slice(-2000));
+      assert.equal(await drive(s, 'return automation.label;'), 'main');
     } finally {
       await s.stop();
       await tray.stop();
