@@ -4,10 +4,12 @@
 // the window is asked to flush; the SQLite file is read after the host ended.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, pressOnWindow, runHost, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -34,8 +36,9 @@ const PENDING_EDIT = `${REGISTER_FAMILIES}
     saved = true;
   });`;
 
-async function withHost(body, extraEnv = {}) {
+async function withHost(body, extraEnv = {}, prepare = () => {}) {
   const sandbox = makeSandbox(display.display);
+  prepare(sandbox);
   const s = await startSession(sandbox, extraEnv);
   const db = join(sandbox.data, 'nivora.db');
   try {
@@ -119,4 +122,63 @@ describe('quitting keeps the pending edit', () => {
       assert.deepEqual(titles(db), ['Written before relaunch']);
     });
   });
+});
+
+describe('Ctrl+Q with a new name still in an inline field keeps it', () => {
+  const SEED = `${REGISTER_FAMILIES}
+    const list = await app.commands.run('list.create', { name: 'Errands' });
+    if (!list.ok) throw new Error('list.create failed');
+    const listId = list.result.consequences.listId;
+    const parse = automation.parseQuickAdd('Old title', { now: new Date() });
+    const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+    if (!task.ok) throw new Error('the task did not commit');
+    return { listId, taskId: task.result.consequences.taskId };`;
+  const F2 = '\uE032';
+  // The row's rename field (a task), then the sidebar's inline name field (a list): each
+  // lost its text when the quit ended the program before the field's blur committed it.
+  const fields = [
+    ['a task row', (ids) => `#task-${ids.taskId}`, '.task-row__rename', (db, ids) => sqlRows(db, `SELECT title AS v FROM tasks WHERE id = '${ids.taskId}'`)[0]?.v],
+    ['a list in the sidebar', (ids) => `.ws-nav [role=treeitem][data-nav-id="${ids.listId}"]`, '.inline-edit-field', (db, ids) => sqlRows(db, `SELECT title AS v FROM lists WHERE id = '${ids.listId}'`)[0]?.v],
+  ];
+  for (const [label, rowOf, fieldCss, stored] of fields) {
+    it(`${label}: the name is in the store after the quit`, async () => {
+      await withHost(async ({ s, db, pid }) => {
+        const ids = await drive(s, SEED);
+        await s.click('.nav-item[data-arg="workspace"]');
+        await eventually(() => s.click(`#nav-${ids.listId}`).then(() => true, () => false), 'the list in the sidebar');
+        await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`task-${ids.taskId}`]), 'the task row');
+        await s.exec('document.querySelector(arguments[0]).focus()', [rowOf(ids)]);
+        await press(s, F2);
+        await eventually(() => s.exec('return document.activeElement?.matches(arguments[0]) === true', [fieldCss]), 'the name field');
+        await s.exec('document.activeElement.select()');
+        await press(s, ...'Renamed');
+        pressOnWindow(display.display, pid, 'ctrl+q');
+        await eventually(() => ended(pid), 'the host to end', 8000);
+        assert.equal(stored(db, ids), 'Renamed');
+      });
+    });
+  }
+});
+
+describe('a FIFO in place of a file the program reads', () => {
+  // Each once held its reader for good: no window (the first two, read on the main
+  // thread), or a quit that never ended (the journal, read on a pool thread).
+  const places = [
+    ['first-frame.json', (sandbox) => join(sandbox.data, 'first-frame.json')],
+    ['window-state.json', (sandbox) => join(sandbox.env.XDG_CONFIG_HOME, 'io.nivora.desktop', 'window-state.json')],
+    ['failed-writes.jsonl', (sandbox) => join(sandbox.data, 'failed-writes.jsonl')],
+  ];
+  for (const [name, place] of places) {
+    it(`${name}: the program starts and quits on SIGTERM`, async () => {
+      const fifo = (sandbox) => {
+        mkdirSync(dirname(place(sandbox)), { recursive: true });
+        execFileSync('mkfifo', [place(sandbox)]);
+      };
+      await withHost(async ({ s, pid }) => {
+        await drive(s, 'await automation.app.platform.journal.count().catch(() => 0);');
+        process.kill(pid, 'SIGTERM');
+        await eventually(() => ended(pid), 'the host to end', 8000);
+      }, {}, fifo);
+    });
+  }
 });

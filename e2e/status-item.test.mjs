@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, x11On, xWindowOf } from './harness.mjs';
+import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, ended, eventually, handlesByRole, invoke, makeSandbox, runHost, sqlRows, startDisplay, startSession, x11On, xWindowOf } from './harness.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
 let display;
@@ -247,17 +247,29 @@ async function startXembedTray(dir) {
   };
 }
 
+/** The host on a session bus without a watcher beside an XEmbed tray, once its fallback icon docked there. */
+async function withDockedIcon(body) {
+  const sandbox = makeSandbox(display.display);
+  const bus = await startSessionBus(sandbox.dir);
+  const tray = await startXembedTray(sandbox.dir);
+  const s = await startSession(sandbox, { DBUS_SESSION_BUS_ADDRESS: bus.address });
+  try {
+    const pid = s.hostPid();
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    const icon = await eventually(() => tray.docked().at(-1), 'the fallback icon docked', 30000)
+      .catch((e) => { throw new Error(`${e.message}; log ${String(s.log()).slice(-3000)}`); });
+    await body({ s, pid, tray, icon });
+  } finally {
+    await s.stop();
+    await tray.stop();
+    await bus.stop();
+    sandbox.remove();
+  }
+}
+
 describe('a session bus without a watcher, beside an XEmbed tray', () => {
   it('docks the fallback icon there, so closing main hides it and the icon\'s menu brings it back', async () => {
-    const sandbox = makeSandbox(display.display);
-    const bus = await startSessionBus(sandbox.dir);
-    const tray = await startXembedTray(sandbox.dir);
-    const s = await startSession(sandbox, { DBUS_SESSION_BUS_ADDRESS: bus.address });
-    try {
-      const pid = s.hostPid();
-      assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
-      const icon = await eventually(() => tray.docked().at(-1), 'the fallback icon docked', 30000)
-        .catch((e) => { throw new Error(`${e.message}; log ${String(s.log()).slice(-3000)}`); });
+    await withDockedIcon(async ({ s, pid, icon }) => {
       await closeMain(s, pid, 'hidden');
       // A click on the icon opens the menu; its second entry is "Show Nivora".
       const x11 = x11On(display.display);
@@ -265,12 +277,17 @@ describe('a session bus without a watcher, beside an XEmbed tray', () => {
       await eventually(() => x11('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]).split('\n').filter(Boolean).length >= 2, 'the menu popped up');
       x11('xdotool', ['key', 'Down', 'Down', 'Return']);
       await mainShown(s, pid, 'main shown from the docked icon\'s menu');
-    } finally {
-      await s.stop();
+    });
+  });
+
+  // The icon's window went with the tray, and the X error that followed ended the host.
+  it('stays running when that tray goes away', async () => {
+    await withDockedIcon(async ({ s, pid, tray }) => {
       await tray.stop();
-      await bus.stop();
-      sandbox.remove();
-    }
+      await eventually(() => ended(pid) || /window that is gone was ignored/.test(String(s.log())), 'the X error of the lost icon', 30000);
+      assert.equal(ended(pid), false, String(s.log()).slice(-2000));
+      assert.equal(await drive(s, 'return automation.label;'), 'main');
+    });
   });
 });
 

@@ -3,17 +3,20 @@
 #include "host/single_instance.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -64,17 +67,102 @@ void drop(const std::string& why) {
   std::fprintf(stderr, "nivora: a second start's message was dropped: %s\n", why.c_str());
 }
 
-// One message: a 4-byte big-endian length, then that many bytes of JSON.
-framework::Result<std::string, std::string> read_message(int fd) {
-  unsigned char head[4];
-  if (!read_all(fd, reinterpret_cast<char*>(head), 4))
-    return framework::err(std::string("cut short"));
-  const std::size_t size = (std::size_t{head[0]} << 24) | (std::size_t{head[1]} << 16) |
-                           (std::size_t{head[2]} << 8) | head[3];
+// One message: a 4-byte big-endian length, then that many bytes of JSON. Answers the
+// number of bytes `got` still lacks (0 once it holds the whole message), or why it is
+// dropped.
+framework::Result<std::size_t, std::string> missing_bytes(const std::string& got) {
+  if (got.size() < 4) return 4 - got.size();
+  const auto byte = [&](std::size_t i) { return std::size_t{static_cast<unsigned char>(got[i])}; };
+  const std::size_t size = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
   if (size > kMaxHandOver) return framework::err("over " + std::to_string(kMaxHandOver) + " bytes");
-  std::string body(size, '\0');
-  if (!read_all(fd, body.data(), size)) return framework::err(std::string("cut short"));
-  return body;
+  return 4 + size - got.size();
+}
+
+// A second start's connection being read. Each has its own deadline, so one that stays
+// silent holds up nothing but itself.
+struct Pending {
+  int fd = -1;
+  std::chrono::steady_clock::time_point deadline;
+  std::string got;
+};
+
+constexpr std::size_t kMaxPending = 8;
+constexpr auto kPendingTime = 1000ms;
+
+enum class Step { waiting, done };
+
+// Reads what has arrived; answers done once the connection can be closed.
+Step read_pending(Pending& p, const SingleInstance::OnHandOver& on_hand_over) {
+  auto lacking = missing_bytes(p.got);
+  while (lacking && lacking.value() > 0) {
+    char buffer[4096];
+    const ssize_t n = ::recv(p.fd, buffer, std::min(lacking.value(), sizeof buffer), MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return Step::waiting;
+    if (n <= 0) {
+      drop("cut short");
+      return Step::done;
+    }
+    p.got.append(buffer, static_cast<std::size_t>(n));
+    lacking = missing_bytes(p.got);
+  }
+  if (!lacking) {
+    drop(lacking.error());
+    return Step::done;
+  }
+  auto message = decode_hand_over(p.got.substr(4));
+  if (!message) {
+    drop(message.error());
+    return Step::done;
+  }
+  const char ack = 'k';
+  if (!write_all(p.fd, &ack, 1)) drop("the second start left before the answer");
+  try {
+    on_hand_over(std::move(message.value()));
+  } catch (...) {
+    drop("its handler failed");
+  }
+  return Step::done;
+}
+
+// Takes one connection from the backlog; false once the listener was shut down.
+bool accept_pending(int listen_fd, std::vector<Pending>& pending) {
+  const int conn = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+  if (conn < 0) {
+    return errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EWOULDBLOCK;
+  }
+  ucred peer{};
+  socklen_t len = sizeof peer;
+  if (::getsockopt(conn, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != ::getuid()) {
+    drop("from another user");
+    ::close(conn);
+    return true;
+  }
+  set_timeout(conn, kPendingTime);  // bounds the one-byte answer
+  if (pending.size() == kMaxPending) {
+    // The oldest has waited longest without finishing: it gives way to the newcomer.
+    drop("too many second starts at once");
+    ::close(pending.front().fd);
+    pending.erase(pending.begin());
+  }
+  pending.push_back({conn, std::chrono::steady_clock::now() + kPendingTime, {}});
+  return true;
+}
+
+int poll_timeout_ms(const std::vector<Pending>& pending) {
+  if (pending.empty()) return -1;
+  const auto left = pending.front().deadline - std::chrono::steady_clock::now();
+  return static_cast<int>(
+      std::max<std::chrono::milliseconds::rep>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+}
+
+void close_expired(std::vector<Pending>& pending) {
+  const auto now = std::chrono::steady_clock::now();
+  std::erase_if(pending, [&](const Pending& p) {
+    if (p.deadline > now) return false;
+    drop("cut short");
+    ::close(p.fd);
+    return true;
+  });
 }
 
 framework::Result<int, std::string> connect_to(const std::filesystem::path& socket_path) {
@@ -190,7 +278,7 @@ framework::Result<bool, std::string> SingleInstance::acquire() {
   ::unlink(socket_path.c_str());  // left by a program that ended without cleaning up
   sockaddr_un addr;
   if (!fill_address(socket_path, addr)) return framework::err(std::string("socket path too long"));
-  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (listen_fd_ < 0 || ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       ::listen(listen_fd_, 8) != 0) {
     const auto e = errno_text("listen " + socket_path.string());
@@ -202,32 +290,24 @@ framework::Result<bool, std::string> SingleInstance::acquire() {
 }
 
 void SingleInstance::serve() {
+  std::vector<Pending> pending;  // oldest first
   for (;;) {
-    const int conn = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (conn < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;  // shut down by release()
-    }
-    set_timeout(conn, 2000ms);
-    ucred peer{};
-    socklen_t len = sizeof peer;
-    if (::getsockopt(conn, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != ::getuid()) {
-      drop("from another user");
-    } else if (auto body = read_message(conn); !body) {
-      drop(body.error());
-    } else if (auto message = decode_hand_over(body.value()); !message) {
-      drop(message.error());
-    } else {
-      const char ack = 'k';
-      if (!write_all(conn, &ack, 1)) drop("the second start left before the answer");
-      try {
-        on_hand_over_(std::move(message.value()));
-      } catch (...) {
-        drop("its handler failed");
+    std::vector<pollfd> fds{{listen_fd_, POLLIN, 0}};
+    for (const Pending& p : pending) fds.push_back({p.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), poll_timeout_ms(pending)) < 0 && errno != EINTR) break;
+    for (std::size_t i = pending.size(); i-- > 0;) {
+      if (fds[i + 1].revents == 0) continue;
+      if (read_pending(pending[i], on_hand_over_) == Step::done) {
+        ::close(pending[i].fd);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
-    ::close(conn);
+    close_expired(pending);
+    // release() shuts the listener down, which wakes the poll with a hang-up.
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+    if (fds[0].revents != 0 && !accept_pending(listen_fd_, pending)) break;
   }
+  for (const Pending& p : pending) ::close(p.fd);
 }
 
 void SingleInstance::release() {

@@ -102,6 +102,36 @@ TEST(SingleInstance, BadMessagesAreDroppedAndTheListenerGoesOn) {
   EXPECT_EQ(inbox.got.size(), 1u);
 }
 
+// Connects and says nothing, as a stuck or careless local client would.
+int connect_silently(const fs::path& socket_path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, socket_path.c_str());
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  return fd;
+}
+
+// Served one at a time, four silent clients made a real second start give up ("did not
+// answer"); more than the listener keeps at once must not either.
+TEST(SingleInstance, SilentClientsDoNotHoldUpASecondStart) {
+  TempDir dir;
+  Inbox inbox;
+  auto first = SingleInstance::start(dir.path, "n", {}, inbox.sink());
+  ASSERT_TRUE(first);
+  for (const int silent_clients : {4, 12}) {
+    SCOPED_TRACE(silent_clients);
+    std::vector<int> silent;
+    for (int i = 0; i < silent_clients; ++i) silent.push_back(connect_silently(dir.path / "n.sock"));
+    auto second = SingleInstance::start(dir.path, "n", {{"--capture"}, "/"}, {});
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_EQ(second.value().first, SingleInstance::Role::handed_over);
+    for (const int fd : silent) ::close(fd);
+  }
+  ASSERT_TRUE(inbox.wait_for(2));
+  EXPECT_EQ(inbox.got[1].args, std::vector<std::string>{"--capture"});
+}
+
 TEST(SingleInstance, AStaleSocketIsReplacedAndReleaseLetsANewStartBeFirst) {
   TempDir dir;
   std::ofstream(dir.path / "n.sock") << "left over";

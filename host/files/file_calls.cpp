@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 #include <utility>
 
+#include "host/common/regular_file.hpp"
 #include "host/framework/atomic_file.hpp"
 
 namespace files {
@@ -219,20 +219,15 @@ void answer_read_text(const FileScope& scope, const std::string& label,
   auto path = readable_path(scope, label, args, "read_text_file", done);
   if (!path) return;
   spawn([path = std::move(*path), max_bytes, done = std::move(done)] {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      done(false, failure("io", "read_text_file: the file could not be opened"));
+    auto read = common::read_regular(path, max_bytes);
+    if (!read) {
+      // A FIFO or device would hold a pool thread; only a regular file is read.
+      const bool large = read.error().kind == common::FileRefusal::Kind::too_large;
+      done(false, large ? failure("too_large", "read_text_file: the file is over the size limit")
+                         : failure("io", "read_text_file: the file could not be opened"));
       return;
     }
-    std::string text;
-    std::vector<char> chunk(1 << 16);
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-      text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-      if (text.size() > max_bytes) {
-        done(false, failure("too_large", "read_text_file: the file is over the size limit"));
-        return;
-      }
-    }
+    std::string text = std::move(read).value();
     if (!valid_utf8(text)) {
       done(false, failure("invalid_data", "read_text_file: the file is not UTF-8 text"));
       return;

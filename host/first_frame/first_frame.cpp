@@ -4,13 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "host/common/regular_file.hpp"
 #include "host/framework/atomic_file.hpp"
 
 extern "C" const unsigned char nivora_design_themes[];
@@ -22,6 +21,8 @@ namespace first_frame {
 namespace {
 
 constexpr const char* kFileName = "first-frame.json";
+// The record is a colour and a language, a few dozen bytes.
+constexpr std::size_t kMaxRecordBytes = 4096;
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -94,11 +95,11 @@ std::optional<FirstFrame> parse_record(std::string_view text) {
 }
 
 std::optional<FirstFrame> read_first_frame(const std::filesystem::path& root) {
-  std::ifstream in(root / kFileName, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_record(text.str());
+  // Read on the main thread before the first window: a FIFO or a huge file in its place
+  // reads as no record rather than holding the start.
+  auto text = common::read_regular(root / kFileName, kMaxRecordBytes);
+  if (!text) return std::nullopt;
+  return parse_record(text.value());
 }
 
 framework::Result<void, host::CmdError> write_first_frame(const std::filesystem::path& root,

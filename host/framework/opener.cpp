@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
-#include <fstream>
+#include "host/common/regular_file.hpp"
 
 namespace framework {
 namespace {
@@ -32,10 +32,12 @@ constexpr const char* kRunnableTypes[] = {
     "application/x-ms-shortcut", "application/x-java-archive", "application/vnd.appimage",
 };
 
+// Only a regular file is read: a FIFO under an attachment's name would hold the caller.
 bool starts_with_shebang(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  auto fd = common::open_regular(path);
+  if (!fd) return false;
   char head[2] = {};
-  return in.read(head, 2) && head[0] == '#' && head[1] == '!';
+  return ::read(fd.value().get(), head, 2) == 2 && head[0] == '#' && head[1] == '!';
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "host/framework/detail/gobject_ptr.hpp"
 #include "host/tray/accel.hpp"
 #include "host/tray/glyph.hpp"
+#include "host/tray/lost_tray.hpp"
 #include "host/tray/model.hpp"
 #include "host/tray/theme.hpp"
 
@@ -177,6 +178,7 @@ framework::Result<void, std::string> create(framework::App& app) {
                                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
                                                  state->icon_dir.c_str());
   if (!state->indicator) return framework::err(std::string("the status item could not be built"));
+  tolerate_lost_tray_icon();
   g_signal_connect(state->indicator, "connection-changed", G_CALLBACK(on_connection), state.get());
   app_indicator_set_status(state->indicator, APP_INDICATOR_STATUS_ACTIVE);
   apply_menu(app, *state, std::nullopt);

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -12,6 +10,7 @@
 
 #include <pthread.h>
 
+#include "host/common/regular_file.hpp"
 #include "host/framework/atomic_file.hpp"
 #include "host/launch_state.hpp"
 #include "host/quit/handshake.hpp"
@@ -59,18 +58,6 @@ common::Result<WindowOpenRequest, std::string> read_entry(const Json& v) {
     }
   }
   return read_open_request(v);
-}
-
-std::string read_text(const std::filesystem::path& path, std::error_code& ec) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ec = std::error_code(errno ? errno : EIO, std::generic_category());
-    return "";
-  }
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) ec = std::error_code(EIO, std::generic_category());
-  return out.str();
 }
 
 }  // namespace
@@ -148,12 +135,10 @@ std::optional<host::CmdError> Store::closed(const std::string& label) {
 }
 
 common::Result<std::vector<WindowOpenRequest>, host::CmdError> Store::to_restore() const {
-  std::error_code ec;
-  (void)std::filesystem::status(path_, ec);
-  if (ec || !std::filesystem::exists(path_, ec)) return std::vector<WindowOpenRequest>{};
-  const std::string text = read_text(path_, ec);
-  if (ec) return common::err(io(ec.message()));
-  auto family = from_bytes(text);
+  auto text = common::read_regular(path_, kMaxFileBytes);
+  if (!text && text.error().missing()) return std::vector<WindowOpenRequest>{};
+  if (!text) return common::err(io(text.error().text));
+  auto family = from_bytes(text.value());
   if (!family) return common::err(host::CmdError{"invalidArgument", family.error()});
   std::vector<WindowOpenRequest> out;
   std::size_t taken = 0;

@@ -18,6 +18,8 @@ namespace windows::sticky_family {
 
 inline constexpr const char* kFileName = "sticky-family-v1.json";
 inline constexpr std::size_t kRestoreMax = 100;
+/// A larger file is refused as unreadable: a hundred entries take a few dozen KiB.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 /// Label → the request that opened the window, in byte order of the label.
 using Family = std::map<std::string, WindowOpenRequest>;

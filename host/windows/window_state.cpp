@@ -1,9 +1,7 @@
 // The window-state file: JSON keyed by label, replaced atomically.
 #include "host/windows/window_state.hpp"
 
-#include <fstream>
-#include <sstream>
-
+#include "host/common/regular_file.hpp"
 #include "host/framework/app.hpp"
 #include "host/framework/atomic_file.hpp"
 
@@ -64,11 +62,10 @@ std::optional<std::filesystem::path> file_path(const std::string& identifier) {
 }
 
 std::string Store::text() const {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  // Read on the main thread while a window is built: a FIFO in the file's place, or a file
+  // far past what any number of windows writes, reads as no file.
+  auto text = common::read_regular(path_, kMaxFileBytes);
+  return text ? std::move(text).value() : std::string();
 }
 
 std::optional<Entry> Store::read(const std::string& label) const {

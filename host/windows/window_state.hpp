@@ -15,6 +15,8 @@
 namespace windows::window_state {
 
 inline constexpr const char* kFileName = "window-state.json";
+/// A larger file reads as none; one entry per window label is well under 100 bytes.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 /// One window's frame in physical pixels; width and height above 0.
 struct Entry {

@@ -1,6 +1,7 @@
 #include "plugins/nivora-db/v1_commands.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -95,6 +96,27 @@ TEST(V1Commands, AttachmentNamesMustBeBare) {
   EXPECT_EQ(std::get<DbError>(reply).message, "a bare file name is required");
   const json none = p.ok("copy_v1_attachments", {{"names", {"a1-x.txt"}}});
   EXPECT_EQ(none, json::parse(R"({"copied":[],"missing":["a1-x.txt"]})"));
+}
+
+// A link in the old attachments folder once brought its target (any file the user can
+// read) into the data folder; links are now listed missing, like a FIFO or a folder.
+TEST(V1Commands, AttachmentsCopyOnlyFilesNeverWhatALinkPointsTo) {
+  V1Plugin p;
+  const fs::path old = p.state->v1_root / "attachments";
+  fs::create_directories(old);
+  std::ofstream(old / "a1-kept.txt") << "kept";
+  std::ofstream(p.tmp / "outside.txt") << "not an attachment";
+  fs::create_symlink(p.tmp / "outside.txt", old / "a2-link.txt");
+  fs::create_directory_symlink(p.tmp.path(), old / "a3-folder-link");
+  ASSERT_EQ(::mkfifo((old / "a4-fifo").c_str(), 0600), 0);
+  const json copied = p.ok("copy_v1_attachments",
+                           {{"names", {"a1-kept.txt", "a2-link.txt", "a3-folder-link", "a4-fifo"}}});
+  EXPECT_EQ(copied, json::parse(R"({"copied":["a1-kept.txt"],
+                                    "missing":["a2-link.txt","a3-folder-link","a4-fifo"]})"));
+  const fs::path attachments = p.state->root.attachments_dir();
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(attachments)) names.push_back(item.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"a1-kept.txt"});
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ export interface ToastInput {
   readonly icon?: string;
   /** Overrides the length the tone and action give. */
   readonly durationMs?: number;
+  /** Lasts until its action or its close button, as an error does. */
+  readonly untilClosed?: boolean;
 }
 
 export interface ErrorInput {
@@ -173,7 +175,7 @@ export function createFeedbackStore(options: FeedbackOptions = {}): FeedbackStor
     const tone = input.tone ?? 'success';
     const action = input.action ?? null;
     const durationMs =
-      tone === 'error' ? null : input.durationMs ?? (action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs);
+      tone === 'error' || input.untilClosed === true ? null : input.durationMs ?? (action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs);
     return show({
       id: nextId(), tone, key: input.key, params: input.params ?? {}, action, durationMs, assertive: false,
       group: input.group ?? null, replaces: input.replaces ?? null, details: input.details ?? null,

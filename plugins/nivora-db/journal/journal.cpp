@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "host/common/regular_file.hpp"
 #include "plugins/nivora-db/root/private_files.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
 
@@ -117,27 +118,13 @@ DbResult<void> write_all(int fd, std::string_view data, std::string_view context
 }
 
 DbResult<std::optional<std::string>> read_file(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return std::optional<std::string>();
-    return DbError::io("open the journal", errno);
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return DbError::io("read the journal", errno);
-  // A device or a pipe in the journal's place could be read forever.
-  if (!S_ISREG(st.st_mode)) return DbError::io("read the journal", "not a regular file");
-  std::string text;
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return DbError::io("read the journal", errno);
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  return std::optional<std::string>(std::move(text));
+  auto text = common::read_regular(path);
+  if (text) return std::optional<std::string>(std::move(text).value());
+  const common::FileRefusal& refusal = text.error();
+  if (refusal.missing()) return std::optional<std::string>();
+  // A FIFO or a device in the journal's place is refused, never waited on.
+  const bool opening = refusal.kind == common::FileRefusal::Kind::system;
+  return DbError::io(opening ? "open the journal" : "read the journal", refusal.text);
 }
 
 // Opens for appending and closes a torn last line, so the new line never merges with it.
@@ -145,12 +132,15 @@ DbResult<void> write_line(const fs::path& path, const nlohmann::json& entry) {
   auto line = journal_line(entry);
   if (!line) return std::move(line).error();
   bool created = false;
-  int raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  // O_NONBLOCK changes nothing for a regular file and keeps a FIFO from holding the open;
+  // the seek below then fails on it.
+  constexpr int kAppend = O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  int raw = ::open(path.c_str(), kAppend);
   if (raw < 0 && errno == ENOENT) {
-    raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+    raw = ::open(path.c_str(), kAppend | O_CREAT | O_EXCL, kPrivateFileMode);
     created = raw >= 0;
     // Another writer without the lock (an older build) made it first.
-    if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), kAppend);
   }
   Fd fd(raw);
   if (fd.get() < 0) return DbError::io("open the journal", errno);

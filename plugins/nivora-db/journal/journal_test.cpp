@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,6 +188,18 @@ TEST(Journal, ReadsFileAndRetainedEntriesWhileTheDiskIsFull) {
   }
   EXPECT_EQ(f.read_ids(), (std::vector<std::string>{"b"}));
   EXPECT_NE(slurp(f.file).find("\"id\":\"b\""), std::string::npos) << "written once there is room";
+}
+
+// A FIFO in the journal's place once held a pool thread in open() for good, and every
+// later journal call queued behind it on the lock.
+TEST(Journal, RefusesAFifoInItsPlaceWithoutWaiting) {
+  JournalFixture f;
+  ASSERT_EQ(::mkfifo(f.file.c_str(), 0600), 0);
+  auto read = f.journal.read();
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().message, "read the journal: not a regular file");
+  EXPECT_FALSE(f.journal.append(entry("a")));
+  EXPECT_FALSE(f.journal.compact({"a"}));
 }
 
 // Compaction through a unique temporary file: nothing is left beside the journal, and

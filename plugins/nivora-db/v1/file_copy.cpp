@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/common/regular_file.hpp"
 #include "plugins/nivora-db/root/private_files.hpp"
 
 namespace nivora_db {
@@ -38,23 +39,6 @@ struct MdFree {
   void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
-// Opened without blocking, so a FIFO put in place of the store cannot hang the pool.
-DbResult<int> open_regular(const fs::path& from) {
-  const int fd = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return DbError::io(kRead, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return DbError::io(kRead, err);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return DbError::io(kRead, EINVAL);
-  }
-  return fd;
-}
-
 DbResult<void> write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -70,17 +54,18 @@ DbResult<void> write_all(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-DbResult<Sha256> copy_into(const fs::path& from, int to_fd) {
-  auto opened = open_regular(from);
-  if (!opened) return std::move(opened).error();
-  const Fd in(opened.value());
+DbResult<Sha256> copy_into(const fs::path& from, int to_fd, common::Links links) {
+  // Opened without blocking, so a FIFO put in place of the store cannot hang the pool.
+  auto opened = common::open_regular(from, links);
+  if (!opened) return DbError::io(kRead, opened.error().text);
+  const common::ReadFd in = std::move(opened).value();
   std::unique_ptr<EVP_MD_CTX, MdFree> ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
     return DbError::make(ErrorCode::internal, "the SHA-256 digest could not start");
   }
   std::vector<char> buffer(kChunk);
   for (;;) {
-    const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return DbError::io(kRead, errno);

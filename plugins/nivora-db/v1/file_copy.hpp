@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 
+#include "host/common/regular_file.hpp"
 #include "plugins/nivora-db/root/db_error.hpp"
 
 namespace nivora_db {
@@ -19,7 +20,9 @@ using Sha256 = std::array<unsigned char, 32>;
 DbResult<Sha256> copy_to_new_file(const std::filesystem::path& from,
                                   const std::filesystem::path& to);
 
-/// The same copy into a file the caller created and owns (`to_fd` stays open).
-DbResult<Sha256> copy_into(const std::filesystem::path& from, int to_fd);
+/// The same copy into a file the caller created and owns (`to_fd` stays open); with
+/// Links::refuse a link at `from` is refused rather than followed.
+DbResult<Sha256> copy_into(const std::filesystem::path& from, int to_fd,
+                           common::Links links = common::Links::follow);
 
 }  // namespace nivora_db

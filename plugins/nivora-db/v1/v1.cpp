@@ -37,6 +37,13 @@ bool is_regular(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// An old attachment is copied only when it is a file itself: a link in that folder could
+// point anywhere the user can read, and its target would land in the data folder.
+bool is_regular_not_link(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // A copy from an earlier pass; nothing at the name is also fine.
 DbResult<void> unlink_if_there(const fs::path& path, std::string_view context) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return DbError::io(context, errno);
@@ -94,7 +101,7 @@ DbResult<void> copy_attachment(const fs::path& from, const fs::path& to_dir,
   std::string pattern = (to_dir / ".v1-import-XXXXXX").native();
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return DbError::io("write the import copy", errno);
-  auto copied = copy_into(from, fd);
+  auto copied = copy_into(from, fd, common::Links::refuse);
   ::close(fd);
   if (!copied) {
     ::unlink(pattern.c_str());
@@ -166,7 +173,7 @@ DbResult<V1AttachmentCopy> copy_attachments(const fs::path& v1_root,
   V1AttachmentCopy out;
   const fs::path from_dir = v1_root / "attachments";
   for (const std::string& name : names) {
-    if (!is_regular(from_dir / name)) {
+    if (!is_regular_not_link(from_dir / name)) {
       out.missing.push_back(name);
       continue;
     }

@@ -17,7 +17,7 @@ const isUndo = (input: ToastInput) =>
 /** How long a toast lives; null while it waits to be closed. */
 export function toastDurationOf(input: ToastInput, rule?: FeedbackModelOptions['toastDuration']): number | null {
   const tone = input.tone ?? 'info';
-  if (tone === 'error') return null;
+  if (tone === 'error' || input.untilClosed === true) return null;
   const chosen = rule?.(input);
   if (chosen !== undefined && chosen !== null) return chosen;
   if (input.durationMs !== undefined && input.durationMs !== null) return input.durationMs;

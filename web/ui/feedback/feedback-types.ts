@@ -22,6 +22,8 @@ export type ToastInput = {
   readonly icon?: string;
   readonly action?: ToastAction | null;
   readonly durationMs?: number | null;
+  /** Lasts until its action or its close button, as an error does. */
+  readonly untilClosed?: boolean;
   readonly replaces?: string | null;
   readonly dedupeKey?: string | null;
   readonly group?: string | null;

@@ -23,6 +23,8 @@ export function storeHostOf(host: CreatedFeedbackHost): StoreHost {
         ...(record.icon === undefined ? {} : { icon: record.icon }),
         action: record.action,
         durationMs: record.durationMs,
+        // The store gives no length to a toast that waits to be closed.
+        untilClosed: record.durationMs === null,
         group: record.group,
         replaces: record.replaces,
         assertive: record.assertive,

@@ -4,6 +4,7 @@ import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../icon';
 import { classNames } from './class-names';
 import { isComposing } from './TextField';
+import { useQuitCommit } from './use-quit-commit';
 
 export type InlineEditProps = {
   readonly text: string;
@@ -16,7 +17,8 @@ export type InlineEditProps = {
   readonly act?: string;
   readonly arg?: string;
   readonly onStart?: () => void;
-  readonly onCommit?: (draft: string) => void;
+  /** A promise it returns is what the quit flush waits for. */
+  readonly onCommit?: (draft: string) => unknown;
   readonly onCancel?: () => void;
 };
 
@@ -34,6 +36,12 @@ export function InlineEdit(p: InlineEditProps) {
     input.current?.select();
     // Only entering edit mode resets the draft, not a new text while typing.
   }, [p.editing]);
+  const end = (run: () => unknown): unknown => {
+    if (ended.current) return undefined;
+    ended.current = true;
+    return run();
+  };
+  useQuitCommit(p.editing, () => end(() => p.onCommit?.(draft)));
   const wasEditing = useRef(p.editing);
   useEffect(() => {
     if (wasEditing.current && !p.editing && (document.activeElement === document.body || document.activeElement === null)) button.current?.focus();
@@ -47,11 +55,6 @@ export function InlineEdit(p: InlineEditProps) {
       </button>
     );
   }
-  const end = (run: () => void) => {
-    if (ended.current) return;
-    ended.current = true;
-    run();
-  };
   return (
     <input
       ref={input}

@@ -186,8 +186,9 @@ export function TaskListBody(p: TaskListBodyProps) {
         onMenu: (id, point) => setMenu({ id, point }),
         onRename: (id, title) => {
           setRenamingId(null);
-          void p.actions.rename(id, title);
+          const saved = p.actions.rename(id, title);
           focusLater(id, undefined);
+          return saved;
         },
         onCancelRename: (id) => {
           setRenamingId(null);

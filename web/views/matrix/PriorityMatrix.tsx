@@ -60,7 +60,7 @@ export function PriorityMatrix() {
     onMenu: (id, point) => openViewMenu(app, 'mxrow', id, 'anchor-rowmenu', point),
     onRename: (id, title) => {
       setRenaming(null);
-      if (title.trim() !== '') void runViewCommand(app, 'task.edit', { taskId: id, field: 'title', value: title });
+      return title.trim() === '' ? undefined : runViewCommand(app, 'task.edit', { taskId: id, field: 'title', value: title });
     },
     onCancelRename: () => setRenaming(null),
     onStopTimer: timer,

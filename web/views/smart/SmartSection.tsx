@@ -72,7 +72,7 @@ export function SmartSection({ app }: { readonly app: AppContainer }) {
             actionsLabel={tt('ws.smartActions', { name: e.name })}
             editing={ui.renaming === e.id ? (
               <span className="nav-row__field">
-                <InlineEdit text={ui.nameDraft ?? e.name} editing aria="common.rename" onCommit={(text) => void renameSmart(app, e.id, text)}
+                <InlineEdit text={ui.nameDraft ?? e.name} editing aria="common.rename" onCommit={(text) => renameSmart(app, e.id, text)}
                   onCancel={() => app.ui.patch({ renaming: null, nameDraft: null, navFocus: e.id })} />
               </span>
             ) : undefined}

@@ -106,8 +106,9 @@ export function SubtaskList(p: SubtaskListProps) {
           onMenu: (id, point) => setMenu({ id, point }),
           onRename: (id, title) => {
             setRenamingId(null);
-            void p.actions.rename(id, title);
+            const saved = p.actions.rename(id, title);
             later(() => focusTaskRow(id));
+            return saved;
           },
           onCancelRename: (id) => {
             setRenamingId(null);

@@ -1,12 +1,14 @@
 // The inline title field of a row: Enter or leaving commits, Escape cancels,
 // a blank value cancels, and a commit is sent once.
 import { useEffect, useRef, type KeyboardEvent } from 'react';
+import { useQuitCommit } from '../../ui/kit/use-quit-commit';
 
 export type RenameFieldProps = {
   readonly value: string;
   /** Already translated. */
   readonly label: string;
-  readonly onCommit: (title: string) => void;
+  /** A promise it returns is what the quit flush waits for. */
+  readonly onCommit: (title: string) => unknown;
   readonly onCancel: () => void;
 };
 
@@ -20,13 +22,14 @@ export function RenameField({ value, label, onCommit, onCancel }: RenameFieldPro
     ref.current?.focus();
     ref.current?.select();
   }, []);
-  const settle = (commit: boolean) => {
-    if (settled.current) return;
+  const settle = (commit: boolean): unknown => {
+    if (settled.current) return undefined;
     settled.current = true;
     const text = renameText(ref.current?.value ?? '');
-    if (!commit || text === '' || text === value) onCancel();
-    else onCommit(text);
+    if (!commit || text === '' || text === value) return onCancel();
+    return onCommit(text);
   };
+  useQuitCommit(true, () => settle(true));
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
     // Keys that confirm a composition belong to the input method.
     if (e.nativeEvent.isComposing || e.keyCode === 229) return;

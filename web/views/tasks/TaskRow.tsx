@@ -41,7 +41,8 @@ export type TaskRowHandlers = {
   readonly onToggleExpanded: (id: string) => void;
   /** At the pointer, or at the more button without a point. */
   readonly onMenu: (id: string, point: { x: number; y: number } | null) => void;
-  readonly onRename: (id: string, title: string) => void;
+  /** A promise it returns is what the quit flush waits for. */
+  readonly onRename: (id: string, title: string) => unknown;
   readonly onCancelRename: (id: string) => void;
   readonly onStopTimer?: (id: string) => void;
   readonly onPick?: (id: string, extend: boolean) => void;

@@ -59,7 +59,7 @@ function Card({ app, card, renaming, onRename, onDelete }: {
           <span className="tpl-card__name">
             <InlineEdit text={card.name} editing aria="common.rename" onCommit={(name) => {
               onRename(false);
-              void renameTemplate(app, card.id, name).then(() => focusLater(moreIdOf(card.id)));
+              return renameTemplate(app, card.id, name).then(() => focusLater(moreIdOf(card.id)));
             }} onCancel={() => {
               onRename(false);
               focusLater(moreIdOf(card.id));

@@ -136,7 +136,7 @@ export function Timeline() {
     id: renaming,
     commit: (id: string, title: string) => {
       setRenaming(null);
-      void runViewCommand(app, 'task.edit', { taskId: id, field: 'title', value: title });
+      return runViewCommand(app, 'task.edit', { taskId: id, field: 'title', value: title });
     },
     cancel: () => setRenaming(null),
   };

@@ -21,7 +21,7 @@ export const labelRowId = (id: string) => `tl-row-${id}`;
 /** The task whose label is being renamed in place, and what ends it. */
 export type InlineRename = {
   readonly id: string | null;
-  readonly commit: (id: string, title: string) => void;
+  readonly commit: (id: string, title: string) => unknown;
   readonly cancel: () => void;
 };
 
@@ -75,7 +75,11 @@ function RowContent({ row, onToggle, onUnlock, rename }: ContentProps) {
           <PriorityBadge q={row.task.quadrant} row />
           {rename.id === row.id
             ? <RenameField value={row.task.title} label={tt('common.rename')}
-              onCommit={(title) => { rename.commit(row.id, title); refocusRow(row.id); }}
+              onCommit={(title) => {
+                const saved = rename.commit(row.id, title);
+                refocusRow(row.id);
+                return saved;
+              }}
               onCancel={() => { rename.cancel(); refocusRow(row.id); }} />
             : <bdi className="tl-label__name" dir="auto">{row.task.title}</bdi>}
         </>

@@ -113,7 +113,7 @@ export function Upcoming() {
             menu: (id, point) => openViewMenu(app, 'row', id, 'anchor-rowmenu', point),
             rename: (id, title) => {
               setRenaming(null);
-              if (title.trim() !== '') void runViewCommand(app, 'task.edit', { taskId: id, field: 'title', value: title });
+              return title.trim() === '' ? undefined : runViewCommand(app, 'task.edit', { taskId: id, field: 'title', value: title });
             },
             cancelRename: () => setRenaming(null),
           }} />

@@ -23,7 +23,7 @@ export type BucketHandlers = {
   readonly open: (id: string) => void;
   readonly toggleDone: (id: string) => void;
   readonly menu: (id: string, point: { x: number; y: number } | null) => void;
-  readonly rename: (id: string, title: string) => void;
+  readonly rename: (id: string, title: string) => unknown;
   readonly cancelRename: () => void;
 };
 

@@ -18,7 +18,7 @@ export function InlineNameField(p: NameFieldProps) {
   const commit = (text: string) => {
     const c: NameCommit = p.id === null ? { kind: p.kind, mode: 'create', text } : { kind: p.kind, mode: 'rename', id: p.id, text };
     if (text.trim() === '' && p.id === null) p.onCancelled?.();
-    void commitName(p.app, c);
+    return commitName(p.app, c);
   };
   const cancel = () => {
     p.app.ui.patch(p.id === null ? { creating: null, nameDraft: null } : { renaming: null, nameDraft: null, navFocus: p.id });
