@@ -1,10 +1,11 @@
-// A menu in a bare popover, and two menus side by side for a submenu.
-import { useEffect, useRef } from 'react';
+// A menu in a bare popover, two menus side by side for a submenu, and a
+// popover menu whose submenu items open that cascade in place.
+import { useEffect, useRef, useState } from 'react';
 import type { DismissReason, OverlayStack } from '../overlay/overlay-stack';
 import { isModifiedOrComposing } from '../interaction/nav-keys';
 import { protoStyle } from '../style/proto-style';
 import { Menu, type MenuDriver } from './Menu';
-import { cascadeOffsets, type MenuEntry, type MenuItem } from './menu-model';
+import { cascadeOffsets, isItem, type MenuEntry, type MenuItem } from './menu-model';
 import { Popover } from './Popover';
 
 export type MenuPopoverProps = {
@@ -65,5 +66,72 @@ export function MenuCascade({ parent, sub, parentLabel, subLabel, parentLabelTex
       <Menu items={parent} label={parentLabel} labelText={parentLabelText} onSelect={(item, i, d) => onSelect?.(item, i, d, 'parent')} />
       <Menu ref={subRef} items={sub} label={subLabel} labelText={subLabelText} onBack={onBack} onSelect={(item, i, d) => onSelect?.(item, i, d, 'sub')} />
     </div>
+  );
+}
+
+export type Submenu = { readonly items: readonly MenuEntry[]; readonly label?: string; readonly labelText?: string };
+
+export type CascadeMenuPopoverProps = Omit<MenuPopoverProps, 'onSubmenu'> & {
+  /** What an item marked `sub` opens beside the menu. */
+  readonly submenuOf: (item: MenuItem) => Submenu | null;
+  /** A submenu item was chosen; `opener` is the item that opened the submenu. */
+  readonly onSubSelect: (item: MenuItem, opener: MenuItem) => void;
+};
+
+const BACK_ACT = 'menu.back';
+
+/**
+ * A popover menu whose submenu items turn it into a cascade (the menu and the
+ * submenu side by side) headed by "Back"; Back, Escape or the previous arrow
+ * return to the plain menu with focus on the opener.
+ */
+export function CascadeMenuPopover(props: CascadeMenuPopoverProps) {
+  const [openAt, setOpenAt] = useState<number | null>(null);
+  // The opener the pointer just came back from: hovering it again does not reopen until the pointer leaves the menu.
+  const backFrom = useRef<number | null>(null);
+  const box = useRef<HTMLDivElement>(null);
+  const entry = openAt === null ? undefined : props.items[openAt];
+  const opener = entry !== undefined && isItem(entry) ? entry : null;
+  const sub = opener === null ? null : props.submenuOf(opener);
+  useEffect(() => {
+    if (openAt !== null || backFrom.current === null) return;
+    const item = props.items[backFrom.current];
+    if (item === undefined || !isItem(item)) return;
+    [...(box.current?.querySelectorAll<HTMLElement>('[data-act]') ?? [])].find((el) => el.dataset.act === item.act)?.focus({ preventScroll: true });
+  }, [openAt, props.items]);
+  const back = () => {
+    backFrom.current = openAt;
+    setOpenAt(null);
+  };
+  const chosen = (run: () => void) => {
+    run();
+    props.onClose?.('select');
+  };
+  const body = opener !== null && sub !== null && openAt !== null ? (
+    <MenuCascade
+      parent={props.items.map((e, i) => (i === openAt && isItem(e) ? { ...e, active: true } : e))}
+      sub={[{ label: 'common.back', icon: 'nav.back', act: BACK_ACT }, '-', ...sub.items]}
+      parentLabel={props.label} parentLabelText={props.labelText} subLabel={sub.label} subLabelText={sub.labelText}
+      onBack={back}
+      onSelect={(item, index, driver, side) => {
+        if (side === 'parent') chosen(() => props.onSelect?.(item, index, driver));
+        else if (item.act === BACK_ACT) back();
+        else chosen(() => props.onSubSelect(item, opener));
+      }} />
+  ) : (
+    <Menu items={props.items} label={props.label} labelText={props.labelText}
+      onSelect={(item, index, driver) => chosen(() => props.onSelect?.(item, index, driver))}
+      onSubmenu={(item, index, driver) => {
+        if (driver === 'pointer' && backFrom.current === index) return;
+        backFrom.current = null;
+        if (props.submenuOf(item) !== null) setOpenAt(index);
+      }} />
+  );
+  return (
+    <Popover anchor={props.anchor} open={props.open} align={props.align} id={props.id} kind="menu" variant="bare"
+      initialFocus="first-menuitem" anchorPoint={props.anchorPoint} stack={props.stack} onClose={props.onClose}>
+      {/* A press is a choice, not a hover: it may reopen the submenu the pointer came back from. */}
+      <div ref={box} onPointerDown={() => { backFrom.current = null; }} onPointerLeave={() => { if (openAt === null) backFrom.current = null; }}>{body}</div>
+    </Popover>
   );
 }
