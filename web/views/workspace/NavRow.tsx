@@ -12,6 +12,12 @@ export function navRowIn(root: ParentNode | null | undefined, id: string): HTMLE
   return null;
 }
 
+/** The full name as a tooltip, set only while the name does not fit. */
+function tipIfTruncated(el: HTMLElement, name: string): void {
+  if (el.scrollWidth > el.clientWidth) el.setAttribute('data-tip', name);
+  else el.removeAttribute('data-tip');
+}
+
 export type NavRowProps = {
   readonly id: string;
   readonly name: string;
@@ -69,7 +75,7 @@ export function NavRow(p: NavRowProps) {
       <span className="nav-row__lead" aria-hidden="true">{p.lead}</span>
       {p.editing ?? (
         <>
-          <span className="nav-row__name u trunc" dir="auto">{p.name}</span>
+          <span className="nav-row__name u trunc" dir="auto" onPointerEnter={(e) => tipIfTruncated(e.currentTarget, p.name)}>{p.name}</span>
           {p.meta ? <span className="nav-row__marks">{p.meta}</span> : null}
           {p.onMenu ? (
             <IconButton icon="act.more" size="sm" label={p.actionsLabel ?? tt('common.moreActions')} popup="menu" tabIndex={-1}
