@@ -3,6 +3,7 @@
 import type { DragEvent, MouseEvent, ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
+import { joinLongPress, useMenuLongPress } from '../../ui/interaction/menu-long-press';
 import { IconButton } from '../../ui/kit/IconButton';
 import { classNames } from '../../ui/kit/class-names';
 
@@ -53,6 +54,7 @@ export function NavRow(p: NavRowProps) {
     e.preventDefault();
     p.onMenu({ x: e.clientX, y: e.clientY });
   };
+  const press = joinLongPress<HTMLElement>(useMenuLongPress((at) => p.onMenu?.(at), !p.onMenu || Boolean(p.editing), '.nav-row__grip'), { onContextMenu });
   return (
     <div {...target} id={`nav-${p.id}`} role="treeitem" aria-selected={p.current ? 'true' : 'false'} aria-current={p.current ? 'page' : undefined}
       data-nav-id={p.id} tabIndex={p.editing ? -1 : p.tabStop ? 0 : -1} data-tip={p.tip}
@@ -62,7 +64,7 @@ export function NavRow(p: NavRowProps) {
         p.onActivate();
       }}
       onDoubleClick={p.editing ? undefined : p.onDoubleClick}
-      onContextMenu={onContextMenu}
+      {...press}
       onDragOver={handlers(p.onDragOver, target.onDragOver)}
       onDragLeave={handlers(p.onDragLeave, target.onDragLeave)}
       onDrop={handlers(p.onDrop, target.onDrop)}>
