@@ -80,10 +80,36 @@ export type CascadeMenuPopoverProps = Omit<MenuPopoverProps, 'onSubmenu'> & {
 
 const BACK_ACT = 'menu.back';
 
+/** The submenu beside its opener, headed by Back; Escape goes back too. */
+function SubmenuBeside({ parent, openAt, sub, onBack, onSelect }: {
+  readonly parent: readonly MenuEntry[];
+  readonly openAt: number;
+  readonly sub: Submenu;
+  readonly onBack: () => void;
+  readonly onSelect: (item: MenuItem) => void;
+}) {
+  const ref = useRef<HTMLDivElement>(null);
+  const { rows, seps } = cascadeOffsets(parent, openAt);
+  useEffect(() => {
+    ref.current?.querySelector<HTMLElement>('[role^="menuitem"]:not([aria-disabled="true"])')?.focus({ preventScroll: true });
+  }, []);
+  return (
+    <div className="menu-cascade" style={protoStyle('views.e0b8704a', [rows, seps])} onKeyDown={(e) => {
+      if (e.key !== 'Escape' || e.defaultPrevented || isModifiedOrComposing(e)) return;
+      e.stopPropagation();
+      e.preventDefault();
+      onBack();
+    }}>
+      <Menu ref={ref} items={[{ label: 'common.back', icon: 'nav.back', act: BACK_ACT }, '-', ...sub.items]} label={sub.label} labelText={sub.labelText}
+        onBack={onBack} onSelect={onSelect} />
+    </div>
+  );
+}
+
 /**
- * A popover menu whose submenu items turn it into a cascade (the menu and the
- * submenu side by side) headed by "Back"; Back, Escape or the previous arrow
- * return to the plain menu with focus on the opener.
+ * A popover menu whose submenu items open the submenu beside the opener,
+ * headed by "Back"; Back, Escape or the previous arrow return to the plain
+ * menu with focus on the opener.
  */
 export function CascadeMenuPopover(props: CascadeMenuPopoverProps) {
   const [openAt, setOpenAt] = useState<number | null>(null);
@@ -108,16 +134,12 @@ export function CascadeMenuPopover(props: CascadeMenuPopoverProps) {
     props.onClose?.('select');
   };
   const body = opener !== null && sub !== null && openAt !== null ? (
-    <MenuCascade
-      parent={props.items.map((e, i) => (i === openAt && isItem(e) ? { ...e, active: true } : e))}
-      sub={[{ label: 'common.back', icon: 'nav.back', act: BACK_ACT }, '-', ...sub.items]}
-      parentLabel={props.label} parentLabelText={props.labelText} subLabel={sub.label} subLabelText={sub.labelText}
-      onBack={back}
-      onSelect={(item, index, driver, side) => {
-        if (side === 'parent') chosen(() => props.onSelect?.(item, index, driver));
-        else if (item.act === BACK_ACT) back();
-        else chosen(() => props.onSubSelect(item, opener));
-      }} />
+    <>
+      <Menu items={props.items.map((e, i) => (i === openAt && isItem(e) ? { ...e, active: true } : e))} label={props.label} labelText={props.labelText}
+        onSelect={(item, index, driver) => chosen(() => props.onSelect?.(item, index, driver))} />
+      <SubmenuBeside parent={props.items} openAt={openAt} sub={sub} onBack={back}
+        onSelect={(item) => (item.act === BACK_ACT ? back() : chosen(() => props.onSubSelect(item, opener)))} />
+    </>
   ) : (
     <Menu items={props.items} label={props.label} labelText={props.labelText}
       onSelect={(item, index, driver) => chosen(() => props.onSelect?.(item, index, driver))}
