@@ -9,7 +9,8 @@ import { usePrefs, useReadModelState } from '../../ui/shell/app-hooks';
 import { timerCardModel } from '../models/timer-display';
 import { useNow } from './use-now';
 
-const MODE_KEY = { focus: 'focus.title', ended: 'focus.title', over: 'time.over' } as const;
+const MODE_KEY = { focus: 'focus.title', over: 'time.over' } as const;
+const RUNNING: ReadonlySet<string> = new Set(['running', 'focus', 'over']);
 
 export function TimerBar() {
   const app = useApp();
@@ -22,7 +23,8 @@ export function TimerBar() {
   const now = useNow(app.platform.clock, running);
   if (!running || !loaded) return null;
   const card = timerCardModel({ model, now, device, focusLengthMin: Number(prefs.focusLen) });
-  if (card.taskId === null || card.state === 'idle') return null;
+  // Only a timer that runs has a strip; a paused one is spoken for by its prompt or the timer window.
+  if (card.taskId === null || !RUNNING.has(card.state)) return null;
   const taskId = card.taskId;
   const named = card.title !== '' && !card.locked;
   const mode = card.state in MODE_KEY ? tt(MODE_KEY[card.state as keyof typeof MODE_KEY]) : null;
