@@ -1,6 +1,6 @@
 // A menu in a bare popover, two menus side by side for a submenu, and a
 // popover menu whose submenu items open that cascade in place.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { DismissReason, OverlayStack } from '../overlay/overlay-stack';
 import { isModifiedOrComposing } from '../interaction/nav-keys';
 import { protoStyle } from '../style/proto-style';
@@ -49,20 +49,31 @@ export type MenuCascadeProps = {
   readonly onBack?: () => void;
 };
 
-export function MenuCascade({ parent, sub, parentLabel, subLabel, parentLabelText, subLabelText, onSelect, onBack }: MenuCascadeProps) {
+/** The submenu's box, lined up with the opener row; its first item takes focus and Escape goes back. */
+function useCascadeBox(parent: readonly MenuEntry[], opener: number, onBack: () => void) {
   const subRef = useRef<HTMLDivElement>(null);
-  const active = parent.findIndex((e) => typeof e === 'object' && 'label' in e && e.active === true);
-  const { rows, seps } = cascadeOffsets(parent, active);
+  const { rows, seps } = cascadeOffsets(parent, opener);
   useEffect(() => {
     subRef.current?.querySelector<HTMLElement>('[role^="menuitem"]:not([aria-disabled="true"])')?.focus({ preventScroll: true });
   }, []);
-  return (
-    <div className="menu-cascade" style={protoStyle('views.e0b8704a', [rows, seps])} onKeyDown={(e) => {
+  const box = {
+    className: 'menu-cascade',
+    style: protoStyle('views.e0b8704a', [rows, seps]),
+    onKeyDown: (e: KeyboardEvent<HTMLDivElement>) => {
       if (e.key !== 'Escape' || e.defaultPrevented || isModifiedOrComposing(e)) return;
       e.stopPropagation();
       e.preventDefault();
-      onBack?.();
-    }}>
+      onBack();
+    },
+  };
+  return { subRef, box };
+}
+
+export function MenuCascade({ parent, sub, parentLabel, subLabel, parentLabelText, subLabelText, onSelect, onBack }: MenuCascadeProps) {
+  const active = parent.findIndex((e) => typeof e === 'object' && 'label' in e && e.active === true);
+  const { subRef, box } = useCascadeBox(parent, active, () => onBack?.());
+  return (
+    <div {...box}>
       <Menu items={parent} label={parentLabel} labelText={parentLabelText} onSelect={(item, i, d) => onSelect?.(item, i, d, 'parent')} />
       <Menu ref={subRef} items={sub} label={subLabel} labelText={subLabelText} onBack={onBack} onSelect={(item, i, d) => onSelect?.(item, i, d, 'sub')} />
     </div>
@@ -88,19 +99,10 @@ function SubmenuBeside({ parent, openAt, sub, onBack, onSelect }: {
   readonly onBack: () => void;
   readonly onSelect: (item: MenuItem) => void;
 }) {
-  const ref = useRef<HTMLDivElement>(null);
-  const { rows, seps } = cascadeOffsets(parent, openAt);
-  useEffect(() => {
-    ref.current?.querySelector<HTMLElement>('[role^="menuitem"]:not([aria-disabled="true"])')?.focus({ preventScroll: true });
-  }, []);
+  const { subRef, box } = useCascadeBox(parent, openAt, onBack);
   return (
-    <div className="menu-cascade" style={protoStyle('views.e0b8704a', [rows, seps])} onKeyDown={(e) => {
-      if (e.key !== 'Escape' || e.defaultPrevented || isModifiedOrComposing(e)) return;
-      e.stopPropagation();
-      e.preventDefault();
-      onBack();
-    }}>
-      <Menu ref={ref} items={[{ label: 'common.back', icon: 'nav.back', act: BACK_ACT }, '-', ...sub.items]} label={sub.label} labelText={sub.labelText}
+    <div {...box}>
+      <Menu ref={subRef} items={[{ label: 'common.back', icon: 'nav.back', act: BACK_ACT }, '-', ...sub.items]} label={sub.label} labelText={sub.labelText}
         onBack={onBack} onSelect={onSelect} />
     </div>
   );
