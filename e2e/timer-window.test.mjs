@@ -86,6 +86,9 @@ describe('the work timer from a list row to the timer window', () => {
     }, 'the timer started from the row', 30000);
     assert.deepEqual(timerRow(), { task_id: ids.taskId, state: 'running' });
     await eventually(() => s.exec('return [...document.querySelectorAll(".toast")].some((t) => t.textContent.includes("Write the report"))'), 'the started toast');
+    // The main window's page ends with the running timer's strip.
+    await eventually(async () => (await s.exec('return document.querySelector(".timer-bar")?.getAttribute("aria-label") ?? null')) === 'Timer running: “Write the report”', 'the timer strip');
+    await s.screenshot('timer-bar-main.png');
 
     await eventually(async () => {
       if (xWindowOf(display.display, s.hostPid(), 'timer')) return true;

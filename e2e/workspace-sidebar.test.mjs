@@ -18,6 +18,10 @@ const CTRL = '\uE009';
 const ENTER = '\uE007';
 const F2 = '\uE032';
 const DELETE = '\uE017';
+const SHIFT = '\uE008';
+const F10 = '\uE03A';
+const ARROW_DOWN = '\uE015';
+const ARROW_RIGHT = '\uE014';
 
 const typeText = (s, text) => press(s, ...[...text]);
 const focused = (s) => s.exec('return document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.dataset.navId ?? null');
@@ -89,6 +93,26 @@ describe('the workspace sidebar', () => {
     await s.exec('document.activeElement?.blur()');
     await press(s, [CTRL, 'z']);
     await eventually(() => sqlRows(db, `SELECT title FROM lists WHERE id = '${list.id}'`)[0]?.title === 'Groceries', 'the rename undone');
+  });
+
+  it('colours the list from its menu: the colour item opens a submenu with Back', async () => {
+    const [list] = sqlRows(db, "SELECT id FROM lists WHERE title = 'Groceries'");
+    await s.exec('document.querySelector(`[data-nav-id="${arguments[0]}"]`).focus()', [list.id]);
+    await press(s, [SHIFT, F10]);
+    await eventually(async () => (await s.exec('return document.activeElement?.getAttribute("role")')) === 'menuitem', 'the list menu');
+    await press(s, ARROW_DOWN);
+    assert.equal(await s.exec('return document.activeElement?.textContent'), 'Color');
+    await press(s, ARROW_RIGHT);
+    await eventually(() => s.exec('return document.querySelector(".menu-cascade") !== null'), 'the colour cascade');
+    assert.equal(await s.exec('return document.activeElement?.textContent'), 'Back');
+    await s.screenshot('ws-colour-cascade.png');
+    await press(s, ENTER);
+    await eventually(async () => (await s.exec('return document.activeElement?.textContent')) === 'Color', 'focus back on the colour item');
+    await press(s, ARROW_RIGHT);
+    await eventually(() => s.exec('return document.querySelector(".menu-cascade") !== null'), 'the colour cascade again');
+    await s.exec('[...document.querySelectorAll(".menu-cascade [role=menuitemradio]")].find((b) => b.textContent === "Teal").click()');
+    await eventually(() => sqlRows(db, `SELECT color FROM lists WHERE id = '${list.id}'`)[0]?.color === 'teal', 'the list coloured teal');
+    await eventually(() => s.exec('return document.querySelector(".menu-cascade, [role=menu]") === null'), 'the menu closed');
   });
 
   it('shows the sidebar with its tree in light, dark and Arabic', async () => {

@@ -116,6 +116,8 @@ export type UiState = {
   noProjects?: boolean;
   syncStreaming?: boolean;
   loading?: boolean;
+  /** A selector a view brings to the top of its body once on opening, instead of its remembered offset. */
+  scrollTarget?: string | null;
   /** The task editor's refused date change and its repeat saved without a due date. */
   invalidDates?: boolean;
   invalidRepeat?: boolean;

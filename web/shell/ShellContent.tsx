@@ -1,11 +1,13 @@
 // The main area by route: the not-found page, the registry's pages and views,
-// the views' empty frames, and a plain page for places whose screens are still to come.
+// the views' empty frames, and a plain page for places whose screens are still to come;
+// under it, the running timer's strip.
 import { useApp, useI18n } from '../app/AppRoot';
 import type { Route } from '../app/route';
 import { destinationOfView } from '../app/route-table';
 import { PageHeader } from '../ui/kit/heads';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { ViewFrame } from '../views/frame/ViewFrame';
+import { TimerBar } from '../views/timer/TimerBar';
 import { ViewBoundary } from './crash/boundaries';
 import { SectionCrash } from './crash/SectionCrash';
 import { NotFoundPage } from './NotFoundPage';
@@ -86,5 +88,10 @@ export function ShellContent({ registry = componentRegistry }: { readonly regist
     goUpcoming: () => app.router.navigate({ view: 'upcoming' }),
     retry: () => app.ui.patch({ crash: undefined }),
   });
-  return <ViewBoundary viewKey={`${String(ui.route.view)}:${list}`}>{body}</ViewBoundary>;
+  return (
+    <>
+      <ViewBoundary viewKey={`${String(ui.route.view)}:${list}`}>{body}</ViewBoundary>
+      <TimerBar />
+    </>
+  );
 }

@@ -1,5 +1,7 @@
 // One dashboard tile: a label, a figure and what explains it.
 import type { ReactNode } from 'react';
+import { useApp, useI18n } from '../../app/AppRoot';
+import { Button } from '../../ui/kit/Button';
 import { classNames } from '../../ui/kit/class-names';
 
 export type DashTileProps = {
@@ -35,4 +37,11 @@ export function DashSection({ id, title, children }: { readonly id: string; read
       {children}
     </section>
   );
+}
+
+/** "Review", opening the upcoming view; `aria` names what is reviewed. */
+export function ReviewLink({ aria }: { readonly aria: 'dash.reviewOverdue' | 'dash.reviewToday' }) {
+  const app = useApp();
+  const { tt } = useI18n();
+  return <Button variant="link" label={tt('sum.review')} aria={tt(aria)} onClick={() => app.router.navigate({ view: 'upcoming' })} />;
 }

@@ -2,6 +2,7 @@
 // export menu (CSV or print) and Ctrl+P for its print.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
+import type { AppContainer } from '../../app/app';
 import { K } from '../../core/k';
 import { Button } from '../../ui/kit/Button';
 import { Segmented } from '../../ui/kit/ChoiceGroup';
@@ -88,14 +89,30 @@ function Toolbar({ period, trend, priority, noPoints }: { readonly period: Dashb
   );
 }
 
+const TARGET_GAP_PX = 8;
+
+/** The element the ui state asks to bring into view, consumed so a later visit restores the offset again. */
+function takeScrollTarget(app: AppContainer, body: HTMLElement): Element | null {
+  const selector = app.ui.get().scrollTarget;
+  if (!selector) return null;
+  app.ui.patch({ scrollTarget: null });
+  try {
+    return body.querySelector(selector);
+  } catch {
+    // A selector that does not parse names nothing.
+    return null;
+  }
+}
+
 /** Restores the stored scroll offset and stores it again after a quiet moment. */
-function useScrollMemory(stored: number) {
+function useScrollMemory(stored: number, ready: boolean) {
   const app = useApp();
   const body = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const el = body.current?.closest('.view-body');
     if (!(el instanceof HTMLElement)) return;
-    el.scrollTop = stored;
+    const target = takeScrollTarget(app, el);
+    el.scrollTop = target === null ? stored : Math.max(0, target.getBoundingClientRect().top - el.getBoundingClientRect().top + el.scrollTop - TARGET_GAP_PX);
     let timer: ReturnType<typeof setTimeout> | undefined;
     const onScroll = () => {
       clearTimeout(timer);
@@ -106,8 +123,8 @@ function useScrollMemory(stored: number) {
       clearTimeout(timer);
       el.removeEventListener('scroll', onScroll);
     };
-    // The stored offset is read once, on mount: later saves must not scroll the body back.
-  }, [app]);
+    // The stored offset is read once the body shows: later saves must not scroll the body back.
+  }, [app, ready]);
   return body;
 }
 
@@ -120,7 +137,7 @@ export function Dashboard() {
   const [menu, setMenu] = useState(false);
   const hasContent = state.loaded && rm.model.tasks.length > 0;
   const { printing, print } = usePrint(hasContent);
-  const body = useScrollMemory(prefs.scrollTop);
+  const body = useScrollMemory(prefs.scrollTop, state.loaded);
   const scopeName = scope === null ? null : (rm.model.projects.find((p) => p.project.id === scope)?.project.name ?? null);
   const openCapacity = () => app.ui.patch({ overlay: { type: 'dashCapacity', anchor: 'anchor-capacity', recent: state.recentCompletions } });
   const actions = () => (

@@ -6,7 +6,7 @@ import { Badge } from '../../ui/kit/badges';
 import { BarChart } from '../../ui/kit/BarChart';
 import { Button } from '../../ui/kit/Button';
 import type { DashboardModel } from './dashboard-stats';
-import { DashSection } from './DashTile';
+import { DashSection, ReviewLink } from './DashTile';
 
 const VERDICT_TONE = { onTrack: 'success', tight: 'warning', atRisk: 'danger' } as const;
 const SCALE_CAP = 8;
@@ -43,6 +43,7 @@ export function DashboardNext({ model, controls, onCapacity }: { readonly model:
         <div><Badge tone={VERDICT_TONE[verdict.verdict]} size="md">{tt(`dash.${verdict.verdict}`)}</Badge></div>
         <p className="dash-note">{tt('dash.horizon')}</p>
         <p>{explain}</p>
+        {controls && verdict.verdict === 'tight' ? <p><ReviewLink aria="dash.reviewOverdue" /></p> : null}
         {verdict.verdict === 'atRisk' && verdict.over.length > 0 ? (
           <p className="dash-note">{tt('dash.overDays')} {verdict.over.map((i) => (
             <Badge key={i} tone="danger">{fmt.date(days[i]?.date ?? '', 'medium')}</Badge>

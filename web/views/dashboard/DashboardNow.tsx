@@ -1,17 +1,14 @@
 // The "now" tiles: what is open, in progress, overdue, done this week and due today.
-import { useApp, useI18n } from '../../app/AppRoot';
-import { Button } from '../../ui/kit/Button';
+import { useI18n } from '../../app/AppRoot';
 import { ProgressBar } from '../../ui/kit/ProgressBar';
 import { ProgressRing, RingWrap } from '../../ui/kit/ProgressRing';
 import type { DashboardModel } from './dashboard-stats';
-import { DashSection, DashTile } from './DashTile';
+import { DashSection, DashTile, ReviewLink } from './DashTile';
 
 export function DashboardNow({ model, controls }: { readonly model: DashboardModel; readonly controls: boolean }) {
-  const app = useApp();
   const { tt, fmt } = useI18n();
   const n = model.now;
-  const review = (aria: string) =>
-    controls ? <Button variant="link" label={tt('sum.review')} aria={tt(aria)} onClick={() => app.router.navigate({ view: 'upcoming' })} /> : null;
+  const review = (aria: 'dash.reviewOverdue' | 'dash.reviewToday') => (controls ? <ReviewLink aria={aria} /> : null);
   const delta = n.doneThisWeek - n.doneLastWeek;
   const deltaText = delta > 0 ? `↑ ${tt('sum.vsLast', { n: delta })}` : delta < 0 ? `↓ ${tt('dash.vsLastFewer', { n: -delta })}` : tt('dash.vsLastSame');
   const ratio = n.completion.total === 0 ? 0 : n.completion.done / n.completion.total;

@@ -29,13 +29,12 @@ function CapacityDialog({ recent }: { readonly recent: number }) {
     if (!saveDashboardPrefs(app, { dailyCapacity: read.value })) return setError('save.failed');
     close(app);
   };
-  // A rate with a fraction would be refused as not whole: offer the nearest whole number.
   const useRate = () => {
-    setText(fmt.num(Math.min(K.dailyCapacityMax, Math.max(K.dailyCapacityMin, Math.round(rate)))));
+    setText(fmt.num(rate));
     setError(null);
   };
   return (
-    <Dialog title="dash.capacityTitle" size="sm" focusAfter="anchor-capacity" onSubmit={save} onClose={() => close(app)} id="dash-capacity"
+    <Dialog title="dash.capacityTitle" size="sm" focusAfter="#anchor-capacity" onSubmit={save} onClose={() => close(app)} id="dash-capacity"
       footer={<FormActions secondary={<Button label={tt('common.cancel')} onClick={() => close(app)} />}
         primary={<Button label={tt('common.save')} variant="primary" onClick={save} />} />}>
       {error === 'save.failed' ? <div className="dialog__error"><InlineMessage tone="error">{tt('save.failed')}</InlineMessage></div> : null}

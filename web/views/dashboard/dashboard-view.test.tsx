@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The dashboard in the shell on a real store: its figures, the period and
 // the capacity dialog's refusals; the CSV export's outcomes.
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
@@ -59,6 +59,36 @@ describe('the dashboard view', () => {
     // Closed as a person would, so the next case starts without a modal layer.
     fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
     expect(app.ui.get().overlay).toBeNull();
+  });
+
+  it('links a tight verdict to the overdue review', async () => {
+    const { app } = await store.open(seed);
+    await openDashboard(app);
+    const card = (await screen.findByText('Tight')).closest('.dash-tile') as HTMLElement;
+    fireEvent.click(within(card).getByRole('button', { name: 'Review overdue tasks' }));
+    expect(app.router.current).toMatchObject({ view: 'upcoming' });
+  });
+
+  it('puts the recent rate into the capacity field as it is', async () => {
+    const { app } = await store.open(seed);
+    await openDashboard(app);
+    fireEvent.click(await screen.findByRole('button', { name: 'Edit capacity' }));
+    const field = await screen.findByRole('textbox', { name: 'Tasks per day' });
+    fireEvent.click(screen.getByRole('button', { name: 'Use this' }));
+    expect((field as HTMLInputElement).value).toBe('0');
+  });
+
+  it('brings the ui state\'s scroll target to the top once, instead of the stored offset', async () => {
+    const { app } = await store.open(seed);
+    const top = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      return { top: this.dataset.section === 'trends' ? 500 : 100 } as DOMRect;
+    });
+    app.ui.patch({ scrollTarget: '[data-section="trends"]' });
+    await openDashboard(app);
+    const body = document.querySelector('.dash-view')?.closest('.view-body') as HTMLElement;
+    expect(body.scrollTop).toBe(392);
+    expect(app.ui.get().scrollTarget).toBeNull();
+    top.mockRestore();
   });
 
   it('saves a capacity in range, closes and redraws against it', async () => {

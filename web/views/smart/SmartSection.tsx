@@ -6,6 +6,7 @@ import type { AppContainer } from '../../app/app';
 import { openSmartList } from '../../app/smart-list-nav';
 import { runSmartListCommand } from '../../commands/smart-list-store';
 import { Icon } from '../../ui/icon';
+import { Button } from '../../ui/kit/Button';
 import { IconButton } from '../../ui/kit/IconButton';
 import { InlineEdit } from '../../ui/kit/InlineEdit';
 import { MenuPopover } from '../../ui/kit/MenuPopover';
@@ -62,7 +63,14 @@ export function SmartSection({ app }: { readonly app: AppContainer }) {
         <h3 className="nav-group__label sidenav__label" id="ws-smart">{tt('ws.smartLists')}</h3>
         <IconButton icon="act.add" size="sm" label={tt('ws.newSmartList')} cls="ws-nav__add" attrs={{ 'data-add': 'ws-smart' }} onClick={() => openSmartListBuilder(app)} />
       </div>
-      {state.loaded && entries.length === 0 ? <p className="ws-nav__note">{tt('empty.noSmartLists')}</p> : null}
+      {state.failed ? <p className="ws-nav__note" role="alert">{tt('admin.err.generic')}</p> : null}
+      {state.loaded && entries.length === 0 ? (
+        <div className="ws-nav__empty" role="status">
+          <p className="ws-nav__empty-title">{tt('empty.noSmartTitle')}</p>
+          <p className="ws-nav__empty-body">{tt('empty.noSmartLists')}</p>
+          <Button label={tt('ws.newSmartList')} variant="secondary" onClick={() => openSmartListBuilder(app)} />
+        </div>
+      ) : null}
       <NavTree app={app} labelledBy="ws-smart" ids={entries.map((e) => e.id)} on={keys}>
         {entries.map((e) => (
           <NavRow key={e.id} id={e.id} name={e.name} tabStop={stop === e.id} current={current === e.id}

@@ -1,7 +1,7 @@
 // What the sidebar's smart-list rows do: rename inline, move one place with
 // the live line, duplicate, delete, and the menu's entries.
 import type { AppContainer } from '../../app/app';
-import { deleteSmartList } from '../../app/smart-list-nav';
+import { deleteSmartList, openSmartList } from '../../app/smart-list-nav';
 import { runSmartListCommand } from '../../commands/smart-list-store';
 import { runStickyAction } from '../sticky/sticky-open';
 import { openSmartListBuilder } from './smart-builder-open';
@@ -33,6 +33,13 @@ export async function moveSmartOne(app: AppContainer, entries: readonly SmartEnt
   app.ui.patch({ navFocus: id, navMoved: { name: entries[at]?.name ?? '', pos, total: entries.length } });
 }
 
+/** The copy a duplicate made opens, with its row holding the focus. */
+function openCopy(app: AppContainer, id: string | null): void {
+  if (!id) return;
+  openSmartList(app, id);
+  app.ui.patch({ navFocus: id });
+}
+
 export async function runSmartAction(app: AppContainer, entries: readonly SmartEntry[], id: string, act: string): Promise<void> {
   if (!entries.some((e) => e.id === id)) return;
   if (runStickyAction(app, act, { kind: 'smart', id })) {
@@ -46,8 +53,7 @@ export async function runSmartAction(app: AppContainer, entries: readonly SmartE
       return;
     case 'duplicateSmart':
       app.ui.patch({ overlay: null });
-      await runSmartListCommand(app, 'smart.duplicate', { id });
-      return;
+      return openCopy(app, await runSmartListCommand(app, 'smart.duplicate', { id }));
     case 'navMoveUp':
     case 'navMoveDown':
       app.ui.patch({ overlay: null });

@@ -3,6 +3,7 @@
 import type { HTMLAttributes, KeyboardEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
+import { joinLongPress, touchLiftFrom, useMenuLongPress } from '../../ui/interaction/menu-long-press';
 import { PriorityBadge, UserText } from '../../ui/kit/badges';
 import { classNames } from '../../ui/kit/class-names';
 import { IconButton } from '../../ui/kit/IconButton';
@@ -31,6 +32,9 @@ export type BoardCardProps = {
   };
 };
 
+/** The grip: a held touch there lifts the card; anywhere else it opens the menu. */
+const GRIP = '.board-card__grip';
+
 export const cardElementId = (taskId: string): string => `card-${taskId}`;
 
 export function BoardCard(p: BoardCardProps) {
@@ -53,9 +57,15 @@ export function BoardCard(p: BoardCardProps) {
       on.open(task.id);
     }
   };
+  const press = useMenuLongPress((at) => { if (!p.dragging) on.menu(task.id, at); }, false, GRIP);
+  const pressHandlers = joinLongPress<HTMLElement>(press, {
+    ...(grip ? { ...dragProps, onPointerDown: touchLiftFrom(GRIP, dragProps.onPointerDown) } : {}),
+    onContextMenu: (e) => { e.preventDefault(); on.menu(task.id, { x: e.clientX, y: e.clientY }); },
+  });
   return (
     <article
       {...(grip ? dragProps : {})}
+      {...pressHandlers}
       id={cardElementId(task.id)}
       data-task-id={task.id}
       tabIndex={p.active ? 0 : -1}
@@ -65,7 +75,6 @@ export function BoardCard(p: BoardCardProps) {
       onBlur={gripBlur}
       onFocus={(e) => { if (e.target === e.currentTarget) on.focus(task.id); }}
       onClick={(e) => { if (!(e.target as Element).closest('button, .board-card__grip')) on.open(task.id); }}
-      onContextMenu={(e) => { e.preventDefault(); on.menu(task.id, { x: e.clientX, y: e.clientY }); }}
     >
       <div className="board-card__top">
         {grip ? (

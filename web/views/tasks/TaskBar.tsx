@@ -18,6 +18,8 @@ export type ShapeHandlers = {
   readonly onPointerMove?: (e: PointerEvent<HTMLButtonElement>) => void;
   readonly onPointerUp?: (e: PointerEvent<HTMLButtonElement>) => void;
   readonly onPointerCancel?: (e: PointerEvent<HTMLButtonElement>) => void;
+  readonly onPointerLeave?: (e: PointerEvent<HTMLButtonElement>) => void;
+  readonly onClickCapture?: (e: MouseEvent<HTMLButtonElement>) => void;
   readonly onKeyDown?: (e: KeyboardEvent<HTMLButtonElement>) => void;
   readonly onClick?: (e: MouseEvent<HTMLButtonElement>) => void;
   readonly onContextMenu?: (e: MouseEvent<HTMLButtonElement>) => void;
@@ -61,7 +63,7 @@ export function TaskBar(p: ShapeProps & { readonly box: BarBox }) {
       style={protoStyle('extras.fa3623a3', [box.x, box.width, p.top + box.top, line.slot, line.slot, line.slot])}
       aria-label={label} title={p.ghost ? undefined : label} aria-description={describedBy(line, tt) || undefined}
       aria-hidden={p.ghost ? true : undefined} tabIndex={p.ghost ? -1 : (p.tabIndex ?? -1)}
-      onPointerDown={p.onPointerDown} onPointerMove={p.onPointerMove} onPointerUp={p.onPointerUp} onPointerCancel={p.onPointerCancel} onKeyDown={p.onKeyDown} onClick={p.onClick} onContextMenu={p.onContextMenu} onFocus={p.onFocus}>
+      onPointerDown={p.onPointerDown} onPointerMove={p.onPointerMove} onPointerUp={p.onPointerUp} onPointerCancel={p.onPointerCancel} onPointerLeave={p.onPointerLeave} onClickCapture={p.onClickCapture} onKeyDown={p.onKeyDown} onClick={p.onClick} onContextMenu={p.onContextMenu} onFocus={p.onFocus}>
       {progress !== null ? <span className="task-bar__progress" style={protoStyle('ui.e7fa271c', [progress, ''])} /> : null}
       {overdue ? <Icon name="field.overdue" size="sm" /> : null}
       <bdi className={classNames('task-bar__label', box.outsideTitle && 'task-bar__label--outside')} dir="auto">{line.task.title}</bdi>
@@ -81,7 +83,7 @@ export function TaskMarker(p: ShapeProps & { readonly box: MarkerBox }) {
       style={protoStyle('views.70c42bae', [box.x, p.top + box.top, line.slot])}
       aria-label={label} title={p.ghost ? undefined : label} aria-description={describedBy(line, tt) || undefined}
       aria-hidden={p.ghost ? true : undefined} tabIndex={p.ghost ? -1 : (p.tabIndex ?? -1)}
-      onPointerDown={p.onPointerDown} onPointerMove={p.onPointerMove} onPointerUp={p.onPointerUp} onPointerCancel={p.onPointerCancel} onKeyDown={p.onKeyDown} onClick={p.onClick} onContextMenu={p.onContextMenu} onFocus={p.onFocus}>
+      onPointerDown={p.onPointerDown} onPointerMove={p.onPointerMove} onPointerUp={p.onPointerUp} onPointerCancel={p.onPointerCancel} onPointerLeave={p.onPointerLeave} onClickCapture={p.onClickCapture} onKeyDown={p.onKeyDown} onClick={p.onClick} onContextMenu={p.onContextMenu} onFocus={p.onFocus}>
       <span className="milestone" aria-hidden="true" />
       <span className="tl-marker__title" style={protoStyle('views.89f9cb69', [box.titleX - box.x])}>
         <bdi dir="auto">{line.task.title}</bdi>

@@ -3,6 +3,7 @@
 import type { DragEvent, HTMLAttributes, KeyboardEvent, MouseEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
+import { joinLongPress, touchLiftFrom, useMenuLongPress } from '../../ui/interaction/menu-long-press';
 import { UserText } from '../../ui/kit/badges';
 import { classNames } from '../../ui/kit/class-names';
 import type { TaskCard } from '../models/task-card';
@@ -54,11 +55,15 @@ export function TaskChip({ task, state = {}, onOpen, onMenu, onKeyDown, drag }: 
     }
     onKeyDown?.(e);
   };
+  const press = useMenuLongPress((at) => { if (!state.dragging) onMenu(task.id, at); });
+  // A chip has no grip: on touch its long press is the menu, whose moves stand in for the drag.
+  const pressHandlers = joinLongPress<HTMLElement>(press, { ...(drag ?? {}), onPointerDown: touchLiftFrom(null, drag?.onPointerDown), onContextMenu });
   // A div with the button role: WebKitGTK starts no drag from a real button.
   return (
     <div
       role="button"
       {...(drag ?? {})}
+      {...pressHandlers}
       data-task-id={task.id}
       className={classNames(
         'task-chip', task.status === 'done' && 'is-done', task.dueState === 'overdue' && 'is-overdue',
@@ -70,7 +75,6 @@ export function TaskChip({ task, state = {}, onOpen, onMenu, onKeyDown, drag }: 
       data-tip={tip}
       tabIndex={state.tabIndex ?? -1}
       onClick={(e) => { e.stopPropagation(); onOpen(task.id); }}
-      onContextMenu={onContextMenu}
       onKeyDown={keys}
     >
       {task.status === 'done' ? <Icon name="act.check" size="xs" /> : task.dueState === 'overdue' ? <Icon name="field.overdue" size="xs" /> : null}

@@ -10,6 +10,7 @@ import { metaFactsOf, type MetaParent } from '../../ui/kit/meta-line';
 import { TaskCheck } from '../../ui/kit/TaskCheck';
 import { TaskMetaLine } from '../../ui/kit/TaskMetaLine';
 import type { TaskCard } from '../models/task-card';
+import { joinLongPress, touchLiftFrom, useMenuLongPress } from '../../ui/interaction/menu-long-press';
 import { RenameField } from './RenameField';
 
 export type RowDrop = 'before' | 'after' | 'into' | 'invalid' | null;
@@ -68,6 +69,9 @@ export type TaskRowProps = {
 
 export const rowElementId = (taskId: string): string => `task-${taskId}`;
 
+/** The drag handle: a held touch there lifts the row; anywhere else it opens the menu. */
+const HANDLE = '.task-row__handle';
+
 const STATUS_KEY = { todo: 'status.todo', wip: 'status.wip', done: 'status.done' } as const;
 
 function Handle({ task, state }: { readonly task: TaskCard; readonly state: TaskRowState }) {
@@ -87,7 +91,7 @@ function Trail({ task, state, on, anchorId }: TaskRowProps) {
   else if (state.drop === 'invalid') drop = <span className="drop-label is-invalid">{tt('dnd.invalidInto')}</span>;
   return (
     <span className="task-row__trail">
-      <span className="sr-only">{tt(STATUS_KEY[task.status])}</span>
+      <span className="sr-only" id={`${rowElementId(task.id)}-status`}>{tt(STATUS_KEY[task.status])}</span>
       {task.timer ? (
         <>
           <IconButton icon="timer.stop" size="sm" label={tt('timer.stopNamed', { title })} onClick={(e) => { e.stopPropagation(); on.onStopTimer?.(task.id); }} />
@@ -133,10 +137,23 @@ export const TaskRow = memo(function TaskRow(p: TaskRowProps) {
     if (e.target !== e.currentTarget) return void e.preventDefault();
     drag?.onDragStart?.(e);
   };
+  const grip: RowDrag['grip'] = canDrag ? { ...drag?.grip, onKeyDown: undefined, onBlur: undefined, onDragStart } : {};
+  // A held touch opens the menu, or picks in select mode; a row the drag has lifted is being moved instead.
+  const press = useMenuLongPress((at) => {
+    if (state.dragging || state.renaming) return;
+    if (state.bulk) on.onPick?.(task.id, false);
+    else on.onMenu(task.id, at);
+  }, false, HANDLE);
+  const pressHandlers = joinLongPress<HTMLElement>(press, {
+    ...grip,
+    onPointerDown: touchLiftFrom(HANDLE, grip.onPointerDown),
+    onContextMenu: (e) => { e.preventDefault(); on.onMenu(task.id, { x: e.clientX, y: e.clientY }); },
+  });
   return (
     <div
       {...(drag?.target ?? {})}
-      {...(canDrag ? { ...drag?.grip, onKeyDown: undefined, onBlur: undefined, onDragStart } : {})}
+      {...grip}
+      {...pressHandlers}
       id={rowElementId(task.id)}
       data-task-id={task.id}
       role="treeitem"
@@ -146,7 +163,7 @@ export const TaskRow = memo(function TaskRow(p: TaskRowProps) {
       aria-selected={state.bulk ? state.bulk.picked : state.selected === true}
       aria-expanded={task.hasChildren && !state.flat ? state.expanded : undefined}
       aria-label={task.title}
-      aria-describedby={descId}
+      aria-describedby={`${rowElementId(task.id)}-status ${descId}`}
       tabIndex={state.active ? 0 : -1}
       className={classNames(
         'task-row', state.density === 'compact' && 'task-row--compact', task.status === 'done' && 'is-done',
@@ -156,7 +173,6 @@ export const TaskRow = memo(function TaskRow(p: TaskRowProps) {
       style={{ '--depth': state.flat ? 0 : state.depth } as React.CSSProperties}
       onFocus={(e) => { if (e.target === e.currentTarget) on.onFocusRow?.(task.id); }}
       onClick={clickRow}
-      onContextMenu={(e) => { e.preventDefault(); on.onMenu(task.id, { x: e.clientX, y: e.clientY }); }}
     >
       {state.drop === 'before' ? <span className="drop-line drop-line--before" aria-hidden="true" /> : null}
       <Handle task={task} state={state} />

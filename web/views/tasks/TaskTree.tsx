@@ -141,7 +141,7 @@ export function TaskTree(props: TaskTreeProps) {
   };
 
   return (
-    <div ref={win.originRef} role="tree" className="task-tree" aria-label={props.label} aria-multiselectable={props.multiselect ? true : undefined} onKeyDown={onKeyDown}>
+    <div ref={win.originRef} role="tree" className="task-tree" aria-label={props.label} aria-multiselectable={props.multiselect === true} onKeyDown={onKeyDown}>
       <WindowedRows segments={win.segments} spacers={win.spacers} row={renderRow} />
     </div>
   );

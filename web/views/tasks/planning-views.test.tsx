@@ -4,6 +4,7 @@
 // tray's picker sets a priority; each change is read back from SQLite and undone.
 import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { installPointerEvent } from '../../ui/interaction/pointer-event.test-support';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
@@ -13,6 +14,7 @@ import { WindowTree } from '../../shell/mount-window';
 import type { SqlExecutor } from '../../store/executor';
 import { writeViewPrefs } from '../../store/view-prefs';
 
+installPointerEvent();
 afterEach(cleanup);
 configure({ asyncUtilTimeout: 8000 });
 
@@ -106,5 +108,24 @@ describe('planning views', { timeout: 60_000 }, () => {
     await within(await screen.findByRole('region', { name: 'Delegate' })).findByRole('treeitem', { name: 'Sort photos' });
     await act(() => app.commands.undo());
     await waitFor(async () => expect(await taskRow(executor, 'loose')).toMatchObject({ importance: 'none', urgency: 'none' }));
+  });
+
+  // A held touch on the item itself (not its buttons) opens its menu where the finger is.
+  it.each([
+    ['an agenda row', 'upcoming', '[role="treeitem"][data-task-id="now"]'],
+    ['a board card', 'board', 'article[data-task-id="now"] .board-card__title'],
+  ] as const)('opens the menu of %s at a long touch', async (_label, view, selector) => {
+    const { app } = await open(view);
+    await waitFor(() => expect(document.querySelector(selector)).not.toBeNull());
+    fireEvent.pointerDown(document.querySelector(selector) as Element, { pointerType: 'touch', pointerId: 3, clientX: 40, clientY: 30 });
+    await waitFor(() => expect(app.ui.get().overlay).toMatchObject({ type: 'menu', arg: 'now' }));
+  });
+
+  it('describes an agenda row by its status as well as its meta line', async () => {
+    await open('upcoming');
+    const row = await screen.findByRole('treeitem', { name: 'Book dentist' });
+    const described = (row.getAttribute('aria-describedby') ?? '').split(' ').map((id) => document.getElementById(id)?.textContent);
+    expect(described[0]).toBe('In progress');
+    expect(described).toHaveLength(2);
   });
 });

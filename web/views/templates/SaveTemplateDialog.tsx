@@ -15,6 +15,7 @@ import { useUiState } from '../../ui/shell/app-hooks';
 import { repeatLabel } from '../models/repeat-label';
 import { readDeleteCounts } from '../workspace/delete-flow';
 import { saveTaskAsTemplate } from './template-actions';
+import { HEADER_ACTION_ID } from './template-ids';
 
 type DepRepo = { readonly dependencies: { list(): Promise<Dependency[]> } };
 
@@ -94,7 +95,7 @@ export function SaveTemplateDialog({ app, taskId }: { readonly app: AppContainer
   };
   const field = (key: string) => (key === 'repeat' && preview.repeat ? tt('tplSave.f.repeat', { rule: repeatLabel(i18n, preview.repeat) }) : tt(`tplSave.f.${key}`));
   return (
-    <Dialog title={<>{tt('tplSave.title', { title: preview.title })}</>} size="sm" busy={busy} onSubmit={() => void save()} onClose={() => close(app)}
+    <Dialog title={<>{tt('tplSave.title', { title: preview.title })}</>} size="sm" busy={busy} focusAfter={`#${HEADER_ACTION_ID}`} onSubmit={() => void save()} onClose={() => close(app)}
       footer={<FormActions secondary={<Button label={tt('common.cancel')} disabled={busy} onClick={() => close(app)} />}
         primary={<Button label={tt('common.save')} variant="primary" busy={busy} act="tplSave" onClick={() => void save()} />} />}>
       <FormField label={tt('tplSave.name')} error={empty ? tt('tplSave.nameError') : undefined}>

@@ -6,14 +6,15 @@ import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
 import { applyTemplateHere } from '../../commands/template-store';
 import { templatesPageModel } from '../../commands/template-pages';
-import { MenuPopover } from '../../ui/kit/MenuPopover';
-import type { MenuEntry } from '../../ui/kit/menu-model';
+import { CascadeMenuPopover, MenuPopover } from '../../ui/kit/MenuPopover';
+import type { MenuEntry, MenuItem } from '../../ui/kit/menu-model';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { colourSlot } from '../models/colour-slot';
 import { useTemplates } from '../smart/use-side-stores';
 import { ChooseTaskDialog, EditSubtasksDialog } from './TemplatePickDialogs';
 import { SaveTemplateDialog } from './SaveTemplateDialog';
 import { applyTemplateTo, deleteTemplate } from './template-actions';
+import { moreIdOf } from './template-ids';
 
 type Overlay = { readonly type?: string; readonly menu?: string; readonly arg?: string; readonly anchor?: string; readonly listId?: string };
 
@@ -48,35 +49,38 @@ function TemplateMenus({ app, overlay }: { readonly app: AppContainer; readonly 
   }
   const card = page.templates.find((c) => c.id === overlay.arg);
   if (!card) return null;
+  const lists = app.readModel.get().lists;
+  const listItems: MenuEntry[] = [
+    { header: <>{tt('tpl.chooseList', { name: card.name })}</> },
+    ...page.lists.filter((l) => !l.locked).map((l) => ({ label: l.name, user: true, dot: colourSlot(l.slot), act: 'applyTo', arg: l.id })),
+  ];
+  const applyTo = (item: MenuItem) => {
+    close();
+    const list = lists.find((l) => l.list.id === item.arg);
+    if (list) void applyTemplateTo(app, card.id, list.list.id, list.list.title);
+  };
   if (overlay.menu === 'template') {
     const items: MenuEntry[] = [
-      { label: 'tpl.applyTo', act: 'lists' },
+      { label: 'tpl.applyTo', act: 'lists', sub: true },
       { label: 'common.rename', hint: 'F2', act: 'rename' },
       { label: 'tpl.editSub', act: 'editSub' },
       '-',
       { label: 'tpl.delete', danger: true, act: 'delete' },
     ];
     return (
-      <MenuPopover anchor={overlay.anchor ?? `tpl-more-${card.id}`} items={items} label="tpl.actions" onClose={close} onSelect={(item) => {
-        close();
-        if (item.act === 'lists') app.ui.patch({ overlay: { type: 'menu', menu: 'tplLists', arg: card.id, anchor: `tpl-apply-${card.id}`, align: 'start' } });
-        else if (item.act === 'rename') app.ui.patch({ overlay: { type: 'tplRename', arg: card.id } });
-        else if (item.act === 'editSub') app.ui.patch({ overlay: { type: 'editSubtasks', arg: card.id } });
-        else if (item.act === 'delete') void deleteTemplate(app, card.id);
-      }} />
+      <CascadeMenuPopover anchor={overlay.anchor ?? moreIdOf(card.id)} items={items} label="tpl.actions" onClose={close}
+        submenuOf={(item) => (item.act === 'lists' ? { items: listItems, label: 'tpl.applyTo' } : null)}
+        onSubSelect={applyTo}
+        onSelect={(item) => {
+          close();
+          if (item.act === 'rename') app.ui.patch({ overlay: { type: 'tplRename', arg: card.id } });
+          else if (item.act === 'editSub') app.ui.patch({ overlay: { type: 'editSubtasks', arg: card.id } });
+          else if (item.act === 'delete') void deleteTemplate(app, card.id);
+        }} />
     );
   }
-  const lists = app.readModel.get().lists;
-  const items: MenuEntry[] = [
-    { header: <>{tt('tpl.chooseList', { name: card.name })}</> },
-    ...page.lists.filter((l) => !l.locked).map((l) => ({ label: l.name, user: true, dot: colourSlot(l.slot), act: 'applyTo', arg: l.id })),
-  ];
   return (
-    <MenuPopover anchor={overlay.anchor ?? `tpl-apply-${card.id}`} align="start" items={items} label="tpl.applyTo" onClose={close} onSelect={(item) => {
-      close();
-      const list = lists.find((l) => l.list.id === item.arg);
-      if (list) void applyTemplateTo(app, card.id, list.list.id, list.list.title);
-    }} />
+    <MenuPopover anchor={overlay.anchor ?? `tpl-apply-${card.id}`} align="start" items={listItems} label="tpl.applyTo" onClose={close} onSelect={applyTo} />
   );
 }
 

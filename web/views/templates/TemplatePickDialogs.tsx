@@ -13,6 +13,7 @@ import { TextField } from '../../ui/kit/TextField';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 import { useTemplates } from '../smart/use-side-stores';
 import { editTemplateSubtasks } from './template-actions';
+import { HEADER_ACTION_ID, idSelector, moreIdOf } from './template-ids';
 
 function closeOf(app: AppContainer, type: string) {
   return () => {
@@ -46,7 +47,7 @@ export function ChooseTaskDialog({ app }: { readonly app: AppContainer }) {
     }
   };
   return (
-    <Dialog title="tpl.chooseTaskTitle" size="md" onClose={close}
+    <Dialog title="tpl.chooseTaskTitle" size="md" focusAfter={`#${HEADER_ACTION_ID}`} onClose={close}
       footer={<FormActions secondary={<Button label={tt('common.cancel')} onClick={close} />} />}>
       <div onKeyDownCapture={onKeyDown}>
         <SearchField value={query} aria={tt('tpl.chooseTaskSearch')} placeholder={tt('tpl.chooseTaskSearch')}
@@ -91,7 +92,8 @@ export function EditSubtasksDialog({ app, templateId }: { readonly app: AppConta
     const next = titles.filter((_, i) => i !== at);
     setChildren(next);
     requestAnimationFrame(() => {
-      const row = list.current?.children[Math.min(at, next.length - 1)];
+      // The row that took the removed one's place; after the last row, the add field.
+      const row = list.current?.children[at];
       const target = row?.querySelector<HTMLElement>('[data-act="removeSub"]') ?? document.querySelector<HTMLElement>('[data-field="subAdd"]');
       target?.focus();
     });
@@ -109,7 +111,7 @@ export function EditSubtasksDialog({ app, templateId }: { readonly app: AppConta
     if (ok) close();
   };
   return (
-    <Dialog title="tpl.editSubTitle" size="md" busy={busy} onClose={close}
+    <Dialog title="tpl.editSubTitle" size="md" busy={busy} focusAfter={idSelector(moreIdOf(templateId))} onClose={close}
       footer={<FormActions secondary={<Button label={tt('common.cancel')} onClick={close} />}
         primary={<Button label={tt('common.save')} variant="primary" busy={busy} act="saveSubs" onClick={() => void save()} />} />}>
       <ul className="tpl-save-list" ref={list}>

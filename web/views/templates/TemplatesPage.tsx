@@ -14,9 +14,8 @@ import { EmptyState } from '../../ui/kit/structure';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { useTemplates } from '../smart/use-side-stores';
 import { deleteTemplate, renameTemplate } from './template-actions';
+import { HEADER_ACTION_ID, moreIdOf, PAGE_TITLE_ID } from './template-ids';
 
-export const HEADER_ACTION_ID = 'tpl-from-task';
-export const moreIdOf = (id: string) => `tpl-more-${id}`;
 
 /** Focus moves only when it was lost; a field the user went on to type in keeps it. */
 function focusLater(id: string): void {
@@ -93,7 +92,7 @@ export function TemplatesPage() {
     if (await deleteTemplate(app, id)) focusLater(next);
   };
   const header = (
-    <PageHeader title={tt('nav.templates')} scope={false} sub={tt('tpl.sub')}
+    <PageHeader title={tt('nav.templates')} titleId={PAGE_TITLE_ID} scope={false} sub={tt('tpl.sub')}
       actions={<Button id={HEADER_ACTION_ID} variant="primary" size="sm" icon="act.add" label={tt('tpl.fromTask')} act="chooseTask"
         onClick={() => app.ui.patch({ overlay: { type: 'chooseTask' } })} />} />
   );
@@ -118,7 +117,7 @@ export function TemplatesPage() {
     );
   }
   return (
-    <section className="view tpl-page" aria-labelledby="tpl-title" data-undo-scope="templates">
+    <section className="view tpl-page" aria-labelledby={PAGE_TITLE_ID} data-undo-scope="templates">
       {header}
       {app.source.kind === 'device' ? <p className="tpl-page__note">{tt('tpl.deviceOnly')}</p> : null}
       {body}

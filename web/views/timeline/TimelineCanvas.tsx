@@ -1,7 +1,8 @@
 // The canvas beside the labels: weekend shading, the today line, group bands,
 // bars and markers of the rendered rows, and the dependency arrows between them.
-import type { KeyboardEvent, MouseEvent, PointerEvent } from 'react';
+import type { KeyboardEvent, PointerEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
+import { joinLongPress, useMenuLongPress } from '../../ui/interaction/menu-long-press';
 import { classNames } from '../../ui/kit/class-names';
 import { protoStyle } from '../../ui/style/proto-style';
 import { arrowPath, barBox, DRAG_TIP_ABOVE, markerBox, rowCentre, todayX } from '../models/timeline-geometry';
@@ -30,17 +31,21 @@ function Shape({ line, top, p, ghost = false }: { readonly line: TaskLine; reado
   const w = p.model.window;
   const dragging = !ghost && p.drag?.taskId === line.id;
   const shown = dragging && p.drag !== null ? { ...line, item: p.drag.item } : line;
+  // A held touch opens the menu unless the press has started moving the shape.
+  const press = useMenuLongPress((at) => { if (!dragging) p.onMenu(line, at); }, ghost);
   const handlers = ghost ? {} : {
-    onPointerDown: p.onDown(line),
-    onPointerMove: p.onMove,
-    onPointerUp: p.onUp,
-    onPointerCancel: p.onCancel,
+    ...joinLongPress<HTMLButtonElement>(press, {
+      onPointerDown: p.onDown(line),
+      onPointerMove: p.onMove,
+      onPointerUp: p.onUp,
+      onPointerCancel: p.onCancel,
+      onContextMenu: (e) => {
+        e.preventDefault();
+        p.onMenu(line, { x: e.clientX, y: e.clientY });
+      },
+    }),
     onKeyDown: (e: KeyboardEvent<HTMLButtonElement>) => p.onShapeKey(line, e),
     onClick: () => p.onShapeClick(line),
-    onContextMenu: (e: MouseEvent<HTMLButtonElement>) => {
-      e.preventDefault();
-      p.onMenu(line, { x: e.clientX, y: e.clientY });
-    },
   };
   const common = { line: shown, top, selected: p.selectedId === line.id, dragging, ghost, ...handlers };
   const el = shown.item.kind === 'bar'

@@ -6,7 +6,7 @@ import { Icon } from '../../ui/icon';
 function Shared({ role }: { readonly role: ShareRole | null }) {
   const { tt } = useI18n();
   if (role === null) return null;
-  const label = role === 'owner' ? tt('share.share') : tt('share.sharedAs', { role: tt(`share.role.${role}`) });
+  const label = role === 'owner' ? tt('share.sharedOwner') : tt('share.sharedAs', { role: tt(`share.role.${role}`) });
   return <span className="nav-row__meta" aria-label={label} data-tip={label}><Icon name="obj.people" size="xs" /></span>;
 }
 

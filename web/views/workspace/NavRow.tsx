@@ -3,6 +3,7 @@
 import type { DragEvent, MouseEvent, ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { Icon } from '../../ui/icon';
+import { joinLongPress, useMenuLongPress } from '../../ui/interaction/menu-long-press';
 import { IconButton } from '../../ui/kit/IconButton';
 import { classNames } from '../../ui/kit/class-names';
 
@@ -10,6 +11,12 @@ import { classNames } from '../../ui/kit/class-names';
 export function navRowIn(root: ParentNode | null | undefined, id: string): HTMLElement | null {
   for (const el of root?.querySelectorAll<HTMLElement>('[data-nav-id]') ?? []) if (el.dataset.navId === id) return el;
   return null;
+}
+
+/** The full name as a tooltip, set only while the name does not fit. */
+function tipIfTruncated(el: HTMLElement, name: string): void {
+  if (el.scrollWidth > el.clientWidth) el.setAttribute('data-tip', name);
+  else el.removeAttribute('data-tip');
 }
 
 export type NavRowProps = {
@@ -47,6 +54,7 @@ export function NavRow(p: NavRowProps) {
     e.preventDefault();
     p.onMenu({ x: e.clientX, y: e.clientY });
   };
+  const press = joinLongPress<HTMLElement>(useMenuLongPress((at) => p.onMenu?.(at), !p.onMenu || Boolean(p.editing), '.nav-row__grip'), { onContextMenu });
   return (
     <div {...target} id={`nav-${p.id}`} role="treeitem" aria-selected={p.current ? 'true' : 'false'} aria-current={p.current ? 'page' : undefined}
       data-nav-id={p.id} tabIndex={p.editing ? -1 : p.tabStop ? 0 : -1} data-tip={p.tip}
@@ -56,7 +64,7 @@ export function NavRow(p: NavRowProps) {
         p.onActivate();
       }}
       onDoubleClick={p.editing ? undefined : p.onDoubleClick}
-      onContextMenu={onContextMenu}
+      {...press}
       onDragOver={handlers(p.onDragOver, target.onDragOver)}
       onDragLeave={handlers(p.onDragLeave, target.onDragLeave)}
       onDrop={handlers(p.onDrop, target.onDrop)}>
@@ -69,7 +77,7 @@ export function NavRow(p: NavRowProps) {
       <span className="nav-row__lead" aria-hidden="true">{p.lead}</span>
       {p.editing ?? (
         <>
-          <span className="nav-row__name u trunc" dir="auto">{p.name}</span>
+          <span className="nav-row__name u trunc" dir="auto" onPointerEnter={(e) => tipIfTruncated(e.currentTarget, p.name)}>{p.name}</span>
           {p.meta ? <span className="nav-row__marks">{p.meta}</span> : null}
           {p.onMenu ? (
             <IconButton icon="act.more" size="sm" label={p.actionsLabel ?? tt('common.moreActions')} popup="menu" tabIndex={-1}

@@ -137,7 +137,9 @@ export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; reado
   const section = useSection(app, 'list', rows);
   const drop = listRowDrop(app);
   const route = ui.route as { view?: unknown; list?: unknown };
-  const current = route.view === 'workspace' && typeof route.list === 'string' ? route.list : null;
+  const routed = route.view === 'workspace' && typeof route.list === 'string' ? route.list : null;
+  // A route to a list that is gone (deleted, or left the scope) shows All lists.
+  const current = routed === null || rows.some((r) => r.id === routed) ? routed : 'all';
   const stop = tabStopOf(rows, ui.navFocus, current);
   const add = () => app.ui.patch({ creating: 'list', nameDraft: null });
   const title = lists.projectName === null ? tt('ws.lists') : tt('ws.listsIn', { project: lists.projectName });

@@ -3,13 +3,13 @@
 import { useRef, useState } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { ColourPicker } from '../../ui/kit/ColourPicker';
-import { MenuPopover } from '../../ui/kit/MenuPopover';
+import { CascadeMenuPopover } from '../../ui/kit/MenuPopover';
 import { Popover } from '../../ui/kit/Popover';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { colourSlot } from '../models/colour-slot';
 import { projectsModel } from '../models/workspace-lookups';
 import { runNavAction, type NavKind } from './sidebar-actions';
-import { listMenuItems, projectMenuItems } from './sidebar-menus';
+import { colourMenuItems, listMenuItems, projectMenuItems } from './sidebar-menus';
 import { closeOverlayOf, prepareWorkspace, type WorkspaceApp } from './workspace-app';
 
 type MenuOverlay = { readonly type: 'menu'; readonly menu: string; readonly arg?: string; readonly anchor?: string; readonly anchorPoint?: { x: number; y: number } };
@@ -50,13 +50,24 @@ export function SidebarMenu({ app }: { readonly app: WorkspaceApp }) {
   // A menu for an entry that is gone closes.
   if (!items) return null;
   const kind = menu.menu as NavKind;
+  const id = menu.arg ?? '';
+  const entry = entryColour(app, kind, id);
+  const colours = colourMenuItems(entry?.colour == null ? null : colourSlot(entry.colour));
   return (
-    <MenuPopover anchor={menu.anchor ?? `nav-${menu.arg}`} anchorPoint={menu.anchorPoint ?? null} items={items}
+    <CascadeMenuPopover anchor={menu.anchor ?? `nav-${menu.arg}`} anchorPoint={menu.anchorPoint ?? null} items={items}
+      submenuOf={(item) => (item.act === 'colourPicker' ? { items: colours, label: 'ws.colour' } : null)}
       onClose={() => closeMenu(app, menu)}
+      onSubSelect={(item) => void setNavColour(app, kind, id, item.arg ? item.arg : null)}
       onSelect={(item) => {
-        if (item.act) void runNavAction(app, kind, menu.arg ?? '', item.act, item.arg);
+        if (item.act) void runNavAction(app, kind, id, item.act, item.arg);
       }} />
   );
+}
+
+/** Runs the entry's colour command; `slot` null clears the colour. */
+async function setNavColour(app: WorkspaceApp, kind: NavKind, id: string, slot: string | null): Promise<void> {
+  await prepareWorkspace(app);
+  await app.commands.run(kind === 'project' ? 'project.colour' : 'list.colour', { id, slot });
 }
 
 type ColourOverlay = { readonly type: 'colourPicker'; readonly arg: string; readonly kind: NavKind; readonly anchor?: string };
@@ -88,7 +99,7 @@ function ColourBody(p: { readonly app: WorkspaceApp; readonly overlay: ColourOve
   const apply = (slot: string | null) => {
     closeOverlayOf(app, 'colourPicker');
     if (slot === (p.colour === null ? null : colourSlot(p.colour))) return;
-    void prepareWorkspace(app).then(() => app.commands.run(overlay.kind === 'project' ? 'project.colour' : 'list.colour', { id: overlay.arg, slot }));
+    void setNavColour(app, overlay.kind, overlay.arg, slot);
   };
   return (
     <Popover anchor={overlay.anchor ?? `nav-${overlay.arg}`} label="ws.colour" onClose={() => closeOverlayOf(app, 'colourPicker')}>

@@ -2,6 +2,7 @@
 // items by role and place, and which actions a viewer may still perform.
 import type { ShareRole } from '../../core/access/share-index';
 import type { MenuEntry, MenuItem } from '../../ui/kit/menu-model';
+import { colourSlots } from '../models/colour-slot';
 
 export type NavPlace = { readonly index: number; readonly total: number };
 
@@ -37,7 +38,7 @@ export function projectMenuItems(p: ProjectMenuSubject, env: MenuEnv): MenuEntry
   return [
     ...(p.hidden ? [{ label: 'lock.unlockMore', act: 'unlockDialog' }] : []),
     { label: 'common.rename', act: 'renameProject', ...hint(env, 'F2') },
-    { label: 'ws.colour', act: 'colourPicker' },
+    { label: 'ws.colour', act: 'colourPicker', sub: true },
     { label: 'ws.manageLists', act: 'assignDialog' },
     '-',
     { label: 'share.share', act: 'shareDialog' },
@@ -55,7 +56,7 @@ export function listMenuItems(l: ListMenuSubject, env: MenuEnv): MenuEntry[] {
   const entries: (MenuEntry | false)[] = [
     l.hidden && { label: 'lock.unlockMore', act: 'unlockDialog' },
     !viewer && { label: 'common.rename', act: 'renameList', ...hint(env, 'F2') },
-    !viewer && { label: 'ws.colour', act: 'colourPicker' },
+    !viewer && { label: 'ws.colour', act: 'colourPicker', sub: true },
     !viewer && !l.hidden && { label: 'ws.addToProjects', act: 'assignDialog' },
     !viewer && !l.hidden && '-',
     !viewer && !l.hidden && { label: 'share.share', act: 'shareDialog' },
@@ -95,4 +96,12 @@ export function listActionAllowed(shared: ShareRole | null, action: string): act
   ];
   if (!known.includes(action)) return false;
   return shared !== 'viewer' || VIEWER_ACTIONS.includes(action);
+}
+
+/** The colour submenu: each slot with its dot, then "No color"; the current choice is checked. `arg` is the slot, "" for none. */
+export function colourMenuItems(current: string | null): MenuEntry[] {
+  return [
+    ...colourSlots.map((slot): MenuItem => ({ label: `slot.${slot}`, dot: slot, act: 'colour', arg: slot, radio: true, checked: current === slot })),
+    { label: 'colour.none', act: 'colour', arg: '', radio: true, checked: current === null },
+  ];
 }

@@ -110,4 +110,65 @@ describe('the workspace sidebar', { timeout: 20000 }, () => {
     fireEvent.change(first as HTMLInputElement, { target: { value: `${pin}0` } });
     if (message !== 'Couldn’t complete that. Try again.') await waitFor(() => expect(dialog.querySelector('[role="alert"]')).toBeNull());
   });
+
+  it('chooses a colour from the menu\'s submenu, with Back returning to the colour item', async () => {
+    const { app, executor } = await sidebar();
+    act(() => app.ui.patch({ overlay: { type: 'menu', menu: 'list', arg: 'A', anchor: 'nav-A' } }));
+    const colour = await screen.findByRole('menuitem', { name: 'Color' });
+    act(() => colour.focus());
+    press(colour, 'ArrowRight');
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Back' }));
+    await waitFor(() => expect(document.activeElement?.getAttribute('data-act')).toBe('colourPicker'));
+    expect(screen.queryByRole('menuitemradio', { name: 'Teal' })).toBeNull();
+    press(document.activeElement as Element, 'Enter');
+    fireEvent.click(await screen.findByRole('menuitemradio', { name: 'Teal' }));
+    await waitFor(async () => expect(await names(executor, 'lists', 'color')).toEqual(['teal', null]), { timeout: 5000 });
+    expect(app.ui.get().overlay).toBeNull();
+  });
+
+  it('selects All lists for a route to a list that is gone', async () => {
+    const { app } = await sidebar();
+    act(() => app.router.navigate({ view: 'workspace', list: 'deleted-list' }));
+    await waitFor(() => expect(row('all').getAttribute('aria-selected')).toBe('true'));
+  });
+
+  it('offers to create a smart list when there is none, and says so when they cannot load', async () => {
+    const { executor } = await sidebar();
+    const empty = (await screen.findByText('No smart lists yet', undefined, { timeout: 5000 })).parentElement as HTMLElement;
+    expect(empty.querySelector('button')?.textContent).toBe('New smart list');
+    await executor.execute('DROP TABLE smart_lists');
+    // Any change of data reloads the smart lists.
+    fireEvent.click(screen.getByRole('button', { name: 'New list' }));
+    const field = await screen.findByRole('textbox', { name: 'List name' }, { timeout: 5000 });
+    fireEvent.change(field, { target: { value: 'Groceries' } });
+    press(field, 'Enter');
+    expect((await screen.findByRole('alert', undefined, { timeout: 5000 })).textContent).toBe('Couldn’t complete that. Try again.');
+  });
+
+  it('shows a name that does not fit in full as a tooltip, and none for one that fits', async () => {
+    await sidebar();
+    const name = row('A').querySelector('.nav-row__name') as HTMLElement;
+    Object.defineProperty(name, 'scrollWidth', { configurable: true, value: 90 });
+    Object.defineProperty(name, 'clientWidth', { configurable: true, value: 60 });
+    fireEvent.pointerEnter(name);
+    expect(name.getAttribute('data-tip')).toBe('Errands');
+    Object.defineProperty(name, 'clientWidth', { configurable: true, value: 90 });
+    fireEvent.pointerEnter(name);
+    expect(name.hasAttribute('data-tip')).toBe(false);
+  });
+});
+
+describe('duplicating a smart list', { timeout: 20000 }, () => {
+  const store = appsOnStore();
+
+  it('opens the copy', async () => {
+    const w = await store.open([...seed, { kind: 'smartList.insert', row: { id: 'sl_do', name: 'Do now', rules: { v: 1, prio: ['do'] }, sortOrder: 0 } }]);
+    render(<AppRoot container={w.app}><WorkspaceNav app={w.app} /><WorkspaceOverlays app={w.app} /></AppRoot>);
+    await screen.findByText('Do now', undefined, { timeout: 5000 });
+    act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'smart', arg: 'sl_do' } }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: 'Duplicate' }));
+    await waitFor(() => expect(w.app.router.current).toMatchObject({ view: 'workspace', smart: expect.not.stringMatching(/^sl_do$/) }), { timeout: 5000 });
+    const copies = await w.executor.select('SELECT id FROM smart_lists WHERE id <> $1 AND deleted_at IS NULL', ['sl_do']);
+    expect(w.app.router.current).toMatchObject({ smart: copies[0]?.id });
+  });
 });

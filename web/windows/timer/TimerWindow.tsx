@@ -8,6 +8,7 @@ import { MoreMenu } from '../../ui/menus/MoreMenu';
 import { useDirection } from '../../ui/overlay/direction';
 import { usePrefs, useReadModelState } from '../../ui/shell/app-hooks';
 import { timerCardModel } from '../../views/models/timer-display';
+import { useNow } from '../../views/timer/use-now';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { WindowAnchor, WindowBar, type WindowTool } from '../frame/WindowChrome';
 import { useWindowBootContext } from '../frame/window-boot-context';
@@ -16,15 +17,6 @@ import { TimerWidget, type TimerWidgetActions } from './TimerWidget';
 import { useTimerKey } from './use-timer-key';
 
 type PickItem = { readonly label: string; readonly user: true; readonly act: 'pickTimerTask'; readonly arg: string };
-
-function useNow(clock: { now(): Date; setInterval(fn: () => void, ms: number): unknown; clearInterval(handle: unknown): void }): Date {
-  const [now, setNow] = useState(() => clock.now());
-  useEffect(() => {
-    const handle = clock.setInterval(() => setNow(clock.now()), 1000);
-    return () => clock.clearInterval(handle);
-  }, [clock]);
-  return now;
-}
 
 export function TimerWindow({ instance }: { readonly role?: string; readonly instance?: string | null }) {
   const app = useApp();
