@@ -63,7 +63,7 @@ export function EffortRow({ task }: Props) {
           <NumberField value={shown} min={0} unit={i18n.countUnit('effort.unit', n)} aria={i18n.tt('task.effort')}
             width={effortWidth(shown)} readonly={task.readonly} error={error || typingBad} describedBy={error ? errorId : undefined}
             onValueChange={type} onCommit={commit} />
-          <InfoTip name={i18n.tt('effort.about')} text={i18n.tt('task.effortHint', { n: K.effortDefault })} />
+          <InfoTip name="effort.about" text={i18n.tt('task.effortHint', { n: K.effortDefault })} />
         </div>
         {error ? <InlineMessage tone="error" id={errorId}>{i18n.t('effort.error', { min: 0 })}</InlineMessage> : null}
       </div>

@@ -66,7 +66,7 @@ export function PriorityMatrix() {
   };
   const menuTask = ui.overlay?.type === 'menu' && typeof ui.overlay.arg === 'string' ? ui.overlay.arg : null;
   const rowProps = { zones, panelTask: v.panelTask, menuTask, renaming, handlers };
-  const summary = <>{tt('mx.sub')} <InfoTip name="mx-rule" text={tt('mx.mediumRule')} /></>;
+  const summary = <>{tt('mx.sub')} <InfoTip name="mx.mediumRule" text={tt('mx.mediumRule')} /></>;
   return (
     <ViewHost view="matrix" read={v.read} bodyCls="view-body--pad view-body--matrix" standardActions={{ onAdd: () => addTo(null) }} summary={{ text: summary }}>
       <div ref={root} className="vs-matrix" data-view="matrix">

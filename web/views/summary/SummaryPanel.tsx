@@ -90,7 +90,7 @@ function Content({ m }: { readonly m: SummaryModel }) {
       <Figures m={m} />
       <DueToday m={m} />
       {/* The week summary card joins here once the assistant is built. */}
-      {m.lockedOut ? <p className="sum-locked">{tt('lock.excluded')} <InfoTip name={tt('lock.excluded')} text={tt('lock.excludedTip')} /></p> : null}
+      {m.lockedOut ? <p className="sum-locked">{tt('lock.excluded')} <InfoTip name="lock.excluded" text={tt('lock.excludedTip')} /></p> : null}
     </>
   );
 }

@@ -68,7 +68,8 @@ export function TaskBar(p: ShapeProps & { readonly box: BarBox }) {
   );
 }
 
-export function TaskMarker(p: ShapeProps & { readonly box: MarkerBox }) {
+/** `room`: the width from the title's start to the canvas's end, where the title ends with an ellipsis. */
+export function TaskMarker(p: ShapeProps & { readonly box: MarkerBox; readonly room?: number }) {
   const { tt, fmt } = useI18n();
   const { line, box } = p;
   const label = [tt('tl.dueMarker', { title: line.task.title, date: fmt.date(line.item.end, 'short') }), ...stateText(line, tt)].join(', ');
@@ -82,7 +83,7 @@ export function TaskMarker(p: ShapeProps & { readonly box: MarkerBox }) {
       aria-hidden={p.ghost ? true : undefined} tabIndex={p.ghost ? -1 : (p.tabIndex ?? -1)}
       onPointerDown={p.onPointerDown} onPointerMove={p.onPointerMove} onPointerUp={p.onPointerUp} onPointerCancel={p.onPointerCancel} onKeyDown={p.onKeyDown} onClick={p.onClick} onContextMenu={p.onContextMenu} onFocus={p.onFocus}>
       <span className="milestone" aria-hidden="true" />
-      <span className="tl-marker__title" style={protoStyle('views.89f9cb69', [box.titleX - box.x])}>
+      <span className="tl-marker__title" style={{ ...protoStyle('views.89f9cb69', [box.titleX - box.x]), maxWidth: p.room === undefined ? undefined : Math.max(0, p.room) }}>
         <bdi dir="auto">{line.task.title}</bdi>
         {overdue ? <span className="badge badge--danger">{tt('due.overdue')}</span> : null}
       </span>
