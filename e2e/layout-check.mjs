@@ -129,6 +129,16 @@ function measure() {
     }
   }
 
+  const ellipsizedWithin = (from, el, box) => {
+    for (let e = from; e && e !== el; e = e.parentElement) {
+      const s = style(e);
+      if (clips(s, 'x') && s.textOverflow === 'ellipsis' && !/flex|grid/.test(s.display)) {
+        const r = e.getBoundingClientRect();
+        return r.left >= box.left - SLACK && r.right <= box.right + SLACK;
+      }
+    }
+    return false;
+  };
   // Whether some text inside crosses the box's inline edges: drawn in part, cut mid-glyph.
   // Text wholly past the edge (a time range's far end) is out of view, not cut.
   const cutsText = (el, box) => {
@@ -136,6 +146,8 @@ function measure() {
     const r = document.createRange();
     for (let n = walk.nextNode(), seen = 0; n && seen < 400; n = walk.nextNode(), seen++) {
       if (!n.data.trim()) continue;
+      // A range measures the whole text: an ellipsis box inside that ends within the edge draws it whole.
+      if (ellipsizedWithin(n.parentElement, el, box)) continue;
       r.selectNodeContents(n);
       for (const t of r.getClientRects()) {
         if (t.bottom <= box.top || t.top >= box.bottom || t.width === 0) continue;
