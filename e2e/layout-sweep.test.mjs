@@ -136,15 +136,17 @@ describe('the layout at 2,000 tasks', () => {
         await clickWhenReady('.nav-item[data-arg="workspace"]');
         await clickWhenReady('[data-nav-id="l_work"] .nav-row__name');
         await ready('.ws-list h1', 'the list page');
+        await ready('#task-l_work_1', 'the list\'s rows');
         await s.screenshot(`sweep-list-${mode}.png`);
         // Each list's counts stay on one line of their own, and the names keep room to be read.
         const rows = await s.exec(`return [...document.querySelectorAll('.ws-nav .nav-row')].filter((r) => r.querySelector('.nav-row__meta')).map((r) => ({
           name: r.querySelector('.nav-row__name').getBoundingClientRect().width,
           lines: [...r.querySelectorAll('.nav-row__meta')].map((m) => m.getClientRects().length),
-          tall: [...r.querySelectorAll('.nav-row__meta')].some((m) => m.getBoundingClientRect().height > r.getBoundingClientRect().height) }))`);
+          tall: [...r.querySelectorAll('.nav-row__meta')].some((m) => m.getBoundingClientRect().height > r.getBoundingClientRect().height),
+          spills: r.scrollWidth > r.clientWidth + 1 }))`);
         assert.ok(rows.length >= LISTS.length, `rows: ${rows.length}`);
         for (const row of rows) {
-          assert.ok(row.lines.every((n) => n === 1) && !row.tall, JSON.stringify(row));
+          assert.ok(row.lines.every((n) => n === 1) && !row.tall && !row.spills, JSON.stringify(row));
           assert.ok(row.name >= 40, JSON.stringify(row));
         }
         await clickWhenReady('#task-l_work_1');
