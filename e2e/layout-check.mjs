@@ -129,6 +129,16 @@ function measure() {
     }
   }
 
+  const innerClip = (from, el) => {
+    const out = { left: -Infinity, right: Infinity, top: -Infinity, bottom: Infinity };
+    for (let e = from; e && e !== el; e = e.parentElement) {
+      const s = style(e);
+      const b = e.getBoundingClientRect();
+      if (clips(s, 'x')) Object.assign(out, { left: Math.max(out.left, b.left), right: Math.min(out.right, b.right) });
+      if (clips(s, 'y')) Object.assign(out, { top: Math.max(out.top, b.top), bottom: Math.min(out.bottom, b.bottom) });
+    }
+    return out;
+  };
   const ellipsizedWithin = (from, el, box) => {
     for (let e = from; e && e !== el; e = e.parentElement) {
       const s = style(e);
@@ -149,8 +159,12 @@ function measure() {
       // A range measures the whole text: an ellipsis box inside that ends within the edge draws it whole.
       if (ellipsizedWithin(n.parentElement, el, box)) continue;
       r.selectNodeContents(n);
-      for (const t of r.getClientRects()) {
-        if (t.bottom <= box.top || t.top >= box.bottom || t.width === 0) continue;
+      const inner = innerClip(n.parentElement, el);
+      for (const whole of r.getClientRects()) {
+        // Only the part that boxes inside the element let through is drawn.
+        const t = { left: Math.max(whole.left, inner.left), right: Math.min(whole.right, inner.right), top: Math.max(whole.top, inner.top), bottom: Math.min(whole.bottom, inner.bottom) };
+        t.width = t.right - t.left;
+        if (t.bottom <= box.top || t.top >= box.bottom || t.width <= 0) continue;
         if ((t.left < box.right - SLACK && t.right > box.right + SLACK) || (t.left < box.left - SLACK && t.right > box.left + SLACK)) return n.data.trim().slice(0, 60);
       }
     }
