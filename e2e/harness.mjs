@@ -8,6 +8,7 @@ import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { inflateSync } from 'node:zlib';
+import { checkLayout } from './layout-check.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 export const binary = process.env.NIVORA_E2E_BINARY ?? join(root, 'build/host/host/nivora-e2e');
@@ -339,6 +340,8 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
       mkdirSync(artifacts, { recursive: true });
       const bytes = Buffer.from(png, 'base64');
       writeFileSync(join(artifacts, name), bytes);
+      // Every picture a test takes is also measured: what it shows must not be broken.
+      await checkLayout(session, name);
       return bytes;
     },
     async stop() {

@@ -3,6 +3,7 @@
 import { useRef, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { routesFor } from '../../app/route-table';
+import { CountBadge } from '../kit/badges';
 import { NavItem } from '../kit/NavItem';
 import { useDomRoving } from '../kit/dom-roving';
 import { useUiState } from './app-hooks';
@@ -55,7 +56,7 @@ export function NavSidebar(p: NavSidebarProps) {
           act={entry.act}
           arg={d.id}
           cls={notes.length > 0 ? 'is-gated' : undefined}
-          end={count > 0 ? <span className="count-badge count-badge--danger">{count}</span> : false}
+          end={count > 0 ? <CountBadge n={count} tone="danger" /> : false}
           onClick={() => p.onActivate(entry)}
         />
     );

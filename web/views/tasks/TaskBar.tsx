@@ -71,11 +71,16 @@ export function TaskBar(p: ShapeProps & { readonly box: BarBox }) {
   );
 }
 
-export function TaskMarker(p: ShapeProps & { readonly box: MarkerBox }) {
+/**
+ * `canvasWidth`: the title stays on the canvas: it starts at the canvas's start when the marker is
+ * before it, and ends with an ellipsis at its end.
+ */
+export function TaskMarker(p: ShapeProps & { readonly box: MarkerBox; readonly canvasWidth?: number }) {
   const { tt, fmt } = useI18n();
   const { line, box } = p;
   const label = [tt('tl.dueMarker', { title: line.task.title, date: fmt.date(line.item.end, 'short') }), ...stateText(line, tt)].join(', ');
   const overdue = line.task.dueState === 'overdue' && line.task.status !== 'done';
+  const titleX = p.canvasWidth === undefined ? box.titleX : Math.max(0, box.titleX);
   return (
     <button type="button" id={p.ghost ? undefined : markerElementId(line.id)} data-task-id={p.ghost ? undefined : line.id}
       className={classNames('tl-marker', 'tl-shape', line.task.status === 'done' && 'is-done', overdue && 'is-overdue',
@@ -85,7 +90,7 @@ export function TaskMarker(p: ShapeProps & { readonly box: MarkerBox }) {
       aria-hidden={p.ghost ? true : undefined} tabIndex={p.ghost ? -1 : (p.tabIndex ?? -1)}
       onPointerDown={p.onPointerDown} onPointerMove={p.onPointerMove} onPointerUp={p.onPointerUp} onPointerCancel={p.onPointerCancel} onPointerLeave={p.onPointerLeave} onClickCapture={p.onClickCapture} onKeyDown={p.onKeyDown} onClick={p.onClick} onContextMenu={p.onContextMenu} onFocus={p.onFocus}>
       <span className="milestone" aria-hidden="true" />
-      <span className="tl-marker__title" style={protoStyle('views.89f9cb69', [box.titleX - box.x])}>
+      <span className="tl-marker__title" style={{ ...protoStyle('views.89f9cb69', [titleX - box.x]), maxWidth: p.canvasWidth === undefined ? undefined : Math.max(0, p.canvasWidth - titleX) }}>
         <bdi dir="auto">{line.task.title}</bdi>
         {overdue ? <span className="badge badge--danger">{tt('due.overdue')}</span> : null}
       </span>

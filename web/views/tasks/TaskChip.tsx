@@ -79,7 +79,7 @@ export function TaskChip({ task, state = {}, onOpen, onMenu, onKeyDown, drag }: 
     >
       {task.status === 'done' ? <Icon name="act.check" size="xs" /> : task.dueState === 'overdue' ? <Icon name="field.overdue" size="xs" /> : null}
       {time !== null ? <span className="task-chip__time">{time}</span> : null}
-      <span className="task-chip__title"><UserText>{task.title}</UserText></span>
+      <span className="task-chip__title" dir="auto"><UserText>{task.title}</UserText></span>
     </div>
   );
 }

@@ -199,7 +199,7 @@ export const TaskRow = memo(function TaskRow(p: TaskRowProps) {
       <span className="task-row__main" onClick={clickMain}>
         {state.renaming
           ? <RenameField value={task.title} label={tt('common.rename')} onCommit={(t) => on.onRename(task.id, t)} onCancel={() => on.onCancelRename(task.id)} />
-          : <span className="task-row__title"><UserText>{task.title}</UserText></span>}
+          : <span className="task-row__title" dir="auto"><UserText>{task.title}</UserText></span>}
         <span className="task-row__meta" id={descId}>
           <TaskMetaLine facts={metaFactsOf(task, p.meta)} density={state.density === 'compact' ? 'compact' : 'comfortable'} />
         </span>

@@ -50,7 +50,7 @@ function Shape({ line, top, p, ghost = false }: { readonly line: TaskLine; reado
   const common = { line: shown, top, selected: p.selectedId === line.id, dragging, ghost, ...handlers };
   const el = shown.item.kind === 'bar'
     ? <TaskBar {...common} box={barBox(w, shown.item.start, shown.item.end)} />
-    : <TaskMarker {...common} box={markerBox(w, shown.item.end)} />;
+    : <TaskMarker {...common} box={markerBox(w, shown.item.end)} canvasWidth={w.width} />;
   return el;
 }
 
