@@ -19,7 +19,7 @@ import { hasV1Data } from '../../../backup/v1-import-job';
 
 const ERRORS: Partial<Record<NonNullable<BackupState['result']>, string>> = {
   invalid: 'backup.restoreError', tooLarge: 'backup.tooLarge', newer: 'backup.newerVersion', backupFirstFailed: 'backup.notChanged',
-  restoreFailed: 'backup.restoreFailed', exportFailed: 'backup.exportError',
+  restoreFailed: 'backup.restoreFailed', restoreRefused: 'backup.restoreFailed', exportFailed: 'backup.exportError',
 };
 
 export function useBackupState(controller: BackupController): BackupState {
