@@ -11,6 +11,9 @@ import { detectBackupFormat, valueBudgetFor, type RestoreFacts } from './backup-
 import { restoreData, type RestoreRepos, type RestoreResult } from './restore';
 import type { LegacyConversion } from './legacy-export';
 import { ensureDeviceId } from '../app/boot-steps';
+import { holdsOwnData } from '../app/onboarding-gate';
+import { settledRecords } from '../app/settled-records';
+import { startV1Import } from './import-session';
 
 export const maxBackupBytes = K.serverRestoreBodyMaxMb * 1024 * 1024;
 /** The limits a backup file is read under: whatever the export writes within the byte limit is read back. */
@@ -111,6 +114,25 @@ function createController(app: AppContainer) {
     }
   }
 
+  const closeOverlay = () => { if (!busy) app.ui.patch({ overlay: null }); };
+  // Without a reading of the store, its data is taken to be the user's: the import then asks.
+  const holdsData = async (): Promise<boolean> => {
+    const records = await settledRecords(app.readModel);
+    return records === null || holdsOwnData(records);
+  };
+
+  /** The export-first step of a replacing action: false (and the page says nothing changed) unless it saved. */
+  async function exportFirst(): Promise<boolean> {
+    const first = await runExport();
+    if (first.status === 'saved') {
+      set({ exported: { name: first.name, path: first.path } });
+      return true;
+    }
+    app.ui.patch({ overlay: null });
+    set({ result: 'backupFirstFailed' });
+    return false;
+  }
+
   const runExport = (): Promise<ExportOutcome> => (repos && files.saveBackup
     ? exportBackup({ repos, saveBackup: files.saveBackup, now, appVersion: buildInfo.version, source })
     : Promise.resolve({ status: 'failed', error: 'no open source' }));
@@ -162,14 +184,7 @@ function createController(app: AppContainer) {
     confirmRestore: (backupFirst: boolean) => once(async () => {
       const held = store.getState().file;
       if (!held || !repos) return;
-      if (backupFirst) {
-        const first = await runExport();
-        if (first.status !== 'saved') {
-          app.ui.patch({ overlay: null });
-          return set({ result: 'backupFirstFailed' });
-        }
-        set({ exported: { name: first.name, path: first.path } });
-      }
+      if (backupFirst && !(await exportFirst())) return;
       set({ restoring: true });
       const outcome = await restoreFromFile({ repos, raw: held.raw, now, synced: await synced(), legacy: legacy() });
       set({ restoring: false });
@@ -187,7 +202,18 @@ function createController(app: AppContainer) {
         set({ file: null, result: outcome.status });
       }
     }),
-    cancelRestore: () => { if (!busy) app.ui.patch({ overlay: null }); },
+    cancelRestore: closeOverlay,
+    cancelImport: closeOverlay,
+    /** The 1.x import replaces the store's content: asked first, unless there is nothing of the user's to lose. */
+    askImport: () => once(async () => {
+      if (await holdsData()) app.ui.patch({ overlay: { type: 'importConfirm' } });
+      else startV1Import(app);
+    }),
+    confirmImport: (backupFirst: boolean) => once(async () => {
+      if (backupFirst && !(await exportFirst())) return;
+      app.ui.patch({ overlay: null });
+      startV1Import(app);
+    }),
     retryRestore: () => {
       if (busy || !store.getState().file) return;
       set({ result: null });
