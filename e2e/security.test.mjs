@@ -8,11 +8,12 @@
 // Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, press, pressOnWindow, startDisplay, startSession, x11On, xWindowOf,
 } from './harness.mjs';
+import { answerFileDialog } from './file-dialog.mjs';
 
 const locale = { LANG: 'C.UTF-8', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '' };
 const PIN_ARABIC = '١٢٣٤٥٦٧٨';
@@ -229,6 +230,23 @@ describe('the app lock', () => {
     assert.equal((await taskTitles()).includes('Secret plans'), false);
     x11('xdotool', ['windowactivate', win]);
     await eventually(() => s.exec('return document.visibilityState === "visible"'), 'the window shown again', 30000);
+  });
+
+  it('asks for the PIN before a backup export while a list is locked', async () => {
+    if (await unlocked()) {
+      await drive(s, 'await automation.app.session.lockNow?.();');
+    }
+    await eventually(async () => (await unlocked()) === false, 'locked', 30000);
+    await drive(s, `automation.app.router.navigate({ view: 'settings', section: 'backup' });`);
+    await eventually(() => s.exec(`const b = document.querySelector('button[data-act="backupExport"]');
+      return b !== null && b.getClientRects().length > 0;`), 'the backup page');
+    await s.click('button[data-act="backupExport"]');
+    // The lock's own dialog comes first; the file is written only once the PIN opened the lists.
+    await unlockWithPin();
+    const target = join(sandbox.dir, 'locked-export.json');
+    await answerFileDialog(display.display, 'Save', target);
+    await eventually(() => existsSync(target), 'the saved backup', 30000);
+    assert.ok(JSON.parse(readFileSync(target, 'utf8')).data.tasks.some((t) => t.title === 'Secret plans'));
   });
 
   it('keeps no file under the data root with the PIN digits', () => {

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { answerFileDialog } from './file-dialog.mjs';
 import { bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 const FIXTURE = readFileSync(new URL('../web/backup/testing/v1-store.sql', import.meta.url), 'utf8');
@@ -47,10 +48,24 @@ describe('the 1.x import', () => {
       return b !== null && !b.disabled && b.getClientRects().length > 0;`), 'the 1.x import row', 30000);
   };
   const screenShown = (what) => s.exec(`return document.querySelector('.boot-progress') !== null && document.body.textContent.includes(arguments[0])`, [what]);
+  const confirmShown = () => s.exec('return document.querySelector(\'[data-dialog="import-confirm"] [data-act="importReplace"]\') !== null');
+  // A store that holds the user's data asks first; replaced here without the export first (a second save dialog).
+  const replaceWithoutExport = async () => {
+    await s.click('[data-dialog="import-confirm"] [data-act="backupFirst"]');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="import-confirm"] [data-act="backupFirst"]\')?.getAttribute("aria-checked") === "false";'), 'the box cleared');
+    await s.click('[data-dialog="import-confirm"] [data-act="importReplace"]');
+  };
   // Starts the import with the store's write lock held, and draws the screen while the commit waits.
   const drawWaitingScreen = async (name, title = 'nivora.db') => {
+    // A store that holds the user's data asks first; the lock is taken once the answer is all that is left.
+    const asks = (await drive(s, 'return automation.app.readModel.store.getState().raw.tasks.some((t) => !t.isSample);')) === true;
+    if (asks) {
+      await s.click('button[data-act="backupImportV1"]');
+      await eventually(confirmShown, 'the import confirmation', 15000);
+    }
     const lock = await holdWriteLock(db);
-    await s.click('button[data-act="backupImportV1"]');
+    if (asks) await replaceWithoutExport();
+    else await s.click('button[data-act="backupImportV1"]');
     await eventually(() => screenShown(title), 'the import screen', 15000);
     if (name !== null) await s.screenshot(name);
     return lock;
@@ -124,5 +139,48 @@ describe('the 1.x import', () => {
     await (await drawWaitingScreen('import-ar.png')).release();
     await finishImport();
     assert.ok(existsSync(db));
+  });
+
+  it('asks before the import replaces tasks of the user, and the export taken first holds them', async () => {
+    await reloadWithPrefs(s, { mode: 'light', language: 'en' }, 'document.documentElement.dir === "ltr" && document.querySelector("#root nav.sidenav") !== null', 'the English shell', 30000);
+    await drive(s, `const now = new Date().toISOString();
+      await automation.app.repos.apply([{ kind: 'task.insert', row: { id: 't_mine', listId: 'v1home', title: 'My own task', order: 9 } }], { now, origin: 'command' });
+      await automation.app.readModel.load();`);
+    await openPage();
+    const mine = () => sqlRows(db, "SELECT deleted_at IS NULL AS live FROM tasks WHERE id = 't_mine'");
+    await s.click('button[data-act="backupImportV1"]');
+    await eventually(confirmShown, 'the import confirmation', 15000);
+    assert.equal(await s.exec('return document.querySelector(\'[data-dialog="import-confirm"] .dialog__title\').textContent'), 'Replace everything in this device?');
+    await s.screenshot('import-confirm-light.png');
+    await s.click('[data-dialog="import-confirm"] [data-act="importCancel"]');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="import-confirm"]\') === null'), 'the confirmation closed');
+    assert.equal(await screenShown('nivora.db'), false);
+    assert.deepEqual(mine(), [{ live: 1 }]);
+
+    // Confirmed with the export first: the file holds the task the import then replaces.
+    const target = join(sandbox.dir, 'before-import.json');
+    await s.click('button[data-act="backupImportV1"]');
+    await eventually(confirmShown, 'the import confirmation', 15000);
+    await s.click('[data-dialog="import-confirm"] [data-act="importReplace"]');
+    await answerFileDialog(display.display, 'Save', target);
+    await eventually(() => existsSync(target), 'the export taken first', 30000);
+    assert.ok(JSON.parse(readFileSync(target, 'utf8')).data.tasks.some((t) => t.id === 't_mine' && t.title === 'My own task'));
+    await finishImport();
+    assert.deepEqual(mine(), [{ live: 0 }]);
+  });
+
+  it('draws the import confirmation dark and in Arabic', async () => {
+    for (const [prefs, ready, name] of [
+      [{ mode: 'dark' }, 'document.querySelector("#root nav.sidenav") !== null', 'import-confirm-dark.png'],
+      [{ mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector("#root nav.sidenav") !== null', 'import-confirm-ar.png'],
+    ]) {
+      await reloadWithPrefs(s, prefs, ready, name, 30000);
+      await openPage();
+      await s.click('button[data-act="backupImportV1"]');
+      await eventually(confirmShown, 'the import confirmation', 15000);
+      await s.screenshot(name);
+      await s.click('[data-dialog="import-confirm"] [data-act="importCancel"]');
+      await eventually(() => s.exec('return document.querySelector(\'[data-dialog="import-confirm"]\') === null'), 'the confirmation closed');
+    }
   });
 });

@@ -14,6 +14,12 @@ export function holdsUserData(raw: Pick<ReadModelRaw, 'tasks' | 'projects' | 'li
   return raw.tasks.length > 0 || raw.projects.length > 0 || raw.lists.some((list) => !list.isDefault && !list.deletedAt);
 }
 
+/** Whether the user made any of it: sample records do not count. */
+export function holdsOwnData(raw: Pick<ReadModelRaw, 'tasks' | 'projects' | 'lists'>): boolean {
+  const own = <T extends { readonly isSample: boolean }>(rows: readonly T[]) => rows.filter((r) => !r.isSample);
+  return holdsUserData({ tasks: own(raw.tasks), projects: own(raw.projects), lists: own(raw.lists) });
+}
+
 export function shouldOnboard(facts: OnboardFacts): boolean {
   if (facts.safeMode || facts.holdsData || facts.storeInitialisedAt !== null) return false;
   return facts.storage.keys('nivora.pref.').length === 0;

@@ -29,9 +29,18 @@ export type RestoreFacts = {
   readonly rehomed: number;
 };
 
-/** Whether the JSON text holds more than `max` values, counted without parsing it. */
-export function scanJsonText(text: string, max: number): boolean {
+/** Deeper than this, a backup's text is refused: no record the program writes nests near it, and the checks walk by recursion. */
+export const maxJsonDepth = 100;
+
+/** The value budget for a text of at most `maxBytes`: a value costs at least two bytes, so every text within the byte limit fits. */
+export const valueBudgetFor = (maxBytes: number): number => Math.max(boundedParseBudget, Math.ceil(maxBytes / 2) + 1);
+
+/** The first limit the JSON text breaks, found without parsing it: more than `maxValues` values, or containers nested deeper than `maxDepth`. */
+export function scanJsonText(text: string, limits: { readonly maxValues?: number; readonly maxDepth?: number }): 'values' | 'depth' | null {
+  const maxValues = limits.maxValues ?? Infinity;
+  const maxDepth = limits.maxDepth ?? Infinity;
   let values = 1;
+  let depth = 0;
   let inString = false;
   for (let i = 0; i < text.length; i += 1) {
     const c = text.charCodeAt(i);
@@ -41,10 +50,15 @@ export function scanJsonText(text: string, max: number): boolean {
       continue;
     }
     if (c === 0x22) inString = true;
-    else if (c === 0x2c || c === 0x5b || c === 0x7b) values += 1; // , [ {
-    if (values > max) return true;
+    else if (c === 0x2c) values += 1; // ,
+    else if (c === 0x5b || c === 0x7b) { // [ {
+      values += 1;
+      depth += 1;
+      if (depth > maxDepth) return 'depth';
+    } else if (c === 0x5d || c === 0x7d) depth -= 1; // ] }
+    if (values > maxValues) return 'values';
   }
-  return false;
+  return null;
 }
 
 /** safeParse that stops collecting issues after `maxIssues`. */
@@ -132,11 +146,22 @@ function repair(data: BackupTables): { data: BackupTables; dropped: number; repa
   return { data: out, dropped, reparented, rehomed };
 }
 
+// The store's own unique rules: one tag per name, one dependency per pair. A file that breaks
+// them is refused here, before the user confirms, not by the store after it.
+function refuseDuplicates(data: BackupTables): void {
+  const unique = (rows: readonly BackupRecord[], key: (r: BackupRecord) => string) => new Set(rows.map(key)).size === rows.length;
+  if (!unique(data.tags, (t) => String(t.name))) throw invalid();
+  if (!unique(data.dependencies, (d) => `${String(d.predecessorId)}\u0000${String(d.successorId)}`)) throw invalid();
+}
+
 function parseText(text: string, limits: { maxBytes?: number; maxValues?: number }): unknown {
+  // Over a size limit is its own refusal: the file may well be a backup, just too big to read here.
   if (limits.maxBytes !== undefined) {
-    if (text.length > limits.maxBytes || new TextEncoder().encode(text).length > limits.maxBytes) throw invalid();
+    if (text.length > limits.maxBytes || new TextEncoder().encode(text).length > limits.maxBytes) throw new BackupError('too_large');
   }
-  if (limits.maxValues !== undefined && scanJsonText(text, limits.maxValues)) throw invalid();
+  const broken = scanJsonText(text, { maxValues: limits.maxValues, maxDepth: maxJsonDepth });
+  if (broken === 'values') throw new BackupError('too_large');
+  if (broken === 'depth') throw invalid();
   try {
     return JSON.parse(text) as unknown;
   } catch {
@@ -161,6 +186,7 @@ export function detectBackupFormat(input: string | object, o: DetectOptions = {}
   if (!head.success) throw invalid();
   const shared = checkTables(value.sharedSnapshot);
   const fixed = repair(checkTables(value.data));
+  refuseDuplicates(fixed.data);
   const doc: BackupDocument = { ...head.data, format: 'nivora-backup', app: 'nivora', data: fixed.data, sharedSnapshot: shared };
   const counts = Object.fromEntries(writtenTableKeys.map((k) => [k, fixed.data[k].length])) as Record<BackupTableKey, number>;
   return {

@@ -7,15 +7,21 @@ import { K } from '../core/k';
 import type { AppContainer } from '../app/app';
 import { buildInfo } from '../app/build-info';
 import { backupBytes, backupFileName, buildBackup, type BackupRepos, type BackupSource } from './backup-document';
-import { boundedParseBudget, detectBackupFormat, type RestoreFacts } from './backup-check';
+import { detectBackupFormat, valueBudgetFor, type RestoreFacts } from './backup-check';
 import { restoreData, type RestoreRepos, type RestoreResult } from './restore';
 import type { LegacyConversion } from './legacy-export';
 import { ensureDeviceId } from '../app/boot-steps';
+import { holdsOwnData } from '../app/onboarding-gate';
+import { settledRecords } from '../app/settled-records';
+import { startV1Import } from './import-session';
 
 export const maxBackupBytes = K.serverRestoreBodyMaxMb * 1024 * 1024;
+/** The limits a backup file is read under: whatever the export writes within the byte limit is read back. */
+export const restoreLimits = { maxBytes: maxBackupBytes, maxValues: valueBudgetFor(maxBackupBytes) } as const;
 
 export type BackupResult =
-  | 'exporting' | 'exported' | 'exportFailed' | 'validating' | 'invalid' | 'tooLarge' | 'newer' | 'backupFirstFailed' | 'restoreFailed' | 'restored';
+  | 'exporting' | 'exported' | 'exportFailed' | 'validating' | 'invalid' | 'tooLarge' | 'newer' | 'backupFirstFailed' | 'restoreFailed'
+  | 'restoreRefused' | 'restored';
 
 export type BackupState = {
   readonly result: BackupResult | null;
@@ -34,11 +40,14 @@ export type ExportOutcome =
 
 export type RestoreOutcome =
   | { readonly status: 'restored'; readonly result: RestoreResult }
-  | { readonly status: 'invalid' | 'newer' }
-  | { readonly status: 'failed'; readonly error: string };
+  | { readonly status: 'invalid' | 'newer' | 'tooLarge' }
+  /** `lasting`: the store refused the data itself, so the same file fails the same way again. */
+  | { readonly status: 'failed'; readonly error: string; readonly lasting: boolean };
 
 type SaveBackup = (name: string, bytes: Uint8Array) => Promise<{ status: 'saved'; path: string } | { status: 'cancelled' }>;
 const messageOf = (e: unknown) => (e instanceof Error ? e.message : String(e));
+// Store refusals of the data itself: a retry of the same file meets them again.
+const LASTING_CODES = new Set(['unique', 'foreign_key', 'check', 'not_null', 'constraint', 'duplicate', 'conflict', 'invalid_argument']);
 
 export async function exportBackup(o: { repos: BackupRepos; saveBackup: SaveBackup; now: () => Date; appVersion: string; source: BackupSource }): Promise<ExportOutcome> {
   const now = o.now();
@@ -60,12 +69,15 @@ export async function exportBackup(o: { repos: BackupRepos; saveBackup: SaveBack
 
 export async function restoreFromFile(o: { repos: RestoreRepos; raw: string; now: () => Date; synced: boolean; legacy?: LegacyConversion }): Promise<RestoreOutcome> {
   try {
-    const result = await restoreData(o.repos, o.raw, { ...o.legacy, now: o.now().toISOString(), synced: o.synced, maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
+    const result = await restoreData(o.repos, o.raw, { ...o.legacy, now: o.now().toISOString(), synced: o.synced, ...restoreLimits });
     return { status: 'restored', result };
   } catch (error) {
     const code = (error as { code?: unknown } | null)?.code;
-    if (error instanceof Error && error.name === 'BackupError' && (code === 'invalid' || code === 'newer')) return { status: code };
-    return { status: 'failed', error: messageOf(error) };
+    if (error instanceof Error && error.name === 'BackupError') {
+      if (code === 'invalid' || code === 'newer') return { status: code };
+      if (code === 'too_large') return { status: 'tooLarge' };
+    }
+    return { status: 'failed', error: messageOf(error), lasting: typeof code === 'string' && LASTING_CODES.has(code) };
   }
 }
 
@@ -100,6 +112,25 @@ function createController(app: AppContainer) {
     } catch {
       return app.source.kind !== 'device';
     }
+  }
+
+  const closeOverlay = () => { if (!busy) app.ui.patch({ overlay: null }); };
+  // Without a reading of the store, its data is taken to be the user's: the import then asks.
+  const holdsData = async (): Promise<boolean> => {
+    const records = await settledRecords(app.readModel);
+    return records === null || holdsOwnData(records);
+  };
+
+  /** The export-first step of a replacing action: false (and the page says nothing changed) unless it saved. */
+  async function exportFirst(): Promise<boolean> {
+    const first = await runExport();
+    if (first.status === 'saved') {
+      set({ exported: { name: first.name, path: first.path } });
+      return true;
+    }
+    app.ui.patch({ overlay: null });
+    set({ result: 'backupFirstFailed' });
+    return false;
   }
 
   const runExport = (): Promise<ExportOutcome> => (repos && files.saveBackup
@@ -142,24 +173,18 @@ function createController(app: AppContainer) {
       let raw: string;
       try {
         raw = new TextDecoder('utf-8', { fatal: true }).decode(picked.bytes);
-        const { facts } = detectBackupFormat(raw, { ...legacy(), maxBytes: maxBackupBytes, maxValues: boundedParseBudget });
+        const { facts } = detectBackupFormat(raw, { ...legacy(), ...restoreLimits });
         set({ checking: null, file: { name: picked.name, raw, facts }, result: null });
         app.ui.patch({ overlay: { type: 'restoreConfirm' } });
       } catch (error) {
-        set({ checking: null, result: (error as { code?: unknown }).code === 'newer' ? 'newer' : 'invalid' });
+        const code = (error as { code?: unknown }).code;
+        set({ checking: null, result: code === 'newer' ? 'newer' : code === 'too_large' ? 'tooLarge' : 'invalid' });
       }
     }),
     confirmRestore: (backupFirst: boolean) => once(async () => {
       const held = store.getState().file;
       if (!held || !repos) return;
-      if (backupFirst) {
-        const first = await runExport();
-        if (first.status !== 'saved') {
-          app.ui.patch({ overlay: null });
-          return set({ result: 'backupFirstFailed' });
-        }
-        set({ exported: { name: first.name, path: first.path } });
-      }
+      if (backupFirst && !(await exportFirst())) return;
       set({ restoring: true });
       const outcome = await restoreFromFile({ repos, raw: held.raw, now, synced: await synced(), legacy: legacy() });
       set({ restoring: false });
@@ -171,12 +196,24 @@ function createController(app: AppContainer) {
         app.feedback.toast({ tone: 'success', icon: 'data.restore', key: 'backup.restored', params: { count: result.restoredBy.tasks } });
         if (result.sharedSkipped > 0) app.feedback.toast({ tone: 'success', key: 'backup.sharedSkipped', params: { n: result.sharedSkipped } });
       } else if (outcome.status === 'failed') {
-        set({ result: 'restoreFailed' });
+        // A lasting refusal drops the file: "Try again" would only replay it.
+        set(outcome.lasting ? { file: null, result: 'restoreRefused' } : { result: 'restoreFailed' });
       } else {
         set({ file: null, result: outcome.status });
       }
     }),
-    cancelRestore: () => { if (!busy) app.ui.patch({ overlay: null }); },
+    cancelRestore: closeOverlay,
+    cancelImport: closeOverlay,
+    /** The 1.x import replaces the store's content: asked first, unless there is nothing of the user's to lose. */
+    askImport: () => once(async () => {
+      if (await holdsData()) app.ui.patch({ overlay: { type: 'importConfirm' } });
+      else startV1Import(app);
+    }),
+    confirmImport: (backupFirst: boolean) => once(async () => {
+      if (backupFirst && !(await exportFirst())) return;
+      app.ui.patch({ overlay: null });
+      startV1Import(app);
+    }),
     retryRestore: () => {
       if (busy || !store.getState().file) return;
       set({ result: null });

@@ -33,10 +33,10 @@ const ALL_EVENTS = { limit: Number.MAX_SAFE_INTEGER };
 
 /** Everything a backup or a restore reads from the store, all reads side by side; what tasks carry is read for all of them at once. */
 export async function readStoreContents(repos: BackupRepos) {
-  const [lists, projects, tasks, tags, memberships, listProjects, timeEntries, dependencies, templates, smartLists, events, locks, rowShares, shares] =
+  const [lists, projects, tasks, allTags, memberships, listProjects, timeEntries, allDependencies, templates, smartLists, events, locks, rowShares, shares] =
     await Promise.all([
-      repos.lists.list(), repos.projects.list(), repos.tasks.listAll(), repos.tags.list(), repos.tasks.memberships(),
-      repos.projects.memberships(), repos.timeEntries.listSince(EPOCH), repos.dependencies.list(), repos.templates.list(),
+      repos.lists.list(), repos.projects.list(), repos.tasks.listAll(), repos.tags.list({ includeDeleted: true }), repos.tasks.memberships(),
+      repos.projects.memberships(), repos.timeEntries.listSince(EPOCH), repos.dependencies.list({ includeDeleted: true }), repos.templates.list(),
       repos.smartLists.list(), repos.activity.listRecent({}, ALL_EVENTS), repos.locks.list(), repos.shares.rowShares(), repos.shares.list(),
     ]);
   const taskIds = tasks.map((t) => t.id);
@@ -46,7 +46,12 @@ export async function readStoreContents(repos: BackupRepos) {
   // In task order, each task's rows in the order its own list gives them.
   const inTaskOrder = <T>(byTask: ReadonlyMap<string, readonly T[]>): T[] => taskIds.flatMap((id) => byTask.get(id) ?? []);
   return {
-    lists, projects, tasks, tags, memberships, listProjects, dependencies, templates, smartLists, events, locks, rowShares, shares,
+    lists, projects, tasks, memberships, listProjects, templates, smartLists, events, locks, rowShares, shares,
+    tags: allTags.filter((t) => t.deletedAt === null),
+    dependencies: allDependencies.filter((d) => d.deletedAt === null),
+    // Removed rows still hold their tag name and dependency pair: a restore must not write a second one.
+    removedTags: allTags.filter((t) => t.deletedAt !== null),
+    removedDependencies: allDependencies.filter((d) => d.deletedAt !== null),
     timeEntries: timeEntries.filter((e) => e.deletedAt === null),
     comments: inTaskOrder(comments),
     attachments: inTaskOrder(attachments),

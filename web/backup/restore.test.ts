@@ -7,6 +7,8 @@ import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { createRepositories, type Repositories } from '../store/repos/repositories';
 import { backupBytes, buildBackup } from './backup-document';
 import { restoreData } from './restore';
+import { restoreLimits } from './backup-controller';
+import { boundedParseBudget, detectBackupFormat, scanJsonText } from './backup-check';
 
 let harness: Harness;
 const NOW = '2026-03-01T10:00:00.000Z';
@@ -140,6 +142,8 @@ describe('backup and restore', () => {
   const valid = () => ({ format: 'nivora-backup', version: 2, app: 'nivora', appVersion: '2.0.0', schema: 26, exportedAt: NOW, data: {
     lists: [{ id: 'l1', title: 'L', color: null, order: 0, parentId: null, dueDate: null, isDefault: true, isSample: false, extra: {}, createdAt: NOW, updatedAt: NOW, deletedAt: null }],
   } });
+  const tag = (id: string, name: string) => ({ id, name, color: null, isSample: false, extra: {}, updatedAt: NOW, deletedAt: null });
+  const dependency = (id: string, predecessorId: string, successorId: string) => ({ id, predecessorId, successorId, createdAt: NOW, updatedAt: NOW, deletedAt: null });
   const task = (id: string, extra: Record<string, unknown> = {}) => ({
     id, listId: 'l1', parentId: null, title: id, status: 'todo', importance: 'none', urgency: 'none', effort: 1, order: 0, createdAt: NOW, updatedAt: NOW, ...extra,
   });
@@ -147,17 +151,57 @@ describe('backup and restore', () => {
   it.each([
     ['not JSON', () => '{"format":', 'invalid'],
     ['a list', () => '[]', 'invalid'],
-    ['one byte over the size', () => JSON.stringify(valid()).padEnd(101, ' '), 'invalid', 100],
+    ['one byte over the size, as too large', () => JSON.stringify(valid()).padEnd(101, ' '), 'too_large', 100],
     ['version 1', () => JSON.stringify({ ...valid(), version: 1 }), 'invalid'],
     ['version 3, even malformed', () => JSON.stringify({ format: 'nivora-backup', version: 3 }), 'newer'],
     ['schema 27', () => JSON.stringify({ ...valid(), schema: 27 }), 'newer'],
     ['a task of an unknown status', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('t1', { status: 'maybe' })] } }), 'invalid'],
     ['tasks without a list', () => JSON.stringify({ ...valid(), data: { tasks: [task('t1')] } }), 'invalid'],
+    // What the store's unique rules and the checks' recursion would refuse only after the user confirmed.
+    ['two tags of one name', () => JSON.stringify({ ...valid(), data: { ...valid().data, tags: [tag('g1', 'home'), tag('g2', 'home')] } }), 'invalid'],
+    ['two dependencies of one pair', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('ta'), task('tb')],
+      dependencies: [dependency('d1', 'ta', 'tb'), dependency('d2', 'ta', 'tb')] } }), 'invalid'],
+    ['a list extra nested 300,000 deep', () => JSON.stringify(valid()).replace('"extra":{}', `"extra":${'{"a":'.repeat(300_000)}1${'}'.repeat(300_000)}`), 'invalid'],
+    // Dates that do not exist.
+    ['a due date of 31 February', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('t1', { dueDate: '2026-02-31' })] } }), 'invalid'],
+    ['a start date of 29 February in a common year', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('t1', { startDate: '2025-02-29' })] } }), 'invalid'],
   ])('refuses %s and leaves the store as it was', async (_label, input, code, maxBytes?: number) => {
     const { db, repos } = await seeded();
     const before = await titles(db);
     await expect(restoreData(repos, input(), { now: LATER, synced: false, ...(maxBytes ? { maxBytes } : {}) })).rejects.toMatchObject({ code });
     expect(await titles(db)).toEqual(before);
+  });
+
+  // The store keeps a removed tag's name and a removed dependency's pair: a backup row that shares
+  // them is written under the store's id instead of failing the whole restore on a unique rule.
+  it.each([
+    ['a tag named like a removed one', async (repos: Repositories) => repos.tags.remove((await repos.tags.createTag('errands')).id),
+      "SELECT name || ' ' || (deleted_at IS NULL) AS row FROM tags WHERE name = 'errands'", ['errands 1']],
+    ['a dependency the store holds under another id', async (repos: Repositories) => void (await repos.dependencies.link('ta', 'tb')),
+      "SELECT (deleted_at IS NULL) || ' ' || COUNT(*) AS row FROM task_dependencies", ['1 1']],
+    ['a dependency the store removed under another id', async (repos: Repositories) => void (await repos.dependencies.unlink((await repos.dependencies.link('ta', 'tb')).id)),
+      "SELECT (deleted_at IS NULL) || ' ' || COUNT(*) AS row FROM task_dependencies", ['1 1']],
+  ])('restores %s', async (_label, before, query, rows) => {
+    const { db, repos } = await seeded();
+    await repos.tasks.create({ id: 'ta', listId: 'l1', title: 'A' });
+    await repos.tasks.create({ id: 'tb', listId: 'l1', title: 'B' });
+    await before(repos);
+    const doc = { ...valid(), data: { ...valid().data, tasks: [task('ta'), task('tb')], taskLists: [{ taskId: 'ta', listId: 'l1', order: 0 }], tags: [tag('g9', 'errands')], taskTags: [{ taskId: 'ta', tagId: 'g9' }],
+      dependencies: [dependency('d9', 'ta', 'tb')] } };
+    await restoreData(repos, JSON.stringify(doc), { now: LATER, synced: false });
+    expect((await db.select(query, [])).map((r) => r.row)).toEqual(rows);
+    expect((await repos.tasks.listAll()).find((t) => t.id === 'ta')?.tags.map((t) => t.name)).toEqual(['errands']);
+  });
+
+  // A large store's own export (30,000 tasks, two events each) holds more JSON values than the old
+  // fixed budget of 1.5 M: any text within the byte limit is read. Many small values in one record stand in for many records.
+  it('reads back an export of more values than 1.5 million under the backup page limits', async () => {
+    const { repos } = await seeded();
+    const doc = await buildBackup(repos, meta);
+    const marks = Array.from({ length: 1_600_000 }, () => 0);
+    const backup = JSON.stringify({ ...doc, data: { ...doc.data, lists: doc.data.lists.map((l) => ({ ...l, extra: { marks } })) } });
+    expect(scanJsonText(backup, { maxValues: boundedParseBudget })).toBe('values');
+    expect(detectBackupFormat(backup, restoreLimits).facts.counts.tasks).toBe(2);
   });
 
   it('makes tasks on a parent cycle roots and drops rows whose task is missing', async () => {

@@ -54,6 +54,29 @@ function stampOf(c: StoreContents, o: RestoreOptions): string {
   return newest === null ? o.now : later(o.now, plusMs(newest, 1));
 }
 
+const pairKey = (a: unknown, b: unknown) => `${String(a)}\u0000${String(b)}`;
+
+/**
+ * Backup ids that the store's unique rules send to a row it already has: a tag named like a
+ * removed store tag is that tag brought back, and a dependency on a pair the store holds
+ * under another id is written under that id. Without this the store refuses the whole restore.
+ */
+function heldUnder(c: StoreContents, d: BackupDocument): { tags: Map<string, string>; dependencies: Map<string, string> } {
+  const removedTag = new Map(c.removedTags.map((t) => [t.name, t.id]));
+  const tags = new Map<string, string>();
+  for (const t of d.data.tags) {
+    const held = removedTag.get(String(t.name));
+    if (held !== undefined && held !== t.id) tags.set(String(t.id), held);
+  }
+  const depByPair = new Map([...c.dependencies, ...c.removedDependencies].map((x) => [pairKey(x.predecessorId, x.successorId), x.id]));
+  const dependencies = new Map<string, string>();
+  for (const x of d.data.dependencies) {
+    const held = depByPair.get(pairKey(x.predecessorId, x.successorId));
+    if (held !== undefined && held !== x.id) dependencies.set(String(x.id), held);
+  }
+  return { tags, dependencies };
+}
+
 /** The writes that make the document's data the store's content; reads and writes nothing. */
 export function planRestore(c: StoreContents, d: BackupDocument, o: RestoreOptions): RestorePlan {
   const ch = rowChannel(c.rowShares, c.shares);
@@ -74,7 +97,10 @@ export function planRestore(c: StoreContents, d: BackupDocument, o: RestoreOptio
       merged.add(existing);
     }
   }
+  const heldIds = heldUnder(c, d);
+  for (const [from, to] of heldIds.tags) if (!tagMap.has(from)) tagMap.set(from, to);
   const mapTag = (id: unknown) => tagMap.get(String(id)) ?? String(id);
+  const heldId = (key: BackupTableKey, id: string) => (key === 'tags' ? heldIds.tags : key === 'dependencies' ? heldIds.dependencies : undefined)?.get(id);
 
   // 3. Upserts.
   const upserts: WriteOp[] = [];
@@ -87,7 +113,9 @@ export function planRestore(c: StoreContents, d: BackupDocument, o: RestoreOptio
     const ids = new Set<string>();
     backupIds.set(key, ids);
     for (const raw of d.data[key]) {
-      const row = withoutShare(raw);
+      const bare = withoutShare(raw);
+      const storeId = typeof bare.id === 'string' ? heldId(key, bare.id) : undefined;
+      const row = storeId === undefined ? bare : { ...bare, id: storeId };
       if (typeof row.id === 'string') ids.add(row.id);
       if (key === 'taskLists' || key === 'taskTags') {
         if (written.tasks.has(String(row.taskId))) upsert(key, key === 'taskTags' ? { ...row, tagId: mapTag(row.tagId) } : row);
@@ -99,7 +127,7 @@ export function planRestore(c: StoreContents, d: BackupDocument, o: RestoreOptio
         else if (isShared('lists', row.listId)) sharedSkipped += 1;
         continue;
       }
-      if (key === 'tags' && tagMap.has(String(row.id))) continue;
+      if (key === 'tags' && merged.has(String(tagMap.get(String(bare.id))))) continue;
       if (isShared(storeTableOf[key], row.id) || (BY_TASK.has(key) && isShared('tasks', row.taskId))) {
         sharedSkipped += 1;
         continue;
@@ -113,19 +141,18 @@ export function planRestore(c: StoreContents, d: BackupDocument, o: RestoreOptio
 
   // 4. Links the backup does not hold, of the rows it wrote.
   const removals: WriteOp[] = [];
-  const pair = (a: unknown, b: unknown) => `${String(a)}\u0000${String(b)}`;
-  const heldMemberships = new Set(d.data.taskLists.map((m) => pair(m.taskId, m.listId)));
-  const heldTags = new Set(d.data.taskTags.map((t) => pair(t.taskId, mapTag(t.tagId))));
-  const heldListProjects = new Set(d.data.listProjects.map((l) => pair(l.listId, l.projectId)));
+  const heldMemberships = new Set(d.data.taskLists.map((m) => pairKey(m.taskId, m.listId)));
+  const heldTags = new Set(d.data.taskTags.map((t) => pairKey(t.taskId, mapTag(t.tagId))));
+  const heldListProjects = new Set(d.data.listProjects.map((l) => pairKey(l.listId, l.projectId)));
   for (const m of c.memberships) {
-    if (written.tasks.has(m.taskId) && !heldMemberships.has(pair(m.taskId, m.listId))) removals.push({ kind: 'membership.remove', taskId: m.taskId, listId: m.listId });
+    if (written.tasks.has(m.taskId) && !heldMemberships.has(pairKey(m.taskId, m.listId))) removals.push({ kind: 'membership.remove', taskId: m.taskId, listId: m.listId });
   }
   for (const t of c.tasks) {
     if (!written.tasks.has(t.id)) continue;
-    for (const tag of t.tags) if (!heldTags.has(pair(t.id, tag.id))) removals.push({ kind: 'taskTag.remove', taskId: t.id, tagId: tag.id });
+    for (const tag of t.tags) if (!heldTags.has(pairKey(t.id, tag.id))) removals.push({ kind: 'taskTag.remove', taskId: t.id, tagId: tag.id });
   }
   for (const lp of c.listProjects) {
-    if (written.lists.has(lp.listId) && !heldListProjects.has(pair(lp.listId, lp.projectId))) removals.push({ kind: 'listProject.remove', listId: lp.listId, projectId: lp.projectId });
+    if (written.lists.has(lp.listId) && !heldListProjects.has(pairKey(lp.listId, lp.projectId))) removals.push({ kind: 'listProject.remove', listId: lp.listId, projectId: lp.projectId });
   }
 
   // 5. Tombstones for the store's untagged rows the backup does not hold.

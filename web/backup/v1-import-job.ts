@@ -16,7 +16,15 @@ type V1Option = { readonly detect: () => Promise<unknown>; readonly run: () => P
 const isDetection = (v: unknown): v is V1Detection => typeof v === 'object' && v !== null && typeof (v as V1Detection).found === 'boolean';
 const statusOf = (v: unknown): string => (typeof v === 'object' && v !== null ? String((v as V1ImportResult).status) : 'failed');
 
-export function v1ImportJob(app: Pick<AppContainer, 'readModel'>, option: V1Option): ImportJob<null> {
+// The records are in, but a copy error left some of their files behind: said once, and kept until read.
+function reportAttachments(app: Pick<AppContainer, 'feedback'>, result: unknown): void {
+  const error = typeof result === 'object' && result !== null ? (result as V1ImportResult & { attachmentError?: unknown }).attachmentError : null;
+  if (typeof error !== 'string') return;
+  console.warn('[v1Import] attachment files were not all copied', error);
+  app.feedback.toast({ tone: 'error', key: 'backup.importAttachmentsFailed' });
+}
+
+export function v1ImportJob(app: Pick<AppContainer, 'readModel' | 'feedback'>, option: V1Option): ImportJob<null> {
   return {
     async stage() {
       const found = await option.detect();
@@ -27,6 +35,7 @@ export function v1ImportJob(app: Pick<AppContainer, 'readModel'>, option: V1Opti
       const result = await option.run();
       const status = statusOf(result);
       if (status !== 'restored') throw new ImportJobError(status, `the 1.x import ended as ${status}`);
+      reportAttachments(app, result);
       await app.readModel.committed({ entities: ['restore', 'lock'] }).catch(() => undefined);
     },
   };
@@ -43,6 +52,6 @@ export async function hasV1Data(option: V1Option | undefined): Promise<boolean> 
   }
 }
 
-export function v1ImportRunner(app: Pick<AppContainer, 'readModel' | 'platform'>, option: V1Option): ImportRunner {
+export function v1ImportRunner(app: Pick<AppContainer, 'readModel' | 'platform' | 'feedback'>, option: V1Option): ImportRunner {
   return createImportRunner({ file: 'nivora.db', job: v1ImportJob(app, option), now: () => new Date(app.platform.clock.now()) });
 }

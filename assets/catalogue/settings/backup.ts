@@ -41,6 +41,8 @@ export const familyMessages: FamilyMessages = {
   'backup.keptSettings': ['Your settings and PIN stay as they are.', 'تبقى إعداداتك ورمزك كما هي.'],
   'backup.backupFirst': ['Export a backup of my current data first', 'تصدير نسخة احتياطية من بياناتي الحالية أولًا'],
   'backup.backupFirstHint': ['Recommended. You can restore it if you change your mind.', 'يُنصح به، فيمكنك استعادتها إن غيّرت رأيك.'],
+  'backup.importConfirmBody': ['Importing your Nivora 1.x data permanently deletes everything currently in {source} and replaces it. This can’t be undone.', 'يحذف استيراد بيانات نيفورا 1.x نهائيًا كل ما في {source} الآن ويستبدل بها. لا يمكن التراجع عن ذلك.'],
+  'backup.importReplaceBtn': ['Replace and import', 'الاستبدال والاستيراد'],
   'backup.replaceBtn': ['Replace and restore', 'الاستبدال والاستعادة'],
   'backup.restoring': ['Restoring…', 'جارٍ الاستعادة…'],
   'backup.restoringDesc': ['Keep Nivora open until this finishes.', 'أبقِ نيفورا مفتوحة حتى ينتهي ذلك.'],
@@ -60,6 +62,7 @@ export const familyMessages: FamilyMessages = {
   'backup.noAuto': ['Nivora doesn’t make backups automatically. Export one before big changes.', 'لا تنشئ نيفورا نسخًا احتياطية تلقائيًا، فصدّر نسخة قبل أي تغييرات كبيرة.'],
   'backup.webTitle': ['Backups in the browser', 'النسخ الاحتياطي في المتصفح'],
   'backup.unavailableWeb': ['Restoring a backup is available in the desktop app.', 'استعادة النسخ الاحتياطية متاحة في تطبيق سطح المكتب.'],
+  'backup.importAttachmentsFailed': ['Your 1.x data is in, but some attachment files couldn’t be copied.', 'نُقلت بياناتك من 1.x، لكن تعذّر نسخ بعض ملفات المرفقات.'],
   'backup.notChanged': ['Your data wasn’t changed.', 'لم تتغيّر بياناتك.'],
   'backup.restoreFailed': ['Couldn’t finish the restore. Nothing was changed.', 'تعذّر إكمال الاستعادة. لم يتغيّر شيء.'],
   'backup.sharedSkipped': [

@@ -1,6 +1,7 @@
 // Field kinds shared by the domain records.
 import { z } from 'zod';
 import { isLegacyDueText } from '../calendar/legacy-due';
+import { isLocalDate } from '../calendar/local-date';
 import { parseInstantMs } from '../calendar/zone';
 
 /** Text of at least one character without ":". */
@@ -20,13 +21,11 @@ export function isInstantText(value: unknown): value is string {
 /** ISO-8601 date-time text; "Z" or another offset. */
 export const instantField = z.string().refine(isInstantText, { message: 'Expected an ISO-8601 date-time' });
 
-const DATE_FORM = /^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])$/;
-
-/** LocalDate form: month 01-12, day 01-31 (the calendar check applies where dates are computed). */
-export const dateField = z.string().regex(DATE_FORM, { message: 'Expected a date YYYY-MM-DD' });
+/** A calendar date YYYY-MM-DD: 2026-02-31 is refused here, not found later by the date arithmetic. */
+export const dateField = z.string().refine(isLocalDate, { message: 'Expected a date YYYY-MM-DD' });
 
 /** A date, or (when the text holds "T") a legacy date-time that the calendar rules convert. */
-export const legacyDateField = z.string().refine((v) => DATE_FORM.test(v) || (v.includes('T') && isLegacyDueText(v)), {
+export const legacyDateField = z.string().refine((v) => (v.includes('T') ? isLegacyDueText(v) : isLocalDate(v)), {
   message: 'not a local date or a legacy ISO datetime',
 });
 

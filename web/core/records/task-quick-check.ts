@@ -3,7 +3,7 @@
 // answers the record the schema would, or undefined whenever it is not sure —
 // then the schema reads the row and gives its issues.
 import { isLegacyDueText } from '../calendar/legacy-due';
-import { daysInMonth } from '../calendar/local-date';
+import { daysInMonth, isLocalDate } from '../calendar/local-date';
 import { isInstantText, isPlainObject, readFlag, reminderOffsets } from './fields';
 import type { Task, TaskTagBrief } from './records';
 
@@ -14,7 +14,6 @@ const TASK_KEYS = [
 ] as const;
 const KNOWN = new Set<string>(TASK_KEYS);
 
-const DATE_FORM = /^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])$/;
 const TIME_FORM = /^([01]\d|2[0-3]):[0-5]\d$/;
 const LEVELS = new Set<unknown>(['none', 'low', 'medium', 'high']);
 const STATUSES = new Set<unknown>(['todo', 'in_progress', 'done']);
@@ -48,7 +47,7 @@ const orNull = <T>(v: unknown, test: (v: unknown) => v is T): boolean => v === n
 const isText = (v: unknown): v is string => typeof v === 'string';
 const isWhole = (v: unknown): v is number => typeof v === 'number' && Number.isInteger(v) && v >= 0;
 const isLegacyDate = (v: unknown): v is string =>
-  typeof v === 'string' && (DATE_FORM.test(v) || (v.includes('T') && isLegacyDueText(v)));
+  typeof v === 'string' && (v.includes('T') ? isLegacyDueText(v) : isLocalDate(v));
 const isTime = (v: unknown): v is string => typeof v === 'string' && TIME_FORM.test(v);
 const isOffset = (v: unknown): v is number => typeof v === 'number' && reminderOffsets.includes(v);
 

@@ -18,16 +18,19 @@ export function NotesCard({ task }: { readonly task: TaskDetails }) {
   const save = useFieldSave(NOTES);
   const i18n = useI18n();
   const headingId = useId();
-  const [typed, setTyped] = useState<string | null>(null);
+  // Only text the model may not take (over the limit) is held here: text it took shows as its kept
+  // value until saved, and then the stored notes show, so another editor's later save shows too.
+  const [overLimit, setOverLimit] = useState<string | null>(null);
   const stored = task.notes;
-  const shown = typed ?? keptOr<string>(save, 'notes', stored);
+  const shown = overLimit ?? keptOr<string>(save, 'notes', stored);
   const typeNotes = (text: string) => {
-    setTyped(text);
     const drafts = switchDraftsOf(app);
     if (isTextAcceptable(text, stored, MAX)) {
+      setOverLimit(null);
       drafts.set('notes', task.id, '');
       save.model.type('notes', text);
     } else {
+      setOverLimit(text);
       drafts.set('notes', task.id, text);
     }
   };

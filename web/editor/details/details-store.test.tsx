@@ -97,6 +97,18 @@ describe('the details card on the store', { timeout: 60_000 }, () => {
     expect(switchDraftsOf(w.app).get('notes', 'b')).toBeNull();
   });
 
+  // The same task open in its own window saves there: notes saved here take that text, and the next save here keeps it.
+  it('shows notes another editor saved once its own are saved', async () => {
+    const w = await open('b');
+    const notes = within(card()).getByRole('textbox', { name: 'Notes' });
+    fireEvent.change(notes, { target: { value: 'Semi-skimmed' } });
+    fireEvent.blur(notes);
+    await waitFor(async () => expect((await w.row()).description).toBe('Semi-skimmed'));
+    await w.executor.execute("UPDATE tasks SET description = 'Oat milk' WHERE id = 'b'", []);
+    await act(async () => void (await w.app.readModel.load()));
+    await waitFor(() => expect((within(card()).getByRole('textbox', { name: 'Notes' }) as HTMLTextAreaElement).value).toBe('Oat milk'));
+  });
+
   it('finds a tag typed in another case, adds it by keys, and creates a new one', async () => {
     const w = await open('b');
     const input = within(card()).getByRole('combobox', { name: 'Add a tag' });

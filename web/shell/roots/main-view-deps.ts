@@ -1,6 +1,7 @@
 // The app object's answers to the main window's start-up decision.
 import type { AppContainer } from '../../app/app';
 import type { MainViewDeps } from '../../app/onboarding-gate';
+import { settledRecords } from '../../app/settled-records';
 
 type MetaRepo = { readonly deviceMeta?: { get(key: string): Promise<string | null> } };
 
@@ -8,13 +9,7 @@ export function mainViewDeps(app: AppContainer): MainViewDeps {
   const meta = (app.repos as MetaRepo | null)?.deviceMeta;
   return {
     storeInitialisedAt: app.repos === null ? null : () => meta?.get('store_initialised_at') ?? Promise.resolve(null),
-    async settledRecords() {
-      const rm = app.readModel;
-      if (!rm.store.getState().loaded) await rm.load().catch(() => undefined);
-      await rm.settled().catch(() => undefined);
-      const state = rm.store.getState();
-      return state.loaded ? state.raw : null;
-    },
+    settledRecords: () => settledRecords(app.readModel),
     storage: app.platform.storage,
     safeMode: app.options.safeMode === true,
     sourceKind: app.source.kind,

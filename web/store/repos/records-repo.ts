@@ -198,10 +198,11 @@ export function createTimeEntriesRepo(ctx: RepoContext) {
 }
 
 export function createDependenciesRepo(ctx: RepoContext) {
-  const live = async (): Promise<Dependency[]> =>
-    ctx.readAll((await ctx.select('SELECT * FROM task_dependencies WHERE deleted_at IS NULL ORDER BY created_at, rowid')).map(readDependency));
+  const read = async (where: string): Promise<Dependency[]> =>
+    ctx.readAll((await ctx.select(`SELECT * FROM task_dependencies ${where} ORDER BY created_at, rowid`)).map(readDependency));
+  const live = () => read('WHERE deleted_at IS NULL');
   return {
-    list: live,
+    list: (opts: { includeDeleted?: boolean } = {}) => (opts.includeDeleted ? read('') : live()),
     async forTask(taskId: string): Promise<{ predecessors: Dependency[]; successors: Dependency[] }> {
       const all = await live();
       return { predecessors: all.filter((d) => d.successorId === taskId), successors: all.filter((d) => d.predecessorId === taskId) };

@@ -18,6 +18,8 @@ describe('CSV cells', () => {
     ['a minus sign', '-1', "'-1"],
     ['an at sign', '@cmd', "'@cmd"],
     ['a tab', '\tx', "'\tx"],
+    ['spaces, then a formula', '  =SUM(1)', "'  =SUM(1)"],
+    ['a no-break space, then a plus sign', '\u00a0+1', "'\u00a0+1"],
     ['a carriage return', '\rx', `"'\rx"`],
     ['a comma', 'Home, garden', '"Home, garden"'],
     ['a double quote', 'say "hi"', '"say ""hi"""'],

@@ -24,8 +24,8 @@ export const csvMediaType = 'text/csv;charset=utf-8';
 
 export const csvFileName = (period: DashboardPeriod, today: LocalDate) => `nivora-dashboard-${period}d-${today}.csv`;
 
-// A spreadsheet runs a cell that starts with one of these as a formula.
-const FORMULA_LEAD = /^[=+\-@\t\r]/;
+// A spreadsheet runs a cell that starts with one of these as a formula, and some trim the blanks before it.
+const FORMULA_LEAD = /^[\t\r]|^\s*[=+\-@]/;
 
 /** One cell as written: numbers as they are, text guarded against formulas and quoted when it must be. */
 export function csvField(cell: CsvCell): string {

@@ -10,14 +10,16 @@ import { ProgressBar } from '../../../ui/kit/ProgressBar';
 import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { sourceName, sourceNameInSentence } from '../../models/source-name';
 import { Icon } from '../../../ui/icon';
+import { useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
-import { startV1Import } from '../../../backup/import-session';
+import { ImportConfirmOverlay } from './ImportConfirmOverlay';
+import { useExportBehindLock } from './export-behind-lock';
 import { hasV1Data } from '../../../backup/v1-import-job';
 
 const ERRORS: Partial<Record<NonNullable<BackupState['result']>, string>> = {
   invalid: 'backup.restoreError', tooLarge: 'backup.tooLarge', newer: 'backup.newerVersion', backupFirstFailed: 'backup.notChanged',
-  restoreFailed: 'backup.restoreFailed', exportFailed: 'backup.exportError',
+  restoreFailed: 'backup.restoreFailed', restoreRefused: 'backup.restoreFailed', exportFailed: 'backup.exportError',
 };
 
 export function useBackupState(controller: BackupController): BackupState {
@@ -69,15 +71,17 @@ export function BackupPage() {
   const { tt } = i18n;
   const controller = backupController(app);
   const state = useBackupState(controller);
+  const overlay = useUiState(app).overlay as { type?: string; backupFirst?: boolean } | null | undefined;
   const target = useSettingsTarget();
   const source = { name: sourceName(i18n, app.source), inSentence: sourceNameInSentence(i18n, app.source) };
   const v1 = useV1Data();
+  const exportNow = useExportBehindLock(() => void controller.exportBackup());
   return (
     <>
       <SettingsBlock title={tt('backup.exportTitle')}>
         <SettingsRow rowId="export" target={target === 'export'} label={tt('backup.export')} desc={tt('backup.exportHint')}>
           <Button size="sm" variant="secondary" icon="tool.export" label={tt('backup.exportBtn')} act="backupExport"
-            loading={state.result === 'exporting'} onClick={() => void controller.exportBackup()} />
+            loading={state.result === 'exporting'} onClick={exportNow} />
         </SettingsRow>
         {state.result === 'exported' && state.exported ? (
           <div className="set-result"><InlineMessage tone="success">{tt('backup.exported', { path: state.exported.path ?? state.exported.name })}</InlineMessage></div>
@@ -92,12 +96,13 @@ export function BackupPage() {
         <ResultLine controller={controller} state={state} />
         {v1 ? (
           <SettingsRow rowId="importV1" target={target === 'importV1'} label={tt('onb.importV1Hint')}>
-            <Button size="sm" variant="secondary" icon="tool.import" label={tt('onb.importV1')} act="backupImportV1" onClick={() => startV1Import(app)} />
+            <Button size="sm" variant="secondary" icon="tool.import" label={tt('onb.importV1')} act="backupImportV1" onClick={() => void controller.askImport()} />
           </SettingsRow>
         ) : null}
       </SettingsBlock>
       <Callout tone="warning" icon="sec.security" title={tt('backup.sensitiveTitle')}>{tt('backup.sensitive')}</Callout>
       <p className="set-foot row row--8"><Icon name="fb.info" />{tt('backup.noAuto')}</p>
+      {overlay?.type === 'importConfirm' ? <ImportConfirmOverlay controller={controller} source={source.inSentence} backupFirst={overlay.backupFirst !== false} /> : null}
     </>
   );
 }

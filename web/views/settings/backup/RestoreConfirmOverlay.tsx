@@ -3,10 +3,10 @@ import { useState } from 'react';
 import { useI18n } from '../../../app/AppRoot';
 import type { BackupController, BackupState } from '../../../backup/backup-controller';
 import { Button } from '../../../ui/kit/Button';
-import { CheckField } from '../../../ui/kit/Checkbox';
 import { Dialog } from '../../../ui/kit/Dialog';
 import { FormActions } from '../../../ui/kit/FormActions';
 import { ProgressBar } from '../../../ui/kit/ProgressBar';
+import { ReplaceChoice } from './ReplaceChoice';
 
 // The source's name alone ("Restores into") and as the sentences put it.
 type Props = { readonly controller: BackupController; readonly state: BackupState; readonly source: { readonly name: string; readonly inSentence: string } };
@@ -38,9 +38,7 @@ export function RestoreConfirmOverlay({ controller, state, source: { name, inSen
             <dd>{tt('backup.containsN', { tasks: file.facts.counts.tasks, lists: file.facts.counts.lists, projects: file.facts.counts.projects })}</dd>
             <dt>{tt('backup.into')}</dt><dd>{name}</dd>
           </dl>
-          <p>{tt('backup.lostAll', { source })} {tt('backup.keptSettings')}</p>
-          <CheckField label={tt('backup.backupFirst')} hint={tt('backup.backupFirstHint')} state={backupFirst} act="backupFirst"
-            onToggle={setBackupFirst} />
+          <ReplaceChoice source={source} backupFirst={backupFirst} onBackupFirst={setBackupFirst} />
         </div>
       )}
       footer={<FormActions
