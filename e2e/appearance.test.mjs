@@ -124,12 +124,14 @@ describe('the token gallery', () => {
           });
         });
         document.body.append(sheet);
+        // The gallery under the sheet is not part of this picture.
+        document.getElementById('root').style.visibility = 'hidden';
         document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(spans.map((row) => row.map((e) => {
           const r = e.getBoundingClientRect();
           return { x: Math.round(r.left), y: Math.round(r.top), w: Math.round(r.width), h: Math.round(r.height) };
         }))))));`, [marked.map(([word, bare]) => [word, bare]), ['sans-serif', family]]);
       const png = await s.screenshot(`arabic-marks-${theme}-${family.replace(/\W+/g, '')}.png`);
-      await s.exec('document.getElementById("e2e-marks").remove(); return true;');
+      await s.exec('document.getElementById("e2e-marks").remove(); document.getElementById("root").style.visibility = ""; return true;');
       const pixels = pngPixels(png);
       const ink = ({ x, y, w, h }) => {
         let top = Infinity;

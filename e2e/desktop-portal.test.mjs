@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import dbus from 'dbus-next';
-import { bootOutcome, drive, eventually, makeSandbox, press, reloadBooted, reloadWithPrefs, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { BANNER_TEXT, bootOutcome, drive, eventually, makeSandbox, press, reloadBooted, reloadWithPrefs, startDisplay, startSession, xWindowOf } from './harness.mjs';
 import { startPortal } from './fake-portal.mjs';
 import { startSessionBus, startWatcher } from './status-watcher.mjs';
 
@@ -126,7 +126,7 @@ describe('the capture hotkey through the shortcuts portal', () => {
     const run = await startOnPortal({ declineBind: true }, { NIVORA_E2E_HOTKEY_PORTAL: '1' });
     const { s, portal } = run;
     try {
-      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map((b) => b.textContent).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the conflict banner', 30000);
+      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT}).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the conflict banner', 30000);
       assert.match(text, /Choose a different shortcut/);
       await eventually(() => portal.closed.length === 1, 'the declined session closed');
       assert.deepEqual(portal.bindings(), []);
@@ -139,7 +139,7 @@ describe('the capture hotkey through the shortcuts portal', () => {
     const run = await startOnPortal({ silentBinds: 1 }, { NIVORA_E2E_HOTKEY_PORTAL: '1', NIVORA_E2E_PORTAL_ANSWER_MS: '2000' });
     const { s, portal } = run;
     try {
-      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map((b) => b.textContent).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the unanswered chord refused', 30000);
+      const text = await eventually(() => s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT}).find((t) => t.includes('Ctrl+Shift+Space')) ?? null`), 'the unanswered chord refused', 30000);
       assert.match(text, /Choose a different shortcut/);
       assert.equal(portal.requestsClosed.length, 1, 'the unanswered request closed');
       await eventually(() => portal.closed.length === 1, 'its session closed');
@@ -180,7 +180,7 @@ describe('the capture hotkey through the shortcuts portal', () => {
       await openRow();
       const text = await eventually(() => s.exec(`return ${rowReady} && document.body.textContent.includes('Not working') ? document.body.textContent : null`), 'the row saying not working', 30000);
       assert.match(text, /doesn’t let apps use shortcuts from anywhere/);
-      assert.equal(await s.exec(`return [...document.querySelectorAll('.banner')].some((b) => b.textContent.includes('Ctrl+Shift+Space'))`), false);
+      assert.equal(await s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT}).some((t) => t.includes('Ctrl+Shift+Space'))`), false);
       await s.screenshot('hotkey-unavailable-row-light.png');
       for (const [prefs, name, check, notWorking] of [
         [{ mode: 'dark' }, 'dark', `document.documentElement.dataset.mode === 'dark'`, 'Not working'],

@@ -561,3 +561,10 @@ export function withTaskWindow(session) {
     return roles.task && roles.main ? roles : null;
   }, 'the second window');
 }
+
+/** A page function reading a banner's text with each row of key caps as one "Ctrl+Shift+Space". */
+export const BANNER_TEXT = `(b) => {
+  const copy = b.cloneNode(true);
+  copy.querySelectorAll('.kbd-combo').forEach((c) => c.replaceWith([...c.querySelectorAll('kbd')].map((k) => k.textContent).join('+')));
+  return copy.textContent;
+}`;

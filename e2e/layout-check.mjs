@@ -114,7 +114,7 @@ function measure() {
     }
     const controls = [...layer.querySelectorAll(CONTROLS)].filter((c) => shown(c) && !srOnly(c) && c.getBoundingClientRect().width > 0);
     for (const control of controls) {
-      const c = control.getBoundingClientRect();
+      let c = control.getBoundingClientRect();
       // Walk up to the layer: a box that clips without scrolling must hold the control.
       for (let e = control.parentElement; e && layer.contains(e); e = e.parentElement) {
         const s = style(e);
@@ -125,6 +125,8 @@ function measure() {
           add('reach', control, ' [cut by ' + path(e) + ']');
           break;
         }
+        // Scrolling this box brings the control into its box: from here up, that box must be held.
+        if ((outX && scrolls(s, 'x')) || (outY && scrolls(s, 'y'))) c = b;
       }
     }
   }
@@ -196,6 +198,17 @@ function measure() {
 
   // Text drawn over other text in the same layer.
   const ROOTS = '.dialog, .sheet, .popover, .menu, .tooltip, .toast, .layer, .app-panel, [role=dialog], [role=alertdialog], [role=menu], [role=listbox], [role=tooltip], [role=status], [role=alert]';
+  // A sticky or fixed box paints over the flow that scrolls beneath it: its text is a layer of its own.
+  const layers = new Map();
+  const layerOf = (el) => {
+    if (layers.has(el)) return layers.get(el);
+    let layer = null;
+    for (let e = el; e && e !== document.body; e = e.parentElement) {
+      if (e.matches(ROOTS) || /^(sticky|fixed)$/.test(style(e).position)) { layer = e; break; }
+    }
+    layers.set(el, layer);
+    return layer;
+  };
   const boxes = [];
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
     acceptNode: (n) => (n.data.trim() ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT),
@@ -208,7 +221,7 @@ function measure() {
     if (!shownCache.has(el)) shownCache.set(el, shown(el) && !srOnly(el));
     if (!shownCache.get(el)) continue;
     const view = clipRect(el);
-    const root = el.closest(ROOTS);
+    const root = layerOf(el);
     range.selectNodeContents(node);
     for (const r of range.getClientRects()) {
       const left = Math.max(r.left, view.left), right = Math.min(r.right, view.right);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { BANNER_TEXT, REGISTER_FAMILIES, addTaskInFirstList, bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 import { xdotool } from './pointer.mjs';
 
 let display;
@@ -112,13 +112,6 @@ async function holdChord(dir) {
     },
   };
 }
-
-/** A banner's text with each row of key caps read as one "Ctrl+Shift+Space". */
-const BANNER_TEXT = `(b) => {
-  const copy = b.cloneNode(true);
-  copy.querySelectorAll('.kbd-combo').forEach((c) => c.replaceWith([...c.querySelectorAll('kbd')].map((k) => k.textContent).join('+')));
-  return copy.textContent;
-}`;
 
 describe('a capture hotkey another program holds', () => {
   it('shows the conflict banner, and its action opens the keyboard row saying why', async () => {

@@ -117,7 +117,7 @@ function Editor({ app, overlay }: { readonly app: AppContainer; readonly overlay
         ))}
         <fieldset className="smart-group" aria-describedby="smart-logic">
           <legend className="smart-group__legend">{tt('task.tags')}</legend>
-          <Combobox variant="field" kind="tag" aria={tt('task.tags')} popupLabel={tt('task.tags')}
+          <Combobox variant="field" kind="tag" aria="task.tags" popupLabel="task.tags"
             chips={chosenTags.map((tag) => ({ id: tag.id, text: tag.name, removable: true }))}
             items={tags.filter((tag) => !rules.tags.includes(tag.id)).map((tag) => ({ id: tag.id, text: tag.name }))}
             onAdd={(item) => setRules(toggledRule(rules, 'tags', item.id))} onRemove={(id) => setRules(toggledRule(rules, 'tags', id))} />

@@ -36,7 +36,7 @@ export function ReminderTimeRow({ stored, disabled, target, onSave, onUnreadable
   };
   return (
     <SettingsRow rowId="allDayAt" label={tt('set.notif.allDayAt')} target={target} unavailable={disabled}>
-      <TextField size="sm" icon="field.time" inputmode="numeric" cls="set-time" disabled={disabled} error={draft?.error}
+      <TextField size="sm" icon="field.time" aria={tt('set.notif.allDayAt')} inputmode="numeric" cls="set-time" disabled={disabled} error={draft?.error}
         value={draft?.text ?? fmt.time(clockTime(stored))}
         onValueChange={(text) => setDraft({ text, over: stored, error: false })}
         onCommit={commit}
