@@ -107,8 +107,10 @@ describe('list rows at the keyboard and the mouse', () => {
     const before = order();
     const from = await screenPoint(s, `#task-${ids.Two}`);
     const to = await screenPoint(s, `#task-${ids.One}`, 0.15);
-    await drag(from, to);
+    let selected = null;
+    await drag(from, to, { beforeRelease: async () => { selected = await s.exec('return String(getSelection())'); } });
     await until(() => order()[0] === ids.Two, 'Two dragged to the top');
+    assert.equal(selected, '', 'the drag selected no text in the rows');
     assert.deepEqual(order().slice().sort(), before.slice().sort());
   });
 
