@@ -107,8 +107,10 @@ describe('list rows at the keyboard and the mouse', () => {
     const before = order();
     const from = await screenPoint(s, `#task-${ids.Two}`);
     const to = await screenPoint(s, `#task-${ids.One}`, 0.15);
-    await drag(from, to);
+    let selected = null;
+    await drag(from, to, { beforeRelease: async () => { selected = await s.exec('return String(getSelection())'); } });
     await until(() => order()[0] === ids.Two, 'Two dragged to the top');
+    assert.equal(selected, '', 'the drag selected no text in the rows');
     assert.deepEqual(order().slice().sort(), before.slice().sort());
   });
 
@@ -121,5 +123,61 @@ describe('list rows at the keyboard and the mouse', () => {
     await drag(await screenPoint(s, `#task-${ids.Three}`), await screenPoint(s, `#nav-${ids.Chores}`));
     await until(() => JSON.stringify(listsOf(ids.Three)) === JSON.stringify([ids.Chores]), 'Three moved to Chores');
     assert.deepEqual(listsOf(ids.One), both);
+  });
+});
+
+describe('a long list at the keyboard', () => {
+  let sandbox;
+  let s;
+  let db;
+  let ids;
+  const key = (keys) => pressOnWindow(display.display, s.hostPid(), keys);
+  const status = (id) => sqlRows(db, `SELECT status AS v FROM tasks WHERE id = '${id}'`)[0]?.v;
+  // Where a row stands in the list's visible part, in pixels from its top.
+  const standing = (id) => s.exec(`const body = document.querySelector('.ws-list__body');
+    const row = document.getElementById('task-' + arguments[0]);
+    return row ? Math.round(row.getBoundingClientRect().top - body.getBoundingClientRect().top) : null;`, [id]);
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox);
+    db = join(sandbox.data, 'nivora.db');
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    ids = await drive(s, `${REGISTER_FAMILIES}
+      const list = await app.commands.run('list.create', { name: 'Long' });
+      if (!list.ok) throw new Error('list.create failed');
+      const made = { list: list.result.consequences.listId, rows: [] };
+      for (let i = 1; i <= 40; i += 1) {
+        const parse = automation.parseQuickAdd('Row ' + i, { now: new Date() });
+        const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId: made.list });
+        if (!task.ok) throw new Error('the task did not commit');
+        made.rows.push(task.result.consequences.taskId);
+      }
+      return made;`);
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${ids.list}`]), 'the list in the sidebar');
+    await s.click(`#nav-${ids.list}`);
+    await eventually(() => s.exec('return document.querySelectorAll(".ws-list__body [role=treeitem]").length >= 40'), 'forty rows');
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('stays where the person is when a row is completed and when that is undone', async () => {
+    const [row, next] = [ids.rows[19], ids.rows[20]];
+    await s.exec(`const body = document.querySelector('.ws-list__body');
+      const row = document.getElementById('task-' + arguments[0]);
+      body.scrollTop += row.getBoundingClientRect().top - body.getBoundingClientRect().top - 120;`, [row]);
+    await eventually(() => s.exec('document.getElementById(arguments[0])?.focus({ preventScroll: true }); return document.activeElement?.id === arguments[0]', [`task-${row}`]), 'the row focused');
+    const at = await standing(row);
+    key('x');
+    await eventually(() => (status(row) === 'done' ? true : null), 'the row done');
+    await eventually(() => s.exec('return document.activeElement?.id === arguments[0]', [`task-${next}`]), 'the focus on the next row');
+    assert.equal(await standing(next), at, 'the next row took the completed row\'s place');
+    key('ctrl+z');
+    await eventually(() => (status(row) === 'open' ? true : null), 'the row open again');
+    await eventually(async () => ((await standing(row)) === at ? true : null), 'the row back in its place');
+    assert.equal(await standing(next), at + (await s.exec('return Math.round(document.getElementById(arguments[0]).getBoundingClientRect().height)', [`task-${row}`])));
   });
 });

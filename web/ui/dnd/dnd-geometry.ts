@@ -26,6 +26,18 @@ export function scrollIntoViewDelta(element: Span, scroller: Span, edgePx: numbe
   return 0;
 }
 
+/** How far below the pointer a dragged image starts. */
+const dragImageDropPx = 16;
+
+/**
+ * Where the pointer holds a drag image taken from `image`: at the grab's
+ * column, but above the image's top edge, so the image trails below the
+ * pointer and leaves the insertion line at the target's edges in sight.
+ */
+export function dragImageHotspot(pointerX: number, image: { readonly left: number }): { readonly x: number; readonly y: number } {
+  return { x: pointerX - image.left, y: -dragImageDropPx };
+}
+
 export type SheetRelease = {
   readonly distance: number;
   readonly previous: number;

@@ -172,6 +172,22 @@ describe('pointer drag', () => {
     expect(h.onDrop).toHaveBeenCalledWith({ source: 'c', target: 'b', position: 'into', depth: 1, copy: true, driver: 'pointer' });
   });
 
+  // An image held where it was grabbed covers the rows under the pointer and the insertion line between them.
+  it.each([
+    ['the grip itself', {}, 'l-grip-c'],
+    ['the image the caller names', { dragImageOf: (_id: string, grip: HTMLElement) => grip.closest('li') }, 'l-row-c'],
+  ])('carries %s below the pointer, clear of the insertion line', (_label, over, imageId) => {
+    const h = mount(over);
+    box(h.el(imageId), 200);
+    const dataTransfer = transfer();
+    fireEvent.dragStart(h.el('l-grip-c'), { dataTransfer, clientX: 40, clientY: 215 });
+    expect(dataTransfer.setDragImage).toHaveBeenCalledTimes(1);
+    const [image, x, y] = dataTransfer.setDragImage.mock.calls[0] as [Element, number, number];
+    expect(image).toBe(h.el(imageId));
+    expect(x).toBe(40);
+    expect(y).toBeLessThan(0);
+  });
+
   it('marks a drop into the item\'s own sub-task invalid, and dropping there cancels', () => {
     const h = mount();
     const { row, dataTransfer } = drag(h, 'a', 'a1', 15);

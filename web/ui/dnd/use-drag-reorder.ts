@@ -8,7 +8,7 @@ import {
   TOP_LEVEL, dragEffectFacts, dragTransition, idleDrag, indicatorOf, pointerCandidate, sameCandidate, wantsCopy,
   type CanDrop, type DndMessage, type DragDriver, type DragEvent, type DragLayout, type DragState, type DropCandidate, type DropIndicator, type DropPosition,
 } from './dnd-core';
-import { scrollIntoViewDelta } from './dnd-geometry';
+import { dragImageHotspot, scrollIntoViewDelta } from './dnd-geometry';
 import { targetsKeyStep, treeKeyContext, treeKeyDepth, treeKeyVertical, treePosition, type KeyMove, type TreeKeyContext, type TreeSpot } from './dnd-keyboard';
 import { createAutoScroll } from './auto-scroll';
 import { useDragCancelRules } from './drag-cancel-rules';
@@ -257,15 +257,16 @@ export function useDragReorder(options: DragReorderOptions) {
       const dt = e.dataTransfer;
       dt.effectAllowed = 'copyMove';
       dt.setData(dragItemType, id);
-      const image = opts.dragImageOf?.(id, e.currentTarget) ?? null;
+      // The grip itself is the image when the caller names none.
+      const image = opts.dragImageOf?.(id, e.currentTarget) ?? e.currentTarget;
       if (image === 'transparent') {
         const canvas = e.currentTarget.ownerDocument.createElement('canvas');
         canvas.width = 1;
         canvas.height = 1;
         dt.setDragImage(canvas, 0, 0);
-      } else if (image) {
-        const r = image.getBoundingClientRect();
-        dt.setDragImage(image, e.clientX - r.left, e.clientY - r.top);
+      } else {
+        const at = dragImageHotspot(e.clientX, image.getBoundingClientRect());
+        dt.setDragImage(image, at.x, at.y);
       }
       lift(id, 'pointer', true);
     }

@@ -15,12 +15,15 @@ import type { RowActions } from './row-actions';
 import { TaskListBody } from './TaskListBody';
 
 const NOW = '2026-03-10T15:00:00.000Z';
-type Spec = { id: string; parentId?: string; order?: number; readonly?: boolean };
+type Spec = { id: string; parentId?: string; order?: number; readonly?: boolean; done?: boolean };
 
 function treeOf(specs: readonly Spec[], collapsed: ReadonlySet<string> = new Set()) {
   const model = buildWorkspaceModel(makeRaw({
     lists: [makeList({ id: 'L' })],
-    tasks: specs.map((s, i) => makeTask({ id: s.id, listId: 'L', title: `Task ${s.id}`, parentId: s.parentId ?? null, order: s.order ?? i })),
+    tasks: specs.map((s, i) => makeTask({
+      id: s.id, listId: 'L', title: `Task ${s.id}`, parentId: s.parentId ?? null, order: s.order ?? i,
+      ...(s.done ? { status: 'done' as const, completedAt: NOW } : {}),
+    })),
   }), { hasPin: false, unlocked: false });
   return listTreeModel({ model, listId: 'L', scope: null, now: NOW, compareTitles: (a, b) => a.localeCompare(b), collapsed });
 }
@@ -113,6 +116,17 @@ describe('TaskListBody keys', () => {
     act(() => row(gone).focus());
     rerender(<Harness specs={specs(left)} actions={fakeActions()} />);
     expect(document.activeElement).toBe(row(next));
+  });
+
+  // The open rows and the done group share one active row; neither may take it back from the other.
+  it('keeps the focus on the neighbour when a completed row moves to the done group', async () => {
+    const specs = (done: readonly string[]) => ['a', 'b', 'c', 'd'].map((id) => ({ id, done: done.includes(id) }));
+    const { rerender } = renderKit(<Harness specs={specs(['d'])} actions={fakeActions()} />);
+    act(() => row('b').focus());
+    rerender(<Harness specs={specs(['b', 'd'])} actions={fakeActions()} />);
+    await act(async () => {});
+    expect(document.activeElement).toBe(row('c'));
+    expect(row('c').tabIndex).toBe(0);
   });
 
   it('completes with X, moves down with Alt+↓ and says where the row went', async () => {

@@ -71,6 +71,10 @@ function useActiveSurvives(props: TaskTreeProps, navRows: readonly NavRow[]) {
   useEffect(() => {
     if (activeId !== null && navRows.some((r) => r.id === activeId)) shownWithActive.current = navRows;
     if (navRows.length === 0 || (activeId !== null && navRows.some((r) => r.id === activeId))) return;
+    // Only a row that left this tree is rescued here: a sibling tree (the done
+    // group beside the open rows) shares the active id, and taking it back
+    // from there would pass it to and fro between the two for ever.
+    if (!shownWithActive.current.some((r) => r.id === activeId)) return;
     const next = survivorOf(navRows, activeId, (id) => props.parentOf?.(id) ?? known.current.get(id) ?? null, shownWithActive.current);
     if (next === null) return;
     onActive(next);
