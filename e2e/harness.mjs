@@ -311,8 +311,9 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
     url: () => call('GET', s('/url')),
     /**
      * Clicks the element matching `css` as a person would. A toast or a
-     * closing overlay may sit over it for a moment: the click waits that out,
-     * and fails only when the element stays covered.
+     * closing overlay may sit over it for a moment, or a view sliding in may
+     * not have placed it yet: the click waits that out, and fails only when
+     * the element stays covered or out of reach.
      */
     click: async (css) => {
       const end = Date.now() + 5000;
@@ -323,7 +324,7 @@ export async function startSession(sandbox, extraEnv = {}, args = []) {
           await call('POST', s(`/element/${element}/click`), {});
           return;
         } catch (error) {
-          if (!/element click intercepted/.test(String(error?.message)) || Date.now() > end) throw error;
+          if (!/element click intercepted|element not interactable/.test(String(error?.message)) || Date.now() > end) throw error;
           await sleep(250);
         }
       }
