@@ -115,7 +115,9 @@ export async function runAll(files, jobs, print = (text) => process.stdout.write
 
 function parseArgs(argv) {
   const files = [];
-  let jobs = Number(process.env.NIVORA_E2E_JOBS) || availableParallelism() + 2;
+  // Each file runs a host, a web process and a display: half the cores keeps a
+  // loaded machine from timing out what a person would see at once.
+  let jobs = Number(process.env.NIVORA_E2E_JOBS) || Math.max(2, Math.ceil(availableParallelism() / 2));
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--jobs') jobs = Number(argv[++i]);
     else if (argv[i].startsWith('--jobs=')) jobs = Number(argv[i].slice('--jobs='.length));
