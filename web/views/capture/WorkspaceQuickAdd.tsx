@@ -98,7 +98,8 @@ export function WorkspaceQuickAdd({ listId, listName, picker }: WorkspaceQuickAd
     setDraftState(next);
   };
   useEffect(() => {
-    storeDraft(app, listId, draft);
+    // The latest text, not the first render's: typing may come before this effect runs.
+    storeDraft(app, live.current.listId, live.current.draft);
     if (app.platform.input.pointerCoarse()) return;
     const field = input.current?.querySelector<HTMLInputElement>('.quick-add__input');
     field?.focus({ preventScroll: true });
