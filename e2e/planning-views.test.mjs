@@ -121,7 +121,8 @@ describe('planning views', () => {
 
   it('drops a row on Delegate and undoes it', async () => {
     await openView('matrix', '.quad--delegate');
-    await mouseDrag(display.display, await point(`#task-${ids.Taxes}`), await point('.quad--delegate', 0.5));
+    // The seed's overdue tasks raise reminders that stay until closed over the lower half: drop above them.
+    await mouseDrag(display.display, await point(`#task-${ids.Taxes}`), await point('.quad--delegate', 0.2));
     await until(() => field(ids.Taxes, 'importance') === 'low' && field(ids.Taxes, 'urgency') === 'high', 'Taxes delegated');
     key('ctrl+z');
     await until(() => field(ids.Taxes, 'importance') === 'high' && field(ids.Taxes, 'urgency') === 'high', 'Taxes back in Do now');
