@@ -6,11 +6,12 @@
 #include "host/context/context.hpp"
 #include "host/first_frame/first_frame.hpp"
 #include "host/launch_state.hpp"
+#include "host/oauth/oauth_commands.hpp"
 #include "host/plugins.hpp"
 #include "host/quit/wiring.hpp"
-#include "host/windows/capture.hpp"
 #include "host/tray/model.hpp"
 #include "host/tray/tray.hpp"
+#include "host/windows/capture.hpp"
 #include "host/windows/open.hpp"
 #include "host/windows/popup_surface.hpp"
 #include "host/windows/records.hpp"
@@ -64,8 +65,9 @@ Field fit_height_request() {
 }
 
 Field popup_request() {
-  return custom("req", windows::read_popup_request,
-                [](const windows::PopupSurfaceRequest& r) { return nlohmann::json(windows::to_json(r)); });
+  return custom("req", windows::read_popup_request, [](const windows::PopupSurfaceRequest& r) {
+    return nlohmann::json(windows::to_json(r));
+  });
 }
 
 // Optional: null stays null.
@@ -84,13 +86,6 @@ Field snap_mode() {
   return custom("mode", windows::read_snap_mode, [](windows::SnapMode m) {
     return nlohmann::json(m == windows::SnapMode::snap ? "snap" : "release");
   });
-}
-
-// Commands whose owners come later answer this until they land.
-Handler not_available(std::string name) {
-  return [name](CommandContext&, const nlohmann::json&) -> R {
-    return framework::err(CmdError{"internal", name + ": not available yet"});
-  };
 }
 
 R window_show_ready(CommandContext& c, const nlohmann::json&) {
@@ -238,6 +233,31 @@ R capture_hide(CommandContext& c, const nlohmann::json&) {
   return windows::capture_hide(*c.app);
 }
 
+// Checked here so that a malformed request is the argument error; the handler
+// decodes the same value again.
+Field flow_request() {
+  Field f{"req", Kind::custom, false, {}, {}, {}};
+  f.read = [](const nlohmann::json& v) -> framework::Result<nlohmann::json, std::string> {
+    auto decoded = oauth::decode_request(v);
+    if (!decoded) return framework::err(decoded.error());
+    return v;
+  };
+  return f;
+}
+
+void oauth_flow(CommandContext& c, const nlohmann::json& args, framework::Responder respond) {
+  if (!c.app) {
+    respond(false, nlohmann::json(to_json(CmdError{"internal", "no app"})));
+    return;
+  }
+  oauth::answer_flow(*c.app, args["req"], std::move(respond));
+}
+
+R oauth_cancel(CommandContext&, const nlohmann::json&) {
+  oauth::oauth_cancel();
+  return nlohmann::json();
+}
+
 std::vector<CommandEntry> build_table() {
   const Field frame = record("frame", {str("bg"), str("lang", true)});
   std::vector<CommandEntry> t = {
@@ -247,8 +267,8 @@ std::vector<CommandEntry> build_table() {
        false,
        main_close_ack},
       {{"launch_args", {}}, false, launch_args},
-      {{"oauth_flow", {record("req")}}, true, {}},
-      {{"oauth_cancel", {}}, false, {}},
+      {{"oauth_flow", {flow_request()}}, false, {}, oauth_flow},
+      {{"oauth_cancel", {}}, false, oauth_cancel},
       {{"window_open", {open_request()}}, true, window_open},
       {{"window_show_ready", {}}, false, window_show_ready},
       {{"window_fit_height", {fit_height_request()}}, false, window_fit_height},
@@ -269,9 +289,6 @@ std::vector<CommandEntry> build_table() {
        popup_surface_close},
       {{"popup_surface_payload", {}}, false, popup_surface_payload},
   };
-  for (auto& e : t) {
-    if (!e.handler) e.handler = not_available(e.spec.name);
-  }
   return t;
 }
 
@@ -291,6 +308,17 @@ R run_handler(const CommandEntry& entry, CommandContext& ctx, const nlohmann::js
     return framework::err(CmdError{"internal", e.what()});
   } catch (...) {
     return framework::err(CmdError{"internal", entry.spec.name + " failed"});
+  }
+}
+
+// A throw before the handler handed `respond` on becomes "internal".
+void run_deferred(const CommandEntry& entry, CommandContext& ctx, const nlohmann::json& args,
+                  framework::Responder respond) {
+  // The page's reply is claimed once, so a late second answer goes nowhere.
+  try {
+    entry.deferred(ctx, args, respond);
+  } catch (const std::exception& e) {
+    respond(false, nlohmann::json(to_json(CmdError{"internal", e.what()})));
   }
 }
 
@@ -330,6 +358,10 @@ void host_invoke_handler(framework::App& app, framework::Invocation call) {
     return;
   }
   CommandContext cc{&app, call.label};
+  if (entry->deferred) {
+    run_deferred(*entry, cc, args.value(), std::move(call.respond));
+    return;
+  }
   if (entry->async) {
     app.blocking_pool().spawn(
         [entry, cc, args = std::move(args.value()), respond = std::move(call.respond)]() mutable {

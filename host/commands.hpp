@@ -22,10 +22,16 @@ struct CommandContext {
 using Handler = std::function<framework::Result<nlohmann::json, CmdError>(
     CommandContext&, const nlohmann::json& args)>;
 
+/// A handler that answers later, from any thread, through `respond`. Runs on
+/// the main thread; what it starts runs where it chooses.
+using DeferredHandler =
+    std::function<void(CommandContext&, const nlohmann::json& args, framework::Responder respond)>;
+
 struct CommandEntry {
   CommandSpec spec;
   bool async = false;  // runs on the blocking pool instead of the main thread
   Handler handler;
+  DeferredHandler deferred = nullptr;  // when set, used instead of `handler`
 };
 
 /// The 21 host commands.

@@ -20,7 +20,9 @@ TEST(Commands, TableHoldsTheTwentyOneCommandsByExactName) {
   EXPECT_EQ(host::find_command("Window_Open"), nullptr);
   EXPECT_EQ(host::find_command("plugin:nivora-db|open"), nullptr);
   EXPECT_TRUE(host::find_command("window_open")->async);
-  EXPECT_TRUE(host::find_command("oauth_flow")->async);
+  // The sign-in waits minutes: on a thread of its own, never on the blocking pool.
+  EXPECT_FALSE(host::find_command("oauth_flow")->async);
+  EXPECT_TRUE(host::find_command("oauth_flow")->deferred);
   EXPECT_FALSE(host::find_command("window_show_ready")->async);
 }
 
@@ -92,6 +94,14 @@ TEST(Commands, RefusesUndecodableArgumentsNamingKeyAndCommand) {
        "invalid args `width` for command `popup_surface_ready`: expected a number"},
       {"list with a number", "app_relaunch", R"({"args":["--x",1]})",
        "invalid args `args` for command `app_relaunch`: expected a list of strings"},
+      {"sign-in with fractional minutes", "oauth_flow",
+       R"({"req":["a","t","c","v","s","i","en","light",2.5,10]})",
+       "invalid args `req` for command `oauth_flow`: invalid value for `timeoutMin`: expected an "
+       "integer from 0 to 4294967295"},
+      {"sign-in without lateGraceMin", "oauth_flow",
+       R"({"req":{"authorizeUrl":"a","tokenUrl":"t","clientId":"c","codeVerifier":"v",)"
+       R"("state":"s","issuer":"i","lang":"en","theme":"light","timeoutMin":5}})",
+       "invalid args `req` for command `oauth_flow`: missing field `lateGraceMin`"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -101,11 +111,11 @@ TEST(Commands, RefusesUndecodableArgumentsNamingKeyAndCommand) {
   }
 }
 
-TEST(Commands, LaterCommandsAnswerInternalNotAvailable) {
+TEST(Commands, OAuthCancelAnswersNullWithNoFlowWaiting) {
   host::CommandContext ctx{nullptr, "main"};
   auto r = host::find_command("oauth_cancel")->handler(ctx, json::object());
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error(), (host::CmdError{"internal", "oauth_cancel: not available yet"}));
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.value().is_null());
 }
 
 TEST(Commands, FirstFrameSetWithoutDataRootAnswersIo) {

@@ -4,7 +4,7 @@
 DEBIAN_PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libsqlite3-dev nlohmann-json3-dev
-  libbrotli-dev libssl-dev libcurl4-openssl-dev libsecret-1-dev
+  libbrotli-dev libssl-dev libcurl4-openssl-dev libidn2-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libayatana-appindicator3-dev libkeybinder-3.0-dev libpng-dev
   xvfb xauth x11-utils openbox webkit2gtk-driver
