@@ -9,6 +9,7 @@
 #include "host/framework/file_dialogs.hpp"
 #include "host/framework/opener.hpp"
 #include "host/framework/url.hpp"
+#include "host/http/fetch.hpp"
 #include "host/nav.hpp"
 #include "host/plugin_calls.hpp"
 #include "host/quit/wiring.hpp"
@@ -209,6 +210,32 @@ Handler opener_plugin() {
   };
 }
 
+// A request may only go where the window's grant lets it.
+Handler http_plugin(framework::App& app) {
+  auto client = std::make_shared<http::FetchClient>();
+  app.manage(client);
+  return [client](framework::App& a, const std::string& command, framework::Invocation call,
+                  std::optional<int> scope) {
+    if (command == "fetch") {
+      const auto ctx = a.state<context::ApplicationContext>();
+      const context::Scope* granted = ctx && scope ? ctx->authority.scope(*scope) : nullptr;
+      const auto config = call.args.value("clientConfig", nlohmann::json());
+      const auto url =
+          config.is_object() ? config.value("url", nlohmann::json()) : nlohmann::json();
+      if (!granted || !url.is_string() ||
+          !context::scope_allows(*granted, url.get<std::string>(), "")) {
+        call.respond(false, "url not allowed on the configured scope: " +
+                                (url.is_string() ? url.get<std::string>() : std::string()));
+        return;
+      }
+    }
+    http::call_fetch(*client, command, call.args,
+                     [respond = std::move(call.respond)](bool ok, nlohmann::json value) {
+                       respond(ok, std::move(value));
+                     });
+  };
+}
+
 }  // namespace
 
 std::pair<bool, nlohmann::json> answer_opener(framework::Opener& opener,
@@ -283,7 +310,8 @@ framework::Result<void, std::string> register_all(framework::App& app) {
   app.manage<framework::Revealer>(
       std::shared_ptr<framework::Revealer>(framework::make_system_revealer()));
   registry->plugins.emplace("opener", opener_plugin());
-  // 11. HTTP client
+  // 11. HTTP client: requests on threads of their own, no redirects.
+  registry->plugins.emplace("http", http_plugin(app));
   // 12. "nivora-secrets"      (credential store for the web UI's secrets)
   registry->plugins.emplace(std::string(nivora_secrets::kPluginName), secrets_plugin(app));
   // The framework's window plugin: window labels and bringing a window forward.

@@ -99,7 +99,10 @@ TEST(FlowCommand, OpenerFailureSendsTheLinkAgainAndTheFlowGoesOn) {
     EXPECT_EQ(app.events[0], (nlohmann::json{{"state", "s1"}, {"url", link}}));
     EXPECT_EQ(app.events[1], (nlohmann::json{{"state", "s1"}, {"url", link}, {"launched", false}}));
   }
-  EXPECT_EQ(link.rfind("https://a.example/authorize?ui_locales=en&theme=light&redirect_uri=http%3A%2F%2F127.0.0.1%3A", 0), 0u);
+  EXPECT_EQ(link.rfind("https://a.example/"
+                       "authorize?ui_locales=en&theme=light&redirect_uri=http%3A%2F%2F127.0.0.1%3A",
+                       0),
+            0u);
   // The person opens the link by hand; the browser comes back.
   const Fd browser = testing::connect_to(port_of(link));
   testing::send_text(browser, "GET /callback?code=c&state=s1 HTTP/1.1\r\n\r\n");
