@@ -3,6 +3,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer, get } from 'node:http';
 import { join } from 'node:path';
 import { bootOutcome, eventually, handlesByRole, invoke, withTaskWindow, makeSandbox, mappedWindows, pngPixel, runHost, startDisplay, startHost, startSession } from './harness.mjs';
 
@@ -110,6 +111,65 @@ describe('the main window', () => {
     }
     // The accepted frame is stored compactly, bg first; the refused one left no trace.
     assert.equal(readFileSync(join(sandbox.data, 'first-frame.json'), 'utf8'), '{"bg":"#0B0C0E","lang":"ar"}');
+  });
+
+  it('signs in through the system browser and the loopback listener', async () => {
+    // The sign-in server: a token endpoint and the hand-back page.
+    const forms = [];
+    const server = createServer((req, res) => {
+      let body = '';
+      req.on('data', (chunk) => { body += chunk; });
+      req.on('end', () => {
+        if (req.url === '/token') {
+          forms.push(body);
+          res.writeHead(200, { 'content-type': 'application/json' });
+          res.end(JSON.stringify({ access_token: 'at-1', refresh_token: 'rt-1', expires_in: 900 }));
+        } else if (req.url.startsWith('/desktop/signed-in')) {
+          res.end('signed in');
+        } else {
+          res.writeHead(404).end();
+        }
+      });
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const base = `http://127.0.0.1:${server.address().port}`;
+    const start = (state) => s.exec(`const state = arguments[0];
+      globalThis.__links = globalThis.__links ?? [];
+      globalThis.__NIVORA_IPC__.listen('oauth:link', (p) => globalThis.__links.push(p));
+      globalThis.__NIVORA_IPC__.invoke('oauth_flow', { req: arguments[1] }).then(
+        (value) => { globalThis['flow_' + state] = { value }; },
+        (error) => { globalThis['flow_' + state] = { error }; });`,
+    [state, { authorizeUrl: `${base}/authorize?ui_locales=en&theme=light&state=${state}`, tokenUrl: `${base}/token`,
+      clientId: 'nivora-desktop', codeVerifier: 'verifier', state, issuer: base, lang: 'en', theme: 'light',
+      timeoutMin: 5, lateGraceMin: 10 }]);
+    // The browser: the link the opener got, then a plain GET of the callback.
+    const linkFor = async (state) => {
+      const link = await eventually(() => sandbox.opened().find((u) => u.includes(`state=${state}&`)), 'the link handed to the browser', 20000);
+      return new URL(new URL(link).searchParams.get('redirect_uri'));
+    };
+    const callback = (uri, query) => new Promise((resolve, reject) => {
+      get(`${uri}?${query}`, (res) => { res.resume(); resolve([res.statusCode, res.headers.location]); }).on('error', reject);
+    });
+    const outcome = (state) => eventually(() => s.exec(`return globalThis['flow_' + arguments[0]] ?? null`, [state]), 'the flow to end', 20000);
+    try {
+      await start('st1');
+      const uri = await linkFor('st1');
+      assert.deepEqual(await callback(uri, 'code=abc&state=wrong'), [204, undefined]);
+      assert.deepEqual(await callback(uri, 'code=abc&state=st1'), [302, `${base}/desktop/signed-in?lang=en&theme=light`]);
+      assert.deepEqual(await outcome('st1'), { value: { accessToken: 'at-1', refreshToken: 'rt-1', idToken: null, expiresIn: 900, tokenType: 'Bearer', scope: null } });
+      assert.deepEqual(forms, [`grant_type=authorization_code&code=abc&redirect_uri=${encodeURIComponent(uri.href)}&client_id=nivora-desktop&code_verifier=verifier`]);
+      assert.deepEqual((await s.exec('return globalThis.__links')).map((l) => l.state), ['st1']);
+
+      // Cancelled while the browser is away: the late callback still gets its page.
+      await start('st2');
+      const late = await linkFor('st2');
+      assert.deepEqual(await invoke(s, 'oauth_cancel', {}), { value: null });
+      assert.deepEqual(await outcome('st2'), { error: { code: 'canceled' } });
+      assert.deepEqual(await callback(late, 'code=abc&state=st2'), [302, `${base}/desktop/sign-in-canceled?lang=en&theme=light`]);
+      assert.equal(forms.length, 1);
+    } finally {
+      server.close();
+    }
   });
 
   it('refuses calls from any frame but the top one', async () => {
