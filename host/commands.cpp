@@ -186,16 +186,20 @@ R first_frame_set(CommandContext& c, const nlohmann::json& args) {
   return nlohmann::json();
 }
 
-// The model arrives as an object or as its three fields in an array.
-Field tray_model() {
-  Field f{"model", Kind::custom, false, {}, {}, {}};
-  f.read = [](const nlohmann::json& v) -> framework::Result<nlohmann::json, std::string> {
-    auto parsed = tray::parse_model(v);
+// A value that `read` must accept, passed on as it came; the handler reads it again.
+template <class Read>
+Field checked(const char* key, Read read) {
+  Field f{key, Kind::custom, false, {}, {}, {}};
+  f.read = [read](const nlohmann::json& v) -> framework::Result<nlohmann::json, std::string> {
+    auto parsed = read(v);
     if (!parsed) return framework::err(parsed.error());
     return v;
   };
   return f;
 }
+
+// The model arrives as an object or as its three fields in an array.
+Field tray_model() { return checked("model", tray::parse_model); }
 
 R tray_set_model(CommandContext& c, const nlohmann::json& args) {
   if (!c.app) return framework::err(CmdError{"internal", "the tray is not created"});
@@ -233,17 +237,8 @@ R capture_hide(CommandContext& c, const nlohmann::json&) {
   return windows::capture_hide(*c.app);
 }
 
-// Checked here so that a malformed request is the argument error; the handler
-// decodes the same value again.
-Field flow_request() {
-  Field f{"req", Kind::custom, false, {}, {}, {}};
-  f.read = [](const nlohmann::json& v) -> framework::Result<nlohmann::json, std::string> {
-    auto decoded = oauth::decode_request(v);
-    if (!decoded) return framework::err(decoded.error());
-    return v;
-  };
-  return f;
-}
+// Checked here so that a malformed request is the command's argument error.
+Field flow_request() { return checked("req", oauth::decode_request); }
 
 void oauth_flow(CommandContext& c, const nlohmann::json& args, framework::Responder respond) {
   if (!c.app) {
