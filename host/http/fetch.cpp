@@ -209,9 +209,15 @@ void finish(Request& r, std::uint32_t rid, std::optional<std::string> failure) {
     r.failure = failure;
     heads.swap(r.head_waiters);
     bodies.swap(r.body_waiters);
-    body = r.body;
+    // A body already asked for is handed over now and not kept: only its small
+    // record stays until the next request needs the room.
+    if (!bodies.empty()) {
+      body.swap(r.body);
+      r.failure = failure.value_or("the body was read");
+    }
   }
   for (auto& w : heads) w(false, failure.value_or("no response"));
+  if (bodies.empty()) return;
   for (auto& w : bodies) {
     if (failure) {
       w(false, *failure);
