@@ -22,4 +22,9 @@ http::Router build_router(AuthMode mode, const auth::Limits& limits);
 common::Result<void, std::string> seed_accounts(store::Store& store, const Clock& clock,
                                                 const std::vector<SeedAccount>& seeds);
 
+/// Deletes what can no longer be used: expired challenges, codes and tokens,
+/// and throttling events older than any window that counts them. Failures
+/// are logged; the next run tries again.
+void prune_expired(store::Store& store, const Clock& clock, const auth::Limits& limits);
+
 }  // namespace server

@@ -14,6 +14,20 @@
 
 namespace {
 
+constexpr guint kPruneEverySec = 3600;
+
+struct Pruning {
+  server::store::Store& store;
+  const server::Clock& clock;
+  server::auth::Limits limits;
+};
+
+gboolean prune(gpointer data) {
+  const auto* p = static_cast<Pruning*>(data);
+  server::prune_expired(p->store, p->clock, p->limits);
+  return G_SOURCE_CONTINUE;
+}
+
 gboolean on_signal(gpointer loop) {
   g_main_loop_quit(static_cast<GMainLoop*>(loop));
   return G_SOURCE_REMOVE;
@@ -30,13 +44,17 @@ int run(const server::Options& options) {
     std::fprintf(stderr, "nivora-server: %s\n", seeded.error().c_str());
     return 1;
   }
-  const auto router = server::build_router(options.auth, server::auth::limits_from_k());
+  const auto limits = server::auth::limits_from_k();
+  const auto router = server::build_router(options.auth, limits);
   auto http =
       server::http::SoupServer::listen(options.host, options.port, router, *store.value(), clock);
   if (!http) {
     std::fprintf(stderr, "nivora-server: %s\n", http.error().c_str());
     return 1;
   }
+  Pruning pruning{*store.value(), clock, limits};
+  prune(&pruning);
+  g_timeout_add_seconds(kPruneEverySec, prune, &pruning);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_unix_signal_add(SIGINT, on_signal, loop);
   g_unix_signal_add(SIGTERM, on_signal, loop);

@@ -20,6 +20,8 @@ using http::Request;
 using http::Response;
 using nlohmann::json;
 
+using JsonHandler = Response (*)(const json&, const Request&, Context&, const Limits&);
+
 Response throttled(const Throttled& t, const std::string& request_id) {
   return http::error(429, "too_many_attempts", request_id, {{"retry_after", t.retry_after_sec}});
 }
@@ -31,10 +33,7 @@ Response signed_in(store::Accounts& accounts, const store::Account& account, con
   return http::json(status, token_answer(pair, *accounts.by_id(account.id), now));
 }
 
-Response login(const Request& request, Context& context, const Limits& limits) {
-  auto parsed = http::json_object_body(request, context.request_id);
-  if (auto* answer = std::get_if<Response>(&parsed)) return *answer;
-  const json& body = std::get<json>(parsed);
+Response login(const json& body, const Request& request, Context& context, const Limits& limits) {
   const auto identifier = http::string_member(body, "identifier");
   const auto password = http::string_member(body, "password");
   if (!identifier || !password || identifier->empty()) {
@@ -55,10 +54,8 @@ Response login(const Request& request, Context& context, const Limits& limits) {
   return http::json(200, {{"mfa_required", true}, {"mfa_token", challenge}});
 }
 
-Response login_second_step(const Request& request, Context& context, const Limits& limits) {
-  auto parsed = http::json_object_body(request, context.request_id);
-  if (auto* answer = std::get_if<Response>(&parsed)) return *answer;
-  const json& body = std::get<json>(parsed);
+Response login_second_step(const json& body, const Request&, Context& context,
+                           const Limits& limits) {
   const auto token = http::string_member(body, "mfa_token");
   const auto code = http::string_member(body, "code");
   if (!token || !code) return http::error(400, "invalid_request", context.request_id);
@@ -78,10 +75,7 @@ Response login_second_step(const Request& request, Context& context, const Limit
   return signed_in(accounts, *account, body, now, limits);
 }
 
-Response signup(const Request& request, Context& context, const Limits& limits) {
-  auto parsed = http::json_object_body(request, context.request_id);
-  if (auto* answer = std::get_if<Response>(&parsed)) return *answer;
-  const json& body = std::get<json>(parsed);
+Response signup(const json& body, const Request& request, Context& context, const Limits& limits) {
   const auto email = http::string_member(body, "email");
   const auto password = http::string_member(body, "password");
   const auto name = http::string_member(body, "displayName");
@@ -104,12 +98,9 @@ Response signup(const Request& request, Context& context, const Limits& limits) 
   }
   const auto locale = http::string_member(body, "locale");
   store::NewAccount fresh{
-      "usr_" + crypto::hex(crypto::random_bytes(16)),
-      address,
-      name && !trimmed(*name).empty() ? std::optional(trimmed(*name)) : std::nullopt,
-      crypto::hash_password(*password),
-      locale == "ar" ? "ar" : "en",
-      std::nullopt,
+      {store::new_account_id(), address,
+       name && !trimmed(*name).empty() ? std::optional(trimmed(*name)) : std::nullopt,
+       crypto::hash_password(*password), locale == "ar" ? "ar" : "en", std::nullopt},
       {},
       iso_of(now)};
   auto created = accounts.create(fresh);
@@ -117,24 +108,25 @@ Response signup(const Request& request, Context& context, const Limits& limits) 
   return signed_in(accounts, created.value(), body, now, limits, 201);
 }
 
-Response refresh(const Request& request, Context& context, const Limits& limits) {
-  auto parsed = http::json_object_body(request, context.request_id);
-  if (auto* answer = std::get_if<Response>(&parsed)) return *answer;
-  const auto token = http::string_member(std::get<json>(parsed), "refresh_token");
+Response refresh(const json& body, const Request&, Context& context, const Limits& limits) {
+  const auto token = http::string_member(body, "refresh_token");
   if (!token || token->empty()) return http::error(400, "invalid_request", context.request_id);
   store::Accounts accounts(context.store);
-  const auto now = context.clock.now_ms();
-  const auto rotated = rotate_refresh(accounts, *token, now, limits);
-  const auto account = rotated ? accounts.by_id(rotated->second) : std::nullopt;
-  if (!account) return http::error(401, "invalid_refresh", context.request_id);
-  return http::json(200, token_answer(rotated->first, *account, now));
+  const auto answer = refresh_answer(accounts, *token, context.clock.now_ms(), limits);
+  if (!answer) return http::error(401, "invalid_refresh", context.request_id);
+  return http::json(200, *answer);
 }
 
 }  // namespace
 
 void add_sign_in_api_routes(http::Router& router, const Limits& limits) {
-  auto bind = [&limits](Response (*fn)(const Request&, Context&, const Limits&)) {
-    return [fn, limits](const Request& r, Context& c) { return fn(r, c, limits); };
+  // Each of these takes a JSON object body; what is not one is answered here.
+  auto bind = [&limits](JsonHandler fn) {
+    return [fn, limits](const Request& r, Context& c) {
+      auto parsed = http::json_object_body(r, c.request_id);
+      if (auto* refused = std::get_if<Response>(&parsed)) return *refused;
+      return fn(std::get<json>(parsed), r, c, limits);
+    };
   };
   router.add({"POST", "/api/auth/login", bind(login)});
   router.add({"POST", "/api/auth/login/totp", bind(login_second_step)});

@@ -143,11 +143,9 @@ Response exchange_refresh(const http::Pairs& form, Context& context, const Limit
   const auto token = http::single(form, "refresh_token");
   if (!token || token->empty()) return http::error(400, "invalid_request", context.request_id);
   store::Accounts accounts(context.store);
-  const auto now = context.clock.now_ms();
-  const auto rotated = rotate_refresh(accounts, *token, now, limits);
-  const auto account = rotated ? accounts.by_id(rotated->second) : std::nullopt;
-  if (!account) return http::error(400, "invalid_grant", context.request_id);
-  return http::json(200, token_answer(rotated->first, *account, now));
+  const auto answer = refresh_answer(accounts, *token, context.clock.now_ms(), limits);
+  if (!answer) return http::error(400, "invalid_grant", context.request_id);
+  return http::json(200, *answer);
 }
 
 Response token(const Request& request, Context& context, const Limits& limits) {

@@ -114,6 +114,15 @@ std::optional<std::pair<TokenPair, std::string>> rotate_refresh(store::Accounts&
   return std::make_pair(next, row->account_id);
 }
 
+std::optional<nlohmann::json> refresh_answer(store::Accounts& accounts,
+                                             const std::string& presented, std::int64_t now,
+                                             const Limits& limits) {
+  const auto rotated = rotate_refresh(accounts, presented, now, limits);
+  const auto account = rotated ? accounts.by_id(rotated->second) : std::nullopt;
+  if (!account) return std::nullopt;
+  return token_answer(rotated->first, *account, now);
+}
+
 std::string app_kind_of(const nlohmann::json& client) {
   static constexpr std::array<const char*, 6> kKinds = {"desktop", "android", "web",
                                                         "admin",   "cli",     "other"};

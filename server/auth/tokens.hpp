@@ -38,6 +38,11 @@ std::optional<std::pair<TokenPair, std::string>> rotate_refresh(store::Accounts&
                                                                 std::int64_t now,
                                                                 const Limits& limits);
 
+/// The token answer for a presented refresh token, or empty when it is refused.
+std::optional<nlohmann::json> refresh_answer(store::Accounts& accounts,
+                                             const std::string& presented, std::int64_t now,
+                                             const Limits& limits);
+
 /// The AppKind a client named, "other" for anything unknown.
 std::string app_kind_of(const nlohmann::json& client);
 

@@ -83,25 +83,51 @@ bool equal_constant_time(std::string_view a, std::string_view b) {
   return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::optional<Bytes> base32_decode(std::string_view text) {
+namespace {
+
+// Packs `bits`-bit symbols into bytes; a symbol for which `value_of` gives -1
+// ends the decoding with nothing, -2 is skipped, and a trailing part of a byte is dropped.
+template <class ValueOf>
+std::optional<Bytes> decode_bits(std::string_view text, int bits_per_symbol, ValueOf value_of) {
   Bytes out;
   unsigned buffer = 0;
   int bits = 0;
-  for (const char raw : text) {
-    if (raw == '=' || raw == ' ' || raw == '-') continue;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
-    int value = -1;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    if (c >= '2' && c <= '7') value = c - '2' + 26;
+  for (const char c : text) {
+    const int value = value_of(c);
+    if (value == -2) continue;
     if (value < 0) return std::nullopt;
-    buffer = (buffer << 5) | static_cast<unsigned>(value);
-    bits += 5;
+    buffer = (buffer << bits_per_symbol) | static_cast<unsigned>(value);
+    bits += bits_per_symbol;
     if (bits >= 8) {
       bits -= 8;
       out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xff));
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<Bytes> base64url_decode(std::string_view text) {
+  return decode_bits(text, 6, [](char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '-') return 62;
+    if (c == '_') return 63;
+    return -1;
+  });
+}
+
+std::optional<Bytes> base32_decode(std::string_view text) {
+  // Padding, blanks and hyphens are how people write secrets out; -2 skips them.
+  return decode_bits(text, 5, [](char raw) {
+    if (raw == '=' || raw == ' ' || raw == '-') return -2;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= '2' && c <= '7') return c - '2' + 26;
+    return -1;
+  });
 }
 
 }  // namespace server::crypto

@@ -31,6 +31,9 @@ std::string sha256_hex(std::string_view text);
 /// Compares in time that depends only on the lengths.
 bool equal_constant_time(std::string_view a, std::string_view b);
 
+/// Base64url without padding; empty when a character is outside the alphabet.
+std::optional<Bytes> base64url_decode(std::string_view text);
+
 /// RFC 4648 base32 (upper or lower case, padding and blanks ignored); empty
 /// when a character is outside the alphabet.
 std::optional<Bytes> base32_decode(std::string_view text);

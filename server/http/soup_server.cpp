@@ -1,7 +1,11 @@
 // The HTTP transport: libsoup's server feeding the route table.
 #include "server/http/soup_server.hpp"
 
+#include <memory>
+
 #include <libsoup/soup.h>
+
+#include "host/framework/detail/gobject_ptr.hpp"
 
 namespace server::http {
 
@@ -60,26 +64,24 @@ struct SoupServer::Impl {
   const Router& router;
   store::Store& store;
   const Clock& clock;
-  ::SoupServer* server = nullptr;
+  framework::detail::GObjectPtr<::SoupServer> server;
 
   ~Impl() {
-    if (server) {
-      soup_server_disconnect(server);
-      g_object_unref(server);
-    }
+    if (server) soup_server_disconnect(server.get());
   }
 
   static void on_early(::SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                        gpointer self) {
     auto* impl = static_cast<Impl*>(self);
-    auto* state = new BodyState();
+    auto owned = std::make_unique<BodyState>();
+    auto* state = owned.get();
     state->cap = impl->router.body_cap(soup_server_message_get_method(msg), path);
     auto* headers = soup_server_message_get_request_headers(msg);
     if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
         static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers)) > state->cap) {
       state->too_large = true;
     }
-    g_object_set_data_full(G_OBJECT(msg), kBodyKey, state,
+    g_object_set_data_full(G_OBJECT(msg), kBodyKey, owned.release(),
                            [](gpointer p) { delete static_cast<BodyState*>(p); });
     soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
     g_signal_connect(msg, "got-chunk", G_CALLBACK(on_chunk), nullptr);
@@ -115,21 +117,22 @@ common::Result<std::unique_ptr<SoupServer>, std::string> SoupServer::listen(cons
                                                                             const Router& router,
                                                                             store::Store& store,
                                                                             const Clock& clock) {
-  auto impl = std::unique_ptr<Impl>(new Impl{router, store, clock});
-  impl->server = soup_server_new("server-header", "nivora-server", nullptr);
-  soup_server_add_early_handler(impl->server, nullptr, Impl::on_early, impl.get(), nullptr);
-  soup_server_add_handler(impl->server, nullptr, Impl::on_request, impl.get(), nullptr);
+  auto impl = std::make_unique<Impl>(router, store, clock, nullptr);
+  impl->server = framework::detail::adopt(
+      static_cast<::SoupServer*>(soup_server_new("server-header", "nivora-server", nullptr)));
+  soup_server_add_early_handler(impl->server.get(), nullptr, Impl::on_early, impl.get(), nullptr);
+  soup_server_add_handler(impl->server.get(), nullptr, Impl::on_request, impl.get(), nullptr);
 
   g_autoptr(GInetAddress) address = g_inet_address_new_from_string(host.c_str());
   if (!address) return common::err("--listen: " + host + " is not an IP address");
   g_autoptr(GSocketAddress) socket_address =
       g_inet_socket_address_new(address, static_cast<guint16>(port));
   g_autoptr(GError) error = nullptr;
-  if (!soup_server_listen(impl->server, socket_address, static_cast<SoupServerListenOptions>(0),
-                          &error)) {
+  if (!soup_server_listen(impl->server.get(), socket_address,
+                          static_cast<SoupServerListenOptions>(0), &error)) {
     return common::err("listen on " + host + ":" + std::to_string(port) + ": " + error->message);
   }
-  GSList* uris = soup_server_get_uris(impl->server);
+  GSList* uris = soup_server_get_uris(impl->server.get());
   int bound = port;
   if (uris) bound = g_uri_get_port(static_cast<GUri*>(uris->data));
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));

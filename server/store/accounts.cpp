@@ -33,22 +33,25 @@ Account account_of(const Stmt& s) {
 
 }  // namespace
 
+std::string new_account_id() { return "usr_" + crypto::hex(crypto::random_bytes(16)); }
+
 common::Result<Account, CreateError> Accounts::create(const NewAccount& n) {
   Stmt insert(
       store_.raw(),
       "INSERT INTO accounts (id, email, display_name, password_hash, locale, totp_secret, "
       "created_at, updated_at, password_changed_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, "
       "?7) ON CONFLICT (email) DO NOTHING");
-  insert.bind(1, n.id).bind(2, n.email).bind(3, n.display_name).bind(4, n.password_hash);
-  insert.bind(5, n.locale).bind(6, n.totp_secret).bind(7, n.now_iso);
+  const AccountBasics& b = n.basics;
+  insert.bind(1, b.id).bind(2, b.email).bind(3, b.display_name).bind(4, b.password_hash);
+  insert.bind(5, b.locale).bind(6, b.totp_secret).bind(7, n.now_iso);
   insert.run();
   if (sqlite3_changes(store_.raw()) == 0) return CreateError::email_taken;
   for (const auto& hash : n.recovery_code_hashes) {
     Stmt code(store_.raw(),
               "INSERT OR IGNORE INTO recovery_codes (account_id, code_hash) VALUES (?1, ?2)");
-    code.bind(1, n.id).bind(2, hash).run();
+    code.bind(1, b.id).bind(2, hash).run();
   }
-  return *by_id(n.id);
+  return *by_id(b.id);
 }
 
 std::optional<Account> Accounts::by_email(const std::string& email) {
@@ -242,6 +245,7 @@ void Accounts::prune(std::int64_t now, std::int64_t keep_events_since) {
   Stmt(store_.raw(), "DELETE FROM mfa_challenges WHERE expires_at <= ?1").bind(1, now).run();
   Stmt(store_.raw(), "DELETE FROM access_tokens WHERE expires_at <= ?1").bind(1, now).run();
   Stmt(store_.raw(), "DELETE FROM refresh_tokens WHERE expires_at <= ?1").bind(1, now).run();
+  Stmt(store_.raw(), "DELETE FROM auth_codes WHERE expires_at <= ?1").bind(1, now).run();
 }
 
 }  // namespace server::store

@@ -13,13 +13,17 @@
 
 namespace server::store {
 
-struct Account {
+/// What an account is created with.
+struct AccountBasics {
   std::string id;
   std::string email;
   std::optional<std::string> display_name;
   std::string password_hash;
   std::string locale;
-  std::optional<std::string> totp_secret;
+  std::optional<std::string> totp_secret;  // base32
+};
+
+struct Account : AccountBasics {
   std::int64_t totp_last_step = 0;
   std::string created_at;                          // ISO
   std::string updated_at;                          // ISO
@@ -29,17 +33,15 @@ struct Account {
 };
 
 struct NewAccount {
-  std::string id;
-  std::string email;
-  std::optional<std::string> display_name;
-  std::string password_hash;
-  std::string locale;
-  std::optional<std::string> totp_secret;
+  AccountBasics basics;
   std::vector<std::string> recovery_code_hashes;
   std::string now_iso;
 };
 
 enum class CreateError { email_taken };
+
+/// "usr_" and 32 random hexadecimal digits.
+std::string new_account_id();
 
 struct AuthCode {
   std::string account_id;
