@@ -43,15 +43,17 @@ inline std::size_t collect(char* data, std::size_t size, std::size_t n, void* ou
   return size * n;
 }
 
-/// One request; `content_type` empty sends none.
+/// One request; `content_type` empty sends none; `extra_header` is one more line.
 inline Answer request(const std::string& method, const std::string& url,
                       const std::string& body = "",
-                      const std::string& content_type = "application/json") {
+                      const std::string& content_type = "application/json",
+                      const std::string& extra_header = "") {
   Answer answer;
   CURL* curl = curl_easy_init();
   curl_slist* headers = nullptr;
   if (!content_type.empty())
     headers = curl_slist_append(headers, ("Content-Type: " + content_type).c_str());
+  if (!extra_header.empty()) headers = curl_slist_append(headers, extra_header.c_str());
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   if (method != "GET") {

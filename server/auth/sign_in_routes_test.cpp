@@ -2,6 +2,10 @@
 // database file: sign-up, password, two-step and recovery codes, refresh
 // rotation, the browser flow with PKCE, throttling and malformed bodies.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
 
 #include "server/crypto/bytes.hpp"
 #include "server/crypto/totp.hpp"
@@ -170,6 +174,54 @@ TEST_F(SignInRoutes, RefreshRotatesAndReplaysThePairOnlyWithinTheGrace) {
   const auto onward = refresh(next.json()["refresh_token"]);
   EXPECT_EQ(onward.status, 200);
   EXPECT_EQ(refresh("never-issued").json()["error"], "invalid_refresh");
+}
+
+// A body sent in chunks has no length to refuse it by: it is drained, not kept,
+// and refused all the same; the server goes on answering.
+TEST_F(SignInRoutes, RefusesAnOversizedChunkedBody) {
+  const std::string huge = "{\"identifier\":\"" + std::string(2 * 1024 * 1024, 'a') + "\"}";
+  const auto answer = request("POST", server.url() + "/api/auth/login", huge, "application/json",
+                              "Transfer-Encoding: chunked");
+  EXPECT_EQ(answer.status, 413);
+  EXPECT_EQ(answer.json()["error"], "body_too_large");
+  EXPECT_EQ(request("GET", server.url() + "/health").status, 200);
+}
+
+// What a copy of the database file would give away: no token and no password
+// in the clear, and the file readable by its owner only.
+TEST_F(SignInRoutes, KeepsOnlyDigestsOfTokensAndScryptOfPasswords) {
+  const auto login = post_json(server, "/api/auth/login",
+                               {{"identifier", kPlain.email}, {"password", kPlain.password}});
+  ASSERT_EQ(login.status, 200);
+  const auto file = server.dir() / "server.db";
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+  auto count = [&](const char* sql, const std::string& value) {
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.get(), sql, -1, &stmt, nullptr), SQLITE_OK);
+    sqlite3_bind_text(stmt, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(stmt);
+    const int n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+  };
+  for (const char* key : {"access_token", "refresh_token"}) {
+    SCOPED_TRACE(key);
+    const std::string token = login.json()[key];
+    const char* sql = std::string(key) == "access_token"
+                          ? "SELECT count(*) FROM access_tokens WHERE token_hash = ?1"
+                          : "SELECT count(*) FROM refresh_tokens WHERE token_hash = ?1";
+    EXPECT_EQ(count(sql, token), 0);
+    EXPECT_EQ(count(sql, crypto::sha256_hex(token)), 1);
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM accounts WHERE password_hash = ?1", kPlain.password), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM accounts WHERE password_hash LIKE 'scrypt$%' AND "
+                  "email = ?1",
+                  kPlain.email),
+            1);
 }
 
 TEST_F(SignInRoutes, LoginIsThrottledAfterRepeatedFailuresUntilTheLockEnds) {

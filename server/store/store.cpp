@@ -1,7 +1,12 @@
 // The server's storage file and its schema.
 #include "server/store/store.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <system_error>
 
@@ -77,11 +82,16 @@ CREATE INDEX IF NOT EXISTS throttle_events_key ON throttle_events(key, at);
 common::Result<std::unique_ptr<Store>, std::string> Store::open(
     const std::filesystem::path& data_dir) {
   std::error_code ec;
-  std::filesystem::create_directories(data_dir, ec);
+  // Only a folder made here is narrowed: --data may name one the user owns for more.
+  if (std::filesystem::create_directories(data_dir, ec)) ::chmod(data_dir.c_str(), 0700);
   if (ec) return common::err("create " + data_dir.string() + ": " + ec.message());
-  ::chmod(data_dir.c_str(), 0700);
+  const auto file = data_dir / "server.db";
+  // The file holds two-step secrets: made private before SQLite first writes it.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return common::err("open " + file.string() + ": " + std::strerror(errno));
+  ::close(fd);
   try {
-    auto db = open_database(data_dir / "server.db");
+    auto db = open_database(file);
     exec(db.get(), kSchema);
     return std::unique_ptr<Store>(new Store(std::move(db)));
   } catch (const StoreFailure& failure) {
