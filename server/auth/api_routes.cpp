@@ -49,9 +49,8 @@ Response login(const json& body, const Request& request, Context& context, const
   }
   const auto& account = std::get<store::Account>(outcome);
   if (!account.totp_secret) return signed_in(accounts, account, body, now, limits);
-  const std::string challenge = crypto::random_token(32);
-  accounts.add_mfa_challenge(crypto::sha256_hex(challenge), account.id, now + limits.mfa_window_ms);
-  return http::json(200, {{"mfa_required", true}, {"mfa_token", challenge}});
+  return http::json(200, {{"mfa_required", true},
+                          {"mfa_token", open_second_step(accounts, account, now, limits)}});
 }
 
 Response login_second_step(const json& body, const Request&, Context& context,

@@ -96,9 +96,8 @@ Response authorize_submit(const Request& request, Context& context, const Limits
   }
   const auto& account = std::get<store::Account>(outcome);
   if (!account.totp_secret) return code_redirect(accounts, r, account.id, now, limits);
-  const std::string challenge = crypto::random_token(32);
-  accounts.add_mfa_challenge(crypto::sha256_hex(challenge), account.id, now + limits.mfa_window_ms);
-  return http::html(200, code_page(r, challenge, Notice::none));
+  return http::html(200,
+                    code_page(r, open_second_step(accounts, account, now, limits), Notice::none));
 }
 
 bool verifier_well_formed(const std::string& verifier) {

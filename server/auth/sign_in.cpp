@@ -61,6 +61,13 @@ PasswordOutcome check_password(store::Accounts& accounts, const std::string& ema
   return BadCredentials{};
 }
 
+std::string open_second_step(store::Accounts& accounts, const store::Account& account,
+                             std::int64_t now, const Limits& limits) {
+  std::string token = crypto::random_token(32);
+  accounts.add_mfa_challenge(crypto::sha256_hex(token), account.id, now + limits.mfa_window_ms);
+  return token;
+}
+
 std::optional<Throttled> second_step_lock(store::Accounts& accounts, const store::Account& account,
                                           std::int64_t now, const Limits& limits) {
   return lock_of(accounts, id_key(account.email), limits.login_fail_max, limits.lockout_window_ms,

@@ -26,6 +26,11 @@ PasswordOutcome check_password(store::Accounts& accounts, const std::string& ema
                                const std::string& password, const std::string& remote,
                                std::int64_t now, const Limits& limits);
 
+/// Opens a second-step challenge for the account; its token, which the
+/// client must send back with the code within the two-step window.
+std::string open_second_step(store::Accounts& accounts, const store::Account& account,
+                             std::int64_t now, const Limits& limits);
+
 /// The lock on the account's second step, if one is on.
 std::optional<Throttled> second_step_lock(store::Accounts& accounts, const store::Account& account,
                                           std::int64_t now, const Limits& limits);
