@@ -6,7 +6,7 @@ DEBIAN_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsqlite3-dev nlohmann-json3-dev
   libbrotli-dev libssl-dev libcurl4-openssl-dev libidn2-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libayatana-appindicator3-dev libkeybinder-3.0-dev libpng-dev
+  libayatana-appindicator3-dev libkeybinder-3.0-dev libpng-dev libsoup-3.0-dev
   xvfb xauth x11-utils openbox webkit2gtk-driver
   dbus-daemon libglib2.0-bin gnome-keyring sqlite3 xdotool xclip
 )

@@ -1,0 +1,112 @@
+// The server's storage file and its schema.
+#include "server/store/store.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <system_error>
+
+namespace server::store {
+
+namespace {
+
+// Tokens, codes and challenges are kept only as SHA-256 digests of the text the
+// client holds; a copy of this file opens no account.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  display_name TEXT,
+  password_hash TEXT NOT NULL,
+  locale TEXT NOT NULL DEFAULT 'en',
+  totp_secret TEXT,
+  totp_last_step INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  password_changed_at TEXT,
+  last_signed_in_at TEXT
+) STRICT;
+CREATE TABLE IF NOT EXISTS recovery_codes (
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  code_hash TEXT NOT NULL,
+  used_at INTEGER,
+  PRIMARY KEY (account_id, code_hash)
+) STRICT;
+CREATE TABLE IF NOT EXISTS sessions (
+  id TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  app TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  last_used_at INTEGER NOT NULL,
+  revoked_at INTEGER
+) STRICT;
+CREATE TABLE IF NOT EXISTS access_tokens (
+  token_hash TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL
+) STRICT;
+CREATE TABLE IF NOT EXISTS refresh_tokens (
+  token_hash TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL,
+  used_at INTEGER,
+  successor BLOB
+) STRICT;
+CREATE TABLE IF NOT EXISTS auth_codes (
+  code_hash TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  client_id TEXT NOT NULL,
+  redirect_uri TEXT NOT NULL,
+  challenge TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used_at INTEGER
+) STRICT;
+CREATE TABLE IF NOT EXISTS mfa_challenges (
+  token_hash TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL
+) STRICT;
+CREATE TABLE IF NOT EXISTS throttle_events (
+  key TEXT NOT NULL,
+  at INTEGER NOT NULL
+) STRICT;
+CREATE INDEX IF NOT EXISTS throttle_events_key ON throttle_events(key, at);
+)sql";
+
+}  // namespace
+
+common::Result<std::unique_ptr<Store>, std::string> Store::open(
+    const std::filesystem::path& data_dir) {
+  std::error_code ec;
+  // Only a folder made here is narrowed: --data may name one the user owns for more.
+  if (std::filesystem::create_directories(data_dir, ec)) ::chmod(data_dir.c_str(), 0700);
+  if (ec) return common::err("create " + data_dir.string() + ": " + ec.message());
+  const auto file = data_dir / "server.db";
+  // The file holds two-step secrets: made private before SQLite first writes it.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return common::err("open " + file.string() + ": " + std::strerror(errno));
+  ::close(fd);
+  try {
+    auto db = open_database(file);
+    exec(db.get(), kSchema);
+    return std::unique_ptr<Store>(new Store(std::move(db)));
+  } catch (const StoreFailure& failure) {
+    return common::err(std::string(failure.what()));
+  }
+}
+
+void Store::begin() { exec(db_.get(), "BEGIN IMMEDIATE"); }
+
+void Store::commit() { exec(db_.get(), "COMMIT"); }
+
+void Store::rollback() noexcept {
+  if (sqlite3_get_autocommit(db_.get()) == 0) {
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+}  // namespace server::store
