@@ -1,7 +1,7 @@
 import { createHash } from 'node:crypto';
 import { describe, expect, it, vi } from 'vitest';
 import { createBrowserSignIn, type BrowserOutcome } from './browser-sign-in';
-import { desktopAuthService, toAuthError, toOAuthFlowRequest } from './desktop-auth';
+import { desktopAuthService, toAuthError, toOAuthFlowRequest } from '../net/desktop-auth';
 import { authorizeUrlOf, createPkceVerifier, normaliseIssuer, pkceChallengeOf, webSha256 } from './pkce';
 import { memorySecrets } from './testing-secrets';
 import { createTokenStore } from './token-store';

@@ -3,7 +3,7 @@
 // Every step after a wait first checks that its attempt is still the live one.
 import { z } from 'zod';
 import { K } from '../core/k';
-import type { AuthService } from './desktop-auth';
+import type { AuthService } from '../net/desktop-auth';
 import type { TokenStore } from './token-store';
 import {
   authorizeUrlOf, CLIENT_ID, createPkceVerifier, normaliseIssuer, pkceChallengeOf, randomToken, webRandom, webSha256,
