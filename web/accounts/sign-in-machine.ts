@@ -47,7 +47,12 @@ export type SignInEvent =
   | { readonly type: 'submit' | 'retry'; readonly email: string; readonly password: string; readonly now: number }
   | { readonly type: 'verify'; readonly code: string }
   | { readonly type: 'signUp'; readonly name: string; readonly email: string; readonly password: string }
-  | { readonly type: 'startBrowser' | 'cancel' | 'close' | 'ok' | 'mfaRequired' | 'browserTimeout' }
+  | { readonly type: 'startBrowser' }
+  | { readonly type: 'cancel' }
+  | { readonly type: 'close' }
+  | { readonly type: 'ok' }
+  | { readonly type: 'mfaRequired' }
+  | { readonly type: 'browserTimeout' }
   | { readonly type: 'lockElapsed'; readonly now: number }
   | { readonly type: 'failed'; readonly failure: SignInFailure; readonly now: number; readonly retryAfterSec?: number };
 
@@ -55,7 +60,10 @@ export type SignInEffect =
   | { readonly kind: 'login'; readonly email: string; readonly password: string }
   | { readonly kind: 'verifyCode'; readonly code: string }
   | { readonly kind: 'signUp'; readonly name: string; readonly email: string; readonly password: string }
-  | { readonly kind: 'openBrowser' | 'cancelWaiting' | 'clearPassword' | 'signedIn' }
+  | { readonly kind: 'openBrowser' }
+  | { readonly kind: 'cancelWaiting' }
+  | { readonly kind: 'clearPassword' }
+  | { readonly kind: 'signedIn' }
   | { readonly kind: 'focusField'; readonly field: 'email' | 'password' }
   | { readonly kind: 'dismissed'; readonly expired: boolean };
 
