@@ -1,5 +1,5 @@
 // The two-step code, the recovery code, and the ways back in without either.
-import { useEffect, useId } from 'react';
+import { useEffect, useId, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import { formatRecoveryCode } from '../../accounts/sign-up-rules';
 import type { SignInEvent, SignInSnapshot } from '../../accounts/sign-in-machine';
@@ -37,45 +37,56 @@ function CodeLinks({ other, dispatch }: { readonly other: 'recovery' | 'twoStep'
   );
 }
 
-export function TwoStepForm({ snap, code, onCode, dispatch }: CodeProps) {
-  const { t, tt } = useI18n();
-  const id = `c${useId().replace(/\W/g, '')}`;
-  const wrong = snap.error === 'code';
-  useCodeFocus(id, wrong);
-  const verify = () => dispatch({ type: 'verify', code });
+/** A code field, its verify button and the links to the other ways in. */
+function CodeForm({ snap, busy, other, onVerify, dispatch, children }: {
+  readonly snap: SignInSnapshot;
+  readonly busy: boolean;
+  readonly other: 'recovery' | 'twoStep';
+  readonly onVerify: () => void;
+  readonly dispatch: CodeProps['dispatch'];
+  readonly children: ReactNode;
+}) {
+  const { tt } = useI18n();
   return (
     <>
-      <SignInForm onSubmit={verify}>
-        <FormField for={id} label={t('auth.mfaCode')} error={wrong ? t('auth.mfaInvalid') : undefined}
-          hint={wrong ? undefined : t('auth.mfaHint', { n: K.totpPeriodSec })}>
-          <OneTimeCodeField id={id} value={code} error={wrong} onChange={onCode} onSubmit={(c) => dispatch({ type: 'verify', code: c })} />
-        </FormField>
-        <Button type="submit" variant="primary" block size="lg" label={tt('auth.verify')} busy={snap.state === 'verifying'}
+      <SignInForm onSubmit={onVerify}>
+        {children}
+        <Button type="submit" variant="primary" block size="lg" label={tt('auth.verify')} busy={busy}
           disabled={snap.error === 'throttled' && snap.lockedUntil !== null} />
       </SignInForm>
-      <CodeLinks other="recovery" dispatch={dispatch} />
+      <CodeLinks other={other} dispatch={dispatch} />
     </>
   );
 }
 
+export function TwoStepForm({ snap, code, onCode, dispatch }: CodeProps) {
+  const { t } = useI18n();
+  const id = `c${useId().replace(/\W/g, '')}`;
+  const wrong = snap.error === 'code';
+  useCodeFocus(id, wrong);
+  return (
+    <CodeForm snap={snap} busy={snap.state === 'verifying'} other="recovery" dispatch={dispatch} onVerify={() => dispatch({ type: 'verify', code })}>
+      <FormField for={id} label={t('auth.mfaCode')} error={wrong ? t('auth.mfaInvalid') : undefined}
+        hint={wrong ? undefined : t('auth.mfaHint', { n: K.totpPeriodSec })}>
+        <OneTimeCodeField id={id} value={code} error={wrong} onChange={onCode} onSubmit={(c) => dispatch({ type: 'verify', code: c })} />
+      </FormField>
+    </CodeForm>
+  );
+}
+
 export function RecoveryForm({ snap, code, onCode, dispatch }: CodeProps) {
-  const { t, tt } = useI18n();
+  const { t } = useI18n();
   const id = `r${useId().replace(/\W/g, '')}`;
   const wrong = snap.error === 'code';
   useCodeFocus(id, wrong);
   return (
-    <>
-      <SignInForm onSubmit={() => dispatch({ type: 'verify', code })}>
-        <FormField for={id} label={t('auth.recoveryCode')} error={wrong ? t('auth.recoveryInvalid') : undefined}
-          hint={wrong ? undefined : t('auth.recoveryHint')}>
-          <TextField id={id} ltr code icon="acct.code" placeholder="XXXX-XXXX" value={code} error={wrong} autocomplete="off"
-            onValueChange={(text) => onCode(formatRecoveryCode(text))} />
-        </FormField>
-        <Button type="submit" variant="primary" block size="lg" label={tt('auth.verify')} busy={snap.state === 'verifying-recovery'}
-          disabled={snap.error === 'throttled' && snap.lockedUntil !== null} />
-      </SignInForm>
-      <CodeLinks other="twoStep" dispatch={dispatch} />
-    </>
+    <CodeForm snap={snap} busy={snap.state === 'verifying-recovery'} other="twoStep" dispatch={dispatch} onVerify={() => dispatch({ type: 'verify', code })}>
+      <FormField for={id} label={t('auth.recoveryCode')} error={wrong ? t('auth.recoveryInvalid') : undefined}
+        hint={wrong ? undefined : t('auth.recoveryHint')}>
+        <TextField id={id} ltr code icon="acct.code" placeholder="XXXX-XXXX" value={code} error={wrong} autocomplete="off"
+          onValueChange={(text) => onCode(formatRecoveryCode(text))} />
+      </FormField>
+    </CodeForm>
   );
 }
 
