@@ -174,8 +174,8 @@ describe('menus in the main window', () => {
     const dialogShows = (text) => eventually(() => s.exec('return document.querySelector("[role=dialog] .auth-body")?.closest("[role=dialog]")?.textContent ?? null')
       .then((t) => (t?.includes(text) ? t : null)), `the sign-in dialog with ${text}`, 30000);
     for (const [prefs, tag, title, code] of [
-      [{ mode: 'light' }, 'light', 'Sign in to', 'Verify'],
-      [{ mode: 'dark' }, 'dark', 'Sign in to', 'Verify'],
+      [{ mode: 'light', language: 'en' }, 'light', 'Sign in to', 'Verify'],
+      [{ mode: 'dark', language: 'en' }, 'dark', 'Sign in to', 'Verify'],
       [{ mode: 'light', language: 'ar' }, 'ar', 'تسجيل الدخول إلى', 'تحقّق'],
     ]) {
       await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null && globalThis.__NIVORA_AUTOMATION__ !== undefined');
