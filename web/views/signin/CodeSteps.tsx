@@ -18,13 +18,16 @@ type CodeProps = {
   readonly dispatch: (event: SignInEvent) => void;
 };
 
-/** Focuses the code field when shown and whenever the error turns to or from "code". */
-function useCodeFocus(id: string, wrong: boolean) {
+/** The code field's id; it takes the focus when shown and whenever the error turns to or from "code". */
+function useCodeField(snap: SignInSnapshot) {
+  const id = `c${useId().replace(/\W/g, '')}`;
+  const wrong = snap.error === 'code';
   useEffect(() => {
     const input = document.getElementById(id) as HTMLInputElement | null;
     input?.focus();
     if (wrong) input?.select();
   }, [id, wrong]);
+  return { id, wrong };
 }
 
 function CodeLinks({ other, dispatch }: { readonly other: 'recovery' | 'twoStep'; readonly dispatch: CodeProps['dispatch'] }) {
@@ -61,9 +64,7 @@ function CodeForm({ snap, busy, other, onVerify, dispatch, children }: {
 
 export function TwoStepForm({ snap, code, onCode, dispatch }: CodeProps) {
   const { t } = useI18n();
-  const id = `c${useId().replace(/\W/g, '')}`;
-  const wrong = snap.error === 'code';
-  useCodeFocus(id, wrong);
+  const { id, wrong } = useCodeField(snap);
   return (
     <CodeForm snap={snap} busy={snap.state === 'verifying'} other="recovery" dispatch={dispatch} onVerify={() => dispatch({ type: 'verify', code })}>
       <FormField for={id} label={t('auth.mfaCode')} error={wrong ? t('auth.mfaInvalid') : undefined}
@@ -76,9 +77,7 @@ export function TwoStepForm({ snap, code, onCode, dispatch }: CodeProps) {
 
 export function RecoveryForm({ snap, code, onCode, dispatch }: CodeProps) {
   const { t } = useI18n();
-  const id = `r${useId().replace(/\W/g, '')}`;
-  const wrong = snap.error === 'code';
-  useCodeFocus(id, wrong);
+  const { id, wrong } = useCodeField(snap);
   return (
     <CodeForm snap={snap} busy={snap.state === 'verifying-recovery'} other="twoStep" dispatch={dispatch} onVerify={() => dispatch({ type: 'verify', code })}>
       <FormField for={id} label={t('auth.recoveryCode')} error={wrong ? t('auth.recoveryInvalid') : undefined}
