@@ -6,10 +6,11 @@ import globals from 'globals';
 
 // Lowest layer first: a folder may import from its own layer or a lower one.
 // A new folder gets its row here before its first file. Services without UI sit
-// beside one another above the app; the editor and menus, then the secondary
+// beside one another above the app; the host transports (net) sit beside the
+// store, as both only speak to the host; the editor and menus, then the secondary
 // windows' content, sit between the views and the shell.
 const layers = [
-  ['core'], ['i18n'], ['store'], ['commands'], ['app'],
+  ['core'], ['i18n'], ['store', 'net'], ['commands'], ['app'],
   ['lock', 'sync', 'accounts', 'desktop', 'backup'],
   ['ui'], ['views'], ['editor', 'menus'], ['windows'], ['shell'],
 ];

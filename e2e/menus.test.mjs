@@ -170,6 +170,29 @@ describe('menus in the main window', () => {
     }
   });
 
+  it('opens the sign-in dialog from the account menu and draws its steps light, dark and in Arabic', async () => {
+    const dialogShows = (text) => eventually(() => s.exec('return document.querySelector("[role=dialog] .auth-body")?.closest("[role=dialog]")?.textContent ?? null')
+      .then((t) => (t?.includes(text) ? t : null)), `the sign-in dialog with ${text}`, 30000);
+    for (const [prefs, tag, title, code] of [
+      [{ mode: 'light', language: 'en' }, 'light', 'Sign in to', 'Verify'],
+      [{ mode: 'dark', language: 'en' }, 'dark', 'Sign in to', 'Verify'],
+      [{ mode: 'light', language: 'ar' }, 'ar', 'تسجيل الدخول إلى', 'تحقّق'],
+    ]) {
+      await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null && globalThis.__NIVORA_AUTOMATION__ !== undefined');
+      await accountByKey();
+      await eventually(async () => (await focusedText(s)) !== null || null, 'a focused menu item');
+      await press(s, ENTER);
+      await eventually(async () => (await overlay(s))?.type === 'signIn' || null, 'the sign-in overlay');
+      await dialogShows(title);
+      await s.screenshot(`signin-password-${tag}.png`);
+      await drive(s, 'automation.app.ui.patch({ overlay: { type: "signIn", src: "online", step: "twoStep" } });');
+      await dialogShows(code);
+      await s.screenshot(`signin-twostep-${tag}.png`);
+      await press(s, ESCAPE);
+      await eventually(async () => (await overlay(s)) === null || null, 'the dialog closed');
+    }
+  });
+
   it('the host opens its hidden menu window for the main window and reports the owner\'s close as "dispose"', async () => {
     const req = {
       requestId: 'main:e2e:1', owner: 'main', anchor: { x: 10, y: 10, width: 20, height: 20 }, width: 200, height: 120, dir: 'ltr',

@@ -24,6 +24,9 @@ import { createSecretStore } from './secret-store';
 import { createSessionBridge } from './session-bridge';
 import { createGlobalShortcuts, type GlobalShortcuts } from './hotkey/global-shortcuts';
 import { createTrayBridge, type TrayClient } from './tray/tray-bridge';
+import { createHostFetch } from '../net/host-fetch';
+import { hostHttpClient } from '../net/host-http-client';
+import { desktopAuthService } from '../net/desktop-auth';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
 
@@ -95,13 +98,13 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     journal: createHostJournal(mapRejections(invoke, dbErrorOf)),
     secrets: createSecretStore({ invoke, legacy: pageStorage, log: (m) => log(m) }),
     bus,
-    fetch: (): Promise<never> => Promise.reject(hostError('unsupported', 'the host HTTP client is not available yet')),
+    fetch: createHostFetch({ nativeFetch: hostHttpClient(invoke), log: (m) => console.info(m) }),
     onConnectivityHint: connectivityHint(globalThis),
     osPrefs,
     notifications: desktopNotifications,
     session,
     files,
-    auth: pending('browser sign-in'),
+    auth: desktopAuthService({ invoke, listen }),
     lifecycle: createDesktopLifecycle({ invoke, listen, label, identity: options.identity, log }),
     clipboard: createClipboard(),
     opener: createOpener({ invoke, canReveal: options.canReveal ?? files.canReveal }),

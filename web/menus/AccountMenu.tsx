@@ -17,8 +17,8 @@ export function accountMenuOf(overlay: unknown): AccountOverlay | null {
   return { anchor: typeof o.anchor === 'string' && o.anchor !== '' ? o.anchor : 'anchor-account', align: o.align === 'start' ? 'start' : 'end' };
 }
 
-// Sign-in, sign-up, sign-out and the tour have no screens in this build yet.
-const UNBUILT: ReadonlySet<AccountRun> = new Set(['signIn', 'signUp', 'signOut', 'tour']);
+// Sign-out and the tour have no screens in this build yet.
+const UNBUILT: ReadonlySet<AccountRun> = new Set(['signOut', 'tour']);
 const offered = (run: AccountRun) => !UNBUILT.has(run);
 
 /** Turns on the daily tips: one preference write. */

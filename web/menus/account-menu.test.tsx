@@ -31,7 +31,7 @@ describe('the account menu rows', () => {
 });
 
 describe('the account menu', () => {
-  it('opens on the overlay, turns daily tips on and quits through the lifecycle', async () => {
+  it('opens on the overlay, opens sign-in and sign-up, turns daily tips on and quits through the lifecycle', async () => {
     const app = bareApp();
     app.settings.set('tour.dailyTips', false);
     const quit = vi.spyOn(app.platform.lifecycle, 'quit').mockImplementation(() => undefined);
@@ -39,7 +39,13 @@ describe('the account menu', () => {
     act(() => app.ui.patch({ overlay: { type: 'menu', menu: 'account', anchor: 'anchor-account' } }));
     await screen.findByRole('menu');
     expect(screen.getByText('Not signed in')).toBeTruthy();
-    expect(screen.queryByRole('menuitem', { name: /Sign in/ })).toBeNull();
+    fireEvent.click(screen.getByRole('menuitem', { name: /Sign in/ }));
+    expect(app.ui.get().overlay).toEqual({ type: 'signIn', src: 'online' });
+    act(() => app.ui.patch({ overlay: { type: 'menu', menu: 'account' } }));
+    fireEvent.click(await screen.findByRole('menuitem', { name: /Create account/ }));
+    expect(app.ui.get().overlay).toEqual({ type: 'signIn', src: 'online', step: 'signUp' });
+    act(() => app.ui.patch({ overlay: { type: 'menu', menu: 'account' } }));
+    await screen.findByRole('menu');
     fireEvent.click(screen.getByRole('menuitem', { name: /Show daily tips/ }));
     expect(app.settings.get()['tour.dailyTips']).toBe(true);
     expect(app.ui.get().overlay).toBeNull();

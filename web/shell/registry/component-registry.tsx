@@ -87,7 +87,7 @@ export const componentRegistry: ComponentRegistry = {
     SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),
     ShareOverlayBody: null,
     SignOutOverlayBody: null,
-    SignInOverlay: null,
+    SignInOverlay: lazyMember(() => import('../../views/signin/SignInOverlay'), (m) => m.SignInOverlay),
     WebSignInGate: null,
     ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),
   },

@@ -23,7 +23,6 @@ export function appLinksOf(app: object): AppLinks {
 
 /** What the update control and the link rows need of the app object. */
 export function aboutLinkApp(app: AboutApp) {
-  // The host's HTTP client answers "unsupported" until it lands; the check then reports a failure.
   const fetchFn: FetchFn = app.platform.fetch;
   return {
     ui: app.ui,

@@ -1,0 +1,13 @@
+// A sign-in form without native validation; Enter in any input submits once.
+import type { ReactNode } from 'react';
+
+export function SignInForm({ onSubmit, children }: { readonly onSubmit: () => void; readonly children: ReactNode }) {
+  return (
+    <form className="auth-form" noValidate onSubmit={(e) => {
+      e.preventDefault();
+      onSubmit();
+    }}>
+      {children}
+    </form>
+  );
+}
