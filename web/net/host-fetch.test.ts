@@ -85,14 +85,38 @@ describe('createHostFetch', () => {
 });
 
 describe('hostHttpClient', () => {
-  it('sends the request unchanged with no redirects and reads the answer', async () => {
-    const invoke = vi.fn(async () => ({ status: 302, headers: [['location', '/x'], ['x-a', '1']], body: btoa('{"ok":true}') }));
+  it('sends the request unchanged with no redirects, reads head and body, and cancels on abort', async () => {
+    const calls: [string, unknown][] = [];
+    const answers: Record<string, unknown> = {
+      'plugin:http|fetch': 7,
+      'plugin:http|fetch_send': { status: 302, statusText: 'Found', headers: [['location', '/x'], ['x-a', '1']], rid: 7 },
+      'plugin:http|fetch_read_body': { base64: btoa('{"ok":true}') },
+    };
+    const invoke = vi.fn(async (command: string, args?: Record<string, unknown>) => { calls.push([command, args]); return answers[command] ?? null; });
     const res = await hostHttpClient(invoke)(new Request('http://127.0.0.1:9/p', { method: 'POST', body: 'hé' }), new AbortController().signal, 0);
-    expect(invoke).toHaveBeenCalledWith('plugin:http|fetch', {
-      url: 'http://127.0.0.1:9/p', method: 'POST', headers: [['content-type', 'text/plain;charset=UTF-8']],
-      body: Buffer.from('hé').toString('base64'), maxRedirections: 0,
-    });
+    expect(calls[0]).toEqual(['plugin:http|fetch', { clientConfig: {
+      url: 'http://127.0.0.1:9/p', method: 'POST', headers: [['content-type', 'text/plain;charset=UTF-8']], data: 'hé', maxRedirections: 0,
+    } }]);
+    expect(calls.slice(1)).toEqual([['plugin:http|fetch_send', { rid: 7 }], ['plugin:http|fetch_read_body', { rid: 7 }]]);
     expect([res.status, res.headers.get('location'), await res.json()]).toEqual([302, '/x', { ok: true }]);
+
+    const bytes = await hostHttpClient(invoke)(new Request('http://127.0.0.1:9/b', { method: 'PUT', body: new Uint8Array([0xff, 0]) }), new AbortController().signal, 0);
+    expect(bytes.status).toBe(302);
+    expect((calls[3][1] as { clientConfig: { data: unknown } }).clientConfig.data).toEqual([255, 0]);
+
+    const abort = new AbortController();
+    let release: () => void = () => undefined;
+    const hung = vi.fn(async (command: string) => {
+      if (command === 'plugin:http|fetch') return 9;
+      if (command === 'plugin:http|fetch_send') await new Promise<void>((done) => { release = done; });
+      return null;
+    });
+    const pending = hostHttpClient(hung)(new Request('http://127.0.0.1:9/slow'), abort.signal, 0);
+    await vi.waitFor(() => expect(hung).toHaveBeenCalledWith('plugin:http|fetch_send', { rid: 9 }));
+    abort.abort();
+    await expect(pending).rejects.toBeTruthy();
+    expect(hung).toHaveBeenCalledWith('plugin:http|fetch_cancel', { rid: 9 });
+    release();
   });
 
   it.each([
