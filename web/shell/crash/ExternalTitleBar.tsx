@@ -3,7 +3,7 @@
 import { useApp, useI18n } from '../../app/AppRoot';
 import { IconButton } from '../../ui/kit/IconButton';
 
-export function ExternalTitleBar({ scope, link }: { readonly scope: 'crash' | 'boot'; readonly link?: string }) {
+export function ExternalTitleBar({ scope, link }: { readonly scope: 'crash' | 'boot' | 'tour'; readonly link?: string }) {
   const app = useApp();
   const { tt } = useI18n();
   const w = app.platform.windows;
