@@ -64,6 +64,10 @@ describe('first-run onboarding on this device', () => {
     await s.screenshot('onboarding-look-dark.png');
     await s.click('[data-act="onbMode"][data-arg="light"]');
     await s.screenshot('onboarding-look-light.png');
+    // On a choice Enter is the choice's own: from the title it moves on.
+    await press(s, '\uE007');
+    assert.equal(await s.exec(`return ${TITLE};`), 'Choose how Nivora looks');
+    await s.exec('document.querySelector("#onb-title").focus();');
     await press(s, '\uE007');
     await titleIs('Where should your data live?');
     await s.screenshot('onboarding-location-light.png');
@@ -86,5 +90,23 @@ describe('first-run onboarding on this device', () => {
     assert.equal(sqlRows(db, "SELECT COUNT(*) AS n FROM device_meta WHERE key = 'store_initialised_at'")[0].n, 1);
     const stored = await s.exec('return ["language", "theme", "mode", "density", "digits"].map((k) => localStorage.getItem("nivora.pref." + k));');
     assert.deepEqual(stored, ['"en"', '"simple"', '"light"', '"comfortable"', '"latn"']);
+  });
+
+  it('deleting the sample keeps the task the user added in a sample list', async () => {
+    await s.click('[data-nav-id$="list_smp_l-groceries"]');
+    await eventually(() => s.exec('return document.querySelector("main .page-header__title")?.textContent?.includes("Groceries") === true;'), 'the list Groceries');
+    await s.click('main .quick-add__input');
+    await press(s, ...[...'Olive oil'], '\uE007');
+    await eventually(() => sqlRows(db, "SELECT COUNT(*) AS n FROM tasks WHERE title = 'Olive oil'")[0].n === 1, 'the own task written');
+    await s.click('.banner button');
+    await eventually(() => s.exec('return document.querySelector("[data-act=\\"deleteSample\\"]") !== null;'), 'the confirmation');
+    await s.screenshot('onboarding-delete-sample-light.png');
+    await s.click('[data-act="deleteSample"]');
+    await eventually(() => sqlRows(db, 'SELECT COUNT(*) AS n FROM tasks WHERE is_sample = 1 AND deleted_at IS NULL')[0].n === 0, 'the sample removed');
+    const [own] = sqlRows(db, "SELECT t.deleted_at, l.title, l.is_default FROM tasks t JOIN lists l ON l.id = t.list_id WHERE t.title = 'Olive oil'");
+    assert.deepEqual(own, { deleted_at: null, title: 'My tasks', is_default: 1 });
+    assert.deepEqual(sqlRows(db, 'SELECT COUNT(*) AS n FROM lists WHERE deleted_at IS NULL'), [{ n: 1 }]);
+    // The list shown went away: the window moved to the default list, and the banner is gone.
+    await eventually(() => s.exec('return document.querySelector(".banner") === null && document.querySelector("main .page-header__title")?.textContent?.includes("My tasks") === true;'), 'the default list shown');
   });
 });

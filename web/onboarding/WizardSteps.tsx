@@ -2,7 +2,8 @@
 import { themes } from '../../assets/theme/catalogue';
 import { useApp, useI18n } from '../app/AppRoot';
 import { usePrefs, useUiState } from '../ui/shell/app-hooks';
-import { RadioGroup, Segmented } from '../ui/kit/ChoiceGroup';
+import { Segmented } from '../ui/kit/ChoiceGroup';
+import { ChoiceCards } from './ChoiceCards';
 import { ThemeGrid } from './ThemeGrid';
 import { readLocation, readStart } from './onboarding-model';
 
@@ -22,13 +23,14 @@ export function LanguageStep({ set }: { readonly set: SetPref }) {
   const prefs = usePrefs(app);
   const option = (lang: 'en' | 'ar') => ({
     value: lang,
-    label: <span className="row" lang={lang} dir={lang === 'ar' ? 'rtl' : 'ltr'}><LangSketch dir={lang === 'ar' ? 'rtl' : 'ltr'} /><span className="ext-choice__lang">{NAME[lang]}</span></span>,
-    desc: <span lang={lang} dir={lang === 'ar' ? 'rtl' : 'ltr'}>{TAGLINE[lang]}</span>,
+    tile: <LangSketch dir={lang === 'ar' ? 'rtl' : 'ltr'} />,
+    label: <span className="ext-choice__lang" lang={lang}>{NAME[lang]}</span>,
+    desc: <span lang={lang}>{TAGLINE[lang]}</span>,
   });
   return (
     <>
-      <RadioGroup layout="card" label={tt('onb.step.language')} options={[option('en'), option('ar')]} value={String(prefs.language)}
-        onValueChange={(v) => set('language', v)} act="onbLanguage" />
+      <ChoiceCards label={tt('onb.step.language')} options={[option('en'), option('ar')]} value={String(prefs.language)}
+        onChoose={(v) => set('language', v)} act="onbLanguage" />
       <p className="t-caption t-secondary">{tt('onb.language.region')}</p>
     </>
   );
@@ -67,8 +69,8 @@ export function LocationStep() {
   const options = [{ value: 'device', icon: 'data.device', label: tt('source.device'), desc: tt('source.deviceDesc') }];
   return (
     <>
-      <RadioGroup layout="card" label={tt('onb.step.location')} options={options} value={readLocation(ui.onb?.location)}
-        onValueChange={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, location: v } })} act="onbLocation" />
+      <ChoiceCards label={tt('onb.step.location')} options={options} value={readLocation(ui.onb?.location)}
+        onChoose={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, location: v } })} act="onbLocation" />
       <p className="t-caption t-secondary">{tt('onb.location.hint')}</p>
     </>
   );
@@ -79,11 +81,11 @@ export function StartStep() {
   const { tt } = useI18n();
   const start = readStart(useUiState(app).onb?.start);
   const options = [
-    { value: 'empty', label: tt('onb.start.empty'), desc: tt('onb.start.emptyHint') },
-    { value: 'sample', label: tt('onb.start.sample'), desc: tt('onb.start.sampleHint') },
+    { value: 'empty', icon: 'obj.list', label: tt('onb.start.empty'), desc: tt('onb.start.emptyHint') },
+    { value: 'sample', icon: 'obj.allProjects', label: tt('onb.start.sample'), desc: tt('onb.start.sampleHint') },
   ];
   return (
-    <RadioGroup layout="card" label={tt('onb.step.start')} options={options} value={start}
-      onValueChange={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, start: readStart(v) } })} act="onbStart" />
+    <ChoiceCards label={tt('onb.step.start')} options={options} value={start}
+      onChoose={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, start: readStart(v) } })} act="onbStart" />
   );
 }
