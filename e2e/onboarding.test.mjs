@@ -110,3 +110,33 @@ describe('first-run onboarding on this device', () => {
     await eventually(() => s.exec('return document.querySelector(".banner") === null && document.querySelector("main .page-header__title")?.textContent?.includes("My tasks") === true;'), 'the default list shown');
   });
 });
+
+describe('skipping setup on an Arabic system', () => {
+  let sandbox;
+  let s;
+  let db;
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    db = join(sandbox.data, 'nivora.db');
+    s = await startSession(sandbox, { LANG: 'ar_EG.UTF-8', LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' });
+  });
+  after(async () => {
+    await s.stop();
+    sandbox.remove();
+  });
+
+  it('goes back to the system language, and "Finish setup" adds no second list', async () => {
+    await eventually(async () => (await s.exec(`return ${TITLE};`)) === 'اختر لغتك', 'the wizard in Arabic');
+    await s.click('[data-act="onbLanguage"][data-arg="en"]');
+    await eventually(async () => (await s.exec(`return ${TITLE};`)) === 'Choose your language', 'the wizard in English');
+    await s.click('[data-act="onbSkip"]');
+    await eventually(() => s.exec('return document.querySelector(".onb") === null && document.documentElement.dir === "rtl" && document.querySelector(".banner") !== null;'), 'the shell in Arabic with the banner');
+    await s.screenshot('onboarding-skipped-ar.png');
+    assert.deepEqual(sqlRows(db, 'SELECT title, is_default FROM lists WHERE deleted_at IS NULL'), [{ title: 'مهامي', is_default: 1 }]);
+    await s.click('.banner button');
+    await eventually(async () => (await s.exec(`return ${TITLE};`)) === 'اختر لغتك', 'the wizard again');
+    for (let i = 0; i < 4; i += 1) await s.click('[data-act="onbContinue"]');
+    await eventually(() => s.exec('return document.querySelector(".onb") === null;'), 'the wizard closed');
+    assert.deepEqual(sqlRows(db, 'SELECT title, is_default FROM lists WHERE deleted_at IS NULL'), [{ title: 'مهامي', is_default: 1 }]);
+  });
+});
