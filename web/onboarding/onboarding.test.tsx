@@ -12,6 +12,9 @@ import { createOnboardingFinisher, type FinisherDeps } from './finisher';
 import { onboardingFinisherOf } from './onboarding-app';
 import { onboardingDefaults, type OnboardingChoices } from './onboarding-model';
 import { OnboardingWizard } from './OnboardingWizard';
+import { chooseRescueTarget, deleteSampleData } from './sample-delete';
+import { seedSample } from './sample-seed';
+import { makeList } from '../commands/testing/fixtures';
 
 afterEach(cleanup);
 
@@ -81,6 +84,29 @@ describe('the finisher', () => {
       ...over,
     };
     expect(await createOnboardingFinisher(deps).finish({ ...DEVICE, start: 'sample' })).toEqual({ ok: false, reason });
+  });
+});
+
+describe('removing the sample', () => {
+  const store = appsOnStore();
+
+  it.each<[string, Parameters<typeof chooseRescueTarget>, ReturnType<typeof chooseRescueTarget>]>([
+    ['the device keeps tasks in its own default list', [[makeList({ id: 'smp', isDefault: true, isSample: true }), makeList({ id: 'home', isDefault: true })], 'device'], { kind: 'existing', listId: 'home' }],
+    ['a device without one creates it', [[makeList({ id: 'other' })], 'device'], { kind: 'create' }],
+    ['a synced source takes its first own list by order', [[makeList({ id: 'b', order: 2 }), makeList({ id: 'a', order: 1 }), makeList({ id: 's', order: 0, isSample: true })], 'synced'], { kind: 'existing', listId: 'a' }],
+    ['a synced source with only sample lists has none', [[makeList({ id: 's', isSample: true })], 'synced'], { kind: 'none' }],
+  ])('%s', (_, args, expected) => {
+    expect(chooseRescueTarget(...args)).toEqual(expected);
+  });
+
+  it('creates the default list on a device without one and moves the user\'s task into it', async () => {
+    const w = await store.open([]);
+    const repos = w.app.repos as unknown as Parameters<typeof seedSample>[0]['repos'];
+    await seedSample({ repos, lang: 'en', now: new Date(), deviceId: 'dev_test', ids: { next: (p) => `${p}_1` }, allDayReminderTime: '09:00' });
+    await repos.apply([{ kind: 'task.insert', row: { id: 'task_own', listId: 'list_smp_l-groceries', title: 'Olive oil' } }], { now: new Date().toISOString(), origin: 'command' });
+    await deleteSampleData(w.app);
+    expect(await rows(w.executor, 'SELECT title, is_default, is_sample FROM lists WHERE deleted_at IS NULL')).toEqual([{ title: 'My tasks', is_default: 1, is_sample: 0 }]);
+    expect(await rows(w.executor, "SELECT l.title FROM tasks t JOIN lists l ON l.id = t.list_id WHERE t.id = 'task_own' AND t.deleted_at IS NULL")).toEqual([{ title: 'My tasks' }]);
   });
 });
 
