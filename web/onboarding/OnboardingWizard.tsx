@@ -54,6 +54,7 @@ function useWizardActions(step: OnboardingStep) {
   return {
     busy,
     failed,
+    fail: () => setFailed(true),
     setPref: (key: string, value: unknown) => {
       const written = app.settings.set(key, value);
       const ok = written.ok && written.persisted;
@@ -72,8 +73,8 @@ function useWizardActions(step: OnboardingStep) {
   };
 }
 
-/** `titleBar`: the shell's bar with the window controls, which close through the close handshake. */
-export function OnboardingWizard({ titleBar }: { readonly titleBar?: ReactNode }) {
+/** `titleBar`: the shell's bar with the window controls (closing goes through the close handshake); a failed control shows the callout. */
+export function OnboardingWizard({ titleBar }: { readonly titleBar?: (onFail: () => void) => ReactNode }) {
   const app = useApp();
   const { tt } = useI18n();
   usePrefs(app);
@@ -95,7 +96,7 @@ export function OnboardingWizard({ titleBar }: { readonly titleBar?: ReactNode }
   const last = index === onboardingSteps.length - 1;
   return (
     <div className="onb" onKeyDown={onKeyDown}>
-      {titleBar}
+      {titleBar?.(actions.fail)}
       <main>
         <div className="onb-card">
           <aside className="onb-side">

@@ -12,6 +12,7 @@ import { createOnboardingFinisher, type FinisherDeps } from './finisher';
 import { onboardingFinisherOf } from './onboarding-app';
 import { onboardingDefaults, type OnboardingChoices } from './onboarding-model';
 import { OnboardingWizard } from './OnboardingWizard';
+import { ExternalTitleBar } from '../shell/crash/ExternalTitleBar';
 import { chooseRescueTarget, deleteSampleData } from './sample-delete';
 import { seedSample } from './sample-seed';
 import { makeList } from '../commands/testing/fixtures';
@@ -134,6 +135,16 @@ describe('the wizard', () => {
     act(() => app.ui.patch({ overlay: { type: 'deleteSample' } }));
     fireEvent.keyDown(title(), { key: 'Enter' });
     expect(app.ui.get().onb?.step).toBe('look');
+  });
+
+  it('shows the callout when a window control fails', async () => {
+    const { app } = await store.open([]);
+    const windows = app.platform.windows as { minimize: () => Promise<unknown> };
+    windows.minimize = () => Promise.reject(new Error('no window manager'));
+    app.ui.patch({ custom: { kind: 'onb', model: {} }, onb: { step: 'language' } });
+    render(<AppRoot container={app}><OnboardingWizard titleBar={(onFail) => <ExternalTitleBar scope="tour" onFail={onFail} />} /></AppRoot>);
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Minimize' })));
+    expect(screen.getByRole('alert').textContent).toContain('Couldn’t complete that. Try again.');
   });
 
   it('turns Light off while a dark-only theme is chosen', async () => {

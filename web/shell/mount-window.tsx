@@ -47,7 +47,7 @@ function WindowFeedback({ role, children }: { readonly role: WindowRole; readonl
 
 /** The first-run wizard under the window's own title bar. */
 function Wizard() {
-  return <OnboardingWizard titleBar={<ExternalTitleBar scope="tour" />} />;
+  return <OnboardingWizard titleBar={(onFail) => <ExternalTitleBar scope="tour" onFail={onFail} />} />;
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {
