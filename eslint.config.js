@@ -8,11 +8,12 @@ import globals from 'globals';
 // A new folder gets its row here before its first file. Services without UI sit
 // beside one another above the app; the host transports (net) sit beside the
 // store, as both only speak to the host; the editor and menus, then the secondary
-// windows' content, sit between the views and the shell.
+// windows' content, sit between the views and the shell; onboarding, shown in
+// place of the shell, just below it.
 const layers = [
   ['core'], ['i18n'], ['store', 'net'], ['commands'], ['app'],
   ['lock', 'sync', 'accounts', 'desktop', 'backup'],
-  ['ui'], ['views'], ['editor', 'menus'], ['windows'], ['shell'],
+  ['ui'], ['views'], ['editor', 'menus'], ['windows'], ['onboarding'], ['shell'],
 ];
 
 const layerZones = layers.flatMap((folders, rank) => {

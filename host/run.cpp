@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "host/commands.hpp"
@@ -125,6 +126,14 @@ void shorten_e2e_reminder_poll(framework::AppOptions& options) {
       std::to_string(std::strtoul(ms, nullptr, 10)) + "});");
 }
 
+// End-to-end runs start on a fresh data root, where the main window would
+// open first-run onboarding; only a test that asks for it gets the wizard.
+void allow_e2e_onboarding(framework::AppOptions& options) {
+  const char* on = std::getenv("NIVORA_E2E_ONBOARDING");
+  if (!on || std::string_view(on) != "1") return;
+  options.init_scripts.push_back("Object.defineProperty(globalThis,\"__NIVORA_E2E_ONBOARDING__\",{value:true});");
+}
+
 }  // namespace
 
 void run(int argc, char** argv, BuildIdentity identity) {
@@ -151,6 +160,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
   // The memory bench weighs shared web processes against one per window.
   options.process_groups = !(e2e && std::getenv("NIVORA_E2E_OWN_PROCESSES"));
   if (e2e) shorten_e2e_reminder_poll(options);
+  if (e2e) allow_e2e_onboarding(options);
 
   auto app = framework::App::create(std::move(options));
   if (!app) {

@@ -98,7 +98,7 @@ export type UiState = {
   /** A view's crash raised outside rendering; the main area shows the section error. */
   crash?: 'section' | 'section-copied' | undefined;
   /** Onboarding's state in this window; boot marks the main window's start "auto". */
-  onb?: { readonly start?: 'auto'; readonly step?: string; readonly view?: string };
+  onb?: { readonly start?: 'auto' | 'empty' | 'sample'; readonly step?: string; readonly view?: string; readonly location?: string };
   /** A full-window overlay of its own kind (the onboarding wizard is {kind: "onb"}). */
   custom?: { readonly kind: string; readonly model?: unknown } | null;
   /** The setup banner of onboarding (skipped setup, sample data), shown by the shell. */

@@ -7,3 +7,9 @@ export function e2eReminderPollMs(global: object = globalThis): number | undefin
   const value: unknown = (global as Record<string, unknown>).__NIVORA_E2E_REMINDER_POLL_MS__;
   return typeof value === 'number' && Number.isInteger(value) && value > 0 ? value : undefined;
 }
+
+/** Whether the main window may open first-run onboarding: always, except in an end-to-end run that did not ask. */
+export function onboardingAllowed(global: object = globalThis): boolean {
+  if (__NIVORA_BUILD_IDENTITY__ !== 'e2e') return true;
+  return (global as Record<string, unknown>).__NIVORA_E2E_ONBOARDING__ === true;
+}

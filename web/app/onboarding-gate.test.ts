@@ -33,6 +33,7 @@ describe('decideMainView', () => {
     ['safe mode never onboards', { safeMode: true }, 'shell'],
     ['a stored preference means this device ran before', { storage: storage(['nivora.pref.theme']) }, 'shell'],
     ['other device keys do not count', { storage: storage(['nivora.device.id']) }, 'onboard'],
+    ['a stored data-source list alone means this device ran before', { storage: storage(['nivora.pref.dataSources']) }, 'shell'],
   ])('%s', async (_, over, expected) => {
     expect(await decideMainView(deps(over))).toBe(expected);
   });

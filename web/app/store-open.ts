@@ -9,6 +9,7 @@ import { hostSqlExecutor, type Invoke, type SqlExecutor } from '../store/executo
 import { createRepositories, type Repositories } from '../store/repos/repositories';
 import { sqliteDialect } from '../store/rows/dialect';
 import { openStore } from '../store/schema/open-store';
+import { planSampleRemoval } from '../store/repos/sample-removal';
 import { withStoreOpenLock } from './boot-steps';
 import type { IdKind } from './platform-base';
 
@@ -39,7 +40,7 @@ export function platformIds(platform: Pick<StorePlatform, 'ids'>): IdGenerator {
 
 export function repositoriesFactory(platform: StorePlatform, origin: string): (executor: SqlExecutor) => Repositories {
   const ids = platformIds(platform);
-  return (executor) => createRepositories(executor, sqliteDialect, { ids, clock: () => platform.clock.now(), origin });
+  return (executor) => createRepositories(executor, sqliteDialect, { ids, clock: () => platform.clock.now(), origin, samplePlanner: planSampleRemoval });
 }
 
 function pageEnv(): StoreOpenEnv {

@@ -14,6 +14,9 @@ import { attachFeedbackStore } from '../ui/feedback/store-bridge';
 import { TooltipHost } from '../ui/interaction/TooltipHost';
 import { fadeOutSplash, takeSplash } from '../ui/overlay/splash';
 import { TopBoundary } from './crash/boundaries';
+import { ExternalTitleBar } from './crash/ExternalTitleBar';
+import { onboardingAllowed } from '../app/e2e-switches';
+import { OnboardingWizard } from '../onboarding/OnboardingWizard';
 import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { useKeycapEnv } from '../ui/kit/env';
@@ -42,11 +45,16 @@ function WindowFeedback({ role, children }: { readonly role: WindowRole; readonl
   );
 }
 
+/** The first-run wizard under the window's own title bar. */
+function Wizard() {
+  return <OnboardingWizard titleBar={(onFail) => <ExternalTitleBar scope="tour" onFail={onFail} />} />;
+}
+
 function WindowShell({ role }: { readonly role: WindowRole }) {
   const app = useApp();
   const diagnostics = app.options.devDiagnostics === true;
   // One element for the window's life: a feedback change then re-renders only the slots.
-  const main = useMemo(() => <TopBoundary diagnostics={diagnostics}><MainWindowRoot /></TopBoundary>, [diagnostics]);
+  const main = useMemo(() => <TopBoundary diagnostics={diagnostics}><MainWindowRoot {...(onboardingAllowed() ? { wizard: Wizard } : {})} /></TopBoundary>, [diagnostics]);
   if (role !== 'main') {
     const { instance } = parseWindowUrl(globalThis.location?.href ?? '');
     return (

@@ -3,12 +3,16 @@
 import { useApp, useI18n } from '../../app/AppRoot';
 import { IconButton } from '../../ui/kit/IconButton';
 
-export function ExternalTitleBar({ scope, link }: { readonly scope: 'crash' | 'boot'; readonly link?: string }) {
+/** `onFail`: told when a window command failed, besides the log line. */
+export function ExternalTitleBar({ scope, link, onFail }: { readonly scope: 'crash' | 'boot' | 'tour'; readonly link?: string; readonly onFail?: () => void }) {
   const app = useApp();
   const { tt } = useI18n();
   const w = app.platform.windows;
   const run = (command: string, step: () => Promise<unknown>) => () =>
-    void step().catch(() => console.error(`[${scope}] the ${command} command failed`));
+    void step().catch(() => {
+      console.error(`[${scope}] the ${command} command failed`);
+      onFail?.();
+    });
   const name = tt('app.name');
   return (
     <header className="ext-titlebar" role="banner">

@@ -25,7 +25,7 @@ export type ViewMember =
 export type OverlayMember =
   | 'WorkspaceDialogs' | 'DataSourcesOverlay' | 'RestoreConfirmOverlay' | 'ShortcutsReference' | 'LicencesOverlay'
   | 'WhatsNewOverlay' | 'AccountMenu' | 'AccountOverlays' | 'SecurityOverlays' | 'SmartListBuilder'
-  | 'ShareOverlayBody' | 'SignOutOverlayBody' | 'SignInOverlay' | 'WebSignInGate';
+  | 'ShareOverlayBody' | 'SignOutOverlayBody' | 'SignInOverlay' | 'WebSignInGate' | 'DeleteSampleOverlay';
 
 export type ComponentRegistry = {
   /** No props: a view reads its route and data from the app object. */
@@ -90,6 +90,7 @@ export const componentRegistry: ComponentRegistry = {
     SignInOverlay: lazyMember(() => import('../../views/signin/SignInOverlay'), (m) => m.SignInOverlay),
     WebSignInGate: null,
     ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),
+    DeleteSampleOverlay: lazyMember(() => import('../../onboarding/DeleteSampleOverlay'), (m) => m.DeleteSampleOverlay),
   },
   workspace: {
     ResultsPage: lazyMember(() => import('../../views/results/ResultsPage'), (m) => m.ResultsPage),

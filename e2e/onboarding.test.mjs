@@ -1,0 +1,137 @@
+// A first start on a fresh data root: the wizard opens, Arabic turns it right
+// to left, and "This device" with sample projects opens the workspace with
+// the sample written to the store.
+// Needs the nivora-e2e binary (built with the e2e web UI).
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { eventually, makeSandbox, press, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(async () => {
+  await display.stop();
+});
+
+const TITLE = 'document.querySelector("#onb-title")?.textContent ?? null';
+
+/** A fresh data root on a system speaking `lang`, with the wizard asked for; `s` and `db` once started. */
+function freshStart(lang) {
+  const run = { sandbox: null, s: null, db: null };
+  before(async () => {
+    run.sandbox = makeSandbox(display.display);
+    run.db = join(run.sandbox.data, 'nivora.db');
+    run.s = await startSession(run.sandbox, { LANG: lang, LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' });
+  });
+  after(async () => {
+    await run.s.stop();
+    run.sandbox.remove();
+  });
+  return run;
+}
+
+describe('first-run onboarding on this device', () => {
+  const run = freshStart('en_US.UTF-8');
+  const sql = (q) => sqlRows(run.db, q);
+
+  const titleIs = (text) => eventually(async () => (await run.s.exec(`return ${TITLE};`)) === text, `the step "${text}"`);
+  const focusedTitle = () => run.s.exec('return document.activeElement?.id === "onb-title";');
+
+  it('opens the wizard on a fresh data root, with nothing written yet', async () => {
+    await titleIs('Choose your language');
+    assert.deepEqual(sql('SELECT COUNT(*) AS n FROM lists'), [{ n: 0 }]);
+    await run.s.screenshot('onboarding-language-light.png');
+  });
+
+  it('turns right to left at once when Arabic is chosen, and back', async () => {
+    await run.s.click('[data-act="onbLanguage"][data-arg="ar"]');
+    await titleIs('اختر لغتك');
+    assert.equal(await run.s.exec('return document.documentElement.dir;'), 'rtl');
+    await run.s.screenshot('onboarding-language-ar.png');
+    await run.s.click('[data-act="onbContinue"]');
+    await titleIs('اختر مظهر نيفورا');
+    await run.s.screenshot('onboarding-look-ar.png');
+    await run.s.click('[data-act="onbBack"]');
+    await run.s.click('[data-act="onbLanguage"][data-arg="en"]');
+    await titleIs('Choose your language');
+    assert.equal(await run.s.exec('return document.documentElement.dir;'), 'ltr');
+  });
+
+  it('walks the steps with Enter, focusing each title', async () => {
+    await run.s.exec('document.querySelector("#onb-title").focus();');
+    await press(run.s, '\uE007');
+    await titleIs('Choose how Nivora looks');
+    assert.equal(await focusedTitle(), true);
+    await run.s.click('[data-act="onbMode"][data-arg="dark"]');
+    await eventually(() => run.s.exec('return document.documentElement.dataset.mode === "dark";'), 'the dark mode');
+    await run.s.screenshot('onboarding-look-dark.png');
+    await run.s.click('[data-act="onbMode"][data-arg="light"]');
+    await run.s.screenshot('onboarding-look-light.png');
+    // On a choice Enter is the choice's own: from the title it moves on.
+    await press(run.s, '\uE007');
+    assert.equal(await run.s.exec(`return ${TITLE};`), 'Choose how Nivora looks');
+    await run.s.exec('document.querySelector("#onb-title").focus();');
+    await press(run.s, '\uE007');
+    await titleIs('Where should your data live?');
+    await run.s.screenshot('onboarding-location-light.png');
+    await press(run.s, '\uE007');
+    await titleIs('How do you want to start?');
+    await run.s.screenshot('onboarding-start-light.png');
+  });
+
+  it('"This device" with samples opens the workspace with the banner, the sample in the store', async () => {
+    await run.s.click('[data-act="onbStart"][data-arg="sample"]');
+    await run.s.click('[data-act="onbContinue"]');
+    await eventually(() => run.s.exec('return document.querySelector(".onb") === null && document.querySelector(".banner") !== null;'), 'the workspace with the banner');
+    await eventually(() => run.s.exec('return document.body.textContent.includes("Prepare Q4 budget review") || document.body.textContent.includes("Renew passport");'), 'a sample task shown');
+    await run.s.screenshot('onboarding-workspace-light.png');
+    const lists = sql('SELECT title, is_default, is_sample FROM lists WHERE deleted_at IS NULL ORDER BY "order", id');
+    assert.deepEqual(lists.filter((l) => l.is_default === 1), [{ title: 'My tasks', is_default: 1, is_sample: 0 }]);
+    assert.equal(lists.filter((l) => l.is_sample === 1).length, 7);
+    assert.deepEqual(sql('SELECT COUNT(*) AS n FROM tasks WHERE is_sample = 1'), [{ n: 29 }]);
+    assert.deepEqual(sql('SELECT COUNT(*) AS n FROM projects WHERE is_sample = 1'), [{ n: 4 }]);
+    assert.equal(sql("SELECT COUNT(*) AS n FROM device_meta WHERE key = 'store_initialised_at'")[0].n, 1);
+    const stored = await run.s.exec('return ["language", "theme", "mode", "density", "digits"].map((k) => localStorage.getItem("nivora.pref." + k));');
+    assert.deepEqual(stored, ['"en"', '"simple"', '"light"', '"comfortable"', '"latn"']);
+  });
+
+  it('deleting the sample keeps the task the user added in a sample list', async () => {
+    await run.s.click('[data-nav-id$="list_smp_l-groceries"]');
+    await eventually(() => run.s.exec('return document.querySelector("main .page-header__title")?.textContent?.includes("Groceries") === true;'), 'the list Groceries');
+    await run.s.click('main .quick-add__input');
+    await press(run.s, ...[...'Olive oil'], '\uE007');
+    await eventually(() => sql("SELECT COUNT(*) AS n FROM tasks WHERE title = 'Olive oil'")[0].n === 1, 'the own task written');
+    await run.s.click('.banner button');
+    await eventually(() => run.s.exec('return document.querySelector("[data-act=\\"deleteSample\\"]") !== null;'), 'the confirmation');
+    await run.s.screenshot('onboarding-delete-sample-light.png');
+    await run.s.click('[data-act="deleteSample"]');
+    await eventually(() => sql('SELECT COUNT(*) AS n FROM tasks WHERE is_sample = 1 AND deleted_at IS NULL')[0].n === 0, 'the sample removed');
+    const [own] = sql("SELECT t.deleted_at, l.title, l.is_default FROM tasks t JOIN lists l ON l.id = t.list_id WHERE t.title = 'Olive oil'");
+    assert.deepEqual(own, { deleted_at: null, title: 'My tasks', is_default: 1 });
+    assert.deepEqual(sql('SELECT COUNT(*) AS n FROM lists WHERE deleted_at IS NULL'), [{ n: 1 }]);
+    // The list shown went away: the window moved to the default list, and the banner is gone.
+    await eventually(() => run.s.exec('return document.querySelector(".banner") === null && document.querySelector("main .page-header__title")?.textContent?.includes("My tasks") === true;'), 'the default list shown');
+  });
+});
+
+describe('skipping setup on an Arabic system', () => {
+  const run = freshStart('ar_EG.UTF-8');
+  const sql = (q) => sqlRows(run.db, q);
+
+  it('goes back to the system language, and "Finish setup" adds no second list', async () => {
+    await eventually(async () => (await run.s.exec(`return ${TITLE};`)) === 'اختر لغتك', 'the wizard in Arabic');
+    await run.s.click('[data-act="onbLanguage"][data-arg="en"]');
+    await eventually(async () => (await run.s.exec(`return ${TITLE};`)) === 'Choose your language', 'the wizard in English');
+    await run.s.click('[data-act="onbSkip"]');
+    await eventually(() => run.s.exec('return document.querySelector(".onb") === null && document.documentElement.dir === "rtl" && document.querySelector(".banner") !== null;'), 'the shell in Arabic with the banner');
+    await run.s.screenshot('onboarding-skipped-ar.png');
+    assert.deepEqual(sql('SELECT title, is_default FROM lists WHERE deleted_at IS NULL'), [{ title: 'مهامي', is_default: 1 }]);
+    await run.s.click('.banner button');
+    await eventually(async () => (await run.s.exec(`return ${TITLE};`)) === 'اختر لغتك', 'the wizard again');
+    for (let i = 0; i < 4; i += 1) await run.s.click('[data-act="onbContinue"]');
+    await eventually(() => run.s.exec('return document.querySelector(".onb") === null;'), 'the wizard closed');
+    assert.deepEqual(sql('SELECT title, is_default FROM lists WHERE deleted_at IS NULL'), [{ title: 'مهامي', is_default: 1 }]);
+  });
+});

@@ -1,0 +1,132 @@
+// The first-run wizard of the main window: a card with the steps beside the
+// current step's title, body and choices, and the footer that moves on.
+import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useApp, useI18n } from '../app/AppRoot';
+import { ExternalLink } from '../app/ExternalLink';
+import { Icon } from '../ui/icon';
+import { Button } from '../ui/kit/Button';
+import { InlineMessage } from '../ui/kit/InlineMessage';
+import { usePrefs, useUiState } from '../ui/shell/app-hooks';
+import { entersContinue } from './enter-rule';
+import { closeWizard, onboardingFinisherOf, systemDefaults } from './onboarding-app';
+import { onboardingSteps, readStart, readStep, type OnboardingResult, type OnboardingStep } from './onboarding-model';
+import { LanguageStep, LocationStep, LookStep, StartStep } from './WizardSteps';
+
+function StepList({ current }: { readonly current: number }) {
+  const { tt } = useI18n();
+  return (
+    <ol className="col" aria-label={tt('onb.steps')}>
+      {onboardingSteps.map((step, i) => (
+        <li key={step} className={i < current ? 'onb-step is-done' : i === current ? 'onb-step is-current' : 'onb-step'} aria-current={i === current ? 'step' : undefined}>
+          <span className="onb-step__dot" aria-hidden="true">{i < current ? <Icon name="act.check" size="sm" /> : i + 1}</span>
+          <span>{tt(`onb.step.${step}`)}</span>
+        </li>
+      ))}
+    </ol>
+  );
+}
+
+/** The wizard's actions: each keeps the step and shows the callout when it fails. */
+function useWizardActions(step: OnboardingStep) {
+  const app = useApp();
+  const [busy, setBusy] = useState(false);
+  const [failed, setFailed] = useState(false);
+  const goTo = (next: OnboardingStep) => {
+    setFailed(false);
+    app.ui.patch({ onb: { ...app.ui.get().onb, step: next } });
+  };
+  const run = async (action: () => Promise<void>) => {
+    if (busy) return;
+    setBusy(true);
+    try {
+      await action();
+    } catch {
+      setFailed(true);
+    } finally {
+      setBusy(false);
+    }
+  };
+  const ended = async (result: OnboardingResult, skipped: boolean) => {
+    if (!result.ok) throw new Error(`onboarding: ${result.reason}`);
+    await closeWizard(app, result, skipped);
+  };
+  const index = onboardingSteps.indexOf(step);
+  return {
+    busy,
+    failed,
+    fail: () => setFailed(true),
+    setPref: (key: string, value: unknown) => {
+      const written = app.settings.set(key, value);
+      const ok = written.ok && written.persisted;
+      setFailed(!ok);
+      return ok;
+    },
+    back: () => goTo(onboardingSteps[index - 1] ?? 'language'),
+    next: () => run(async () => {
+      const following = onboardingSteps[index + 1];
+      if (following) return goTo(following);
+      const prefs = app.settings.get();
+      const choices = { language: prefs.language === 'ar' ? 'ar' : 'en', theme: String(prefs.theme), mode: prefs.mode, location: 'device', start: readStart(app.ui.get().onb?.start) } as const;
+      await ended(await onboardingFinisherOf(app).finish({ ...choices, mode: choices.mode as 'light' | 'dark' | 'system' }), false);
+    }),
+    skip: () => run(async () => ended(await onboardingFinisherOf(app).skip(systemDefaults(app), 'device'), true)),
+  };
+}
+
+/** `titleBar`: the shell's bar with the window controls (closing goes through the close handshake); a failed control shows the callout. */
+export function OnboardingWizard({ titleBar }: { readonly titleBar?: (onFail: () => void) => ReactNode }) {
+  const app = useApp();
+  const { tt } = useI18n();
+  usePrefs(app);
+  const ui = useUiState(app);
+  const step = readStep(ui.onb?.step);
+  const index = onboardingSteps.indexOf(step);
+  const actions = useWizardActions(step);
+  const title = useRef<HTMLHeadingElement>(null);
+  const first = useRef(true);
+  useEffect(() => {
+    if (first.current) first.current = false;
+    else title.current?.focus();
+  }, [step]);
+  const onKeyDown = (e: KeyboardEvent<HTMLElement>) => {
+    if (!entersContinue(e, app.ui.get().overlay !== null)) return;
+    e.preventDefault();
+    void actions.next();
+  };
+  const last = index === onboardingSteps.length - 1;
+  return (
+    <div className="onb" onKeyDown={onKeyDown}>
+      {titleBar?.(actions.fail)}
+      <main>
+        <div className="onb-card">
+          <aside className="onb-side">
+            <ExternalLink text={tt('app.name')} />
+            <div className="col">
+              <h2 className="t-title">{tt('onb.welcome')}</h2>
+              <p className="t-secondary">{tt('onb.intro')}</p>
+            </div>
+            <StepList current={index} />
+          </aside>
+          <section className="onb-body" aria-labelledby="onb-title">
+            <p className="onb-count">{tt('onb.stepN', { n: index + 1, total: onboardingSteps.length })}</p>
+            <h1 id="onb-title" className="t-display" tabIndex={-1} ref={title}>{tt(`onb.${step}.title`)}</h1>
+            <p className="t-secondary">{tt(`onb.${step}.body`)}</p>
+            <div className="onb-content">
+              {step === 'language' ? <LanguageStep set={actions.setPref} /> : null}
+              {step === 'look' ? <LookStep set={actions.setPref} /> : null}
+              {step === 'location' ? <LocationStep /> : null}
+              {step === 'start' ? <StartStep /> : null}
+              {actions.failed ? <InlineMessage tone="error" live>{tt('admin.err.generic')}</InlineMessage> : null}
+            </div>
+            <footer className="onb-foot">
+              <Button variant="tertiary" label={tt('onb.skip')} act="onbSkip" onClick={() => void actions.skip()} />
+              <span style={{ flex: '1 1 auto' }} />
+              {index > 0 ? <Button variant="secondary" label={tt('onb.back')} act="onbBack" onClick={actions.back} /> : null}
+              <Button variant="primary" label={tt(last ? 'onb.done' : 'onb.continue')} act="onbContinue" busy={actions.busy} onClick={() => void actions.next()} />
+            </footer>
+          </section>
+        </div>
+      </main>
+    </div>
+  );
+}
