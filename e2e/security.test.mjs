@@ -249,6 +249,26 @@ describe('the app lock', () => {
     assert.ok(JSON.parse(readFileSync(target, 'utf8')).data.tasks.some((t) => t.title === 'Secret plans'));
   });
 
+  it('asks for the PIN before the export a restore takes first', async () => {
+    await drive(s, 'await automation.app.session.lockNow?.();');
+    await eventually(async () => (await unlocked()) === false, 'locked', 30000);
+    await s.click('button[data-act="backupChoose"]');
+    await answerFileDialog(display.display, 'Open', join(sandbox.dir, 'locked-export.json'));
+    const replace = '[data-dialog="restore-confirm"] [data-act="backupReplace"]';
+    await eventually(() => s.exec(`return document.querySelector('${replace}') !== null`), 'the confirmation', 30000);
+    assert.equal(await s.exec('return document.querySelector(\'[data-dialog="restore-confirm"] [data-act="backupFirst"]\').getAttribute("aria-checked")'), 'true');
+    await s.click(replace);
+    // The PIN first, then the same confirmation again: nothing is written or replaced before both.
+    await unlockWithPin();
+    await eventually(() => s.exec(`return document.querySelector('${replace}') !== null`), 'the confirmation again', 30000);
+    await s.click(replace);
+    const first = join(sandbox.dir, 'before-restore.json');
+    await answerFileDialog(display.display, 'Save', first);
+    await eventually(() => existsSync(first), 'the export taken first', 30000);
+    assert.ok(JSON.parse(readFileSync(first, 'utf8')).data.tasks.some((t) => t.title === 'Secret plans'));
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"]\') === null'), 'the restore done', 30000);
+  });
+
   it('keeps no file under the data root with the PIN digits', () => {
     for (const file of filesUnder(sandbox.dir)) {
       const bytes = readFileSync(file);

@@ -208,6 +208,44 @@ describe('sticky windows', () => {
     await reloadWith(s, { language: 'en' }, NOTE_READY);
   });
 
+  it('asks for the PIN inside the note once its list is locked, within the note, light, dark and in Arabic', async () => {
+    const PIN = '24681357';
+    const listId = sqlRows(db, "SELECT id FROM lists WHERE title = 'Groceries'")[0]?.id;
+    await switchToRole(s, 'main');
+    await drive(s, `${REGISTER_FAMILIES}
+      if ((await app.session.setPin(args[1])) !== 'set') throw new Error('the PIN was not set');
+      const locked = await app.commands.run('workspace.lock', { id: args[0] });
+      if (!locked.ok) throw new Error('workspace.lock failed');
+      await app.session.lockNow();`, [listId, PIN]);
+    await switchToRole(s, 'sticky');
+    // The note's own Unlock, outside the dialog; matched by its text in either language.
+    const findUnlock = '[...document.querySelectorAll(".win.sticky button")].find((b) => !b.closest("[role=dialog]") && /Unlock|فتح القفل/.test(b.textContent))';
+    const askPin = async (name) => {
+      await eventually(() => s.exec(`return ${findUnlock} !== undefined`), 'the locked note', 30000);
+      await s.exec(`${findUnlock}.click()`);
+      await eventually(() => s.exec('const f = document.querySelector(\'input[data-pin="unlock"]\'); return f !== null && !f.disabled;'), 'the unlock dialog', 30000);
+      await shot(s, name);
+      // The 320 px note holds the whole dialog: its close button, the field and Unlock are within the window.
+      const outside = await s.exec(`return ['[role=dialog]', 'input[data-pin="unlock"]', '[data-act="confirmUnlock"]'].filter((css) => {
+        const r = document.querySelector(css)?.getBoundingClientRect();
+        return !r || r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight;
+      });`);
+      assert.deepEqual(outside, [], name);
+    };
+    const LOCKED_READY = 'document.querySelector(".win.sticky") !== null && document.querySelector(".boot-splash") === null';
+    await askPin('sticky-unlock-light.png');
+    await reloadWith(s, { mode: 'dark' }, LOCKED_READY);
+    await askPin('sticky-unlock-dark.png');
+    await reloadWith(s, { mode: 'light', language: 'ar' }, LOCKED_READY);
+    await askPin('sticky-unlock-ar.png');
+    await reloadWith(s, { language: 'en' }, LOCKED_READY);
+    await askPin('sticky-unlock-again-light.png');
+    await s.click('input[data-pin="unlock"]');
+    await press(s, ...PIN);
+    await s.click('[data-act="confirmUnlock"]');
+    await eventually(() => s.exec(`return ${NOTE_READY}`), 'the note\'s rows after unlocking', 60000);
+  });
+
   it('writes the next-task window to the family file and brings it back after a kill and restart', async () => {
     await switchToRole(s, 'main');
     await invoke(s, 'window_open', { req: { role: 'stickyNext', title: 'Next task', focus: true, uiDir: 'ltr' } });

@@ -6,8 +6,10 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { REGISTER_FAMILIES, SPLASH_GONE, bootOutcome, drive, eventually, handlesByRole, makeSandbox, pressOnWindow, reloadWithPrefs, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
+import { answerFileDialog } from './file-dialog.mjs';
 
 let display;
 before(async () => {
@@ -111,6 +113,30 @@ describe('the work timer from a list row to the timer window', () => {
     await eventually(async () => (await clock()) !== first, 'the clock ticking');
     assert.match(await s.exec('return document.querySelector(".win-chrome__text")?.textContent ?? ""'), /Write the report/);
     await s.screenshot('timer-window-light.png');
+  });
+
+  // Kept above everything, the timer window covered a file dialog's Save button.
+  it('lets a file dialog above it while the dialog is open, and stays above after', async () => {
+    const id = xWindowOf(display.display, s.hostPid(), 'timer');
+    const above = () => x11('xprop', ['-id', id, '_NET_WM_STATE']).includes('_NET_WM_STATE_ABOVE');
+    await s.switchTo(handles.main);
+    await drive(s, `automation.app.router.navigate({ view: 'settings', section: 'backup' });`);
+    await eventually(() => s.exec(`const b = document.querySelector('button[data-act="backupExport"]');
+      return b !== null && b.getClientRects().length > 0;`), 'the backup page');
+    await s.click('button[data-act="backupExport"]');
+    await eventually(() => {
+      try {
+        return x11('xdotool', ['search', '--onlyvisible', '--name', '^Save$']).trim() !== '';
+      } catch {
+        return false; // no such window yet
+      }
+    }, 'the Save dialog', 30000);
+    await eventually(() => !above(), 'the timer window let down under the dialog');
+    const target = join(sandbox.dir, 'under-the-timer.json');
+    await answerFileDialog(display.display, 'Save', target);
+    await eventually(() => existsSync(target), 'the saved file', 30000);
+    await eventually(above, 'the timer window above again');
+    await s.switchTo(handles.timer);
   });
 
   it('pauses, resumes and stops from the window; each stretch lands as a session entry', async () => {

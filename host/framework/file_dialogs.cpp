@@ -5,7 +5,9 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "host/framework/app.hpp"
 #include "host/framework/detail/gobject_ptr.hpp"
@@ -14,9 +16,37 @@
 namespace framework {
 namespace {
 
+// A window kept above the others (the timer) would cover the dialog's buttons:
+// while the dialog is open those windows are let down, and kept above again after.
+class AboveLowered {
+ public:
+  explicit AboveLowered(App& app) : app_(&app) {
+    for (const auto& label : app.labels()) {
+      Window* w = app.window(label);
+      if (w && w->is_kept_above() && w->set_keep_above(false)) lowered_.push_back(label);
+    }
+  }
+  ~AboveLowered() {
+    for (const auto& label : lowered_) {
+      if (Window* w = app_->window(label)) (void)w->set_keep_above(true);  // false: gone or no such display
+    }
+  }
+  // Moved into its dialog's pending record: only the last holder raises them again.
+  AboveLowered(AboveLowered&& other) noexcept
+      : app_(other.app_), lowered_(std::exchange(other.lowered_, {})) {}
+  AboveLowered(const AboveLowered&) = delete;
+  AboveLowered& operator=(const AboveLowered&) = delete;
+  AboveLowered& operator=(AboveLowered&&) = delete;
+
+ private:
+  App* app_;
+  std::vector<std::string> lowered_;
+};
+
 struct PendingSave {
   detail::GObjectPtr<GtkFileChooserNative> dialog;
   std::function<void(SaveAnswer)> done;
+  AboveLowered lowered;
 };
 
 void on_save_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -45,7 +75,7 @@ class NativeSaveDialog final : public SaveDialog {
       done(err(std::string("the save dialog could not be created")));
       return;
     }
-    auto pending = std::make_unique<PendingSave>(PendingSave{detail::adopt(raw), std::move(done)});
+    auto pending = std::make_unique<PendingSave>(PendingSave{detail::adopt(raw), std::move(done), AboveLowered(app_)});
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(raw);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_current_name(chooser, suggested_name.c_str());
@@ -63,6 +93,7 @@ class NativeSaveDialog final : public SaveDialog {
 struct PendingOpen {
   detail::GObjectPtr<GtkFileChooserNative> dialog;
   std::function<void(OpenAnswer)> done;
+  AboveLowered lowered;
 };
 
 void on_open_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -95,7 +126,7 @@ class NativeOpenDialog final : public OpenDialog {
       done(err(std::string("the open dialog could not be created")));
       return;
     }
-    auto pending = std::make_unique<PendingOpen>(PendingOpen{detail::adopt(raw), std::move(done)});
+    auto pending = std::make_unique<PendingOpen>(PendingOpen{detail::adopt(raw), std::move(done), AboveLowered(app_)});
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(raw);
     gtk_file_chooser_set_select_multiple(chooser, request.multiple ? TRUE : FALSE);
     gtk_file_chooser_set_local_only(chooser, TRUE);

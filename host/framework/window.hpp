@@ -135,6 +135,8 @@ class Window {
   void set_title(const std::string& title);
   /// Keeps the window above others; false where the display cannot.
   bool set_keep_above(bool on);
+  /// Whether the window manager keeps the window above others now.
+  bool is_kept_above() const;
   /// The frame's position and size, frame included; none once destroyed.
   std::optional<PhysicalRect> outer_rect() const;
   /// The frame while shown, else the last frame it was shown with (kept

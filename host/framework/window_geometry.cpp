@@ -40,6 +40,11 @@ bool Window::set_keep_above(bool on) {
   return true;
 }
 
+bool Window::is_kept_above() const {
+  GdkWindow* gdk = impl_->destroyed ? nullptr : gtk_widget_get_window(impl_->window);
+  return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ABOVE) != 0;
+}
+
 int Window::scale_factor() const {
   return impl_->destroyed ? 1 : std::max(1, gtk_widget_get_scale_factor(impl_->window));
 }

@@ -7,6 +7,7 @@ import {
   attachmentSchema, activityEventSchema, commentSchema, dependencySchema, listProjectSchema, listSchema, membershipSchema, projectSchema,
   smartListSchema, tagSchema, taskSchema, taskTagSchema, taskVersionSchema, templateSchema, timeEntrySchema,
 } from '../core/records/records';
+import { legacyDateField } from '../core/records/fields';
 import { BACKUP_SCHEMA, BACKUP_VERSION, type BackupDocument } from './backup-document';
 import { detectLegacyExport, type LegacyConversion } from './legacy-export';
 import { breakParentCycles } from './parent-cycles';
@@ -68,8 +69,12 @@ export function boundedSafeParse<T>(schema: z.ZodType<T, z.ZodTypeDef, unknown>,
   return { success: false as const, issues: result.error.issues.slice(0, maxIssues) };
 }
 
+// A list's due date is free text, but one written as a date must be a day the calendar has.
+const DATE_START = /^\d{4}-\d{2}-\d{2}/;
+const backupListSchema = listSchema.refine((l) => l.dueDate === null || !DATE_START.test(l.dueDate) || legacyDateField.safeParse(l.dueDate).success);
+
 const schemaOf: Readonly<Record<BackupTableKey, z.ZodType<unknown, z.ZodTypeDef, unknown>>> = {
-  lists: listSchema, projects: projectSchema, tags: tagSchema, tasks: taskSchema, taskLists: membershipSchema, taskTags: taskTagSchema,
+  lists: backupListSchema, projects: projectSchema, tags: tagSchema, tasks: taskSchema, taskLists: membershipSchema, taskTags: taskTagSchema,
   listProjects: listProjectSchema, comments: commentSchema, attachments: attachmentSchema, timeEntries: timeEntrySchema,
   dependencies: dependencySchema, templates: templateSchema, smartLists: smartListSchema, events: activityEventSchema, taskVersions: taskVersionSchema,
 };

@@ -165,6 +165,8 @@ describe('backup and restore', () => {
     // Dates that do not exist.
     ['a due date of 31 February', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('t1', { dueDate: '2026-02-31' })] } }), 'invalid'],
     ['a start date of 29 February in a common year', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('t1', { startDate: '2025-02-29' })] } }), 'invalid'],
+    ['a list due on 30 February', () => JSON.stringify({ ...valid(), data: { lists: [{ ...valid().data.lists[0], dueDate: '2026-02-30' }] } }), 'invalid'],
+    ['a list due at a time of 31 April', () => JSON.stringify({ ...valid(), data: { lists: [{ ...valid().data.lists[0], dueDate: '2026-04-31T09:00:00.000Z' }] } }), 'invalid'],
   ])('refuses %s and leaves the store as it was', async (_label, input, code, maxBytes?: number) => {
     const { db, repos } = await seeded();
     const before = await titles(db);

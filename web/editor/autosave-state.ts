@@ -9,6 +9,9 @@ export type AutosaveState = {
   readonly failed: Set<string>;
   readonly typing: Set<string>;
   readonly dropOnBlur: Set<string>;
+  /** Checks a write must pass, and the fields whose last write one refused. */
+  readonly guards: Map<string, (value: unknown, retried: boolean) => boolean>;
+  readonly held: Set<string>;
   readonly inFlight: Set<Promise<void>>;
   spinner: unknown;
   savingShown: boolean;
@@ -29,6 +32,7 @@ export function snapshotOf(s: AutosaveState, offline: boolean): AutosaveSnapshot
 export function createAutosaveState(offline: boolean): AutosaveState {
   const s: AutosaveState = {
     kept: {}, pending: new Map(), latest: new Map(), counter: 0, failed: new Set(), typing: new Set(), dropOnBlur: new Set(),
+    guards: new Map(), held: new Set(),
     inFlight: new Set(), spinner: null, savingShown: false, titleError: false, closing: false, closed: false,
     failedWhileClosing: new Set(), disposed: false, listeners: new Set(),
     snapshot: undefined as unknown as AutosaveSnapshot, // set just below, from the state itself

@@ -225,3 +225,28 @@ describe('what a checkpoint must journal', () => {
     expect(h.model.unsaved()).toEqual({});
   });
 });
+
+describe('a guarded field', () => {
+  // A refused write is shown as failed and never reaches the store by itself: not on close, not
+  // ahead of a restart; only the user's retry writes it, and the guard is told so.
+  it('holds a refused value until the retry writes it', async () => {
+    const h = harness();
+    const seen: boolean[] = [];
+    h.model.guard('notes', (_value, retried) => {
+      seen.push(retried);
+      return false;
+    });
+    h.model.type('notes', 'Mine');
+    await tick(600);
+    expect(h.written()).toEqual([]);
+    expect(snap(h.model)).toMatchObject({ indicator: 'failed', kept: { notes: 'Mine' } });
+    expect(h.model.unsaved()).toEqual({});
+    void h.model.retry();
+    await tick(0);
+    expect(h.written()).toEqual([['notes', 'Mine']]);
+    expect(seen).toEqual([false, true]);
+    void h.model.close();
+    await tick(0);
+    expect(h.written()).toHaveLength(1);
+  });
+});

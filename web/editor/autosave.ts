@@ -34,6 +34,13 @@ export type Autosave = {
   close(): Promise<void>;
   retry(): Promise<void>;
   syncChanged(): void;
+  /**
+   * A check each write of `field` must pass (null removes it). A value it refuses is held: kept,
+   * unsent and shown as a failed save, which only `retry` (the user's own choice) writes; the check
+   * sees that write with `retried` true and its answer is not asked. Held values are not `unsaved`,
+   * so nothing writes them ahead of a restart either.
+   */
+  guard(field: string, check: ((value: unknown, retried: boolean) => boolean) | null): void;
   /** Kept values whose write failed or never ran: what must be written ahead to survive a restart. */
   unsaved(): Readonly<Record<string, unknown>>;
   getSnapshot(): AutosaveSnapshot;
@@ -57,6 +64,7 @@ function forget(s: AutosaveState, field: string): void {
   const { [field]: _gone, ...rest } = s.kept;
   s.kept = rest;
   s.dropOnBlur.delete(field);
+  s.held.delete(field);
 }
 
 function cancelDebounce(s: AutosaveState, o: AutosaveOptions, field: string): void {
@@ -95,12 +103,20 @@ function settled(s: AutosaveState, o: AutosaveOptions, field: string, value: unk
 const isTitle = (field: string) => field === 'title';
 
 /** One write of a field; resolves when it settles. */
-function writeField(s: AutosaveState, o: AutosaveOptions, field: string, value: unknown): Promise<void> {
+function writeField(s: AutosaveState, o: AutosaveOptions, field: string, value: unknown, retried = false): Promise<void> {
   cancelDebounce(s, o, field);
   if (isBlankTitle(field, value)) {
     forget(s, field);
     return Promise.resolve();
   }
+  const check = s.guards.get(field);
+  if (check !== undefined && !check(value, retried) && !retried) {
+    s.held.add(field);
+    s.failed.add(field);
+    notify(s, o);
+    return Promise.resolve();
+  }
+  s.held.delete(field);
   const n = ++s.counter;
   s.latest.set(field, n);
   startSpinner(s, o);
@@ -197,13 +213,17 @@ export function createAutosave(o: AutosaveOptions): Autosave {
     },
     async retry() {
       if (!live()) return;
-      await Promise.all([...s.failed].map((field) => writeField(s, o, field, s.kept[field])));
+      await Promise.all([...s.failed].map((field) => writeField(s, o, field, s.kept[field], true)));
     },
     syncChanged: () => notify(s, o),
+    guard(field, check) {
+      if (check === null) s.guards.delete(field);
+      else s.guards.set(field, check);
+    },
     unsaved() {
       const out: Record<string, unknown> = {};
       for (const [field, value] of Object.entries(s.kept)) {
-        if (isBlankTitle(field, value)) continue;
+        if (isBlankTitle(field, value) || s.held.has(field)) continue;
         if (s.failed.has(field) || s.pending.has(field) || !s.latest.has(field)) out[field] = value;
       }
       return out;

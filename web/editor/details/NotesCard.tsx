@@ -1,5 +1,7 @@
 // The notes: typed text goes through the save model; text over the limit
 // stays on screen and in the task's notes draft, unwritten, until shortened.
+// Text typed over notes that another editor has since saved is never written
+// over them unasked: it stays here as a failed save until the user retries.
 import { useEffect, useId, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { switchDraftsOf } from '../../app/switch-drafts';
@@ -23,7 +25,22 @@ export function NotesCard({ task }: { readonly task: TaskDetails }) {
   const [overLimit, setOverLimit] = useState<string | null>(null);
   const stored = task.notes;
   const shown = overLimit ?? keptOr<string>(save, 'notes', stored);
+  // The stored notes the unsaved text may replace: those it was typed over and what this card sent since.
+  const [ours] = useState(() => ({ current: new Set([task.notes]) }));
+  useEffect(() => {
+    const model = save.model;
+    model.guard('notes', (value, retried) => {
+      const live = app.readModel.get().access.rows.get(task.id)?.task.notes ?? '';
+      // A retry is the user's choice to write over what the other editor saved.
+      if (value !== live && !ours.current.has(live) && !retried) return false;
+      ours.current.add(live);
+      ours.current.add(value as string);
+      return true;
+    });
+    return () => model.guard('notes', null);
+  }, [app, save.model, task.id]);
   const typeNotes = (text: string) => {
+    if (!('notes' in save.model.getSnapshot().kept)) ours.current = new Set([stored]);
     const drafts = switchDraftsOf(app);
     if (isTextAcceptable(text, stored, MAX)) {
       setOverLimit(null);

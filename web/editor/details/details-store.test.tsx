@@ -109,6 +109,25 @@ describe('the details card on the store', { timeout: 60_000 }, () => {
     await waitFor(() => expect((within(card()).getByRole('textbox', { name: 'Notes' }) as HTMLTextAreaElement).value).toBe('Oat milk'));
   });
 
+  // Another editor saves the notes while text typed here waits to be written: it is held as a
+  // failed save, the stored notes stay theirs, and only the user's retry writes it over them.
+  it('holds notes typed over another editor\'s later save until the user retries', async () => {
+    const w = await open('b');
+    const notes = () => within(card()).getByRole('textbox', { name: 'Notes' }) as HTMLTextAreaElement;
+    fireEvent.change(notes(), { target: { value: 'Semi-skimmed' } });
+    await w.executor.execute("UPDATE tasks SET description = 'Oat milk' WHERE id = 'b'", []);
+    await act(async () => void (await w.app.readModel.load()));
+    const retry = await waitFor(() => {
+      const button = document.querySelector('[data-act="retrySave"]');
+      expect(button).not.toBeNull();
+      return button as HTMLElement;
+    });
+    expect(notes().value).toBe('Semi-skimmed');
+    expect((await w.row()).description).toBe('Oat milk');
+    fireEvent.click(retry);
+    await waitFor(async () => expect((await w.row()).description).toBe('Semi-skimmed'));
+  });
+
   it('finds a tag typed in another case, adds it by keys, and creates a new one', async () => {
     const w = await open('b');
     const input = within(card()).getByRole('combobox', { name: 'Add a tag' });

@@ -5,6 +5,7 @@ import { Button } from '../../../ui/kit/Button';
 import { Dialog } from '../../../ui/kit/Dialog';
 import { FormActions } from '../../../ui/kit/FormActions';
 import { ReplaceChoice } from './ReplaceChoice';
+import { replaceBehindLock } from './export-behind-lock';
 
 // The choice lives in the overlay, so a page drawn again while the dialog is open keeps it.
 type Props = { readonly controller: BackupController; readonly source: string; readonly backupFirst: boolean };
@@ -25,6 +26,7 @@ export function ImportConfirmOverlay({ controller, source, backupFirst }: Props)
       footer={<FormActions
         secondary={<Button label={tt('common.cancel')} act="importCancel" onClick={controller.cancelImport} />}
         primary={<Button variant="danger" label={tt('backup.importReplaceBtn')} act="importReplace"
-          onClick={() => void controller.confirmImport(backupFirst)} />} />} />
+          onClick={() => replaceBehindLock(app, backupFirst, { type: 'importConfirm', backupFirst },
+            () => void controller.confirmImport(backupFirst))} />} />} />
   );
 }

@@ -1,17 +1,19 @@
 // What the chosen backup holds and what a restore replaces, asked before anything changes.
 import { useState } from 'react';
-import { useI18n } from '../../../app/AppRoot';
+import { useApp, useI18n } from '../../../app/AppRoot';
 import type { BackupController, BackupState } from '../../../backup/backup-controller';
 import { Button } from '../../../ui/kit/Button';
 import { Dialog } from '../../../ui/kit/Dialog';
 import { FormActions } from '../../../ui/kit/FormActions';
 import { ProgressBar } from '../../../ui/kit/ProgressBar';
 import { ReplaceChoice } from './ReplaceChoice';
+import { replaceBehindLock } from './export-behind-lock';
 
 // The source's name alone ("Restores into") and as the sentences put it.
 type Props = { readonly controller: BackupController; readonly state: BackupState; readonly source: { readonly name: string; readonly inSentence: string } };
 
 export function RestoreConfirmOverlay({ controller, state, source: { name, inSentence: source } }: Props) {
+  const app = useApp();
   const { tt, t, fmt } = useI18n();
   const [backupFirst, setBackupFirst] = useState(true);
   const file = state.file;
@@ -44,6 +46,6 @@ export function RestoreConfirmOverlay({ controller, state, source: { name, inSen
       footer={<FormActions
         secondary={<Button label={tt('common.cancel')} act="backupCancel" disabled={busy} onClick={() => controller.cancelRestore()} />}
         primary={<Button variant="danger" label={tt('backup.replaceBtn')} act="backupReplace" busy={busy}
-          onClick={() => void controller.confirmRestore(backupFirst)} />} />} />
+          onClick={() => replaceBehindLock(app, backupFirst, { type: 'restoreConfirm' }, () => void controller.confirmRestore(backupFirst))} />} />} />
   );
 }

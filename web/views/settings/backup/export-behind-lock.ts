@@ -1,5 +1,6 @@
 // An export writes every list to a file, locked ones included: while any is
-// locked it waits for the PIN (the lock's own unlock dialog), then runs.
+// locked it waits for the PIN (the lock's own unlock dialog), then runs. The
+// export a replace takes first follows the same rule.
 import { useEffect } from 'react';
 import { useApp } from '../../../app/AppRoot';
 import type { AppContainer } from '../../../app/app';
@@ -27,4 +28,13 @@ export function useExportBehindLock(run: () => void): () => void {
     if (lockedDataHidden(app)) app.ui.patch({ overlay: { type: 'unlock', then: { type: AFTER_UNLOCK } } });
     else run();
   };
+}
+
+/**
+ * A replace whose export comes first: while locked data is hidden the PIN is
+ * asked, and the same confirmation (`again`) comes back once it opened them.
+ */
+export function replaceBehindLock(app: AppContainer, backupFirst: boolean, again: { readonly type: string; readonly [key: string]: unknown }, run: () => void): void {
+  if (backupFirst && lockedDataHidden(app)) app.ui.patch({ overlay: { type: 'unlock', then: again } });
+  else run();
 }
