@@ -2,27 +2,27 @@
 // flush requests; the main window also runs the quit coordinator, the
 // reminders, the capture hotkey, the status item and the launch flags.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
-import { relayCaptureRequests } from './capture-relay';
-import { routeOpenedLinks } from './open-links';
+import { relayCaptureRequests } from './windows/capture-relay';
+import { routeOpenedLinks } from './lifecycle/open-links';
 import { captureActions, type CaptureActions } from './hotkey/capture-actions';
 import type { HotkeyService } from './hotkey/hotkey-service';
 import { mountHotkey, windowFocusOf } from './hotkey/mount-hotkey';
 import type { MainApp } from './main-app';
-import { createOsSurfaces } from './os-surfaces';
+import { createOsSurfaces } from './lifecycle/os-surfaces';
 import { documentVisibility } from './reminders/reminder-delivery';
 import type { ReminderPoll } from './reminders/reminder-poll';
 import type { ReminderToasts } from './reminders/reminder-toasts';
 import { mountReminders } from './reminders/mount-reminders';
 import { mountTray } from './tray/mount-tray';
 import type { TrayController } from './tray/tray-controller';
-import type { Platform } from './platform';
-import type { Route } from './route';
-import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './quit-coordinator';
-import { otherWindowLabels } from './window-labels';
+import type { Platform } from './bridge/platform';
+import type { Route } from './routing/route';
+import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './lifecycle/quit-coordinator';
+import { otherWindowLabels } from './windows/window-labels';
 import type { AppContainer } from './app';
-import { openRoleWindow, openerOf, relayNavOpen } from './window-openers';
-import type { SecondaryRole } from './window-roles';
-import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer-service';
+import { openRoleWindow, openerOf, relayNavOpen } from './windows/window-openers';
+import type { SecondaryRole } from './windows/window-roles';
+import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer/timer-service';
 import type { TrayWindowOpener } from './tray/mount-tray';
 import { trayWindowOpener } from './tray/tray-openers';
 import { idlePendingSeconds } from '../core/time-tracking';

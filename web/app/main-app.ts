@@ -6,8 +6,8 @@ import type { ReminderLedgerEntry } from '../core/records/records';
 import type { I18n } from '../i18n/i18n';
 import type { PreferenceWriteResult } from '../store/preference-store';
 import type { WriteOp } from '../store/write/ops';
-import type { GlobalShortcuts } from './hotkey/global-shortcuts';
-import type { TrayClient } from './tray/tray-bridge';
+import type { GlobalShortcuts } from './bridge/global-shortcuts';
+import type { TrayClient } from './bridge/tray-bridge';
 
 export type MainApp = {
   readonly platform: {

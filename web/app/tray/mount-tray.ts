@@ -3,7 +3,7 @@
 import type { HotkeyService } from '../hotkey/hotkey-service';
 import type { MainApp } from '../main-app';
 import { createTrayController, type TrayActions, type TrayController } from './tray-controller';
-import { activePauseUntil, type TrayInputs } from './tray-model';
+import { activePauseUntil, type TrayInputs } from '../bridge/tray-model';
 
 export type TrayCapture = { readonly show: () => Promise<void>; readonly hotkey: () => HotkeyService | null };
 

@@ -2,8 +2,8 @@
 // their own openers (which title them and keep their settings), the compact
 // window through the role opener.
 import type { AppContainer } from '../app';
-import { openStickyFamily } from '../sticky-window';
-import { openTimerWindow } from '../timer-service';
+import { openStickyFamily } from '../windows/sticky-window';
+import { openTimerWindow } from '../timer/timer-service';
 import type { TrayWindowOpener } from './mount-tray';
 
 export function trayWindowOpener(app: () => AppContainer, openCompact: () => Promise<void>): TrayWindowOpener {

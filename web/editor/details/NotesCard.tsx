@@ -2,7 +2,7 @@
 // stays on screen and in the task's notes draft, unwritten, until shortened.
 import { useEffect, useId, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { switchDraftsOf } from '../../app/switch-drafts';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import { isTextAcceptable, textLimits } from '../../core/text-limits';
 import { AutosizeTextArea } from '../../ui/kit/AutosizeTextArea';
 import type { TaskDetails } from '../../views/models/task-details';

@@ -3,7 +3,7 @@
 import { useEffect, useState, type ComponentType } from 'react';
 import { useApp } from '../../app/AppRoot';
 import type { UiState } from '../../app/app';
-import { decideMainView, type MainView, type MainViewDeps } from '../../app/onboarding-gate';
+import { decideMainView, type MainView, type MainViewDeps } from '../../app/boot/onboarding-gate';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { DesktopShell } from '../DesktopShell';
 import { mainViewDeps } from './main-view-deps';
