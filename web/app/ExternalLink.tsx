@@ -3,7 +3,7 @@
 import { useApp, useI18n } from './AppRoot';
 import { buildConfig } from './build/build-config';
 import { openExternalLink, siteUrl } from './updates/update-check';
-import { Glyph } from './updates/UpdateControls';
+import { Glyph } from './UpdateControls';
 
 export type ExternalLinkProps = {
   /** What the link shows. */

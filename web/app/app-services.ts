@@ -7,7 +7,7 @@ import { routeOpenedLinks } from './lifecycle/open-links';
 import { captureActions, type CaptureActions } from './hotkey/capture-actions';
 import type { HotkeyService } from './hotkey/hotkey-service';
 import { mountHotkey, windowFocusOf } from './hotkey/mount-hotkey';
-import type { MainApp } from './main-app';
+import type { MainApp } from './members/main-app';
 import { createOsSurfaces } from './lifecycle/os-surfaces';
 import { documentVisibility } from './reminders/reminder-delivery';
 import type { ReminderPoll } from './reminders/reminder-poll';
@@ -19,7 +19,7 @@ import type { Platform } from './bridge/platform';
 import type { Route } from './routing/route';
 import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './lifecycle/quit-coordinator';
 import { otherWindowLabels } from './windows/window-labels';
-import type { AppContainer } from './app';
+import type { AppMembers } from './members/app-members';
 import { openRoleWindow, openerOf, relayNavOpen } from './windows/window-openers';
 import type { SecondaryRole } from './windows/window-roles';
 import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer/timer-service';
@@ -92,7 +92,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   const withMain = mainRole && context.hasStore;
   const mainApp = () => app() as unknown as MainApp;
   // The services' app object is the window's container; ServicesApp names only what they read.
-  const container = () => app() as unknown as AppContainer;
+  const container = () => app() as unknown as AppMembers;
   const openWindow = (role: SecondaryRole) => openRoleWindow(openerOf(container()), role, null, { keyboard: true });
   const capture = withMain ? captureActions(mainApp) : null;
   const trayOpen = trayWindowOpener(container, () => openWindow('compact'));

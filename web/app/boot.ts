@@ -5,8 +5,8 @@ import type { SqlExecutor } from '../store/executor';
 import {
   applyWindowRoot, ensureDeviceId, installScrollGuard, loadWindowReadModel, pendingWorkCounter, readLaunchArgs,
   reloadOnSourceSwitch, roleOfQuery, routeLaunchLink, type LaunchArgs, type LoadingWindow, type PendingWorkStore,
-  type WindowRole,
 } from './boot/boot-steps';
+import type { WindowRole } from './bridge/window-role';
 import type { CreateAppOptions } from './app';
 import { createDesktopPlatform, type Platform } from './bridge/platform';
 import type { BuildIdentity } from './bridge/platform-capabilities';

@@ -2,7 +2,7 @@
 // page's root, with the window's one tooltip host and one feedback host.
 import { useEffect, useLayoutEffect, useMemo, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
-import type { WindowRole } from '../app/boot/boot-steps';
+import type { WindowRole } from '../app/bridge/window-role';
 import { AppRoot, useApp, useI18n } from '../app/AppRoot';
 import { logUncaught } from '../app/diagnostics/uncaught';
 import { bindWindowTitle } from '../app/windows/window-title';

@@ -11,10 +11,8 @@ import type { Bus } from '../bridge/bus';
 import { parseDeepLink } from '../routing/deep-link';
 import type { Invoke } from '../bridge/bridge';
 import type { IdKind } from '../bridge/platform-base';
+import { windowRoles, type WindowRole } from '../bridge/window-role';
 import { applyRootAttrs, type RootPrefs } from './root-attrs';
-
-export const windowRoles = ['main', 'sticky', 'stickyTask', 'stickyNext', 'stickySmart', 'compact', 'timer', 'task', 'capture'] as const;
-export type WindowRole = (typeof windowRoles)[number];
 
 /** The role named by "win", by exact match; anything else is the main window. */
 export function roleOfQuery(query: string): WindowRole {

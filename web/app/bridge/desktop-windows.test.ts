@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest';
 import { createDesktopWindows } from './desktop-windows';
-import { toWindowError } from '../windows/window-errors';
+import { toWindowError } from './window-errors';
 
 type Call = { cmd: string; args: Record<string, unknown> | undefined };
 

@@ -7,7 +7,7 @@ import { createPopupSurfaceClient } from './popup-surface-client';
 import { bindDragRegions, guardFileDrops } from './window-bindings';
 import {
   checkFit, checkOpen, checkOpened, checkSnapped, toWindowError, type Edge, type FitRequest, type OpenOptions,
-} from '../windows/window-errors';
+} from './window-errors';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
 type Log = (message: string, detail?: unknown) => void;

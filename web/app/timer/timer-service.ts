@@ -5,7 +5,7 @@ import type { RunOutcome } from '../../commands/run-types';
 import type { TimerEvent, TimerRow } from '../../core/timer/timer-machine';
 import { idlePendingSeconds } from '../../core/time-tracking';
 import { createStateStore } from '../../store/state-store';
-import type { AppContainer } from '../app';
+import type { AppMembers } from '../members/app-members';
 import { ensureDeviceId } from '../boot/boot-steps';
 import { openChosenWindow, openerOf } from '../windows/window-openers';
 import { timerCommandIds, timerCommandTable, type TimerEntryTotal } from './timer-commands';
@@ -33,7 +33,7 @@ type TimerRepos = {
   readonly timeEntries: { totals(): Promise<Record<string, number>> };
 };
 
-type TimerApp = Pick<AppContainer, 'platform' | 'commands' | 'readModel' | 'settings' | 'feedback'> & { readonly repos: unknown };
+type TimerApp = Pick<AppMembers, 'platform' | 'commands' | 'readModel' | 'settings' | 'feedback'> & { readonly repos: unknown };
 
 /** A heartbeat that takes longer than this answers null; its write may still land. */
 export const HEARTBEAT_WAIT_MS = 10_000;
@@ -182,6 +182,6 @@ export function timerService(app: TimerApp): TimerService {
 }
 
 /** Opens or brings forward the timer window; a failure says so in one toast. */
-export function openTimerWindow(app: Pick<AppContainer, 'role' | 'platform' | 'router' | 'ui' | 'feedback'>): Promise<void> {
+export function openTimerWindow(app: Pick<AppMembers, 'role' | 'platform' | 'router' | 'ui' | 'feedback'>): Promise<void> {
   return openChosenWindow(openerOf(app), 'timer', 'timer:window');
 }

@@ -1,10 +1,10 @@
 // The main window remembers whether its rail was collapsed and collapses it
 // again at the next start, unless this start already chose a rail setting.
 import { useLayoutEffect } from 'react';
-import type { AppContainer } from '../app';
+import type { AppMembers } from '../members/app-members';
 import { readWindowState, saveWindowState } from './window-state';
 
-type MemoryApp = Pick<AppContainer, 'ui' | 'feedback'> & { readonly platform: Pick<AppContainer['platform'], 'storage'> };
+type MemoryApp = Pick<AppMembers, 'ui' | 'feedback'> & { readonly platform: Pick<AppMembers['platform'], 'storage'> };
 
 /** Starts following the UI's rail; the returned function stops it. Nothing in safe mode. */
 export function startMainWindowMemory(app: MemoryApp): () => void {

@@ -1,11 +1,11 @@
 // Opening a sticky-note window (a task's, the next task's, a smart list's)
 // with its title and remembered keep-on-top.
-import type { AppContainer } from '../app';
+import type { AppMembers } from '../members/app-members';
 import { readWindowState } from './window-state';
 
 export type StickyRole = 'stickyTask' | 'stickyNext' | 'stickySmart';
 
-export type StickyApp = Pick<AppContainer, 'platform' | 'settings' | 'feedback' | 'options'>;
+export type StickyApp = Pick<AppMembers, 'platform' | 'settings' | 'feedback' | 'options'>;
 
 const canOpen = (app: StickyApp): boolean =>
   app.platform.kind === 'desktop' && app.platform.capabilities.windows && app.platform.windows !== undefined && app.options.safeMode !== true;

@@ -2,10 +2,10 @@
 // window or in the main window's panel, and the main window's relay of
 // places asked for by other windows.
 import type { DeviceStorage } from '../../store/device-storage';
-import type { AppContainer } from '../app';
+import type { AppMembers } from '../members/app-members';
 import type { Bus } from '../bridge/bus';
 import type { DesktopWindows } from '../bridge/desktop-windows';
-import type { Edge } from './window-errors';
+import type { Edge } from '../bridge/window-errors';
 import { formatRoute } from '../routing/route-path';
 import { windowSpecs, type SecondaryRole } from './window-roles';
 import { resolveWindowState, saveWindowState, windowStateKey } from './window-state';
@@ -26,7 +26,7 @@ export type OpenerApp = {
 };
 
 /** The parts of a window's app object the openers use. */
-export const openerOf = (app: Pick<AppContainer, 'role' | 'platform' | 'router' | 'ui' | 'feedback'>) =>
+export const openerOf = (app: Pick<AppMembers, 'role' | 'platform' | 'router' | 'ui' | 'feedback'>) =>
   ({ role: app.role, platform: app.platform, router: app.router, ui: app.ui.store, feedback: app.feedback });
 
 export type OpenFlags = { readonly keyboard?: boolean; readonly safeMode?: boolean };

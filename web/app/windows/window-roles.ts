@@ -1,7 +1,7 @@
 // Each secondary window role described once: instance kind, sizes, keep-on-top,
 // snapping, focus and where it remembers its state.
 import { K } from '../../core/k';
-import type { WindowRole } from '../boot/boot-steps';
+import type { WindowRole } from '../bridge/window-role';
 
 export type SecondaryRole = Exclude<WindowRole, 'main'>;
 

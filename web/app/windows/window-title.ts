@@ -1,7 +1,7 @@
 // The window's document title (and its title bar) follows its place: the
 // router's title in the main window; the role and its content elsewhere, so
 // the task switcher names what each window shows.
-import type { AppContainer } from '../app';
+import type { AppMembers } from '../members/app-members';
 
 type Part = { readonly key: string } | { readonly user: string };
 export type TitleSpec = { readonly key: string; readonly params?: Readonly<Record<string, Part>> };
@@ -35,7 +35,7 @@ export function secondaryTitleSpec(role: string, params: URLSearchParams, facts:
   return inner === null ? { key: 'app.name' } : { key: 'win.titleFormat', params: { title: inner } };
 }
 
-function factsOf(app: AppContainer): TitleFacts {
+function factsOf(app: AppMembers): TitleFacts {
   const { loaded, model } = app.readModel.store.getState();
   const panel = app.ui.get().panel;
   return {
@@ -55,7 +55,7 @@ function factsOf(app: AppContainer): TitleFacts {
 
 export type WindowTitleBinding = { readonly refresh: () => void; readonly current: () => string; readonly dispose: () => void };
 
-export function bindWindowTitle(app: AppContainer, params: URLSearchParams, setTitle: (title: string) => void): WindowTitleBinding {
+export function bindWindowTitle(app: AppMembers, params: URLSearchParams, setTitle: (title: string) => void): WindowTitleBinding {
   const role = params.get('win') || 'main';
   const remembered = new Map<string, string>();
   const textOf = (): string => {

@@ -6,7 +6,7 @@ import { buildInfo } from '../../../app/build/build-info';
 import { ExternalLink } from '../../../app/ExternalLink';
 import { buildConfig } from '../../../app/build/build-config';
 import { openExternalLink, siteUrl, userGuideUrl } from '../../../app/updates/update-check';
-import { UpdateCallout, UpdateControl } from '../../../app/updates/UpdateControls';
+import { UpdateCallout, UpdateControl } from '../../../app/UpdateControls';
 import { Button } from '../../../ui/kit/Button';
 import { BrandMark } from '../../../ui/kit/marks';
 import { SettingsRow } from '../../../ui/kit/SettingsRow';

@@ -1,7 +1,7 @@
 // The windows service's errors and its checks of what goes to the host and
 // what comes back.
-import { windowRoles, type WindowRole } from '../boot/boot-steps';
-import { hostError, type HostError } from '../bridge/host-errors';
+import { windowRoles, type WindowRole } from './window-role';
+import { hostError, type HostError } from './host-errors';
 
 const KEYED = new Set<string>(['sticky', 'task', 'stickyTask', 'stickySmart']);
 const EDGES = new Set<unknown>(['left', 'right', 'top', 'bottom']);

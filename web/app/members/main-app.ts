@@ -1,13 +1,13 @@
 // What the main window's background services read from the app object.
-import type { CommandFamily } from '../commands/definitions';
-import type { ErrorInput, ToastInput, BannerMessage } from '../commands/feedback-store';
-import type { ReadModelState } from '../commands/read-model/read-model';
-import type { ReminderLedgerEntry } from '../core/records/records';
-import type { I18n } from '../i18n/i18n';
-import type { PreferenceWriteResult } from '../store/preference-store';
-import type { WriteOp } from '../store/write/ops';
-import type { GlobalShortcuts } from './bridge/global-shortcuts';
-import type { TrayClient } from './bridge/tray-bridge';
+import type { CommandFamily } from '../../commands/definitions';
+import type { ErrorInput, ToastInput, BannerMessage } from '../../commands/feedback-store';
+import type { ReadModelState } from '../../commands/read-model/read-model';
+import type { ReminderLedgerEntry } from '../../core/records/records';
+import type { I18n } from '../../i18n/i18n';
+import type { PreferenceWriteResult } from '../../store/preference-store';
+import type { WriteOp } from '../../store/write/ops';
+import type { GlobalShortcuts } from '../bridge/global-shortcuts';
+import type { TrayClient } from '../bridge/tray-bridge';
 
 export type MainApp = {
   readonly platform: {
