@@ -4,7 +4,7 @@ import type { ReadModel } from '../../commands/read-model/read-model';
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
 import type { Route } from './route';
 import { resolveTaskAccess, type TaskAccess, type TaskAccessRow } from './route-title';
-import type { RouterAccess } from './router';
+import type { RouterAccess } from './task-resolution';
 
 export function taskAccessRow(model: WorkspaceModel, taskId: string): TaskAccessRow | undefined {
   const row = model.access.rows.get(taskId);
