@@ -98,30 +98,9 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   const trayOpen = trayWindowOpener(container, () => openWindow('compact'));
   // Built in the start sequence: they read the finished app object.
   let main: MainServices | null = null;
-  const osSurfaces = mainRole
-    ? createOsSurfaces({
-        platform,
-        actions: {
-          quit: () => platform.lifecycle.quit(),
-          openCapture: () => (capture ? capture.openInApp() : openOverlay({ type: 'quickCapture', preset: null })),
-          ...(capture ? { showCapture: capture.showCapture } : {}),
-          timerWindow: () => openTimerWindow(container()),
-        },
-        report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
-        fail,
-      })
-    : null;
+  const osSurfaces = mainRole ? mainOsSurfaces(platform, capture, openOverlay, () => openTimerWindow(container()), fail) : null;
   // Only the main window keeps the timer alive; its events go to that window's service.
-  const timer = withMain
-    ? createTimerBridge({
-        clock: platform.clock,
-        mainRole,
-        timer: () => timerService(app()).store.getState().timer,
-        prefs: () => app().settings.get(),
-        apply: async (event, guard) => (disposed ? null : timerService(app()).applyEvent(event, guard)),
-        report: (label) => console.warn(`[timer] ${label}`),
-      })
-    : null;
+  const timer = withMain ? mainTimerBridge(platform.clock, app, () => disposed) : null;
   let stopQuitHook: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
   let stopNavRelay: (() => void) | null = null;
@@ -170,28 +149,71 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
 
+  return servicesView({ mainRole, withMain, platform, timer, quitFlushes, quit, ready, dispose }, () => main, () => stopLinks !== null);
+}
+
+
+function mainOsSurfaces(
+  platform: ServicesContext['platform'],
+  capture: CaptureActions | null,
+  openOverlay: (overlay: Readonly<Record<string, unknown>>) => void,
+  timerWindow: () => Promise<void>,
+  fail: (group: string) => void,
+) {
+  return createOsSurfaces({
+    platform,
+    actions: {
+      quit: () => platform.lifecycle.quit(),
+      openCapture: () => (capture ? capture.openInApp() : openOverlay({ type: 'quickCapture', preset: null })),
+      ...(capture ? { showCapture: capture.showCapture } : {}),
+      timerWindow,
+    },
+    report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
+    fail,
+  });
+}
+
+function mainTimerBridge(clock: ServicesContext['platform']['clock'], app: () => ServicesApp, isDisposed: () => boolean) {
+  return createTimerBridge({
+    clock,
+    mainRole: true,
+    timer: () => timerService(app()).store.getState().timer,
+    prefs: () => app().settings.get(),
+    apply: async (event, guard) => (isDisposed() ? null : timerService(app()).applyEvent(event, guard)),
+    report: (label) => console.warn(`[timer] ${label}`),
+  });
+}
+
+type ServicesParts = Pick<AppServices, 'mainRole' | 'timer' | 'quitFlushes' | 'quit' | 'ready' | 'dispose'> & {
+  readonly withMain: boolean;
+  readonly platform: ServicesContext['platform'];
+};
+
+/** What the app object sees of its services; the main window's are read once started. */
+function servicesView(parts: ServicesParts, main: () => MainServices | null, linksRouted: () => boolean): AppServices {
+  const { mainRole, withMain, platform, timer, quitFlushes, quit, ready, dispose } = parts;
   return Object.freeze({
     mainRole,
     mounted: withMain ? ['reminders', 'osSurfaces', 'hotkey', ...(platform.tray ? ['tray'] : [])] : [],
     timer,
     get reminders() {
-      return main?.reminders.poll ?? null;
+      return main()?.reminders.poll ?? null;
     },
     get reminderToasts() {
-      return main?.reminders.toasts ?? null;
+      return main()?.reminders.toasts ?? null;
     },
     get linksRouted() {
-      return stopLinks !== null;
+      return linksRouted();
     },
     notifications: null,
     notificationTest: null,
     quitFlushes,
     quit,
     get tray() {
-      return main?.tray ?? null;
+      return main()?.tray ?? null;
     },
     get hotkey() {
-      return main?.hotkey ?? null;
+      return main()?.hotkey ?? null;
     },
     ready,
     dispose,

@@ -2,34 +2,23 @@
 // one app object, built in dependency order. Services of modules that have
 // not landed (sync, the session lock, the application services) are absent
 // until then; the session stands in as a device without a PIN.
-import { messages as catalogue } from '../../assets/catalogue/messages';
-import { themes as themeCatalogue } from '../../assets/theme/catalogue';
-import type { DataChangedPayload } from '../commands/by-id-change';
-import { createKeyboard } from '../commands/keyboard/keyboard';
 import type { DeviceRowRepos, LockController } from '../commands/read-model/read-base';
-import { createReadModel } from '../commands/read-model/read-model';
-import { createCommandRuntime } from '../commands/runtime';
 import type { Repos } from '../commands/store-shapes';
-import { isUndoKey, type UndoKeyEvent } from '../commands/undo-key';
-import type { UndoSlot } from '../commands/undo-slot';
 import type { Catalogue } from '../i18n/types';
 import type { ThemeInput } from '../store/preference-rules';
 import type { Repositories } from '../store/repos/repositories';
-import { createUiStore } from '../store/ui-store';
 import type { WindowRole } from './bridge/window-role';
-import { buildConfig } from './build/build-config';
 import type { SourceKind } from './build/build-info';
 import { createCrashLoop } from './boot/crash-loop';
-import { createDiagnostics } from './diagnostics/diagnostics';
 import type { Platform } from './bridge/platform';
 import { createRouter } from './routing/router';
 import { leaveSafeMode, safeModeStorage, safeModeWindows } from './boot/safe-mode';
-import { createSettings, type AppearanceValues } from './settings/settings';
-import { platformIds } from './boot/store-open';
+import type { AppearanceValues } from './settings/settings';
 import { readModelAccess } from './routing/task-access';
 import type { V1ImportOption } from './data/v1-import';
 import { createAppServices, type ServicesApp } from './app-services';
-import type { AppMembers, UiState } from './members/app-members';
+import type { AppMembers } from './members/app-members';
+import { localDate, undoMember, windowData, windowDiagnostics, windowKeyboard, windowSettings, windowUi } from './app-parts';
 
 export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
 
@@ -70,92 +59,15 @@ function safeModePlatform(platform: Platform): Platform {
   return { ...platform, storage: safeModeStorage(platform.storage), windows: safeModeWindows(platform.windows) };
 }
 
-const localDate = (d: Date) =>
-  `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-
-/** Device rows (locks, shares) that the read base does not carry. */
-const touchesDeviceRows = (entities: readonly string[]): boolean =>
-  entities.some((e) => e === 'local_lock' || e === 'lock' || e === 'share' || e === 'local_share');
-
-// A window built without the lock (tests, tools) is a device without a PIN.
-const noPinSession: LockController = Object.freeze({
-  get: () => ({ hasPin: false, unlocked: false }),
-  subscribe: () => () => {},
-});
-
-function undoMember(runtime: ReturnType<typeof createCommandRuntime>) {
-  const slot = runtime.undoSlot;
-  return {
-    store: {
-      getState: (): UndoSlot | null => slot.current(),
-      subscribe: (listener: () => void) => slot.subscribe(() => listener()),
-    },
-    current: (): UndoSlot | null => slot.current(),
-    run: () => runtime.commands.undo(),
-    clear: () => slot.clear(),
-    /** Undoes on the window's undo keys outside text fields; true when the key was taken. */
-    handleKey(event: UndoKeyEvent): boolean {
-      if (!isUndoKey(event)) return false;
-      void runtime.commands.undo();
-      return true;
-    },
-  };
-}
-
 export function createApp(basePlatform: Platform, repos: AppRepos | null, options: CreateAppOptions) {
   const safeMode = options.safeMode === true;
   const platform = safeMode ? safeModePlatform(basePlatform) : basePlatform;
   const source = normaliseSource(options.source);
-
-  const settings = createSettings({
-    platform: { storage: platform.storage, bus: platform.bus, clock: platform.clock, osPrefs: platform.osPrefs },
-    themes: options.themes ?? themeCatalogue,
-    messages: options.messages ?? catalogue,
-    applyRoot: options.applyRoot ?? (() => {}),
-  });
-  const ui = createUiStore<UiState>({
-    platform: 'desktop', width: 1440, route: { view: 'upcoming' }, history: [], scope: null, panel: null, overlay: null,
-    toasts: [], selection: new Set(), selectMode: false, source: source.kind, sync: 'synced', pending: 0, ai: true,
-    unlocked: false, collapsed: {}, calView: 'month', boardBy: 'status', ...(safeMode ? { safeMode: true as const } : {}),
-  });
-  // The read base carries no device rows: the window's own lock and share writes
-  // reach the read model through this hook, other windows' through the bus.
-  let ownDeviceCommit = (): void => {};
-  const runtimeBus = {
-    emit(event: 'data:changed', payload: DataChangedPayload): void {
-      platform.bus.emit(event, payload);
-      if (touchesDeviceRows(payload.entities)) ownDeviceCommit();
-    },
-  };
-  // One runtime per window: the read model follows its read base, the runner commits through it.
-  const runtime = createCommandRuntime({
-    repos,
-    journal: {
-      append: (entry) => platform.journal.append(entry),
-      list: () => platform.journal.list(),
-      remove: async (id) => void (await platform.journal.remove(id)),
-      count: () => platform.journal.count(),
-    },
-    sourceId: source.id,
-    bus: runtimeBus,
-    clock: () => platform.clock.now(),
-    ids: platformIds(platform),
-  });
+  const settings = windowSettings(platform, options);
+  const ui = windowUi(source, safeMode);
+  const { runtime, session, readModel } = windowData(platform, repos, source, options.session);
   const feedback = runtime.feedback;
   const raiseGenericError = () => void feedback.error({ key: 'admin.err.generic' });
-  const session = options.session?.(platform) ?? noPinSession;
-  const readModel = createReadModel({
-    repos,
-    bus: platform.bus,
-    session,
-    readBase: {
-      store: runtime.data.readBase,
-      load: runtime.data.load,
-      reload: runtime.data.reload,
-      refresh: runtime.data.refresh,
-    },
-  });
-  ownDeviceCommit = () => void readModel.deviceChanged();
   const router = createRouter({
     ui: ui.store,
     today: () => localDate(platform.clock.now()),
@@ -175,38 +87,12 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
       action: { labelKey: 'crash.leaveSafeMode', run: () => void leaveSafeMode(platform.lifecycle) },
     });
   }
-
-  const diagnostics = createDiagnostics(() => ({
-    source,
-    sourceUrl: () => source.url ?? null,
-    facts: () => {
-      const prefs = settings.get();
-      return {
-        platform: ui.get().platform,
-        userAgent: globalThis.navigator?.userAgent ?? '',
-        deviceOs: platform.os === 'linux' ? 'Linux' : platform.os === 'macos' ? 'macOS' : null,
-        language: String(prefs.language),
-        theme: String(prefs.theme),
-        mode: String(prefs.mode),
-        schema: options.diagnosticSchema ?? null,
-      };
-    },
-    clock: platform.clock,
-    fetch: platform.fetch,
-    clipboard: platform.clipboard,
-    opener: platform.opener,
-    config: buildConfig,
-    toastCopied: () => void feedback.toast({ key: 'crash.copied' }),
-    raiseError: raiseGenericError,
-  }));
-  const crashLoop = createCrashLoop(platform, options.role, raiseGenericError);
-  const keyboard = createKeyboard({
-    platform: globalThis.navigator?.platform ?? '',
-    userAgent: globalThis.navigator?.userAgent ?? '',
-    coarsePointer: () => platform.input.pointerCoarse(),
-    hardwareKeyboardSeen: () => platform.input.hardwareKeyboardSeen(),
-    subscribe: (listener) => platform.input.subscribe(listener),
+  const diagnostics = windowDiagnostics({
+    platform, source, settings, ui, schema: options.diagnosticSchema,
+    toastCopied: () => void feedback.toast({ key: 'crash.copied' }), raiseError: raiseGenericError,
   });
+  const crashLoop = createCrashLoop(platform, options.role, raiseGenericError);
+  const keyboard = windowKeyboard(platform);
 
   const container = {
     platform,
