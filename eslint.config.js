@@ -16,6 +16,24 @@ const layers = [
   ['ui'], ['views'], ['editor', 'menus'], ['windows'], ['onboarding'], ['shell'],
 ];
 
+// The rooms of web/app, lowest first, in the same way. The files at the top of
+// web/app compose a window (app object, service list, boot, mount, React root)
+// and sit above every room; the window's background services share the last row.
+const appRooms = [
+  ['build'], ['routing'], ['bridge'], ['settings', 'diagnostics'], ['members'], ['windows'],
+  ['lifecycle'], ['boot'], ['data'], ['timer', 'tray', 'hotkey', 'reminders', 'updates'],
+];
+const appRoot = './web/app/*';
+
+const appRoomZones = appRooms.flatMap((rooms, rank) => {
+  const higher = [...appRooms.slice(rank + 1).flat().map((h) => `./web/app/${h}/**`), appRoot];
+  return rooms.map((room) => ({
+    target: `./web/app/${room}/**`,
+    from: higher,
+    message: `web/app/${room} sits below the rooms it imports from here.`,
+  }));
+});
+
 const layerZones = layers.flatMap((folders, rank) => {
   const higher = layers.slice(rank + 1).flat();
   if (higher.length === 0) return [];
@@ -37,8 +55,11 @@ export default tseslint.config(
       globals: { ...globals.browser, ...globals.node },
     },
     plugins: { import: importPlugin },
+    // The node resolver must know the TypeScript extensions, or no import
+    // resolves and the layer zones below check nothing.
+    settings: { 'import/resolver': { node: { extensions: ['.ts', '.tsx', '.js', '.json'] } } },
     rules: {
-      'import/no-restricted-paths': ['error', { zones: layerZones }],
+      'import/no-restricted-paths': ['error', { zones: [...layerZones, ...appRoomZones] }],
       'import/no-default-export': 'error',
       '@typescript-eslint/no-explicit-any': 'error',
       '@typescript-eslint/consistent-type-imports': 'error',
@@ -55,6 +76,11 @@ export default tseslint.config(
         },
       ],
     },
+  },
+  {
+    // Tests and their helpers may mount a whole window from a lower layer.
+    files: ['web/**/*.test.{ts,tsx}', 'web/**/testing/**'],
+    rules: { 'import/no-restricted-paths': 'off' },
   },
   {
     // Tool configuration files must default-export their config.

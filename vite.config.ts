@@ -1,7 +1,7 @@
 // Builds the web UI that the host embeds, and configures its unit tests.
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
-import buildSettings from './web/app/build-config.json' with { type: 'json' };
+import buildSettings from './web/app/build/build-config.json' with { type: 'json' };
 
 const page = (name: string) => fileURLToPath(new URL(`./assets/${name}`, import.meta.url));
 // End-to-end builds also carry the token and icon gallery for screenshots, in

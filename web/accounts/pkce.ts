@@ -1,7 +1,7 @@
 // The pieces of a PKCE browser sign-in: verifier, S256 challenge, random
 // tokens, the issuer rule and the authorize URL.
 import { K } from '../core/k';
-import { buildConfig } from '../app/build-config';
+import { buildConfig } from '../app/build/build-config';
 
 export const CLIENT_ID = 'nivora-desktop';
 export const SCOPE = 'openid profile email nivora.sync offline_access';

@@ -1,6 +1,6 @@
 // Which sign-in failure a failed request reports, from the UI error that
 // apiErrorOf makes of it.
-import { apiErrorOf } from '../app/api-error';
+import { apiErrorOf } from '../app/diagnostics/api-error';
 import type { SignInFailure } from './sign-in-machine';
 
 const byCode: Readonly<Record<string, SignInFailure>> = {

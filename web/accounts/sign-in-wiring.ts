@@ -2,7 +2,7 @@
 // requests, browser session, prompter, and what happens when it ends.
 import type { AppContainer } from '../app/app';
 import { languageFromLocales } from '../i18n/locale-prefs';
-import { buildConfig } from '../app/build-config';
+import { buildConfig } from '../app/build/build-config';
 import { createBrowserSignIn, type BrowserSignIn } from './browser-sign-in';
 import { createSignInController, serviceOriginOf, signInPostFor, type SignInController } from './sign-in-controller';
 import { signInSnapshotFrom, type SignInRequest } from './sign-in-machine';

@@ -5,7 +5,7 @@ import { createI18n } from '../i18n/i18n';
 import { createDeviceStorage } from '../store/device-storage';
 import { createApp } from './app';
 import { AppRoot, I18nProvider, useApp, useI18n } from './AppRoot';
-import { createDesktopPlatform } from './platform';
+import { createDesktopPlatform } from './bridge/platform';
 import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
 const made: { dispose(): void }[] = [];

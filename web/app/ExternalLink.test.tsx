@@ -5,9 +5,9 @@ import { createDeviceStorage } from '../store/device-storage';
 import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 import { createApp } from './app';
 import { AppRoot } from './AppRoot';
-import { buildConfig } from './build-config';
+import { buildConfig } from './build/build-config';
 import { ExternalLink } from './ExternalLink';
-import { createDesktopPlatform } from './platform';
+import { createDesktopPlatform } from './bridge/platform';
 
 const made: { dispose(): void }[] = [];
 afterEach(() => {

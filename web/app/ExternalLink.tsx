@@ -1,8 +1,8 @@
 // A link to the product's web site (or the maker's) that opens in the
 // browser: the web view itself never leaves the app.
 import { useApp, useI18n } from './AppRoot';
-import { buildConfig } from './build-config';
-import { openExternalLink, siteUrl } from './update-check';
+import { buildConfig } from './build/build-config';
+import { openExternalLink, siteUrl } from './updates/update-check';
 import { Glyph } from './UpdateControls';
 
 export type ExternalLinkProps = {

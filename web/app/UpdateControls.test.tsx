@@ -6,9 +6,9 @@ import { messages } from '../../assets/catalogue/messages';
 import { createI18n } from '../i18n/i18n';
 import { createUiStore } from '../store/ui-store';
 import { I18nProvider } from './AppRoot';
-import { defaultBuildConfig } from './build-config';
-import { originRestrictedFetch } from './support';
-import { createAppLinks, type UpdateState } from './update-check';
+import { defaultBuildConfig } from './build/build-config';
+import { originRestrictedFetch } from './diagnostics/support';
+import { createAppLinks, type UpdateState } from './updates/update-check';
 import { UpdateCallout, UpdateControl, type UpdateApp } from './UpdateControls';
 
 afterEach(cleanup);

@@ -1,7 +1,7 @@
 // The about page's update check control and the callout that offers a newer version.
 import { icons } from '../../assets/icons/icons';
 import { useI18n } from './AppRoot';
-import { openExternalLink, runUpdateCheck, whatsNewLink, type ExternalLinkApp, type UpdateCheckApp, type UpdateState } from './update-check';
+import { openExternalLink, runUpdateCheck, whatsNewLink, type ExternalLinkApp, type UpdateCheckApp, type UpdateState } from './updates/update-check';
 
 export type UpdateApp = UpdateCheckApp & ExternalLinkApp;
 type Props = { readonly app: UpdateApp; readonly ui: { readonly setUpdate?: UpdateState } };

@@ -8,7 +8,7 @@ import type { WriteOp } from '../commands/store-shapes';
 import { templateSavePreview } from '../commands/template-pages';
 import { applyTemplateHere, saveTemplateOnce, templatesStore, watchTemplates } from '../commands/template-store';
 import { emptySmartListRules } from '../core/records/smart-list-rules';
-import { deleteSmartList, openSmartList, watchSmartLists } from './smart-list-nav';
+import { deleteSmartList, openSmartList, watchSmartLists } from './routing/smart-list-nav';
 import { appsOnStore } from './testing/app-on-store';
 
 // Inbox is the default list and holds "Pack"; Errands is a second list; "Buy" and "Pay" are unlinked.

@@ -2,27 +2,27 @@
 // flush requests; the main window also runs the quit coordinator, the
 // reminders, the capture hotkey, the status item and the launch flags.
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
-import { relayCaptureRequests } from './capture-relay';
-import { routeOpenedLinks } from './open-links';
+import { relayCaptureRequests } from './windows/capture-relay';
+import { routeOpenedLinks } from './lifecycle/open-links';
 import { captureActions, type CaptureActions } from './hotkey/capture-actions';
 import type { HotkeyService } from './hotkey/hotkey-service';
 import { mountHotkey, windowFocusOf } from './hotkey/mount-hotkey';
-import type { MainApp } from './main-app';
-import { createOsSurfaces } from './os-surfaces';
+import type { MainApp } from './members/main-app';
+import { createOsSurfaces } from './lifecycle/os-surfaces';
 import { documentVisibility } from './reminders/reminder-delivery';
 import type { ReminderPoll } from './reminders/reminder-poll';
 import type { ReminderToasts } from './reminders/reminder-toasts';
 import { mountReminders } from './reminders/mount-reminders';
 import { mountTray } from './tray/mount-tray';
 import type { TrayController } from './tray/tray-controller';
-import type { Platform } from './platform';
-import type { Route } from './route';
-import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './quit-coordinator';
-import { otherWindowLabels } from './window-labels';
-import type { AppContainer } from './app';
-import { openRoleWindow, openerOf, relayNavOpen } from './window-openers';
-import type { SecondaryRole } from './window-roles';
-import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer-service';
+import type { Platform } from './bridge/platform';
+import type { Route } from './routing/route';
+import { createQuitCoordinator, type QuitApp, type QuitCoordinator, type QuitTimer } from './lifecycle/quit-coordinator';
+import { otherWindowLabels } from './windows/window-labels';
+import type { AppMembers } from './members/app-members';
+import { openRoleWindow, openerOf, relayNavOpen } from './windows/window-openers';
+import type { SecondaryRole } from './windows/window-roles';
+import { createTimerBridge, openTimerWindow, timerCommandIds, timerService, type TimerBridge } from './timer/timer-service';
 import type { TrayWindowOpener } from './tray/mount-tray';
 import { trayWindowOpener } from './tray/tray-openers';
 import { idlePendingSeconds } from '../core/time-tracking';
@@ -92,36 +92,15 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   const withMain = mainRole && context.hasStore;
   const mainApp = () => app() as unknown as MainApp;
   // The services' app object is the window's container; ServicesApp names only what they read.
-  const container = () => app() as unknown as AppContainer;
+  const container = () => app() as unknown as AppMembers;
   const openWindow = (role: SecondaryRole) => openRoleWindow(openerOf(container()), role, null, { keyboard: true });
   const capture = withMain ? captureActions(mainApp) : null;
   const trayOpen = trayWindowOpener(container, () => openWindow('compact'));
   // Built in the start sequence: they read the finished app object.
   let main: MainServices | null = null;
-  const osSurfaces = mainRole
-    ? createOsSurfaces({
-        platform,
-        actions: {
-          quit: () => platform.lifecycle.quit(),
-          openCapture: () => (capture ? capture.openInApp() : openOverlay({ type: 'quickCapture', preset: null })),
-          ...(capture ? { showCapture: capture.showCapture } : {}),
-          timerWindow: () => openTimerWindow(container()),
-        },
-        report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
-        fail,
-      })
-    : null;
+  const osSurfaces = mainRole ? mainOsSurfaces(platform, capture, openOverlay, () => openTimerWindow(container()), fail) : null;
   // Only the main window keeps the timer alive; its events go to that window's service.
-  const timer = withMain
-    ? createTimerBridge({
-        clock: platform.clock,
-        mainRole,
-        timer: () => timerService(app()).store.getState().timer,
-        prefs: () => app().settings.get(),
-        apply: async (event, guard) => (disposed ? null : timerService(app()).applyEvent(event, guard)),
-        report: (label) => console.warn(`[timer] ${label}`),
-      })
-    : null;
+  const timer = withMain ? mainTimerBridge(platform.clock, app, () => disposed) : null;
   let stopQuitHook: (() => void) | null = null;
   let stopLinks: (() => void) | null = null;
   let stopNavRelay: (() => void) | null = null;
@@ -170,28 +149,71 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     stopQuitHook = platform.lifecycle.onBeforeQuit(dispose);
   });
 
+  return servicesView({ mainRole, withMain, platform, timer, quitFlushes, quit, ready, dispose }, () => main, () => stopLinks !== null);
+}
+
+
+function mainOsSurfaces(
+  platform: ServicesContext['platform'],
+  capture: CaptureActions | null,
+  openOverlay: (overlay: Readonly<Record<string, unknown>>) => void,
+  timerWindow: () => Promise<void>,
+  fail: (group: string) => void,
+) {
+  return createOsSurfaces({
+    platform,
+    actions: {
+      quit: () => platform.lifecycle.quit(),
+      openCapture: () => (capture ? capture.openInApp() : openOverlay({ type: 'quickCapture', preset: null })),
+      ...(capture ? { showCapture: capture.showCapture } : {}),
+      timerWindow,
+    },
+    report: (message, error) => console.warn(`[os] ${message}`, error ?? ''),
+    fail,
+  });
+}
+
+function mainTimerBridge(clock: ServicesContext['platform']['clock'], app: () => ServicesApp, isDisposed: () => boolean) {
+  return createTimerBridge({
+    clock,
+    mainRole: true,
+    timer: () => timerService(app()).store.getState().timer,
+    prefs: () => app().settings.get(),
+    apply: async (event, guard) => (isDisposed() ? null : timerService(app()).applyEvent(event, guard)),
+    report: (label) => console.warn(`[timer] ${label}`),
+  });
+}
+
+type ServicesParts = Pick<AppServices, 'mainRole' | 'timer' | 'quitFlushes' | 'quit' | 'ready' | 'dispose'> & {
+  readonly withMain: boolean;
+  readonly platform: ServicesContext['platform'];
+};
+
+/** What the app object sees of its services; the main window's are read once started. */
+function servicesView(parts: ServicesParts, main: () => MainServices | null, linksRouted: () => boolean): AppServices {
+  const { mainRole, withMain, platform, timer, quitFlushes, quit, ready, dispose } = parts;
   return Object.freeze({
     mainRole,
     mounted: withMain ? ['reminders', 'osSurfaces', 'hotkey', ...(platform.tray ? ['tray'] : [])] : [],
     timer,
     get reminders() {
-      return main?.reminders.poll ?? null;
+      return main()?.reminders.poll ?? null;
     },
     get reminderToasts() {
-      return main?.reminders.toasts ?? null;
+      return main()?.reminders.toasts ?? null;
     },
     get linksRouted() {
-      return stopLinks !== null;
+      return linksRouted();
     },
     notifications: null,
     notificationTest: null,
     quitFlushes,
     quit,
     get tray() {
-      return main?.tray ?? null;
+      return main()?.tray ?? null;
     },
     get hotkey() {
-      return main?.hotkey ?? null;
+      return main()?.hotkey ?? null;
     },
     ready,
     dispose,

@@ -8,9 +8,9 @@ import type { Task } from '../core/records/records';
 import { createDeviceStorage } from '../store/device-storage';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { createApp } from './app';
-import { createDesktopPlatform } from './platform';
+import { createDesktopPlatform } from './bridge/platform';
 import { runLadder } from '../store/schema/open-store';
-import { openWindowStore } from './store-open';
+import { openWindowStore } from './boot/store-open';
 import { hostOverHarness } from './testing/app-on-store';
 import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 

@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createDeviceStorage, type WebStorage } from '../store/device-storage';
 import { createApp } from './app';
-import { BUS_CHANNEL, createBus } from './bus';
-import { createDesktopPlatform } from './platform';
+import { BUS_CHANNEL, createBus } from './bridge/bus';
+import { createDesktopPlatform } from './bridge/platform';
 
 function memory(entries: Record<string, unknown> = {}): WebStorage {
   const items = new Map(Object.entries(entries).map(([k, v]) => [k, JSON.stringify(v)]));

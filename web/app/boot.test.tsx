@@ -3,9 +3,9 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createDeviceStorage, type DeviceStorage } from '../store/device-storage';
 import type { SqlExecutor } from '../store/executor';
-import { showBootFailure } from './boot-failure';
+import { showBootFailure } from './boot/boot-failure';
 import { bootWindow, type BootAppOptions, type BootedApp, type BootSeams } from './boot';
-import { createDesktopPlatform, type DesktopPlatformOptions } from './platform';
+import { createDesktopPlatform, type DesktopPlatformOptions } from './bridge/platform';
 import { memoryWebStorage as memory } from '../store/testing/memory-web-storage';
 
 const made: { dispose(): void }[] = [];

@@ -5,15 +5,15 @@ import type { SqlExecutor } from '../store/executor';
 import {
   applyWindowRoot, ensureDeviceId, installScrollGuard, loadWindowReadModel, pendingWorkCounter, readLaunchArgs,
   reloadOnSourceSwitch, roleOfQuery, routeLaunchLink, type LaunchArgs, type LoadingWindow, type PendingWorkStore,
-  type WindowRole,
-} from './boot-steps';
+} from './boot/boot-steps';
+import type { WindowRole } from './bridge/window-role';
 import type { CreateAppOptions } from './app';
-import { createDesktopPlatform, type Platform } from './platform';
-import type { BuildIdentity } from './platform-capabilities';
-import type { RootPrefs } from './root-attrs';
-import { isSafeMode } from './safe-mode';
-import { readActiveSourceId, selectStartupSource, type StartupSource } from './startup-source';
-import { createV1ImportWiring, pendingV1Importer, v1ImportOption, type V1ImportOption, type V1Importer } from './v1-import';
+import { createDesktopPlatform, type Platform } from './bridge/platform';
+import type { BuildIdentity } from './bridge/platform-capabilities';
+import type { RootPrefs } from './boot/root-attrs';
+import { isSafeMode } from './boot/safe-mode';
+import { readActiveSourceId, selectStartupSource, type StartupSource } from './boot/startup-source';
+import { createV1ImportWiring, pendingV1Importer, v1ImportOption, type V1ImportOption, type V1Importer } from './data/v1-import';
 
 /** The store schema version diagnostics report. */
 export const storeSchemaVersion = 26;

@@ -2,7 +2,7 @@
 // cannot open (no app, or a platform without them).
 import { useMemo } from 'react';
 import { useApp } from './AppRoot';
-import { openerOf, openTaskWindow, windowsAvailable } from './window-openers';
+import { openerOf, openTaskWindow, windowsAvailable } from './windows/window-openers';
 
 export function useOpenTaskWindow(): ((taskId: string) => Promise<'window' | 'panel' | 'unavailable' | 'failed'>) | null {
   const app = useApp();

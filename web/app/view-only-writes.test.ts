@@ -15,7 +15,7 @@ import { memoryStorage } from '../commands/testing/memory-store';
 import {
   journaled, LIST, manualTimers, reposOver, seededStore, TASK, until, windowOver,
 } from '../commands/testing/store-runtime';
-import { replayFailedWrites } from './quit-coordinator';
+import { replayFailedWrites } from './lifecycle/quit-coordinator';
 
 let harness: Harness;
 beforeAll(() => {

@@ -1,9 +1,9 @@
 // The app object the page entry hands boot, over boot's root callback.
 import type { BootAppOptions, BootedApp } from './boot';
 import { createApp, type AppContainer, type AppRepos } from './app';
-import type { Platform } from './platform';
-import type { RootPrefs } from './root-attrs';
-import type { AppearanceValues } from './settings';
+import type { Platform } from './bridge/platform';
+import type { RootPrefs } from './boot/root-attrs';
+import type { AppearanceValues } from './settings/settings';
 
 const text = (v: unknown, fallback: string) => (typeof v === 'string' ? v : fallback);
 

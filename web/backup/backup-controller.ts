@@ -5,14 +5,14 @@
 import { createStore } from 'zustand/vanilla';
 import { K } from '../core/k';
 import type { AppContainer } from '../app/app';
-import { buildInfo } from '../app/build-info';
+import { buildInfo } from '../app/build/build-info';
 import { backupBytes, backupFileName, buildBackup, type BackupRepos, type BackupSource } from './backup-document';
 import { detectBackupFormat, valueBudgetFor, type RestoreFacts } from './backup-check';
 import { restoreData, type RestoreRepos, type RestoreResult } from './restore';
 import type { LegacyConversion } from './legacy-export';
-import { ensureDeviceId } from '../app/boot-steps';
-import { holdsOwnData } from '../app/onboarding-gate';
-import { settledRecords } from '../app/settled-records';
+import { ensureDeviceId } from '../app/boot/boot-steps';
+import { holdsOwnData } from '../app/boot/onboarding-gate';
+import { settledRecords } from '../app/data/settled-records';
 import { startV1Import } from './import-session';
 
 export const maxBackupBytes = K.serverRestoreBodyMaxMb * 1024 * 1024;

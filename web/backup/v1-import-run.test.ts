@@ -3,7 +3,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { createRandomIds } from '../core/ids';
-import type { V1ImportRun } from '../app/v1-import';
+import type { V1ImportRun } from '../app/data/v1-import';
 import { hostSqlExecutor, type SqlExecutor } from '../store/executor';
 import { sqliteDialect } from '../store/rows/dialect';
 import { migratedStore } from '../store/testing/fixtures';

@@ -1,7 +1,7 @@
 // The 1.x import: find the 1.x store, have the host copy it, read the copy,
 // write its content through the restore in one apply, then bring in the
 // attachment files its records name. Every outcome is a result, never a throw.
-import type { V1ImportRun, V1Importer, V1Store } from '../app/v1-import';
+import type { V1ImportRun, V1Importer, V1Store } from '../app/data/v1-import';
 import type { SqlExecutor } from '../store/executor';
 import type { WriteOp } from '../store/write/ops';
 import { restoreData, type RestoreRepos, type RestoreResult } from './restore';

@@ -2,7 +2,7 @@
 // the panel's task, and wires the editor to the app's commands and moves.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useApp, useI18n } from '../app/AppRoot';
-import { openTaskWindow, windowsAvailable } from '../app/window-openers';
+import { openTaskWindow, windowsAvailable } from '../app/windows/window-openers';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { SidePanel } from '../ui/kit/SidePanel';
 import { toggleTaskDone, ensureTaskCommands } from '../views/tasks/view-actions';

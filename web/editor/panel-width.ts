@@ -1,7 +1,7 @@
 // The side panel's remembered width, kept in the main window's state record.
 import { useState } from 'react';
 import type { AppContainer } from '../app/app';
-import { readWindowState, saveWindowState } from '../app/window-state';
+import { readWindowState, saveWindowState } from '../app/windows/window-state';
 import { K } from '../core/k';
 
 export const clampPanelWidth = (px: number): number => Math.round(Math.min(K.panelMaxPx, Math.max(K.panelMinPx, px)));

@@ -2,7 +2,7 @@
 // A secondary window's keys (the close chord, F6 regions) and the side panel's remembered width.
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { bareApp } from '../app/testing/bare-app';
-import { saveWindowState } from '../app/window-state';
+import { saveWindowState } from '../app/windows/window-state';
 import { bindEditorKeys, closeWindowChords, matchCloseChord } from './bind-editor-keys';
 import { storedPanelWidth } from './panel-width';
 

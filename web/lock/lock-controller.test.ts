@@ -2,7 +2,7 @@
 // fake clock: how they agree, the automatic lock, and flushing before a lock.
 import { webcrypto } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createBus, type BusChannel } from '../app/bus';
+import { createBus, type BusChannel } from '../app/bridge/bus';
 import { createDeviceStorage } from '../store/device-storage';
 import { prefStorageKey } from '../store/preference-rules';
 import { memoryWebStorage } from '../store/testing/memory-web-storage';

@@ -5,7 +5,7 @@ import { z } from 'zod';
 import { K } from '../core/k';
 import type { DeviceStorage } from '../store/device-storage';
 import { prefStorageKey } from '../store/preference-rules';
-import { createReportThrottle } from '../app/report-throttle';
+import { createReportThrottle } from '../app/bridge/report-throttle';
 import { createAutoLockTimer, type LockTimers } from './auto-lock-timer';
 import { runFlushers, type Flusher } from './lock-flush';
 import { initialLockSnapshot, lockTransition, type LockEffect, type LockEvent, type LockSnapshot } from './lock-machine';

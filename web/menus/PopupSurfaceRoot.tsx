@@ -1,7 +1,7 @@
 // The whole page of the menu window: it reads each request's payload when
 // the host says so, draws it, and reports failures as that request's error.
 import { Component, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import type { PopupSurfaceApi } from '../app/popup-surface-client';
+import type { PopupSurfaceApi } from '../app/bridge/popup-surface-client';
 import type { Clock } from '../i18n/types';
 import { validateSurfaceMenuPayload, type SurfaceMenuPayload } from '../ui/menus/surface-records';
 import { SurfaceMenu } from './SurfaceMenu';

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { messages } from '../../assets/catalogue/messages';
 import { I18nProvider } from '../app/AppRoot';
-import type { PopupCloseReason, PopupSurfaceApi, WellFormedSelection } from '../app/popup-surface-client';
+import type { PopupCloseReason, PopupSurfaceApi, WellFormedSelection } from '../app/bridge/popup-surface-client';
 import type { Clock } from '../i18n/types';
 import { createI18n } from '../i18n/i18n';
 import { KeycapContext } from '../ui/kit/env';

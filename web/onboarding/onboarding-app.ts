@@ -2,8 +2,8 @@
 // store and the settings, and what closing the wizard leaves behind.
 import { themes } from '../../assets/theme/catalogue';
 import type { AppContainer } from '../app/app';
-import { ensureDeviceId } from '../app/boot-steps';
-import { platformIds } from '../app/store-open';
+import { ensureDeviceId } from '../app/boot/boot-steps';
+import { platformIds } from '../app/boot/store-open';
 import type { List } from '../core/records/records';
 import type { WriteOp } from '../store/write/ops';
 import { createOnboardingFinisher, type FirstRunStore } from './finisher';

@@ -1,7 +1,7 @@
 // Removing the sample from the open store: the rescue list for the user's
 // tasks (created when the device has none), then the store's own removal.
 import type { AppContainer } from '../app/app';
-import { platformIds } from '../app/store-open';
+import { platformIds } from '../app/boot/store-open';
 import type { List } from '../core/records/records';
 import type { WriteOp } from '../store/write/ops';
 import { defaultListTitle, deviceLanguage } from './onboarding-model';

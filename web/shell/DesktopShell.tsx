@@ -5,7 +5,7 @@ import { useApp } from '../app/AppRoot';
 import { useDelayedBusy } from '../ui/kit/delayed-busy';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { OpeningScreen } from './crash/BootFrame';
-import { emptyFirstSyncView, type FirstSyncProgress } from '../app/first-sync';
+import { emptyFirstSyncView, type FirstSyncProgress } from '../app/boot/first-sync';
 import { FirstSyncScreen, type FirstSyncGate } from './boot/FirstSyncScreen';
 import { ImportBootScreen } from './boot/ImportBootScreen';
 import { runnerController } from './boot/runner-controller';
@@ -30,15 +30,15 @@ import { componentRegistry } from './registry/component-registry';
 import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
 import { IdlePrompt } from '../views/timer/IdlePrompt';
-import { openTimerWindow } from '../app/timer-service';
-import { openChosenWindow, openerOf } from '../app/window-openers';
+import { openTimerWindow } from '../app/timer/timer-service';
+import { openChosenWindow, openerOf } from '../app/windows/window-openers';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
 import { startAttachmentService } from '../desktop/attachments/attachment-service';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 import { BannerSlot, ToastSlot } from './feedback-slots';
 import { relayTaskWindowResults } from '../windows/task/task-results';
-import { useMainWindowMemory } from '../app/main-window-memory';
+import { useMainWindowMemory } from '../app/windows/main-window-memory';
 
 
 function useWindowMetrics() {

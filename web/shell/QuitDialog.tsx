@@ -3,7 +3,7 @@
 // service's own alternative (sync now, retry) beside "Quit anyway".
 import { useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../app/AppRoot';
-import type { QuitCoordinator } from '../app/quit-coordinator';
+import type { QuitCoordinator } from '../app/lifecycle/quit-coordinator';
 import { Icon } from '../ui/icon';
 import { ConfirmDialog } from '../ui/kit/ConfirmDialog';
 

@@ -2,8 +2,8 @@
 // the views' empty frames, and a plain page for places whose screens are still to come;
 // under it, the running timer's strip.
 import { useApp, useI18n } from '../app/AppRoot';
-import type { Route } from '../app/route';
-import { destinationOfView } from '../app/route-table';
+import type { Route } from '../app/routing/route';
+import { destinationOfView } from '../app/routing/route-table';
 import { PageHeader } from '../ui/kit/heads';
 import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
 import { ViewFrame } from '../views/frame/ViewFrame';

@@ -1,12 +1,12 @@
 // Entry of every window's page.
 import { K } from '../core/k';
-import { exposeForAutomation } from '../app/automation';
+import { exposeForAutomation } from '../app/build/automation';
 import { bootWindow } from '../app/boot';
-import { showBootFailure } from '../app/boot-failure';
-import { invoke } from '../app/bridge';
-import { createDesktopWindows } from '../app/desktop-services';
-import { readDesktopDescriptor, windowLabelOf } from '../app/platform-capabilities';
-import { openWindowStore } from '../app/store-open';
+import { showBootFailure } from '../app/boot/boot-failure';
+import { invoke } from '../app/bridge/bridge';
+import { createDesktopWindows } from '../app/bridge/desktop-services';
+import { readDesktopDescriptor, windowLabelOf } from '../app/bridge/platform-capabilities';
+import { openWindowStore } from '../app/boot/store-open';
 import { createWindowApp } from '../app/window-mount';
 import { lockControllerFor } from '../lock/lock-for-platform';
 import { mountWindow } from './mount-window';

@@ -4,7 +4,7 @@ import { afterEach, expect, it, vi } from 'vitest';
 import type { AppContainer } from '../app/app';
 import { AppRoot } from '../app/AppRoot';
 import { bareApp } from '../app/testing/bare-app';
-import type { QuitStoreState } from '../app/quit-coordinator';
+import type { QuitStoreState } from '../app/lifecycle/quit-coordinator';
 import { K } from '../core/k';
 import { createStateStore } from '../store/state-store';
 import { takeSplash } from '../ui/overlay/splash';

@@ -2,11 +2,11 @@
 // page's root, with the window's one tooltip host and one feedback host.
 import { useEffect, useLayoutEffect, useMemo, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
-import type { WindowRole } from '../app/boot-steps';
+import type { WindowRole } from '../app/bridge/window-role';
 import { AppRoot, useApp, useI18n } from '../app/AppRoot';
-import { logUncaught } from '../app/uncaught';
-import { bindWindowTitle } from '../app/window-title';
-import { parseWindowUrl } from '../app/window-boot';
+import { logUncaught } from '../app/diagnostics/uncaught';
+import { bindWindowTitle } from '../app/windows/window-title';
+import { parseWindowUrl } from '../app/boot/window-boot';
 import type { WindowApp } from '../app/window-mount';
 import { createFeedbackHost } from '../ui/feedback/create-feedback-host';
 import { FeedbackHost } from '../ui/feedback/FeedbackHost';
@@ -15,7 +15,7 @@ import { TooltipHost } from '../ui/interaction/TooltipHost';
 import { fadeOutSplash, takeSplash } from '../ui/overlay/splash';
 import { TopBoundary } from './crash/boundaries';
 import { ExternalTitleBar } from './crash/ExternalTitleBar';
-import { onboardingAllowed } from '../app/e2e-switches';
+import { onboardingAllowed } from '../app/build/e2e-switches';
 import { OnboardingWizard } from '../onboarding/OnboardingWizard';
 import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';

@@ -1,7 +1,7 @@
 // The main window's side panel by the UI state's panel: the task editor keyed
 // by its task, or the summary panel. Each brings its own side panel frame.
 import type { ReactNode } from 'react';
-import type { ProjectedPanel } from '../app/router-projection';
+import type { ProjectedPanel } from '../app/routing/router-projection';
 import { RegistrySlot, type ComponentRegistry } from './registry/component-registry';
 
 export type PanelSlot = { readonly kind: 'summary' | 'task'; readonly node: ReactNode } | null;

@@ -1,7 +1,7 @@
 // The menu window's page: no store and no app object, only its menu.
 import { createRoot } from 'react-dom/client';
-import { invoke, listen } from '../app/bridge';
-import { createPopupSurfaceApi } from '../app/popup-surface-client';
+import { invoke, listen } from '../app/bridge/bridge';
+import { createPopupSurfaceApi } from '../app/bridge/popup-surface-client';
 import { PopupSurfaceRoot } from '../menus/PopupSurfaceRoot';
 
 export const isPopupSurfacePage = (search: string): boolean => new URLSearchParams(search).get('win') === 'popup-surface';

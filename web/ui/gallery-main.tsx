@@ -4,7 +4,7 @@
 import { createRoot } from 'react-dom/client';
 import { messages } from '../../assets/catalogue/messages';
 import { I18nProvider } from '../app/AppRoot';
-import { applyRootAttrs } from '../app/root-attrs';
+import { applyRootAttrs } from '../app/boot/root-attrs';
 import { createI18n } from '../i18n/i18n';
 import { TokenGallery } from './gallery';
 import { KitGallery } from './gallery-kit';

@@ -6,7 +6,7 @@ import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@te
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../app/AppRoot';
 import { appsOnStore } from '../app/testing/app-on-store';
-import { readWindowState } from '../app/window-state';
+import { readWindowState } from '../app/windows/window-state';
 import type { WriteOp } from '../commands/store-shapes';
 import { CaptureWindow } from './capture/CaptureWindow';
 import { CompactWindow } from './compact/CompactWindow';

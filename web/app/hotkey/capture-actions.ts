@@ -1,6 +1,6 @@
 // Quick capture from outside the main window's own keys: the in-app form,
 // or the capture window the host shows.
-import type { MainApp } from '../main-app';
+import type { MainApp } from '../members/main-app';
 
 const isQuickCapture = (overlay: unknown) =>
   typeof overlay === 'object' && overlay !== null && (overlay as { type?: unknown }).type === 'quickCapture';

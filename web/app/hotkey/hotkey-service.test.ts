@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { toHostAccelerator } from '../../commands/keyboard/capture-chord';
-import { createGlobalShortcuts } from './global-shortcuts';
+import { createGlobalShortcuts } from '../bridge/global-shortcuts';
 import { createHotkeyService, type HotkeyServiceDeps } from './hotkey-service';
 
 describe('toHostAccelerator', () => {

@@ -2,7 +2,7 @@
 // and on change, tells the user once per run when another program holds it,
 // and opens capture on a press.
 import { isValidChord, type HotkeyRegistration } from '../../commands/keyboard/capture-chord';
-import type { GlobalShortcuts } from './global-shortcuts';
+import type { GlobalShortcuts } from '../bridge/global-shortcuts';
 
 export type HotkeyState = {
   readonly status: 'pending' | 'unavailable' | 'ok' | 'conflict';

@@ -1,6 +1,6 @@
 // The capture hotkey service as the main window wires it: the stored chord,
 // the conflict banner and toast, and the window focus it waits for.
-import type { MainApp, Report } from '../main-app';
+import type { MainApp, Report } from '../members/main-app';
 import type { CaptureActions } from './capture-actions';
 import { createHotkeyService, type HotkeyService } from './hotkey-service';
 

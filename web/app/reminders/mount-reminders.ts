@@ -2,8 +2,8 @@
 // the visibility gate that holds them while the window is hidden, and toasts.
 import { VIEW_COMMANDS, viewCommandIds } from '../../commands/families/view-commands';
 import { ensureFamily } from '../../commands/runtime-of';
-import type { MainApp, Report } from '../main-app';
-import { e2eReminderPollMs } from '../e2e-switches';
+import type { MainApp, Report } from '../members/main-app';
+import { e2eReminderPollMs } from '../build/e2e-switches';
 import { chooseReminderDelivery, createVisibilityGate, type VisibilitySource } from './reminder-delivery';
 import type { DueReminder, ReminderTask } from './reminder-plan';
 import { reminderPrefsOf } from './reminder-plan';

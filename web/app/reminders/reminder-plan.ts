@@ -4,7 +4,7 @@ import { K } from '../../core/k';
 import { dueInstantMs, instantMsAt, zoneOffsetMinutes, type ZoneFn } from '../../core/calendar/zone';
 import type { ReminderLedgerEntry } from '../../core/records/records';
 import type { WriteOp } from '../../store/write/ops';
-import { allDayReminderTimeOf } from '../notification-permission';
+import { allDayReminderTimeOf } from './notification-permission';
 
 export type ReminderPrefs = {
   readonly dueReminders: boolean;

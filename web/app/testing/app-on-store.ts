@@ -6,8 +6,8 @@ import { createDeviceStorage } from '../../store/device-storage';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { createApp, type CreateAppOptions } from '../app';
-import { createDesktopPlatform } from '../platform';
-import { openWindowStore } from '../store-open';
+import { createDesktopPlatform } from '../bridge/platform';
+import { openWindowStore } from '../boot/store-open';
 
 let files = 0;
 

@@ -4,7 +4,7 @@ import { vi } from 'vitest';
 import { createDeviceStorage } from '../../store/device-storage';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { createApp, type AppContainer } from '../app';
-import { createDesktopPlatform } from '../platform';
+import { createDesktopPlatform } from '../bridge/platform';
 
 export function bareApp(role: 'main' | 'task' = 'main'): AppContainer & { readonly disposeAll: () => void } {
   const platform = createDesktopPlatform({

@@ -1,9 +1,9 @@
 // The status item in the main window: its inputs read from the app, its
 // actions run through the platform, and the pause mirrored to the session.
 import type { HotkeyService } from '../hotkey/hotkey-service';
-import type { MainApp } from '../main-app';
+import type { MainApp } from '../members/main-app';
 import { createTrayController, type TrayActions, type TrayController } from './tray-controller';
-import { activePauseUntil, type TrayInputs } from './tray-model';
+import { activePauseUntil, type TrayInputs } from '../bridge/tray-model';
 
 export type TrayCapture = { readonly show: () => Promise<void>; readonly hotkey: () => HotkeyService | null };
 

@@ -1,7 +1,7 @@
 // Keeps the status item's menu in step with its inputs and runs the
 // entries the user picks, one job at a time.
-import { buildTrayModel, togglePauseUntil, trayActionIds, type TrayInputs } from './tray-model';
-import type { TrayClient } from './tray-bridge';
+import { buildTrayModel, togglePauseUntil, trayActionIds, type TrayInputs } from '../bridge/tray-model';
+import type { TrayClient } from '../bridge/tray-bridge';
 
 export type TrayActions = {
   showMain(): Promise<void>;

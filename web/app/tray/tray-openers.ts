@@ -1,12 +1,12 @@
 // The windows the status item opens: the timer and next-task windows through
 // their own openers (which title them and keep their settings), the compact
 // window through the role opener.
-import type { AppContainer } from '../app';
-import { openStickyFamily } from '../sticky-window';
-import { openTimerWindow } from '../timer-service';
+import type { AppMembers } from '../members/app-members';
+import { openStickyFamily } from '../windows/sticky-window';
+import { openTimerWindow } from '../timer/timer-service';
 import type { TrayWindowOpener } from './mount-tray';
 
-export function trayWindowOpener(app: () => AppContainer, openCompact: () => Promise<void>): TrayWindowOpener {
+export function trayWindowOpener(app: () => AppMembers, openCompact: () => Promise<void>): TrayWindowOpener {
   return async (role) => {
     if (role === 'timer') return openTimerWindow(app());
     if (role === 'compact') return openCompact();

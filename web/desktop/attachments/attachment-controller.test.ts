@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Attachment } from '../../core/records/records';
-import type { AttachmentHost, AttachProgress, FileDropEvent } from '../../app/attachment-host';
-import { hostError } from '../../app/host-errors';
+import type { AttachmentHost, AttachProgress, FileDropEvent } from '../../app/bridge/attachment-host';
+import { hostError } from '../../app/bridge/host-errors';
 import { attachmentImportController, type ControllerDeps } from './attachment-controller';
 
 const att = (id: string, taskId = 't1', extra: Partial<Attachment> = {}): Attachment =>

@@ -2,8 +2,8 @@
 // cancel, drops on the files section, opening, missing files, and deleting a
 // removed attachment's file once its undo time has passed.
 import type { Attachment } from '../../core/records/records';
-import type { AttachmentHost, AttachProgress, FileDropEvent, ImportedFile } from '../../app/attachment-host';
-import { lastSegment } from '../../app/attachment-host';
+import type { AttachmentHost, AttachProgress, FileDropEvent, ImportedFile } from '../../app/bridge/attachment-host';
+import { lastSegment } from '../../app/bridge/attachment-host';
 import type { TaskFilesState } from './use-attachment-files';
 import { emptyFilesState } from './use-attachment-files';
 

@@ -5,7 +5,7 @@ import { createRandomIds } from '../../core/ids';
 import { K } from '../../core/k';
 import type { Attachment } from '../../core/records/records';
 import type { AppContainer } from '../../app/app';
-import type { AttachmentHost } from '../../app/attachment-host';
+import type { AttachmentHost } from '../../app/bridge/attachment-host';
 import { attachmentCommands } from './attachment-commands';
 import { attachmentImportController, type AttachmentController } from './attachment-controller';
 

@@ -1,7 +1,7 @@
 // One comment of the activity stream, or its edit form while it is edited.
 import type { KeyboardEvent, ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
-import { personName } from '../../app/person-name';
+import { personName } from '../../app/data/person-name';
 import { K } from '../../core/k';
 import { Avatar } from '../../ui/kit/Avatar';
 import { AutosizeTextArea } from '../../ui/kit/AutosizeTextArea';

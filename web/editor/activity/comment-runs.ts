@@ -1,7 +1,7 @@
 // The comment commands as the editor runs them: each reloads the task's rows
 // on success; a failure's toast makes way for the section's inline message.
 import type { AppContainer } from '../../app/app';
-import { switchDraftsOf } from '../../app/switch-drafts';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import type { Attachment, Comment } from '../../core/records/records';
 import { reloadTaskRows } from './task-rows';
 import { deviceViewer } from './use-task-activity';

@@ -4,7 +4,7 @@
 // over them unasked: it stays here as a failed save until the user retries.
 import { useEffect, useId, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { switchDraftsOf } from '../../app/switch-drafts';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import { isTextAcceptable, textLimits } from '../../core/text-limits';
 import { AutosizeTextArea } from '../../ui/kit/AutosizeTextArea';
 import type { TaskDetails } from '../../views/models/task-details';

@@ -4,7 +4,7 @@
 // nowhere; the tags combobox; the due time and reminder in the calendar.
 import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { switchDraftsOf } from '../../app/switch-drafts';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { panelOnStore } from '../testing/panel-on-store';

@@ -1,6 +1,7 @@
 // Which field picker is open, kept in the window's UI state so that one
 // picker shows at a time and any other overlay replaces it.
-import type { AppContainer, UiState } from '../../app/app';
+import type { AppContainer } from '../../app/app';
+import type { UiState } from '../../app/members/app-members';
 import { useUiState } from '../../ui/shell/app-hooks';
 
 export type PickerKind = 'due' | 'start' | 'lists' | 'repeat' | 'tags';

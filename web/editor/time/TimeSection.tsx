@@ -2,8 +2,8 @@
 // estimate, and the notes about a moved timer or a status it set.
 import { useEffect, useRef, type MouseEvent } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { timerCommandIds } from '../../app/timer-service';
-import { timerFocusTargets, useTimerCommand } from '../../app/use-timer-command';
+import { timerCommandIds } from '../../app/timer/timer-service';
+import { timerFocusTargets, useTimerCommand } from '../../app/timer/use-timer-command';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { ProgressBar } from '../../ui/kit/ProgressBar';
 import { classNames } from '../../ui/kit/class-names';

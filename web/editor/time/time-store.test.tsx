@@ -7,7 +7,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { panelOnStore } from '../testing/panel-on-store';
-import { timerService } from '../../app/timer-service';
+import { timerService } from '../../app/timer/timer-service';
 
 const seed: WriteOp[] = [
   { kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } },

@@ -2,7 +2,7 @@
 // a minute clock that moves only while this task's timer runs.
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { useApp } from '../../app/AppRoot';
-import { timerService } from '../../app/timer-service';
+import { timerService } from '../../app/timer/timer-service';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 import { timerCards, type TimerCardOptions } from '../../views/models/timer-cards';
 

@@ -2,8 +2,8 @@
 // offline with a retry countdown, or a failed sync with its details.
 import { useEffect, useMemo, useRef, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import type { FirstSyncView } from '../../app/first-sync';
-import { createRetryCountdown } from '../../app/retry-countdown';
+import type { FirstSyncView } from '../../app/boot/first-sync';
+import { createRetryCountdown } from '../../app/boot/retry-countdown';
 import { Button } from '../../ui/kit/Button';
 import { ProgressBar } from '../../ui/kit/ProgressBar';
 import { BootFrame } from '../crash/BootFrame';

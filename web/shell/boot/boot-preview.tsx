@@ -5,7 +5,7 @@
 import { createRoot, type Root } from 'react-dom/client';
 import type { AppContainer } from '../../app/app';
 import { AppRoot } from '../../app/AppRoot';
-import { emptyFirstSyncView, type FirstSyncView } from '../../app/first-sync';
+import { emptyFirstSyncView, type FirstSyncView } from '../../app/boot/first-sync';
 import { FirstSyncScreen, type FirstSyncGate } from './FirstSyncScreen';
 import { ImportBootScreen, type ImportRunView } from './ImportBootScreen';
 import { componentRegistry, type Member } from '../registry/component-registry';

@@ -3,8 +3,8 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
-import { emptyFirstSyncView, type FirstSyncView } from '../../app/first-sync';
-import { retryDelaySec } from '../../app/retry-countdown';
+import { emptyFirstSyncView, type FirstSyncView } from '../../app/boot/first-sync';
+import { retryDelaySec } from '../../app/boot/retry-countdown';
 import { bareApp } from '../../app/testing/bare-app';
 import { FirstSyncScreen, syncFailureCode, type FirstSyncGate } from './FirstSyncScreen';
 import { ImportBootScreen, type ImportController, type ImportRunView } from './ImportBootScreen';

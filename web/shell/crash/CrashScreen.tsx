@@ -2,8 +2,8 @@
 // safe mode and the diagnostic report.
 import { useEffect, useMemo, useState } from 'react';
 import { useApp } from '../../app/AppRoot';
-import type { RenderInfo } from '../../app/crash-report';
-import { enterSafeMode } from '../../app/safe-mode';
+import type { RenderInfo } from '../../app/diagnostics/crash-report';
+import { enterSafeMode } from '../../app/boot/safe-mode';
 import { K } from '../../core/k';
 import { CrashCard, useCopied } from './CrashCard';
 import { crashFacts } from './crash-facts';

@@ -1,8 +1,8 @@
 // A view or panel that failed to render: the rest of the window goes on.
 import { useMemo, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import type { RenderInfo } from '../../app/crash-report';
-import { destinationOfView } from '../../app/route-table';
+import type { RenderInfo } from '../../app/diagnostics/crash-report';
+import { destinationOfView } from '../../app/routing/route-table';
 import { K } from '../../core/k';
 import { Button } from '../../ui/kit/Button';
 import { EmptyState } from '../../ui/kit/structure';

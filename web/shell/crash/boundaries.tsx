@@ -2,7 +2,7 @@
 // and the view and panel ones with a section error and a retry.
 import { useState, type ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
-import { FatalPanel } from '../../app/FatalErrorScreen';
+import { FatalPanel } from '../../app/boot/FatalErrorScreen';
 import { ErrorBoundary } from '../../ui/boundary/error-boundary';
 import { CrashScreen } from './CrashScreen';
 import { SectionCrash } from './SectionCrash';

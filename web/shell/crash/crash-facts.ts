@@ -1,7 +1,7 @@
 // What a crash card lists and copies, from the error and the app object.
 import type { AppContainer } from '../../app/app';
-import { buildInfo } from '../../app/build-info';
-import { crashDetails, crashReport, type RenderInfo } from '../../app/crash-report';
+import { buildInfo } from '../../app/build/build-info';
+import { crashDetails, crashReport, type RenderInfo } from '../../app/diagnostics/crash-report';
 
 export type CrashRow = { readonly label: string; readonly value: string };
 

@@ -1,6 +1,6 @@
 // What the main area shows by route: the order of the first-match rules.
 import { describe, expect, it } from 'vitest';
-import type { Route } from '../../app/route';
+import type { Route } from '../../app/routing/route';
 import { contentOf, type ContentFacts } from './content-route';
 
 const live: ContentFacts = { listExists: (id) => id === 'home' };

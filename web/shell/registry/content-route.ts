@@ -1,6 +1,6 @@
 // What the main area shows for a route, first match wins. Pure: the shell
 // turns the choice into a page, a registry member or a stand-in.
-import type { Route } from '../../app/route';
+import type { Route } from '../../app/routing/route';
 import { isTemplateView } from '../../views/frame/ViewFrame';
 import type { ViewMember } from './component-registry';
 

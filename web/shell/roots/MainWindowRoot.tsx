@@ -2,8 +2,8 @@
 // onboarding and waiting for an online source's first sync.
 import { useEffect, useState, type ComponentType } from 'react';
 import { useApp } from '../../app/AppRoot';
-import type { UiState } from '../../app/app';
-import { decideMainView, type MainView, type MainViewDeps } from '../../app/onboarding-gate';
+import type { UiState } from '../../app/members/app-members';
+import { decideMainView, type MainView, type MainViewDeps } from '../../app/boot/onboarding-gate';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { DesktopShell } from '../DesktopShell';
 import { mainViewDeps } from './main-view-deps';

@@ -5,8 +5,8 @@
 // ready or regains focus with nothing focused.
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ComponentType, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { createWindowBoot } from '../../app/window-boot';
-import { isSecondaryRole } from '../../app/window-roles';
+import { createWindowBoot } from '../../app/boot/window-boot';
+import { isSecondaryRole } from '../../app/windows/window-roles';
 import { bindEditorKeys } from '../../editor/bind-editor-keys';
 import { WindowBootBoundary } from '../../windows/frame/WindowBootBoundary';
 import { WindowBootContext, type WindowBootContextValue } from '../../windows/frame/window-boot-context';

@@ -1,7 +1,7 @@
 // The app object's answers to the main window's start-up decision.
 import type { AppContainer } from '../../app/app';
-import type { MainViewDeps } from '../../app/onboarding-gate';
-import { settledRecords } from '../../app/settled-records';
+import type { MainViewDeps } from '../../app/boot/onboarding-gate';
+import { settledRecords } from '../../app/data/settled-records';
 
 type MetaRepo = { readonly deviceMeta?: { get(key: string): Promise<string | null> } };
 

@@ -1,7 +1,7 @@
 // The screen of each secondary role, loaded with its window. A window joins
 // by replacing its null with a lazy import of its screen.
 import { lazy, type ComponentType } from 'react';
-import type { SecondaryRole } from '../../app/window-roles';
+import type { SecondaryRole } from '../../app/windows/window-roles';
 
 export type SecondaryScreenProps = { readonly role: string; readonly instance: string | null };
 

@@ -1,7 +1,7 @@
 // Render-error boundaries: a failure while rendering shows a fallback, never
 // a blank window. React offers boundaries only as class components.
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { reportUncaught } from '../../app/uncaught';
+import { reportUncaught } from '../../app/diagnostics/uncaught';
 
 export type BoundaryArea = 'window' | 'route' | 'panel';
 export type RenderInfo = { readonly componentStack?: string | null };

@@ -7,7 +7,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeEventBus as bus } from '../../app/testing/event-bus';
 import { AppRoot } from '../../app/AppRoot';
 import { createApp } from '../../app/app';
-import { createDesktopPlatform } from '../../app/platform';
+import { createDesktopPlatform } from '../../app/bridge/platform';
 import { createDeviceStorage } from '../../store/device-storage';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { renderKit } from '../kit/kit-test-support';

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState, type RefObject } from 'react';
 import type { AppContainer } from '../../app/app';
 import { useOptionalApp } from '../../app/AppRoot';
-import type { PopupSurfaceClient } from '../../app/popup-surface-client';
+import type { PopupSurfaceClient } from '../../app/bridge/popup-surface-client';
 import type { DismissReason } from '../overlay/overlay-stack';
 import { nextSurfaceRequestId } from './surface-entries';
 import { measureSurfaceCandidates, restoreAnchorFocus } from './surface-measure';

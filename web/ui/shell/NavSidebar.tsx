@@ -2,7 +2,7 @@
 // the rail toggle, all one vertical roving group.
 import { useRef, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { routesFor } from '../../app/route-table';
+import { routesFor } from '../../app/routing/route-table';
 import { CountBadge } from '../kit/badges';
 import { NavItem } from '../kit/NavItem';
 import { useDomRoving } from '../kit/dom-roving';

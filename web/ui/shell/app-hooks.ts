@@ -1,7 +1,8 @@
 // React bindings of the app object's observable parts: the UI store, the
 // preferences, the read model and the router, each re-rendering on change.
 import { useSyncExternalStore } from 'react';
-import type { AppContainer, UiState } from '../../app/app';
+import type { AppContainer } from '../../app/app';
+import type { UiState } from '../../app/members/app-members';
 import type { ReadModelState } from '../../commands/read-model/read-model';
 
 export function useUiState(app: AppContainer): UiState {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { routesFor } from '../../app/route-table';
+import { routesFor } from '../../app/routing/route-table';
 import { effectiveMode, layoutFor, layoutPlatformOf, navLayoutOf, type LayoutInput } from './layout-rules';
 import { navEntryOf, navGroupsOf, navTabStop } from './nav-entries';
 

@@ -1,5 +1,5 @@
 // The navigation sidebar's entries and groups, from the router's destinations.
-import type { Destination } from '../../app/route-table';
+import type { Destination } from '../../app/routing/route-table';
 
 export type NavAct = 'go' | 'openWindow' | 'openShortcuts';
 export type NavEntry = { readonly destination: Destination; readonly shortcut: string; readonly act: NavAct };

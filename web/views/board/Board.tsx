@@ -1,7 +1,7 @@
 // The board: top-level tasks of the scope as cards in columns by status,
 // quadrant, importance or urgency; moving a card changes that field.
 import { useEffect, useMemo, useRef } from 'react';
-import { timerService, timerCommandIds } from '../../app/timer-service';
+import { timerService, timerCommandIds } from '../../app/timer/timer-service';
 import { checkViewMove } from '../../commands/families/view-commands';
 import type { ViewMove } from '../../commands/families/view-moves';
 import { Segmented } from '../../ui/kit/ChoiceGroup';

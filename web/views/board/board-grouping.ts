@@ -1,6 +1,6 @@
 // Where the board's grouping lives: the UI state, the route option and the
 // stored view preference, each in its own spelling.
-import type { BoardGroup } from '../../app/route';
+import type { BoardGroup } from '../../app/routing/route';
 import { isBoardBy, type BoardBy } from './board-model';
 
 const ROUTE_OF: Readonly<Record<BoardBy, BoardGroup>> = { status: 'status', priority: 'priority', imp: 'importance', urg: 'urgency' };

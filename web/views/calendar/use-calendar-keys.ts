@@ -2,7 +2,7 @@
 // task the panel opens, scrolled into view once.
 import { useEffect, type RefObject } from 'react';
 import type { AppContainer } from '../../app/app';
-import { timerCommandIds, timerService } from '../../app/timer-service';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
 import { useWindowDispatcher } from '../../ui/shell/window-dispatcher';
 import { useRowShortcuts } from '../tasks/bind-row-shortcuts';
 import { openViewMenu } from '../tasks/ViewTaskMenu';

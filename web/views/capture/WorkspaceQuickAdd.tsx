@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { switchDraftsOf } from '../../app/switch-drafts';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import { K } from '../../core/k';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { QuickAddField, type QuickAddFieldProps } from '../../ui/kit/QuickAddField';

@@ -4,7 +4,7 @@
 import { act, cleanup, configure, fireEvent, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
-import { switchDraftsOf } from '../../app/switch-drafts';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { WindowTree } from '../../shell/mount-window';

@@ -2,7 +2,7 @@
 // events of the store and the work timer. Pure but for `readCompletions`.
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { zoneOffsetMinutes } from '../../core/calendar/zone';
-import type { TimerStoreState } from '../../app/timer-service';
+import type { TimerStoreState } from '../../app/timer/timer-service';
 import type { CompletionEvent, DashboardInput, DashboardPeriod } from './dashboard-stats';
 
 export const COMPLETION_KINDS = Object.freeze(['done', 'recurrenceRolled'] as const);

@@ -1,7 +1,7 @@
 // Saving the dashboard as CSV through the platform's save dialog, and
 // revealing the saved file in its folder.
 import type { AppContainer } from '../../app/app';
-import type { SaveOutcome } from '../../app/desktop-files';
+import type { SaveOutcome } from '../../app/bridge/desktop-files';
 import { csvBytes, csvFileName, csvMediaType, dashboardCsvRows } from './dashboard-csv';
 import type { DashboardModel } from './dashboard-stats';
 

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { timerService } from '../../app/timer-service';
+import { timerService } from '../../app/timer/timer-service';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { dashboardInputOf, readCompletions } from './dashboard-data';
 import { periodInUse, readDashboardPrefs, writeDashboardPrefs, type DashboardPrefs } from './dashboard-prefs';

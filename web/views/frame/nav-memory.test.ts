@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { createRouter } from '../../app/router';
+import { createRouter } from '../../app/routing/router';
 import { navigateWithTarget, rememberScroll, scrollPlaceOf, takeNavTarget } from './nav-memory';
 
 const routerAt = (historyMax?: number) => createRouter({ today: () => '2026-03-02', initial: { view: 'timeline' }, ...(historyMax ? { historyMax } : {}) });

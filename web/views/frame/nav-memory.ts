@@ -1,6 +1,6 @@
 // What a window remembers per history entry of its router: the one-shot
 // target a navigation leaves for the view it opens, and each entry's scroll.
-import type { Route } from '../../app/route';
+import type { Route } from '../../app/routing/route';
 
 export type NavTarget =
   | { readonly view: 'upcoming'; readonly bucket: string }

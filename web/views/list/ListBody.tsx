@@ -2,7 +2,7 @@
 // load error, a deleted or ended list, no lists at all; else the page's content.
 import { useEffect, useState, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import type { Route } from '../../app/route';
+import type { Route } from '../../app/routing/route';
 import { K } from '../../core/k';
 import { Button } from '../../ui/kit/Button';
 import { useDelayedBusy } from '../../ui/kit/delayed-busy';

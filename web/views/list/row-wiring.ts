@@ -2,7 +2,7 @@
 // work timer, the menu entries the window runs itself, and the sidebar's drag hand-off.
 import { useMemo } from 'react';
 import type { AppContainer } from '../../app/app';
-import { timerService, timerCommandIds } from '../../app/timer-service';
+import { timerService, timerCommandIds } from '../../app/timer/timer-service';
 import type { TaskMenuAction } from '../tasks/task-menu';
 import { copyTaskLink } from '../tasks/view-actions';
 

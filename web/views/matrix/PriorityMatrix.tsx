@@ -1,7 +1,7 @@
 // The priority matrix: top-level tasks by importance and urgency in four
 // quadrants, with a tray for open tasks that have no priority yet.
 import { useMemo, useRef, useState } from 'react';
-import { timerService, timerCommandIds } from '../../app/timer-service';
+import { timerService, timerCommandIds } from '../../app/timer/timer-service';
 import type { Quadrant } from '../../core/records/fields';
 import { InfoTip } from '../../ui/interaction/Tooltip';
 import { InlineMessage } from '../../ui/kit/InlineMessage';

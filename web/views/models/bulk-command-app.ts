@@ -1,7 +1,7 @@
 // The bulk run bound to a window's app object: the selection in its UI
 // store, the view preferences of the list, and the families it runs.
 import type { AppContainer } from '../../app/app';
-import { readD031DeleteTimer } from '../../app/delete-readers';
+import { readD031DeleteTimer } from '../../app/data/delete-readers';
 import { ensureBulkCommands } from '../../commands/families/bulk';
 import { ensureD031Commands } from '../../commands/families/workspace-family';
 import type { BulkCommandApp } from './bulk-command';

@@ -1,7 +1,7 @@
 // The bulk selection moves bound to a window: they read the model and the
 // route and write the selection into the window's UI state.
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
-import type { Route } from '../../app/route';
+import type { Route } from '../../app/routing/route';
 import { bulkTargetIdsOf, selectAllOf, toggledSelection } from './bulk-selection';
 
 export type SelectionState = { readonly route: Route; readonly selectMode: boolean; readonly selection: ReadonlySet<string> };

@@ -1,8 +1,8 @@
 // The main window's remembered place: what of a route is worth storing, and
 // where a stored path may still lead at the next launch.
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
-import type { Route } from '../../app/route';
-import { formatRoute, parseRoute } from '../../app/route-path';
+import type { Route } from '../../app/routing/route';
+import { formatRoute, parseRoute } from '../../app/routing/route-path';
 
 const unstorable: ReadonlySet<string> = new Set(['task', 'join', 'notFound']);
 const droppedKeys: ReadonlySet<string> = new Set(['task', 'panel']);

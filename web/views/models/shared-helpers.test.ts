@@ -3,7 +3,7 @@ import { lock, makeList, makeProject, makeRaw, makeTask, share } from '../../com
 import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
 import { z } from 'zod';
 import { createDeviceStorage } from '../../store/device-storage';
-import { formatRoute } from '../../app/route-path';
+import { formatRoute } from '../../app/routing/route-path';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { launchRoute, storableRoute } from './launch-route';
 import { localEditJournal } from './local-edits';

@@ -1,5 +1,5 @@
 // The open data source's name, alone ("This device") or inside a sentence.
-import type { SourceKind } from '../../app/build-info';
+import type { SourceKind } from '../../app/build/build-info';
 import type { I18n } from '../../i18n/i18n';
 
 export type NamedSource = { readonly kind: SourceKind; readonly label?: string | null };

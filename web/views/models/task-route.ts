@@ -1,7 +1,7 @@
 // Which view a task opens in.
 import type { TaskRow } from '../../commands/read-model/workspace-model';
 import { dueDateOf } from '../../core/tasks/due';
-import { scopeOf, type Route } from '../../app/route';
+import { scopeOf, type Route } from '../../app/routing/route';
 
 function belongsTo(route: Route, row: TaskRow): boolean {
   const { task } = row;

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { buildWorkspaceModel } from '../../commands/read-model/workspace-model';
 import { lock, makeList, makeProject, makeRaw, makeTask } from '../../commands/read-model/test-records';
 import { fixedZone } from '../../core/calendar/zone';
-import type { Route } from '../../app/route';
+import type { Route } from '../../app/routing/route';
 import { colourSlot } from './colour-slot';
 import { taskCardOf } from './task-card';
 import { taskRoute } from './task-route';

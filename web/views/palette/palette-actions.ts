@@ -1,13 +1,13 @@
 // What activating a palette row does: search rows navigate, command rows run.
 import type { AppContainer } from '../../app/app';
-import { openTimerWindow } from '../../app/timer-service';
-import { openChosenWindow, openerOf } from '../../app/window-openers';
-import { isSecondaryRole } from '../../app/window-roles';
+import { openTimerWindow } from '../../app/timer/timer-service';
+import { openChosenWindow, openerOf } from '../../app/windows/window-openers';
+import { isSecondaryRole } from '../../app/windows/window-roles';
 import { listRoute, taskRoute } from '../models/task-route';
 import { recentSearchesKey, readRecentSearches, withRecentSearch, type RecentSearch } from '../../core/search';
 import type { PaletteRow } from './palette-rows';
 import { closePalette, patchPalette } from './palette-overlay';
-import { openStickyFamily } from '../../app/sticky-window';
+import { openStickyFamily } from '../../app/windows/sticky-window';
 import { openListSticky } from '../workspace/list-seams';
 import { z } from 'zod';
 

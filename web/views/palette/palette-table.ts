@@ -1,6 +1,6 @@
 // The palette's fixed commands, in the order an empty query shows them.
 import { messages } from '../../../assets/catalogue/messages';
-import { routeTable } from '../../app/route-table';
+import { routeTable } from '../../app/routing/route-table';
 
 export type PaletteGroup =
   | 'pal.group.goTo' | 'pal.group.create' | 'pal.lists' | 'pal.group.appearance'

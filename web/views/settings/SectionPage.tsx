@@ -2,8 +2,8 @@
 // description, then the section's own body once its module has loaded.
 import { Suspense } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { destinationOfView } from '../../app/route-table';
-import type { SettingsSection, View } from '../../app/route';
+import { destinationOfView } from '../../app/routing/route-table';
+import type { SettingsSection, View } from '../../app/routing/route';
 import { Button } from '../../ui/kit/Button';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { closeSettings } from './settings-actions';

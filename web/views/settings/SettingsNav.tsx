@@ -2,7 +2,7 @@
 // section groups with their match badges, and about in the foot.
 import type { KeyboardEvent, RefObject } from 'react';
 import { useI18n } from '../../app/AppRoot';
-import type { SettingsSection } from '../../app/route';
+import type { SettingsSection } from '../../app/routing/route';
 import { Icon } from '../../ui/icon';
 import { CountBadge } from '../../ui/kit/badges';
 import { IconButton } from '../../ui/kit/IconButton';

@@ -2,7 +2,7 @@
 // an empty state that clears the search.
 import { messages as catalogue } from '../../../assets/catalogue/messages';
 import { useI18n } from '../../app/AppRoot';
-import type { SettingsSection } from '../../app/route';
+import type { SettingsSection } from '../../app/routing/route';
 import { Icon } from '../../ui/icon';
 import { Button } from '../../ui/kit/Button';
 import { PageHeader } from '../../ui/kit/heads';

@@ -4,7 +4,7 @@ import { useCallback, useMemo, useRef, type RefObject } from 'react';
 import { messages as catalogue } from '../../../assets/catalogue/messages';
 import type { AppContainer } from '../../app/app';
 import { useApp } from '../../app/AppRoot';
-import { settingsSections, type Route, type SettingsSection } from '../../app/route';
+import { settingsSections, type Route, type SettingsSection } from '../../app/routing/route';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { DateFormatMenu } from './language/DateFormatMenu';
 import { SectionPage } from './SectionPage';

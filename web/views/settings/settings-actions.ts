@@ -1,6 +1,6 @@
 // Opening and closing the settings page, and moving between its sections.
 import type { AppContainer } from '../../app/app';
-import { settingsSections, type SettingsSection } from '../../app/route';
+import { settingsSections, type SettingsSection } from '../../app/routing/route';
 
 type NavApp = Pick<AppContainer, 'router' | 'ui'>;
 

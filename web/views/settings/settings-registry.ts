@@ -1,6 +1,6 @@
 // The settings sections: navigation groups, page headers and the search
 // index. Pure tables; the shell and the search read them.
-import type { SettingsSection } from '../../app/route';
+import type { SettingsSection } from '../../app/routing/route';
 
 export type SettingsNavItem = { readonly section: SettingsSection; readonly icon: string; readonly desktopOnly?: boolean };
 export type SettingsGroup = {

@@ -1,6 +1,6 @@
 // Searching the settings: one text per index row in both languages,
 // normalised, then plain containment. Pure over the catalogue.
-import type { SettingsSection } from '../../app/route';
+import type { SettingsSection } from '../../app/routing/route';
 import type { Catalogue, Text } from '../../i18n/types';
 import { sectionNavKey, settingsSearchIndex, type SearchRow } from './settings-registry';
 

@@ -1,7 +1,7 @@
 // Every section id has a loader whose module gives a body, and the shell
 // makes one lazy component per section.
 import { expect, it } from 'vitest';
-import { settingsSections } from '../../app/route';
+import { settingsSections } from '../../app/routing/route';
 import { sectionComponent, settingsSectionLoaders } from './settings-sections';
 // Loaded with the file, so the loaders resolve from the module cache.
 import './appearance/AppearanceSection';

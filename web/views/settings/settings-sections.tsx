@@ -1,7 +1,7 @@
 // How a section's body is loaded: one module per section, most of them in
 // their own chunk, each wrapped once into a lazy component for the page's life.
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
-import type { SettingsSection } from '../../app/route';
+import type { SettingsSection } from '../../app/routing/route';
 import { Section as AboutSection } from './sections/AboutSection';
 import { Section as HeaderOnly } from './sections/HeaderOnlySection';
 

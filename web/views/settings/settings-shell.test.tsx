@@ -4,7 +4,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
-import type { SettingsSection } from '../../app/route';
+import type { SettingsSection } from '../../app/routing/route';
 import { bareApp } from '../../app/testing/bare-app';
 import { SettingsShell } from './SettingsShell';
 

@@ -2,7 +2,7 @@
 // turns the user's actions into events. Passwords stay in their inputs.
 import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { buildConfig } from '../../app/build-config';
+import { buildConfig } from '../../app/build/build-config';
 import { currentServerLabel, signInControllerFor, signInOriginOf } from '../../accounts/sign-in-wiring';
 import type { SignInEvent, SignInFailure, SignInRequest, SignInSnapshot } from '../../accounts/sign-in-machine';
 import { K } from '../../core/k';

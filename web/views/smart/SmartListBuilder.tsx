@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { openSmartList } from '../../app/smart-list-nav';
+import { openSmartList } from '../../app/routing/smart-list-nav';
 import { K } from '../../core/k';
 import type { SmartListRules } from '../../core/records/smart-list-rules';
 import { runSmartListCommand } from '../../commands/smart-list-store';

@@ -3,7 +3,7 @@
 import { useMemo } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { openSmartList } from '../../app/smart-list-nav';
+import { openSmartList } from '../../app/routing/smart-list-nav';
 import { runSmartListCommand } from '../../commands/smart-list-store';
 import { Icon } from '../../ui/icon';
 import { Button } from '../../ui/kit/Button';

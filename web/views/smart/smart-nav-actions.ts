@@ -1,7 +1,7 @@
 // What the sidebar's smart-list rows do: rename inline, move one place with
 // the live line, duplicate, delete, and the menu's entries.
 import type { AppContainer } from '../../app/app';
-import { deleteSmartList, openSmartList } from '../../app/smart-list-nav';
+import { deleteSmartList, openSmartList } from '../../app/routing/smart-list-nav';
 import { runSmartListCommand } from '../../commands/smart-list-store';
 import { runStickyAction } from '../sticky/sticky-open';
 import { openSmartListBuilder } from './smart-builder-open';

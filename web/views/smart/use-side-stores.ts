@@ -2,7 +2,7 @@
 // loads the store and starts its watch, the last one stops the watch.
 import { useEffect, useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../app/app';
-import { watchSmartLists } from '../../app/smart-list-nav';
+import { watchSmartLists } from '../../app/routing/smart-list-nav';
 import type { LoadedState, LoadedStore } from '../../commands/loaded-store';
 import { smartListStore, type SmartListState } from '../../commands/smart-list-store';
 import { templatesStore, watchTemplates, type TemplatesState } from '../../commands/template-store';

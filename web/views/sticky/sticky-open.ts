@@ -1,7 +1,7 @@
 // Opening the sticky task, next-task and smart-list windows from menus and
 // the palette.
 import type { AppContainer } from '../../app/app';
-import { openStickyFamily, type StickyApp } from '../../app/sticky-window';
+import { openStickyFamily, type StickyApp } from '../../app/windows/sticky-window';
 import type { StickyTarget } from './sticky-rows';
 
 export type StickyMenuEntry = { readonly label: string; readonly icon: string; readonly act: 'openStickyFamily'; readonly arg: string };

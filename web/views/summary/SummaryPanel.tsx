@@ -2,7 +2,7 @@
 // due today with a frozen order under the pointer, and the locked-lists note.
 import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { timerCommandIds, timerService } from '../../app/timer-service';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
 import { InfoTip } from '../../ui/interaction/Tooltip';
 import { UserText } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';

@@ -3,7 +3,7 @@
 // and a drag reorders among siblings.
 import { useRef, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { timerCommandIds, timerService } from '../../app/timer-service';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
 import type { Dispatcher } from '../../commands/keyboard/dispatcher';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import type { MenuItem } from '../../ui/kit/menu-model';

@@ -1,8 +1,8 @@
 // The link that opens a task: the deep-link scheme for the device's own
 // data outside a browser, else a web origin with "/tasks/" and the id.
-import { buildConfig, type BuildConfig } from '../../app/build-config';
-import type { SourceKind } from '../../app/build-info';
-import { deepLinkScheme, type LaunchIdentity } from '../../app/deep-link';
+import { buildConfig, type BuildConfig } from '../../app/build/build-config';
+import type { SourceKind } from '../../app/build/build-info';
+import { deepLinkScheme, type LaunchIdentity } from '../../app/routing/deep-link';
 
 export type TaskLinkContext = {
   /** Running in a browser rather than the desktop host. */

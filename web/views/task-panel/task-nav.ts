@@ -1,13 +1,13 @@
 // What an open task does from its header and menus: previous and next,
 // crumbs, duplicate, copy link, delete with undo, and the menu overlays.
 import type { AppContainer } from '../../app/app';
-import { withPanel } from '../../app/route';
+import { withPanel } from '../../app/routing/route';
 import type { Params } from '../../i18n/types';
-import { openerOf, openTaskWindow } from '../../app/window-openers';
+import { openerOf, openTaskWindow } from '../../app/windows/window-openers';
 import { descendantIdsOf } from '../../core/tasks/tree';
 import type { Crumb } from '../models/read-queries';
 import { listRoute } from '../models/task-route';
-import { openStickyFamily } from '../../app/sticky-window';
+import { openStickyFamily } from '../../app/windows/sticky-window';
 import { copyTaskLink, duplicateWithToast, runViewCommand } from '../tasks/view-actions';
 import { drawnTaskIds, focusAfterRemoval, outlineOrder, stepTarget } from './nav-order';
 

@@ -4,7 +4,7 @@
 import { useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { timerService, timerCommandIds } from '../../app/timer-service';
+import { timerService, timerCommandIds } from '../../app/timer/timer-service';
 import type { ViewMove } from '../../commands/families/view-moves';
 import type { MenuItem } from '../../ui/kit/menu-model';
 import { MoreMenu } from '../../ui/menus/MoreMenu';

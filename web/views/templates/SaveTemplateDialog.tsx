@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { timerService } from '../../app/timer-service';
+import { timerService } from '../../app/timer/timer-service';
 import { templateSavePreview, type TemplateSaveFacts, type TemplateSavePreview } from '../../commands/template-pages';
 import type { Dependency } from '../../core/records/records';
 import { Button } from '../../ui/kit/Button';

@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { timerCommandIds, timerService } from '../../app/timer-service';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
 import { ensureDependencyCommands } from '../../commands/dependency-store';
 import type { MenuEntry, MenuItem } from '../../ui/kit/menu-model';
 import { MoreMenu } from '../../ui/menus/MoreMenu';

@@ -2,7 +2,7 @@
 // list, done, timer, inline rename, the move submenu, delete and the menu.
 import type { RefObject } from 'react';
 import type { AppContainer } from '../../app/app';
-import { timerCommandIds, timerService } from '../../app/timer-service';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
 import { useWindowDispatcher } from '../../ui/shell/window-dispatcher';
 import type { TaskLine, TimelineRow } from '../models/timeline-model';
 import { taskIdAt, useRowShortcuts } from '../tasks/bind-row-shortcuts';

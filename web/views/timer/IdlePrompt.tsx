@@ -2,11 +2,11 @@
 // here, the toast after an idle pause, and the focus session panel.
 import { useEffect, useRef, useSyncExternalStore } from 'react';
 import { useApp } from '../../app/AppRoot';
-import { timerCommandIds, timerService } from '../../app/timer-service';
-import { parseWindowUrl } from '../../app/window-boot';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
+import { parseWindowUrl } from '../../app/boot/window-boot';
 import { usePrefs, useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { timerCards } from '../models/timer-cards';
-import { timerFocusTargets } from '../../app/use-timer-command';
+import { timerFocusTargets } from '../../app/timer/use-timer-command';
 import { FocusPopover } from './FocusPopover';
 import { TimeEditDialog } from './TimeEditDialog';
 import { useFocusEndTimer } from './use-focus-end-timer';

@@ -2,7 +2,7 @@
 // clock (danger over the estimate), the focus or over-estimate line and Stop.
 import { useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { timerCommandIds, timerService } from '../../app/timer-service';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
 import { Button } from '../../ui/kit/Button';
 import { classNames } from '../../ui/kit/class-names';
 import { usePrefs, useReadModelState } from '../../ui/shell/app-hooks';

@@ -5,7 +5,7 @@ import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } f
 import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
-import { timerCommandIds, timerService } from '../../app/timer-service';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
 import type { WriteOp } from '../../commands/store-shapes';
 import { WindowTree } from '../../shell/mount-window';
 

@@ -2,7 +2,7 @@
 // not on this device yet: it turns "offline" after a while without a network.
 import { useEffect, useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../app/app';
-import type { ProjectedPanel } from '../../app/router-projection';
+import type { ProjectedPanel } from '../../app/routing/router-projection';
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { K } from '../../core/k';
 import type { Task } from '../../core/records/records';

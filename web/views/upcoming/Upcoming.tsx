@@ -18,7 +18,7 @@ import { useNavTarget, whenElement } from '../frame/use-nav-memory';
 import { ruleBucketOf, UPCOMING_KEYS, type UpcomingKey, type UpcomingModel, type UpcomingRow } from './upcoming-model';
 import { createUpcomingMemo } from './upcoming-memo';
 import { useRowShortcuts } from '../tasks/bind-row-shortcuts';
-import { timerService, timerCommandIds } from '../../app/timer-service';
+import { timerService, timerCommandIds } from '../../app/timer/timer-service';
 
 /** Tasks completed here stay in place for the undo toast's life. */
 function useLingering(): [ReadonlySet<string>, (id: string) => void] {

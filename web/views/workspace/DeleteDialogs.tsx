@@ -2,7 +2,7 @@
 // the delete through the checks of the delete flow.
 import { useEffect, useMemo, useState } from 'react';
 import { useI18n } from '../../app/AppRoot';
-import type { TaskCounts } from '../../app/delete-readers';
+import type { TaskCounts } from '../../app/data/delete-readers';
 import { ConfirmDialog } from '../../ui/kit/ConfirmDialog';
 import { RadioGroup } from '../../ui/kit/ChoiceGroup';
 import type { Consequence } from '../../ui/kit/FormActions';

@@ -1,8 +1,8 @@
 // Confirming a list or project delete: every local check first (the
 // confirmation, the comment and attachment counts, the timer), then the end
 // of the user's own share, and only then the delete command.
-import { readD031DeleteConfirmation, readD031DeleteTimer, type TaskCounts } from '../../app/delete-readers';
-import type { ListDeleteAnswer, ProjectDeleteAnswer } from '../../app/delete-readers';
+import { readD031DeleteConfirmation, readD031DeleteTimer, type TaskCounts } from '../../app/data/delete-readers';
+import type { ListDeleteAnswer, ProjectDeleteAnswer } from '../../app/data/delete-readers';
 import type { WorkspaceApp } from './workspace-app';
 import { prepareWorkspace } from './workspace-app';
 

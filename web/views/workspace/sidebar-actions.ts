@@ -1,6 +1,6 @@
 // What the sidebar's menu items do: open a dialog or popover, start a
 // rename, move one place, lock, or open the sticky note.
-import { lockWorkspaceItem } from '../../app/workspace-lock';
+import { lockWorkspaceItem } from '../../app/data/workspace-lock';
 import { moveNavEntry } from '../models/nav-move';
 import { listActionAllowed, type ProjectAction } from './sidebar-menus';
 import { openStickyFor, prepareWorkspace, type WorkspaceApp } from './workspace-app';

@@ -2,7 +2,7 @@
 // overlay that opened it and, for deletes, the facts read for it.
 import { nextListColour } from '../../commands/families/colours';
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
-import type { ListDeleteAnswer, ProjectDeleteAnswer } from '../../app/delete-readers';
+import type { ListDeleteAnswer, ProjectDeleteAnswer } from '../../app/data/delete-readers';
 import { isLive } from '../../core/tasks/live';
 import { colourSlot, type ColourSlot } from '../models/colour-slot';
 import { pickableLists } from '../models/view-index';

@@ -1,8 +1,8 @@
 // The planner hand-off between the capture window and the main window, over
 // two real buses joined by one channel.
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createBus, type BusChannel } from '../../app/bus';
-import { relayCaptureRequests } from '../../app/capture-relay';
+import { createBus, type BusChannel } from '../../app/bridge/bus';
+import { relayCaptureRequests } from '../../app/windows/capture-relay';
 import { createPlanHandoff, HANDOFF_WAIT_MS, PLAN_GOAL_MAX } from './plan-handoff';
 
 function linkedBuses() {

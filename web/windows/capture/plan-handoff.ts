@@ -1,6 +1,6 @@
 // Handing the capture window's text to the main window's AI planner: one
 // request at a time, answered by an ack from "main" within a few seconds.
-import type { Bus } from '../../app/bus';
+import type { Bus } from '../../app/bridge/bus';
 
 export const HANDOFF_WAIT_MS = 4000;
 /** The planner's goal limit, in UTF-16 code units. */

@@ -4,9 +4,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { formatRoute } from '../../app/route-path';
-import { timerService } from '../../app/timer-service';
-import { requestNavigation } from '../../app/window-openers';
+import { formatRoute } from '../../app/routing/route-path';
+import { timerService } from '../../app/timer/timer-service';
+import { requestNavigation } from '../../app/windows/window-openers';
 import { ensureStickyCommands } from '../../commands/families/sticky';
 import { Breadcrumb, type CrumbItem } from '../../ui/kit/heads';
 import { IconButton } from '../../ui/kit/IconButton';

@@ -2,9 +2,9 @@
 // the commands behind a tick, the timer, the outline moves, duplicate, delete
 // and the hand-offs to the task window and the main window.
 import type { AppContainer } from '../../app/app';
-import { formatRoute } from '../../app/route-path';
-import { timerCommandIds, timerService } from '../../app/timer-service';
-import { openerOf, openTaskWindowOrMain, requestNavigation } from '../../app/window-openers';
+import { formatRoute } from '../../app/routing/route-path';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
+import { openerOf, openTaskWindowOrMain, requestNavigation } from '../../app/windows/window-openers';
 import { stickyCommandIds } from '../../commands/families/sticky';
 import type { MenuEntry } from '../../ui/kit/menu-model';
 import type { ListTreeRow } from '../../views/list/list-tree';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { formatRoute } from '../../app/route-path';
+import { formatRoute } from '../../app/routing/route-path';
 import type { DrillPlace } from '../../views/models/drill-place';
 import { fullRouteOf, goBack, goToCrumb, openPlace } from './drill-nav';
 

@@ -1,6 +1,6 @@
 // Moving along the compact window's drill path: open, back and breadcrumb,
 // each answering the next stack and the item to focus after it.
-import type { Route } from '../../app/route';
+import type { Route } from '../../app/routing/route';
 import { ALL, type DrillPlace } from '../../views/models/drill-place';
 
 export type DrillStep = { readonly stack: readonly DrillPlace[]; readonly focus: string | null };

@@ -2,7 +2,7 @@
 // has loaded, kept valid as data changes, and remembered on every move.
 import { useEffect, useState } from 'react';
 import type { AppContainer } from '../../app/app';
-import { resolveWindowState, saveWindowState } from '../../app/window-state';
+import { resolveWindowState, saveWindowState } from '../../app/windows/window-state';
 import { drillPath, drillStack, storedPlaceOf, type DrillPlace, type StoredPlace } from '../../views/models/drill-place';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 import { goBack, goToCrumb, openPlace, type DrillStep } from './drill-nav';

@@ -1,6 +1,6 @@
 // Turns a rendering failure inside a secondary window into its crash screen.
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import type { WindowBoot } from '../../app/window-boot';
+import type { WindowBoot } from '../../app/boot/window-boot';
 
 type Props = { readonly boot: Pick<WindowBoot, 'crash'>; readonly fallback: ReactNode; readonly children: ReactNode };
 

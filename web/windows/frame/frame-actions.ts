@@ -4,9 +4,9 @@
 import type { DeviceStorage } from '../../store/device-storage';
 import {
   releaseWindowSnap, setWindowKeepOnTop, snapWindowBySpec, windowsAvailable, type OpenerApp,
-} from '../../app/window-openers';
-import { windowSpecs, type SecondaryRole } from '../../app/window-roles';
-import { saveWindowState } from '../../app/window-state';
+} from '../../app/windows/window-openers';
+import { windowSpecs, type SecondaryRole } from '../../app/windows/window-roles';
+import { saveWindowState } from '../../app/windows/window-state';
 import type { WindowTool } from './WindowChrome';
 
 type Log = (message: string, detail?: unknown) => void;

@@ -4,7 +4,7 @@ import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { bareApp } from '../../app/testing/bare-app';
-import { readWindowState } from '../../app/window-state';
+import { readWindowState } from '../../app/windows/window-state';
 import { createDeviceStorage } from '../../store/device-storage';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { runTool, toggleDock, togglePin, type FrameApp } from './frame-actions';

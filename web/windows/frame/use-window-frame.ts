@@ -3,8 +3,8 @@
 // tools and close. A window spreads `chrome` into its WindowBar.
 import { useMemo, useRef, useState } from 'react';
 import { useApp } from '../../app/AppRoot';
-import type { SecondaryRole } from '../../app/window-roles';
-import { resolveWindowState } from '../../app/window-state';
+import type { SecondaryRole } from '../../app/windows/window-roles';
+import { resolveWindowState } from '../../app/windows/window-state';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { closeFrameWindow, runTool, toggleDock, togglePin, type FrameContext } from './frame-actions';
 import { useWindowBootContext } from './window-boot-context';

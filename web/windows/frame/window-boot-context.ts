@@ -2,7 +2,7 @@
 // the window has the system focus, the feedback to place, and the refs the
 // host uses to find the window's root and its primary control.
 import { createContext, useContext, type ReactNode } from 'react';
-import type { WindowBoot, WindowBootPhase } from '../../app/window-boot';
+import type { WindowBoot, WindowBootPhase } from '../../app/boot/window-boot';
 
 export type WindowBootContextValue = {
   readonly role: string;

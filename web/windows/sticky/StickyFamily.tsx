@@ -3,14 +3,14 @@
 import { useEffect, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { timerCommandIds, timerService } from '../../app/timer-service';
-import { openTaskInPanelOrWindow, requestNavigation } from '../../app/window-openers';
-import { readWindowState } from '../../app/window-state';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
+import { openTaskInPanelOrWindow, requestNavigation } from '../../app/windows/window-openers';
+import { readWindowState } from '../../app/windows/window-state';
 import { Button } from '../../ui/kit/Button';
 import { openerOf } from '../../views/task-panel/task-nav';
 import { StickyUnlockDialog } from '../../views/unlock/SmallUnlockDialog';
 import { TaskTree } from '../../views/tasks/TaskTree';
-import { openStickyFamily } from '../../app/sticky-window';
+import { openStickyFamily } from '../../app/windows/sticky-window';
 import { stickyTaskLabel } from '../../views/sticky/sticky-order';
 import { stickyOpenCount } from '../../views/sticky/sticky-rows';
 import { closeThisWindow } from '../frame/frame-actions';

@@ -2,8 +2,8 @@
 // applications; add, tick, rename, reorder and nest them, and set the list's colour.
 import { useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { timerCommandIds, timerService } from '../../app/timer-service';
-import { openTaskWindowOrMain, requestNavigation } from '../../app/window-openers';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
+import { openTaskWindowOrMain, requestNavigation } from '../../app/windows/window-openers';
 import { K } from '../../core/k';
 import { useAnnouncer } from '../../ui/interaction/announcer';
 import { Button } from '../../ui/kit/Button';

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { z } from 'zod';
 import type { AppContainer } from '../../app/app';
-import { readWindowState, saveWindowState } from '../../app/window-state';
+import { readWindowState, saveWindowState } from '../../app/windows/window-state';
 import { ensureStickyCommands } from '../../commands/families/sticky';
 import { expandEntities } from '../../commands/read-model/model-groups';
 import { K } from '../../core/k';

@@ -7,7 +7,7 @@ import { useApp, useI18n } from '../../app/AppRoot';
 import { K } from '../../core/k';
 import { closeWindowChords, matchCloseChord } from '../../editor/bind-editor-keys';
 import { TaskEditorHost, type TaskWindowBridge } from '../../editor/TaskEditorHost';
-import { requestNavigation, windowsAvailable } from '../../app/window-openers';
+import { requestNavigation, windowsAvailable } from '../../app/windows/window-openers';
 import { IconButton } from '../../ui/kit/IconButton';
 import { openerOf, taskNavActions } from '../../views/task-panel/task-nav';
 import { ensureTaskCommands, runViewCommand } from '../../views/tasks/view-actions';

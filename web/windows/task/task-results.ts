@@ -1,7 +1,7 @@
 // The main window's side of a task window's delete: the window deleted its
 // task and closed, so the main window offers the undo.
 import type { AppContainer } from '../../app/app';
-import { windowLabelOf } from '../../app/window-roles';
+import { windowLabelOf } from '../../app/windows/window-roles';
 import { runViewCommand } from '../../views/tasks/view-actions';
 
 type Log = (message: string, detail?: unknown) => void;

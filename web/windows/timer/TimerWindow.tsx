@@ -2,8 +2,8 @@
 // the timer's buttons and a way to start the timer on another task.
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { timerCommandIds, timerService } from '../../app/timer-service';
-import { openTaskInPanelOrWindow, requestNavigation } from '../../app/window-openers';
+import { timerCommandIds, timerService } from '../../app/timer/timer-service';
+import { openTaskInPanelOrWindow, requestNavigation } from '../../app/windows/window-openers';
 import { MoreMenu } from '../../ui/menus/MoreMenu';
 import { useDirection } from '../../ui/overlay/direction';
 import { usePrefs, useReadModelState } from '../../ui/shell/app-hooks';

@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { bareApp } from '../../app/testing/bare-app';
-import { timerService } from '../../app/timer-service';
+import { timerService } from '../../app/timer/timer-service';
 import type { RunOutcome } from '../../commands/run-types';
 import type { TimerRow } from '../../core/timer/timer-machine';
 import { TimerWindow } from './TimerWindow';

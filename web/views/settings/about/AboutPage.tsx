@@ -2,10 +2,10 @@
 // the open-source licences of this build, and the legal links.
 import { useMemo } from 'react';
 import { useApp, useI18n } from '../../../app/AppRoot';
-import { buildInfo } from '../../../app/build-info';
+import { buildInfo } from '../../../app/build/build-info';
 import { ExternalLink } from '../../../app/ExternalLink';
-import { buildConfig } from '../../../app/build-config';
-import { openExternalLink, siteUrl, userGuideUrl } from '../../../app/update-check';
+import { buildConfig } from '../../../app/build/build-config';
+import { openExternalLink, siteUrl, userGuideUrl } from '../../../app/updates/update-check';
 import { UpdateCallout, UpdateControl } from '../../../app/UpdateControls';
 import { Button } from '../../../ui/kit/Button';
 import { BrandMark } from '../../../ui/kit/marks';

@@ -1,7 +1,7 @@
 // "What's new": the release notes of one app, with the full change log
 // outside when the build names one.
 import { useI18n } from '../../../app/AppRoot';
-import { openExternalLink, whatsNewLink, type AppLinks, type ExternalLinkApp } from '../../../app/update-check';
+import { openExternalLink, whatsNewLink, type AppLinks, type ExternalLinkApp } from '../../../app/updates/update-check';
 import { Button } from '../../../ui/kit/Button';
 import { Dialog } from '../../../ui/kit/Dialog';
 import { releaseNotes } from './release-notes';

@@ -1,10 +1,10 @@
 // What the about page does beyond drawing: the update check's links and
 // fetch, the support lines it copies, and the release channel of a window.
 import type { AppContainer } from '../../../app/app';
-import { buildConfig } from '../../../app/build-config';
-import { aboutLines, buildInfo, type AboutFacts } from '../../../app/build-info';
-import { originRestrictedFetch, type FetchFn } from '../../../app/support';
-import { createAppLinks, reportActionFailure, type AppLinks, type TransientFeedback } from '../../../app/update-check';
+import { buildConfig } from '../../../app/build/build-config';
+import { aboutLines, buildInfo, type AboutFacts } from '../../../app/build/build-info';
+import { originRestrictedFetch, type FetchFn } from '../../../app/diagnostics/support';
+import { createAppLinks, reportActionFailure, type AppLinks, type TransientFeedback } from '../../../app/updates/update-check';
 import type { ReleaseChannel } from './release-notes-table';
 
 type AboutApp = Pick<AppContainer, 'platform' | 'ui' | 'feedback' | 'source'>;

@@ -1,6 +1,6 @@
 // The AI settings: where suggestions come from, and the consent to send
 // task text to a cloud provider.
-import { aiSourceName, useAiAvailability, type AiAvailabilityState } from '../../../app/ai-availability';
+import { aiSourceName, useAiAvailability, type AiAvailabilityState } from '../../../app/data/ai-availability';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { aiProviders, isCloudProvider, isProviderUnavailable, type AiProviderChoice } from '../../../core/ai-providers';
 import { Callout } from '../../../ui/feedback/Banner';

@@ -5,7 +5,7 @@ import type { AppContainer } from '../../../app/app';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import {
   allDayReminderTimeOf, notificationPermissionView, type NotificationChannel, type NotificationPermission,
-} from '../../../app/notification-permission';
+} from '../../../app/reminders/notification-permission';
 import { Badge } from '../../../ui/kit/badges';
 import { Button } from '../../../ui/kit/Button';
 import { InlineMessage } from '../../../ui/kit/InlineMessage';

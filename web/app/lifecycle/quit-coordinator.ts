@@ -1,0 +1,210 @@
+// The main window's side of closing and quitting: answers the host's close
+// requests, runs the quit machine, replays failed writes and keeps launch at
+// login in step with its preference.
+import { z } from 'zod';
+import type { FlushBroker } from '../../commands/flush';
+import { isViewOnly } from '../../core/errors';
+import type { CommandFamily } from '../../commands/definitions';
+import { ensureFamily } from '../../commands/runtime-of';
+import type { SaveJournalEntry } from '../../commands/save-journal';
+import { TASK_EDIT_COMMANDS } from '../../commands/task-edit';
+import { TASK_COMMANDS } from '../../commands/families/task-family';
+import type { DeviceStorage } from '../../store/device-storage';
+import { createStateStore } from '../../store/state-store';
+import type { DesktopLifecycle } from '../bridge/lifecycle';
+import { createQuitMachine, type QuitDialogRecord } from './quit-machine';
+
+export const CLOSE_NOTICE_KEY = 'nivora.device.closeNotice';
+
+type Feedback = {
+  toast(input: { tone?: 'info'; key: string; params?: Record<string, string | number> }): string;
+  error(input: { key: string; params?: Record<string, string | number>; group?: string | null; retry?: () => void }): string;
+};
+
+/** What the coordinator reads of the main window's app object. */
+export type QuitApp = {
+  readonly platform: {
+    readonly lifecycle: Pick<DesktopLifecycle, 'onQuitRequested' | 'onCloseRequested' | 'quitWindows' | 'finishQuit' | 'cancelQuit' | 'setAutostart' | 'windowLabel'>;
+    readonly windows: { focus(label: string): Promise<void> };
+    readonly journal: { count(): Promise<number> };
+    readonly storage: Pick<DeviceStorage, 'read' | 'write'>;
+    readonly invoke: (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
+  };
+  readonly settings: {
+    get(): Readonly<Record<string, unknown>>;
+    readonly prefs: { subscribe(listener: (prefs: unknown, changed: readonly string[]) => void): () => void };
+  };
+  readonly feedback: Feedback;
+  readonly commands: {
+    readonly journal: { entries(): Promise<readonly SaveJournalEntry[]> };
+    has(id: string): boolean;
+    register(family: CommandFamily): void;
+    run(id: string, args: unknown, opts?: { silent?: boolean }): Promise<unknown>;
+  };
+  readonly data: { load(): Promise<unknown>; snapshot(): { readonly tasks: readonly { id: string; title: string }[] } };
+};
+
+export type QuitStoreState = { readonly dialog: QuitDialogRecord | null; readonly busy: boolean; readonly error: boolean };
+
+const TASK_ID = /^[A-Za-z0-9_-]{1,64}$/;
+const isTaskLabel = (label: string) => label.startsWith('task-');
+
+/** What replaying the failed writes reads of the main window's app object. */
+export type ReplayApp = {
+  readonly platform: { readonly journal: QuitApp['platform']['journal'] };
+  readonly feedback: Pick<Feedback, 'error'>;
+  readonly commands: QuitApp['commands'];
+};
+
+/** The store refused the write because its list is now view-only for this account. */
+const refusedAsViewOnly = (outcome: unknown): boolean => {
+  const o = outcome as { ok?: unknown; error?: unknown } | null;
+  return o?.ok === false && isViewOnly(o.error);
+};
+
+/**
+ * Runs every failed task write again, silently; true once the host journal is empty.
+ * A write whose list turned view-only meanwhile is dropped by the store: that is said once.
+ */
+export async function replayFailedWrites(app: ReplayApp): Promise<boolean> {
+  ensureFamily(app.commands, TASK_EDIT_COMMANDS);
+  ensureFamily(app.commands, TASK_COMMANDS);
+  let viewOnly = false;
+  for (const entry of await app.commands.journal.entries()) {
+    if (entry.entity !== 'task') continue;
+    const outcome = entry.field === 'title'
+      ? await app.commands.run('task.edit', { taskId: entry.entityId, field: 'title', value: entry.value }, { silent: true })
+      : await app.commands.run('field.patch', { taskId: entry.entityId, patch: { [entry.field]: entry.value }, journal: true }, { silent: true });
+    if (refusedAsViewOnly(outcome)) viewOnly = true;
+  }
+  if (viewOnly) app.feedback.error({ key: 'save.readOnlyNow', group: 'replay' });
+  return (await app.platform.journal.count()) === 0;
+}
+
+/** The work timer as quitting sees it: idle minutes still to decide on, and banking the running session. */
+export type QuitTimer = { idleMinutes(): number; bank(): Promise<boolean> };
+
+export function createQuitCoordinator(app: () => QuitApp, broker: Pick<FlushBroker, 'all'>, timer: QuitTimer | null = null) {
+  const store = createStateStore<QuitStoreState>({ dialog: null, busy: false, error: false });
+  const patch = (part: Partial<QuitStoreState>) => store.setState({ ...store.getState(), ...part });
+  let pendingCounter: () => Promise<number> = async () => 0;
+  let disposed = false;
+  const stops: (() => void)[] = [];
+
+  function report(error: unknown): void {
+    console.error('[quit]', error instanceof Error ? error.message : error);
+    patch({ error: true });
+    app().feedback.error({ key: 'admin.err.generic', group: 'quit' });
+  }
+  const retry = () => replayFailedWrites(app());
+
+  const machine = createQuitMachine({
+    prepare: async () => {
+      if (!(await broker.all())) return false;
+      await app().platform.journal.count();
+      return true;
+    },
+    counts: async () => {
+      const [pending, failed] = await Promise.all([pendingCounter(), app().platform.journal.count()]);
+      return { pending, failed, idleMinutes: timer?.idleMinutes() ?? 0 };
+    },
+    showMain: () => app().platform.windows.focus('main'),
+    dialog: (record) => patch({ dialog: record }),
+    // Sync joins later: with nothing to sync the dialog offers "Try again" only.
+    sync: async () => (await pendingCounter()) === 0,
+    retry,
+    bankTimer: () => timer?.bank() ?? Promise.resolve(true),
+    flush: () => broker.all(),
+    exit: () => app().platform.lifecycle.finishQuit(),
+    onBusy: (busy) => patch(busy ? { busy, error: false } : { busy }),
+    report,
+  });
+
+  async function saveFailureNotice(label: string): Promise<void> {
+    const a = app();
+    const id = label.slice('task-'.length);
+    const valid = TASK_ID.test(id);
+    const entries = (await a.commands.journal.entries()).filter((e) => e.entity === 'task' && (!valid || e.entityId === id));
+    if (entries.length === 0) return;
+    await a.data.load();
+    const title = valid ? a.data.snapshot().tasks.find((t) => t.id === id)?.title : undefined;
+    const again = () => void retry().catch(report);
+    if (title === undefined) a.feedback.error({ key: 'admin.err.generic', retry: again });
+    else a.feedback.error({ key: 'toast.saveFailed', params: { title: `\u2068${title}\u2069` }, group: `task-window:${id}`, retry: again });
+  }
+
+  async function ack(action: 'hide' | 'quit' | 'refuse', label: string): Promise<void> {
+    const answer = await app().platform.invoke('main_close_ack', { action, label });
+    if (answer !== null) throw new Error('invalid close acknowledgement');
+  }
+
+  function showCloseNotice(): void {
+    const a = app();
+    if (a.platform.storage.read(CLOSE_NOTICE_KEY, z.boolean(), false)) return;
+    a.feedback.toast({ tone: 'info', key: 'set.desk.trayDesc', params: { hotkey: String(a.settings.get().hotkey ?? '') } });
+    const written = a.platform.storage.write(CLOSE_NOTICE_KEY, true);
+    if (!written.ok) report(new Error('the close notice could not be stored'));
+  }
+
+  async function closeRun(label: string): Promise<void> {
+    const a = app();
+    const closeToTray = a.settings.get().closeToTray;
+    const windows = await a.platform.lifecycle.quitWindows();
+    const otherShown = windows.some((w) => w.label !== label && w.label !== 'capture' && w.visible);
+    const action = closeToTray === 'tray' || otherShown ? 'hide' : 'quit';
+    const flushed = await broker.all();
+    if (isTaskLabel(label)) {
+      if (!flushed) return ack('refuse', label);
+      await saveFailureNotice(label);
+    } else if (!flushed) {
+      // Main stays as it is (the host hides it after its wait); any other
+      // window stays open, as closing it would drop what it still holds.
+      if (label === 'main') throw new Error('close flush failed');
+      await ack('refuse', label);
+      throw new Error('close flush failed');
+    }
+    await ack(action, label);
+    if (action === 'quit') void machine.request();
+    else if (closeToTray === 'tray' && label === 'main') showCloseNotice();
+  }
+
+  const close = (label: string): Promise<void> => closeRun(label).catch(report);
+
+  return {
+    ...machine,
+    store,
+    close,
+    retry,
+    setPendingCounter(counter: () => Promise<number>): void {
+      pendingCounter = counter;
+    },
+    cancel(): void {
+      machine.cancel();
+      if (!store.getState().busy) app().platform.lifecycle.cancelQuit();
+    },
+    start(): void {
+      if (disposed) return;
+      const a = app();
+      const { lifecycle } = a.platform;
+      stops.push(lifecycle.onQuitRequested(({ logout }) => void (logout ? machine.logout() : machine.request())));
+      stops.push(lifecycle.onCloseRequested((label) => void close(label)));
+      const applyAutostart = () => lifecycle.setAutostart(a.settings.get().autostart === true).catch(report);
+      void applyAutostart();
+      stops.push(a.settings.prefs.subscribe((_prefs, changed) => {
+        if (changed.includes('autostart')) void applyAutostart();
+      }));
+      void a.commands.journal.entries().then(async (entries) => {
+        if (entries.length === 0 || disposed) return;
+        await a.data.load();
+        await retry();
+      }).catch(report);
+    },
+    dispose(): void {
+      disposed = true;
+      for (const stop of stops.splice(0)) stop();
+      machine.dispose();
+    },
+  };
+}
+
+export type QuitCoordinator = ReturnType<typeof createQuitCoordinator>;
