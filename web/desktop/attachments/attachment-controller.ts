@@ -4,8 +4,7 @@
 import type { Attachment } from '../../core/records/records';
 import type { AttachmentHost, AttachProgress, FileDropEvent, ImportedFile } from '../../app/attachment-host';
 import { lastSegment } from '../../app/attachment-host';
-import type { TaskFilesState } from './use-attachment-files';
-import { emptyFilesState } from './use-attachment-files';
+import { emptyFilesState, type TaskFilesState } from './files-state';
 
 type Ran = { readonly ok: boolean };
 type Timer = unknown;
