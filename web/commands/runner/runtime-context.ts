@@ -3,7 +3,8 @@
 // the retries and undo toasts that call back in.
 import { createRandomIds, type IdGenerator } from '../../core/ids';
 import { createAttemptCleanup } from '../attempt-cleanup';
-import { createDataModel, type DataModel, type Log } from '../data-model';
+import { createDataModel, type DataModel } from '../data-model';
+import type { Log } from '../model/model-state';
 import { createCommandRegistry, type CommandRegistry } from '../definitions';
 import { createFeedbackStore, type FeedbackStore } from '../feedback-store';
 import type { DataBus, RunOptions, RunOutcome, SucceededListener, UndoOutcome } from '../run-types';
