@@ -11,24 +11,12 @@ import { legacyDateField } from '../core/records/fields';
 import { BACKUP_SCHEMA, BACKUP_VERSION, type BackupDocument } from './backup-document';
 import { detectLegacyExport, type LegacyConversion } from './legacy-export';
 import { breakParentCycles } from './parent-cycles';
+import type { RestoreFacts } from './restore-facts';
 import { emptyBackupTables, pickFields, writtenTableKeys, type BackupRecord, type BackupTableKey, type BackupTables } from './backup-tables';
 
 /** At most this many JSON values in a backup's text. */
 export const boundedParseBudget = 1_500_000;
 const MAX_ISSUES = 100;
-
-export type RestoreFacts = {
-  readonly kind: 'v2' | 'v1x';
-  readonly sourceSchema: number;
-  readonly exportedAt: string;
-  readonly appVersion: string;
-  readonly counts: Readonly<Record<BackupTableKey, number>>;
-  readonly sharedSnapshotRows: number;
-  readonly locked: number;
-  readonly droppedRows: number;
-  readonly reparented: number;
-  readonly rehomed: number;
-};
 
 /** Deeper than this, a backup's text is refused: no record the program writes nests near it, and the checks walk by recursion. */
 export const maxJsonDepth = 100;

@@ -3,7 +3,7 @@
 import { BackupError } from '../core/errors';
 import { K } from '../core/k';
 import { writtenTableKeys, type BackupTableKey } from './backup-tables';
-import type { RestoreFacts } from './backup-check';
+import type { RestoreFacts } from './restore-facts';
 import type { BackupDocument } from './backup-document';
 import { importV1Data, V19FallbackListMissingError, type V19ImportOptions } from './v1-convert';
 import { v19DocumentSchema } from './v19-schema';

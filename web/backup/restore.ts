@@ -4,7 +4,8 @@ import type { WriteOp } from '../store/write/ops';
 import type { RestoreEntity } from '../store/write/op-types';
 import type { Repositories } from '../store/repos/repositories';
 import { readStoreContents, type BackupDocument, type BackupRepos, type StoreContents } from './backup-document';
-import { detectBackupFormat, type DetectOptions, type RestoreFacts } from './backup-check';
+import { detectBackupFormat, type DetectOptions } from './backup-check';
+import type { RestoreFacts } from './restore-facts';
 import { backupTableKeys, rowChannel, storeTableOf, type BackupRecord, type BackupTableKey } from './backup-tables';
 
 export type RestoreOptions = { readonly now: string; readonly synced: boolean } & DetectOptions;

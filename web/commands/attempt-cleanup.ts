@@ -1,6 +1,6 @@
 // Lets go of what a failed command attempt left behind: the typed text kept on
 // screen and its journal entries, once no retry may commit them any more.
-import type { Log } from './data-model';
+import type { Log } from './model/model-state';
 import type { TypedEntry } from './definitions';
 import type { SaveJournal } from './save-journal';
 

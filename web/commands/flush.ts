@@ -2,7 +2,7 @@
 // values ahead and checks them, and one window asks all others over the bus.
 import { K } from '../core/k';
 import { globalTimers, type FieldWrite, type SaveJournalEntry, type Timers } from './save-journal';
-import { valuesEqual } from './undo-slot';
+import { valuesEqual } from './values-equal';
 
 export type Flusher = () => Promise<void>;
 

@@ -2,6 +2,7 @@
 // overwriting what the user changed since.
 import type { Params, UndoPlan } from './definitions';
 import type { WriteOp } from './store-shapes';
+import { valuesEqual } from './values-equal';
 
 export interface UndoSlot {
   readonly id: string;
@@ -11,17 +12,6 @@ export interface UndoSlot {
   readonly fieldExpectations: UndoPlan['fieldExpectations'];
   readonly createdAt: string;
   readonly onExpire?: () => void;
-}
-
-/** Deep equality of JSON-like values; keys whose value is undefined do not count. */
-export function valuesEqual(a: unknown, b: unknown): boolean {
-  if (a === b) return true;
-  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
-  if (Array.isArray(a) !== Array.isArray(b)) return false;
-  const defined = (o: object) => Object.entries(o).filter(([, v]) => v !== undefined);
-  const ea = defined(a);
-  if (ea.length !== defined(b).length) return false;
-  return ea.every(([k, v]) => valuesEqual(v, (b as Record<string, unknown>)[k]));
 }
 
 export type CurrentValue = (entity: string, id: string, field: string) => unknown;

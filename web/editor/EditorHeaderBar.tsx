@@ -4,7 +4,7 @@ import { useI18n } from '../app/AppRoot';
 import type { Crumb } from '../views/models/read-queries';
 import { Breadcrumb, type CrumbItem } from '../ui/kit/heads';
 import { IconButton } from '../ui/kit/IconButton';
-import type { AutosaveIndicator } from './autosave';
+import type { AutosaveIndicator } from './autosave-state';
 import type { EditorTask } from './editor-task';
 import { EditorHeader } from '../views/task-panel/EditorHeader';
 import { SaveStatus } from '../views/task-panel/SaveStatus';

@@ -1,5 +1,14 @@
 // The plain state record behind one autosave model, and its snapshot.
-import type { AutosaveSnapshot } from './autosave';
+
+export type AutosaveIndicator = 'saved' | 'saving' | 'offline' | 'failed';
+
+export type AutosaveSnapshot = {
+  readonly indicator: AutosaveIndicator;
+  readonly failed: readonly string[];
+  readonly kept: Readonly<Record<string, unknown>>;
+  readonly titleError: boolean;
+  readonly closed: boolean;
+};
 
 export type AutosaveState = {
   kept: Readonly<Record<string, unknown>>;

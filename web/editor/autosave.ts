@@ -1,17 +1,7 @@
 // The autosave model of one open task editor: which typed or picked values are
 // written when, which of them are still unconfirmed, and the one indicator.
 import { K } from '../core/k';
-import { createAutosaveState, snapshotOf, type AutosaveState } from './autosave-state';
-
-export type AutosaveIndicator = 'saved' | 'saving' | 'offline' | 'failed';
-
-export type AutosaveSnapshot = {
-  readonly indicator: AutosaveIndicator;
-  readonly failed: readonly string[];
-  readonly kept: Readonly<Record<string, unknown>>;
-  readonly titleError: boolean;
-  readonly closed: boolean;
-};
+import { createAutosaveState, snapshotOf, type AutosaveSnapshot, type AutosaveState } from './autosave-state';
 
 export type AutosaveClock = {
   setTimeout(run: () => void, ms: number): unknown;

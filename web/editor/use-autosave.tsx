@@ -2,7 +2,8 @@
 // which the panel's sections reach it. Each reader follows only its own slice
 // of the snapshot, so a key typed in one field re-renders that field alone.
 import { createContext, useCallback, useContext, useEffect, useRef, useState, useSyncExternalStore } from 'react';
-import { createAutosave, type Autosave, type AutosaveClock, type AutosaveSnapshot } from './autosave';
+import { createAutosave, type Autosave, type AutosaveClock } from './autosave';
+import type { AutosaveSnapshot } from './autosave-state';
 import type { FlushRegistration, SaveHooks } from './flush-hooks';
 
 export type EditorSave = {

@@ -1,6 +1,7 @@
 // One lock controller per window, cached by its platform object, so that the
 // app object and the read model meet the same one. Boot attaches the PIN kit.
-import { createLockController, type LockController, type LockControllerDeps } from './lock-controller';
+import { createLockController, type LockController } from './lock-controller';
+import type { LockControllerDeps } from './lock-core';
 import { createPinKit } from './pin-kit';
 
 export type LockPlatform = {

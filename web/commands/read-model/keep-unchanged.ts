@@ -2,7 +2,7 @@
 // window already has keep the held objects, so a reload changes identity
 // only where a value changed and the read model can patch instead of rebuild.
 import { replacementsBetween } from '../../core/records/derived-rows';
-import { valuesEqual } from '../undo-slot';
+import { valuesEqual } from '../values-equal';
 
 type Rec = Record<string, unknown>;
 

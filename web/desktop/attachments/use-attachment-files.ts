@@ -7,19 +7,7 @@ import type { AppContainer } from '../../app/app';
 import type { RunOutcome } from '../../commands/run-types';
 import type { Attachment } from '../../core/records/records';
 import { attachmentFileService } from './attachment-service';
-
-/** A copy running for the task; ratio runs from 0 to 1. */
-export type AttachmentUpload = { readonly id: string; readonly name: string; readonly ratio: number };
-
-/** One task's files state; a fresh value replaces the old one on every change. */
-export type TaskFilesState = {
-  readonly uploads: readonly AttachmentUpload[];
-  /** Names of the latest add's files refused as too large. */
-  readonly tooLarge: readonly string[];
-  /** Ids of the task's attachments whose file is missing on this device. */
-  readonly missing: readonly string[];
-  readonly dropTarget: boolean;
-};
+import { emptyFilesState, type TaskFilesState } from './files-state';
 
 export type AttachmentFiles = TaskFilesState & {
   /** Picks files for the task; the service shows its own failures. */
@@ -29,8 +17,6 @@ export type AttachmentFiles = TaskFilesState & {
   /** Runs "desktop.attachment.remove" {attachment}. */
   readonly remove: (attachment: Attachment) => Promise<RunOutcome>;
 };
-
-export const emptyFilesState: TaskFilesState = Object.freeze({ uploads: [], tooLarge: [], missing: [], dropTarget: false });
 
 /** The task's files state and actions, or null when this window has no attachment file service. */
 export function useAttachmentFiles(app: AppContainer, taskId: string, rows: readonly Attachment[]): AttachmentFiles | null {

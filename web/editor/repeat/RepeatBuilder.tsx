@@ -4,23 +4,16 @@ import { useState } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { LocalDate } from '../../core/calendar/local-date';
 import type { RecurrenceRule } from '../../core/records/recurrence-rule';
-import type { RepeatPreset, RepeatPresetKind } from '../../core/recurrence/presets';
+import type { RepeatPresetKind } from '../../core/recurrence/presets';
 import { Callout } from '../../ui/feedback/Banner';
 import { Button } from '../../ui/kit/Button';
 import { RadioGroup } from '../../ui/kit/ChoiceGroup';
 import { Dialog } from '../../ui/kit/Dialog';
 import { FormActions } from '../../ui/kit/FormActions';
 import { RepeatCard } from './RepeatCard';
+import type { RepeatBuilderRules } from './repeat-rules';
 import { editRepeat, repeatBase, repeatBuilderState, repeatRuleOf, type RepeatEdit } from './repeat-state';
 import { repeatText, repeatTextWithEnd } from './repeat-text';
-
-export type RepeatBuilderRules = {
-  readonly presetRule: (preset: RepeatPreset, date: LocalDate, weekend?: readonly number[]) => RecurrenceRule | null;
-  readonly nextOccurrence: (date: LocalDate, rule: RecurrenceRule) => LocalDate | null;
-  readonly weekdayOf: (date: LocalDate) => number;
-  readonly weekdayOrdinal: (date: LocalDate) => number;
-  readonly addDays: (date: LocalDate, n: number) => LocalDate;
-};
 
 export type RepeatBuilderProps = {
   readonly rule: RecurrenceRule | null;

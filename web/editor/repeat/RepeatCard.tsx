@@ -9,7 +9,7 @@ import { DateField } from '../../ui/kit/DateField';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { NumberField } from '../../ui/kit/NumberField';
 import { TextSelect } from '../details/TextSelect';
-import type { RepeatBuilderRules } from './RepeatBuilder';
+import type { RepeatBuilderRules } from './repeat-rules';
 import { REPEAT_MAX, REPEAT_MIN, type RepeatEdit, type RepeatEndsKind, type RepeatState, type RepeatUnit } from './repeat-state';
 import { useBoundedNumber } from './use-bounded-number';
 

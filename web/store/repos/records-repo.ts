@@ -9,7 +9,7 @@ import type { Row } from '../executor';
 import { readAttachment, readComment, readDependency, readTag, readTimeEntry } from '../rows/readers';
 import type { OpOf, WriteOp } from '../write/ops';
 import { groupByTask, inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
-import { checkTextLimit } from './tasks-repo';
+import { checkTextLimit } from './text-limit';
 
 async function removal(ctx: RepoContext, ops: WriteOp[]): Promise<Removal> {
   const { result, tombstoned } = await ctx.command(ops);

@@ -3,7 +3,7 @@ import { defaultReminderOffset, parseLegacyDue, type LegacyDue } from '../../cor
 import { formatLocalTime, isLocalDate } from '../../core/calendar/local-date';
 import type { ZoneFn } from '../../core/calendar/zone';
 import type { Statement } from '../executor';
-import type { MigrationContext } from './migrations';
+import type { MigrationContext } from './migration-step';
 import { dropVersionTrigger, finalVersionTrigger } from './trigger';
 
 interface LegacyTaskRow {

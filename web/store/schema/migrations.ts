@@ -1,33 +1,7 @@
 // The migration ladder: 26 steps that bring any earlier store to the current schema.
-import type { ZoneFn } from '../../core/calendar/zone';
-import type { SqlExecutor, Statement } from '../executor';
 import { legacyDueUpdates } from './legacy-due-step';
+import type { AddColumn, MigrationStep, StoreRole } from './migration-step';
 import { dropVersionTrigger, finalVersionTrigger, firstVersionTrigger, secondVersionTrigger } from './trigger';
-
-export type StoreRole = 'client' | 'server';
-
-export interface MigrationContext {
-  executor: SqlExecutor;
-  role: StoreRole;
-  zone: ZoneFn;
-  now: string;
-}
-
-export interface AddColumn {
-  table: string;
-  column: string;
-  statement: string;
-}
-
-export interface MigrationStep {
-  version: number;
-  ddl: readonly string[];
-  addColumns?: readonly AddColumn[];
-  data?: {
-    roles: readonly StoreRole[];
-    build(context: MigrationContext): Statement[] | Promise<Statement[]>;
-  };
-}
 
 const both: readonly StoreRole[] = ['client', 'server'];
 const clientOnly: readonly StoreRole[] = ['client'];

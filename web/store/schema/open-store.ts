@@ -3,7 +3,8 @@ import { zoneOffsetMinutes, type ZoneFn } from '../../core/calendar/zone';
 import { DomainError, StorageError } from '../../core/errors';
 import { storeSchemaVersion } from '../../core/store-version';
 import type { SqlExecutor, Statement } from '../executor';
-import { storeMigrations, type MigrationContext, type MigrationStep, type StoreRole } from './migrations';
+import type { MigrationContext, MigrationStep, StoreRole } from './migration-step';
+import { storeMigrations } from './migrations';
 
 export class StoreNewerError extends DomainError {
   readonly storeVersion: number;

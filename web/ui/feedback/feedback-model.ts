@@ -1,28 +1,15 @@
 // A window's toasts, banners and announcements as plain data with timers:
-// how long a toast lives, which toasts make room, which banner wins.
-import { K } from '../../core/k';
+// how long a toast lives, which toasts make room, which banner wins. The
+// toast queue and countdowns live beside it over one core record.
+import { createFeedbackCore, setFeedback, type FeedbackCore } from './feedback-core';
 import {
   bannerDefaults, defaultBannerPriority,
-  type BannerInput, type BannerRecord, type FeedbackModelOptions, type FeedbackState,
-  type PauseReason, type Politeness, type ToastInput, type ToastRecord,
+  type BannerInput, type BannerRecord, type FeedbackModelOptions, type FeedbackState, type PauseReason, type Politeness, type ToastInput,
 } from './feedback-types';
+import { showToast } from './toast-queue';
+import { connectClock, pauseToast, removeToasts, resumeToast, setHidden } from './toast-timers';
 
-const MAX_TOASTS = 3;
-
-type Timer = { remaining: number; startedAt: number | null; timeout: ReturnType<typeof setTimeout> | null; reasons: Set<PauseReason> };
-
-const isUndo = (input: ToastInput) =>
-  Boolean(input.action && (input.action.kind === 'undo' || (input.action.kind === undefined && input.action.labelKey === 'common.undo')));
-
-/** How long a toast lives; null while it waits to be closed. */
-export function toastDurationOf(input: ToastInput, rule?: FeedbackModelOptions['toastDuration']): number | null {
-  const tone = input.tone ?? 'info';
-  if (tone === 'error' || input.untilClosed === true) return null;
-  const chosen = rule?.(input);
-  if (chosen !== undefined && chosen !== null) return chosen;
-  if (input.durationMs !== undefined && input.durationMs !== null) return input.durationMs;
-  return isUndo(input) ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs;
-}
+export { toastDurationOf } from './toast-record';
 
 /** The banner to show: the first by priority among those not closed; earlier wins a tie. */
 export function activeBannerOf(state: FeedbackState, priority: readonly string[]): BannerRecord | null {
@@ -38,175 +25,61 @@ export function activeBannerOf(state: FeedbackState, priority: readonly string[]
   return best;
 }
 
+function setBanner(f: FeedbackCore, kind: string, input: BannerInput): void {
+  const d = bannerDefaults(kind);
+  const record: BannerRecord = {
+    kind, key: input.key, params: input.params ?? {}, action: input.action ?? null, tone: input.tone ?? d.tone,
+    icon: input.icon ?? d.icon, dismissible: input.dismissible ?? d.dismissible, progress: input.progress ?? null,
+  };
+  const { banners } = f.state;
+  const exists = banners.some((b) => b.kind === kind);
+  setFeedback(f, { banners: exists ? banners.map((b) => (b.kind === kind ? record : b)) : [...banners, record] });
+}
+
+function closeBanner(f: FeedbackCore, kind: string): void {
+  const b = f.state.banners.find((x) => x.kind === kind);
+  if (!b || !b.dismissible || f.state.closed.includes(kind)) return;
+  setFeedback(f, { closed: [...f.state.closed, kind] });
+}
+
+const idsOf = (f: FeedbackCore, idOrRef: string) => f.state.toasts.filter((t) => t.id === idOrRef || t.ref === idOrRef).map((t) => t.id);
+
 export type FeedbackModel = ReturnType<typeof createFeedbackModel>;
 
 export function createFeedbackModel(options: FeedbackModelOptions = {}) {
-  let state: FeedbackState = { toasts: [], banners: [], closed: [], announcements: [] };
-  const listeners = new Set<() => void>();
-  const timers = new Map<string, Timer>();
-  const closers = new Map<string, () => void>();
-  let clock: (() => number) | null = null;
-  let hidden = false;
-  let counter = 0;
-  let seq = 0;
+  const f = createFeedbackCore(options);
   const priority = options.bannerPriority ?? defaultBannerPriority;
-
-  const set = (next: Partial<FeedbackState>) => {
-    state = { ...state, ...next };
-    for (const l of [...listeners]) l();
-  };
-  const patchToast = (id: string, patch: Partial<ToastRecord>) =>
-    set({ toasts: state.toasts.map((t) => (t.id === id ? { ...t, ...patch } : t)) });
-  const canRun = (timer: Timer) => !options.inert && clock !== null && !hidden && timer.reasons.size === 0;
-
-  function start(id: string): void {
-    const timer = timers.get(id);
-    if (!timer || timer.timeout !== null || !canRun(timer) || !clock) return;
-    timer.startedAt = clock();
-    timer.timeout = setTimeout(() => remove([id]), Math.max(0, timer.remaining));
-  }
-
-  function stop(id: string): void {
-    const timer = timers.get(id);
-    if (!timer || timer.timeout === null) return;
-    clearTimeout(timer.timeout);
-    timer.timeout = null;
-    if (clock && timer.startedAt !== null) timer.remaining -= clock() - timer.startedAt;
-    timer.startedAt = null;
-  }
-
-  // A countdown that comes back gets at least the restart minimum, and its bar starts over.
-  function restart(id: string): void {
-    const timer = timers.get(id);
-    if (!timer || !canRun(timer)) return;
-    if (timer.remaining < K.toastRestartMinMs) {
-      timer.remaining = K.toastRestartMinMs;
-      const t = state.toasts.find((x) => x.id === id);
-      if (t) patchToast(id, { timerKey: t.timerKey + 1, timerS: K.toastRestartMinMs / 1000 });
-    }
-    start(id);
-  }
-
-  function finish(ids: readonly string[]): (() => void)[] {
-    const callbacks: (() => void)[] = [];
-    for (const id of ids) {
-      stop(id);
-      timers.delete(id);
-      const close = closers.get(id);
-      closers.delete(id);
-      if (close) callbacks.push(close);
-    }
-    return callbacks;
-  }
-
-  function remove(ids: readonly string[]): void {
-    const gone = ids.filter((id) => state.toasts.some((t) => t.id === id));
-    if (gone.length === 0) return;
-    const callbacks = finish(gone);
-    set({ toasts: state.toasts.filter((t) => !gone.includes(t.id)) });
-    for (const c of callbacks) c();
-  }
-
-  function recordOf(input: ToastInput): ToastRecord {
-    const durationMs = toastDurationOf(input, options.toastDuration);
-    const tone = input.tone ?? 'info';
-    return {
-      id: String(++counter), ref: input.id ?? null, tone, key: input.key, params: input.params ?? {}, icon: input.icon ?? null,
-      action: input.action ?? null, undo: isUndo(input), durationMs, timerS: durationMs === null ? null : durationMs / 1000, timerKey: 0,
-      politeness: tone === 'error' || input.assertive ? 'assertive' : 'polite',
-      group: input.group ?? null, dedupeKey: input.dedupeKey ?? null, details: input.details ?? null,
-    };
-  }
-
-  function toast(input: ToastInput): string {
-    const record = recordOf(input);
-    const replaced = state.toasts.find((t) =>
-      (input.replaces != null && (t.id === input.replaces || t.ref === input.replaces))
-      || (record.dedupeKey !== null && t.dedupeKey === record.dedupeKey)
-      || (record.group !== null && t.group === record.group));
-    let next: ToastRecord[];
-    let gone: string[];
-    if (replaced) {
-      next = state.toasts.map((t) => (t === replaced ? record : t));
-      gone = [replaced.id];
-    } else {
-      const kept = state.toasts.slice(-(MAX_TOASTS - 1));
-      next = [...kept, record];
-      gone = state.toasts.slice(0, state.toasts.length - kept.length).map((t) => t.id);
-    }
-    const callbacks = finish(gone);
-    if (input.onClose) closers.set(record.id, input.onClose);
-    if (record.durationMs !== null) timers.set(record.id, { remaining: record.durationMs, startedAt: null, timeout: null, reasons: new Set() });
-    set({ toasts: next });
-    for (const c of callbacks) c();
-    start(record.id);
-    return record.id;
-  }
-
-  const idsOf = (idOrRef: string) => state.toasts.filter((t) => t.id === idOrRef || t.ref === idOrRef).map((t) => t.id);
-
-  function banner(kind: string, input: BannerInput): void {
-    const d = bannerDefaults(kind);
-    const record: BannerRecord = {
-      kind, key: input.key, params: input.params ?? {}, action: input.action ?? null, tone: input.tone ?? d.tone,
-      icon: input.icon ?? d.icon, dismissible: input.dismissible ?? d.dismissible, progress: input.progress ?? null,
-    };
-    const exists = state.banners.some((b) => b.kind === kind);
-    set({ banners: exists ? state.banners.map((b) => (b.kind === kind ? record : b)) : [...state.banners, record] });
-  }
-
   return {
-    getState: () => state,
+    getState: (): FeedbackState => f.state,
     subscribe(listener: () => void) {
-      listeners.add(listener);
-      return () => void listeners.delete(listener);
+      f.listeners.add(listener);
+      return () => void f.listeners.delete(listener);
     },
-    toast,
-    dismiss: (idOrRef: string) => remove(idsOf(idOrRef)),
+    toast: (input: ToastInput) => showToast(f, input),
+    dismiss: (idOrRef: string) => removeToasts(f, idsOf(f, idOrRef)),
     runAction(id: string) {
-      const t = state.toasts.find((x) => x.id === id);
+      const t = f.state.toasts.find((x) => x.id === id);
       if (!t) return;
       t.action?.run();
-      remove([id]);
+      removeToasts(f, [id]);
     },
-    banner,
+    banner: (kind: string, input: BannerInput) => setBanner(f, kind, input),
     clearBanner: (kind: string) => {
-      if (state.banners.some((b) => b.kind === kind)) set({ banners: state.banners.filter((b) => b.kind !== kind) });
+      if (f.state.banners.some((b) => b.kind === kind)) setFeedback(f, { banners: f.state.banners.filter((b) => b.kind !== kind) });
     },
-    closeBanner(kind: string) {
-      const b = state.banners.find((x) => x.kind === kind);
-      if (!b || !b.dismissible || state.closed.includes(kind)) return;
-      set({ closed: [...state.closed, kind] });
-    },
-    activeBanner: () => activeBannerOf(state, priority),
+    closeBanner: (kind: string) => closeBanner(f, kind),
+    activeBanner: () => activeBannerOf(f.state, priority),
     announce(text: string, politeness: Politeness = 'polite') {
       if (text.trim() === '') return;
-      set({ announcements: [...state.announcements, { seq: ++seq, text, politeness }] });
+      setFeedback(f, { announcements: [...f.state.announcements, { seq: ++f.seq, text, politeness }] });
     },
     takeAnnouncements(upTo: number) {
-      if (state.announcements.some((a) => a.seq <= upTo)) set({ announcements: state.announcements.filter((a) => a.seq > upTo) });
+      const { announcements } = f.state;
+      if (announcements.some((a) => a.seq <= upTo)) setFeedback(f, { announcements: announcements.filter((a) => a.seq > upTo) });
     },
-    pause(id: string, reason: PauseReason) {
-      const timer = timers.get(id);
-      if (!timer) return;
-      stop(id);
-      timer.reasons.add(reason);
-    },
-    resume(id: string, reason: PauseReason) {
-      const timer = timers.get(id);
-      if (!timer || !timer.reasons.delete(reason)) return;
-      if (timer.reasons.size === 0) restart(id);
-    },
-    setHidden(next: boolean) {
-      if (next === hidden) return;
-      if (next) for (const id of timers.keys()) stop(id);
-      hidden = next;
-      if (!next) for (const id of [...timers.keys()]) restart(id);
-    },
-    connect(next: (() => number) | null) {
-      for (const id of timers.keys()) stop(id);
-      clock = next;
-      for (const id of [...timers.keys()]) restart(id);
-    },
+    pause: (id: string, reason: PauseReason) => pauseToast(f, id, reason),
+    resume: (id: string, reason: PauseReason) => resumeToast(f, id, reason),
+    setHidden: (next: boolean) => setHidden(f, next),
+    connect: (next: (() => number) | null) => connectClock(f, next),
   };
 }

@@ -4,8 +4,11 @@ import { useCallback, useLayoutEffect, useMemo, useRef, useState, type CSSProper
 import { K } from '../../core/k';
 import { protoStyle } from '../style/proto-style';
 import { createHeightCaches, environmentKey, rowHeightsOf } from './row-heights';
+import { readMetrics, rowGapOf, type Metrics } from './scroller-metrics';
+import { useRowMeasure } from './use-row-measure';
+import { useScrollerWatch } from './use-scroller-watch';
 import {
-  buildOffsets, computeWindow, hasRowHeight, sameSegments, setPositions, type Segment, type Spacer, type WindowResult,
+  buildOffsets, computeWindow, sameSegments, setPositions, type Segment, type Spacer, type WindowResult,
 } from './virtual-window';
 
 export type VirtualRowsOptions = {
@@ -46,27 +49,6 @@ export const spacerStyle = (px: number): CSSProperties => protoStyle('virt-space
 const animationFrame = (callback: () => void) => {
   const id = requestAnimationFrame(callback);
   return () => cancelAnimationFrame(id);
-};
-
-type Metrics = { top: number; visible: number; below: number; origin: number };
-
-function readMetrics(scroller: HTMLElement, origin: HTMLElement | null | undefined): Metrics {
-  const o = origin
-    ? origin.getBoundingClientRect().top - scroller.getBoundingClientRect().top - scroller.clientTop + scroller.scrollTop
-    : 0;
-  const { scrollTop, clientHeight } = scroller;
-  return {
-    origin: o,
-    top: Math.max(0, scrollTop - o),
-    visible: Math.max(0, clientHeight - Math.max(0, o - scrollTop)),
-    below: Math.max(0, o - scrollTop - clientHeight),
-  };
-}
-
-const rowGapOf = (element: HTMLElement | null | undefined): number => {
-  if (!element) return 0;
-  const gap = Number.parseFloat(getComputedStyle(element).rowGap);
-  return Number.isFinite(gap) ? gap : 0;
 };
 
 export function useVirtualRows(count: number, options: VirtualRowsOptions): VirtualWindow {
@@ -117,11 +99,13 @@ export function useVirtualRows(count: number, options: VirtualRowsOptions): Virt
     }
   }, [scrollRef, originRef]);
 
+  const bumpHeights = useCallback(() => setHeightsVersion((v) => v + 1), []);
+  const envChanged = useCallback(() => setEnvVersion((v) => v + 1), []);
   const clearCaches = useCallback(() => {
     caches.byKind.clear();
     caches.byRow.clear();
-    setHeightsVersion((v) => v + 1);
-  }, [caches]);
+    bumpHeights();
+  }, [caches, bumpHeights]);
 
   useLayoutEffect(() => {
     if (windowed && options.gap === undefined) setMeasuredGap(rowGapOf(originRef?.current ?? scrollRef.current));
@@ -129,86 +113,9 @@ export function useVirtualRows(count: number, options: VirtualRowsOptions): Virt
 
   useLayoutEffect(update, [update, offsets]);
 
-  const requestFrame = options.requestFrame ?? animationFrame;
-  useLayoutEffect(() => {
-    const scroller = scrollRef.current;
-    if (!windowed || !scroller) return undefined;
-    let cancel: (() => void) | null = null;
-    const onScroll = () => {
-      cancel ??= requestFrame(() => {
-        cancel = null;
-        update();
-      });
-    };
-    scroller.addEventListener('scroll', onScroll, { passive: true });
-    const onFonts = () => clearCaches();
-    document.fonts?.addEventListener('loadingdone', onFonts);
-    let size: string | null = null;
-    const resize = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver((entries) => {
-      const box = entries[entries.length - 1].contentRect;
-      const next = `${box.width}x${box.height}`;
-      // The first report is the size the caches were measured at.
-      if (size !== null && size !== next) clearCaches();
-      size = next;
-    });
-    resize?.observe(scroller);
-    const root = new MutationObserver(() => setEnvVersion((v) => v + 1));
-    root.observe(document.documentElement, { attributes: true, attributeFilter: ['data-density', 'data-platform', 'lang'] });
-    return () => {
-      cancel?.();
-      scroller.removeEventListener('scroll', onScroll);
-      document.fonts?.removeEventListener('loadingdone', onFonts);
-      resize?.disconnect();
-      root.disconnect();
-    };
-  }, [windowed, scrollRef, requestFrame, update, clearCaches]);
+  useScrollerWatch({ windowed, scrollRef, requestFrame: options.requestFrame ?? animationFrame, update, clearCaches, envChanged });
 
-  const measureRow = useCallback((index: number, element: HTMLElement) => {
-    const height = element.getBoundingClientRect().height;
-    const before = latest.current.heightOf(index);
-    if (caches.byRow.get(index) === height) return;
-    caches.byRow.set(index, height);
-    // A row above the viewport that changes height would push the visible rows.
-    const scroller = scrollRef.current;
-    if (scroller && index < latest.current.current.firstVisible && height !== before) scroller.scrollTop += height - before;
-    setHeightsVersion((v) => v + 1);
-  }, [caches, scrollRef]);
-
-  // Watched per-row elements both ways, so the rows' own attributes stay untouched.
-  const watched = useRef(new Map<number, HTMLElement>());
-  const indexOf = useRef(new WeakMap<Element, number>());
-  const rowObserver = useMemo(() => (typeof ResizeObserver === 'undefined' ? null : new ResizeObserver((entries) => {
-    for (const entry of entries) {
-      const index = indexOf.current.get(entry.target);
-      if (index !== undefined && watched.current.get(index) === entry.target) measureRow(index, entry.target as HTMLElement);
-    }
-  })), [measureRow]);
-  useLayoutEffect(() => () => rowObserver?.disconnect(), [rowObserver]);
-
-  const measure = useCallback((index: number, element: HTMLElement | null) => {
-    if (!latest.current.windowed) return;
-    const kind = latest.current.kindOf(index);
-    if (!element) {
-      const previous = watched.current.get(index);
-      if (previous) rowObserver?.unobserve(previous);
-      watched.current.delete(index);
-      return;
-    }
-    if (hasRowHeight(kind)) {
-      indexOf.current.set(element, index);
-      watched.current.set(index, element);
-      rowObserver?.observe(element);
-      measureRow(index, element);
-      return;
-    }
-    const key = keyOf(kind);
-    if (caches.byKind.has(key)) return;
-    const height = element.getBoundingClientRect().height;
-    if (height > 0) {
-      caches.byKind.set(key, height);
-      setHeightsVersion((v) => v + 1);
-    }
-  }, [caches, keyOf, measureRow, rowObserver]);
+  const measure = useRowMeasure({ caches, scrollRef, keyOf, bumpHeights, latest });
 
   const scrollToIndex = useCallback((index: number) => {
     const scroller = scrollRef.current;

@@ -11,14 +11,8 @@ import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { readCapturePreset, type CapturePreset } from '../models/capture-preset';
 import { pickQuickAddList, quickAddTargets, readCaptureLastList, writeCaptureLastList } from '../models/workspace-lookups';
 import { captureOverlayOf, useCaptureForm, type CaptureLayer } from './capture-form';
+import type { CaptureHost } from './capture-host';
 import { QuickCaptureListPicker } from './QuickCaptureListPicker';
-
-export type CaptureHost = {
-  readonly frame: (content: ReactNode) => ReactNode;
-  readonly done: (outcome: 'added' | 'escape', added?: { readonly taskId: string; readonly title: string; readonly list: string }) => void;
-  readonly planWithAi: (goal: string) => void;
-  readonly createList: () => void;
-};
 
 export function QuickCapture({ host }: { readonly host?: CaptureHost }) {
   const app = useApp();

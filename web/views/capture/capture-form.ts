@@ -8,7 +8,7 @@ import type { DismissReason } from '../../ui/overlay/overlay-stack';
 import type { CapturePreset } from '../models/capture-preset';
 import { writeCaptureLastList, type QuickAddTargets } from '../models/workspace-lookups';
 import { captureDraftOf, captureSessionOf, commandPresets, nextCaptureInstance, presetChips, setCaptureDraft, type PresetField } from './capture-state';
-import type { CaptureHost } from './QuickCapture';
+import type { CaptureHost } from './capture-host';
 import { addFromQuickAdd } from './quick-add-submit';
 import { keepEverything, keepPieces, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from './quick-add-text';
 

@@ -3,9 +3,9 @@
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import type { SettingsSection } from '../../app/routing/route';
 import { Section as AboutSection } from './sections/AboutSection';
+import type { SectionProps } from './section-props';
 import { Section as HeaderOnly } from './sections/HeaderOnlySection';
 
-export type SectionProps = { readonly section: SettingsSection };
 /** What a section module exports: its body, drawn under the shell's header. */
 export type SectionModule = { readonly Section: ComponentType<SectionProps> };
 

@@ -4,7 +4,7 @@
 import type { WorkspaceModel } from '../../commands/read-model/workspace-model';
 import type { ShareRole } from '../../core/access/share-index';
 import { wantsCopy, type DragEffectFacts } from '../../ui/dnd/dnd-core';
-import { dragItemType } from '../../ui/dnd/use-drag-reorder';
+import { dragItemType } from '../../ui/dnd/drag-engine';
 import { listShareRole } from '../models/workspace-lookups';
 
 export type TaskDrag = { readonly taskId: string; readonly sourceListId: string | null };

@@ -4,7 +4,7 @@ import { useApp, useI18n } from '../../../app/AppRoot';
 import { Button } from '../../../ui/kit/Button';
 import { EmptyState } from '../../../ui/kit/structure';
 import { useUiState } from '../../../ui/shell/app-hooks';
-import type { SectionProps } from '../settings-sections';
+import type { SectionProps } from '../section-props';
 
 export function SignedOutPage() {
   const app = useApp();

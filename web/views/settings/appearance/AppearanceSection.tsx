@@ -10,7 +10,7 @@ import { SettingsRow, SettingsToggleRow } from '../../../ui/kit/SettingsRow';
 import { usePrefs, useUiState } from '../../../ui/shell/app-hooks';
 import { saveWithRetry } from '../save-setting';
 import { SettingsBlock } from '../SettingsBlock';
-import type { SectionProps } from '../settings-sections';
+import type { SectionProps } from '../section-props';
 import { useSettingsTarget } from '../settings-target';
 import { effectiveMode, shownAccent, themeDetail, type Scheme } from './appearance-model';
 import { ModeAccentPicker } from './ModeAccentPicker';

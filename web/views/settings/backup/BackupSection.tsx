@@ -1,5 +1,5 @@
 // The backup section's body.
-import type { SectionProps } from '../settings-sections';
+import type { SectionProps } from '../section-props';
 import { BackupPage } from './BackupPage';
 
 export function Section(_props: SectionProps) {

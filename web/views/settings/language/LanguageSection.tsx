@@ -8,7 +8,7 @@ import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { usePrefs, useUiState } from '../../../ui/shell/app-hooks';
 import { saveSettingWithRetry } from '../save-setting';
 import { SettingsBlock } from '../SettingsBlock';
-import type { SectionProps } from '../settings-sections';
+import type { SectionProps } from '../section-props';
 import { useSettingsTarget } from '../settings-target';
 import { DATE_ANCHOR, openDateMenu } from './DateFormatMenu';
 import { dateFormats, digitIds, formatDateSample, oneOfOr, regionFirstDay, weekStartIds } from './format-preview';

@@ -1,6 +1,6 @@
 // The keyboard section's body.
 import { KeyboardPage } from '../keys/KeyboardPage';
-import type { SectionProps } from '../settings-sections';
+import type { SectionProps } from '../section-props';
 
 export function Section(_props: SectionProps) {
   return <KeyboardPage />;

@@ -2,7 +2,7 @@
 import { useState } from 'react';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { K } from '../../../core/k';
-import { readAutoLockMinutes } from '../../../lock/lock-controller';
+import { readAutoLockMinutes } from '../../../lock/auto-lock-minutes';
 import { Icon } from '../../../ui/icon';
 import { Menu } from '../../../ui/kit/Menu';
 import type { MenuItem } from '../../../ui/kit/menu-model';

@@ -2,7 +2,8 @@
 import { useMemo, useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../../app/app';
 import { cachedLockController } from '../../../lock/lock-for-platform';
-import type { LockController, LockControllerState } from '../../../lock/lock-controller';
+import type { LockController } from '../../../lock/lock-controller';
+import type { LockControllerState } from '../../../lock/lock-core';
 import { pinActions, type PinActions } from '../../../lock/pin-actions';
 import { pinWaitRemainingSec } from '../../../lock/pin-rules';
 
