@@ -3,7 +3,9 @@
 // loaded page's window is shown. With `--windows N` it then opens N more
 // windows one after another in the same process, each a new view on the same
 // context, and prints "opened <ms>" from the request to the frame after the
-// new page's first paint, then closes it.
+// new page's first paint, then closes it. With `--open-on-key` every key
+// pressed in the first window opens one more such window, left open, as a
+// person's key would (the screen benchmarks time it to the painted page).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,7 @@ struct Run {
   int left = 0;
   GtkWidget* open = nullptr;
   double started_ms = 0;
+  bool on_key = false;
 };
 
 void serve(WebKitURISchemeRequest* request, gpointer) {
@@ -50,6 +53,7 @@ void open_next(Run* run);
 
 void painted(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* run = static_cast<Run*>(data);
+  if (run->on_key) return;
   const double at = jsc_value_to_double(webkit_javascript_result_get_js_value(result));
   std::printf("opened %.1f\n", at - run->started_ms);
   std::fflush(stdout);
@@ -60,7 +64,7 @@ void painted(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer
 }
 
 void open_next(Run* run) {
-  if (run->left-- <= 0) return gtk_main_quit();
+  if (!run->on_key && run->left-- <= 0) return gtk_main_quit();
   run->started_ms = now_ms();
   g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler(content, "painted");
@@ -81,18 +85,25 @@ void loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (run->left > 0) g_idle_add_once([](gpointer d) { open_next(static_cast<Run*>(d)); }, run);
 }
 
+gboolean key_pressed(GtkWidget*, GdkEvent*, gpointer data) {
+  open_next(static_cast<Run*>(data));
+  return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   Run run;
   if (argc == 3 && std::strcmp(argv[1], "--windows") == 0) run.left = std::atoi(argv[2]);
+  run.on_key = argc == 2 && std::strcmp(argv[1], "--open-on-key") == 0;
   run.context = webkit_web_context_get_default();
   webkit_web_context_register_uri_scheme(run.context, "bench", serve, nullptr, nullptr);
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(run.context));
   run.first = window_with(view);
   g_signal_connect(view, "load-changed", G_CALLBACK(loaded), &run);
   g_signal_connect(run.first, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  if (run.on_key) g_signal_connect(run.first, "key-press-event", G_CALLBACK(key_pressed), &run);
   webkit_web_view_load_uri(view, "bench://localhost/index.html");
   gtk_main();
   return 0;
