@@ -4,6 +4,7 @@
 //
 //   screen-watch X Y W H [options] --key ctrl+Return
 //   screen-watch X Y W H [options] --exec program args...
+//   screen-watch X Y W H --save FILE --grab (one picture, nothing timed)
 // options: --step N (compare every Nth pixel each way, default 1)
 //          --min-pixels N (a smaller difference is noise: a caret blink; default 1)
 //          --quiet MS (unchanged this long ends the watch; default 600)
@@ -14,6 +15,8 @@
 //          --ink N (stillness ends the watch only once the look has N samples
 //            neither black, as the bare root is, nor the colour at its centre:
 //            a blank window that waits for its page is not the last look)
+//          --cover F (stillness counts only once the look differs from the one
+//            before in at least this fraction of the samples: a window came)
 //          --settle MS (first wait up to this long for the screen to be still, default 0)
 // Prints {"pid":N} once a program started, then
 // {"first":ms,"final":ms,"frames":n,"grabs":n,"timedOut":bool} (ms from the
@@ -35,6 +38,7 @@ typedef struct {
   double at;
   uint32_t *pixels;
   size_t ink;
+  int covered;
 } Frame;
 
 typedef struct {
@@ -165,13 +169,19 @@ int main(int argc, char **argv) {
   }
   Grabber g = {.x = atoi(argv[1]), .y = atoi(argv[2]), .w = atoi(argv[3]), .h = atoi(argv[4]), .step = 1};
   size_t min_pixels = 1, min_ink = 0;
+  double cover = 0;
   double quiet = 600, timeout = 30000, settle = 0;
   const char *keys = NULL, *save = NULL, *until = NULL;
+  int grab_only = 0;
   char **program = NULL;
   for (int i = 5; i < argc; i++) {
     if (strcmp(argv[i], "--exec") == 0) {
       program = argv + i + 1;
       break;
+    }
+    if (strcmp(argv[i], "--grab") == 0) {
+      grab_only = 1;
+      continue;
     }
     if (i + 1 >= argc) return 2;
     if (strcmp(argv[i], "--step") == 0) g.step = atoi(argv[++i]);
@@ -180,16 +190,24 @@ int main(int argc, char **argv) {
     else if (strcmp(argv[i], "--timeout") == 0) timeout = atof(argv[++i]);
     else if (strcmp(argv[i], "--save") == 0) save = argv[++i];
     else if (strcmp(argv[i], "--until") == 0) until = argv[++i];
+    else if (strcmp(argv[i], "--cover") == 0) cover = atof(argv[++i]);
     else if (strcmp(argv[i], "--ink") == 0) min_ink = (size_t)atol(argv[++i]);
     else if (strcmp(argv[i], "--settle") == 0) settle = atof(argv[++i]);
     else if (strcmp(argv[i], "--key") == 0) keys = argv[++i];
     else return 2;
   }
-  if ((keys == NULL) == (program == NULL || *program == NULL) || g.step < 1) return 2;
+  if (!grab_only && ((keys == NULL) == (program == NULL || *program == NULL))) return 2;
+  if (g.step < 1 || (grab_only && !save)) return 2;
   g.display = XOpenDisplay(NULL);
   if (!g.display || !XShmQueryExtension(g.display) || !grabber_open(&g)) {
     fprintf(stderr, "screen-watch: no display with shared-memory images\n");
     return 1;
+  }
+  if (grab_only) {
+    uint32_t *picture = malloc(g.samples * sizeof *picture);
+    grab(&g, picture);
+    save_ppm(save, picture, (g.w + g.step - 1) / g.step, (g.h + g.step - 1) / g.step);
+    return 0;
   }
   uint32_t *target = until ? load_ppm(until, g.samples) : NULL;
   if (until && !target) {
@@ -235,6 +253,7 @@ int main(int argc, char **argv) {
       frames[count].pixels = malloc(g.samples * sizeof *current);
       memcpy(frames[count].pixels, current, g.samples * sizeof *current);
       frames[count].ink = min_ink ? ink_of(current, g.samples, (size_t)(g.w + g.step - 1) / g.step) : 0;
+      frames[count].covered = differing(current, frames[0].pixels, g.samples) >= cover * g.samples;
       count++;
       last_change = t;
     }
@@ -242,7 +261,7 @@ int main(int argc, char **argv) {
       reached = t - start;
       break;
     }
-    if (!target && count > 1 && t - last_change >= quiet && frames[count - 1].ink >= min_ink) break;
+    if (!target && count > 1 && t - last_change >= quiet && frames[count - 1].ink >= min_ink && frames[count - 1].covered) break;
     if (t - start >= timeout) {
       timed_out = 1;
       break;

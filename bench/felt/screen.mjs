@@ -36,14 +36,16 @@ export function helpers() {
  * `exec` (argv, with `env`), once the rectangle has been still for half a
  * second (waiting at most `settle` ms); `save` names a PPM file for the last
  * look, and `until` one such file to watch for instead of stillness; `ink`
- * holds off stillness until the look is more than a blank window. Resolves {first, final, frames, pid}: ms from the
+ * holds off stillness until the look is more than a blank window, `cover`
+ * until that share of the rectangle changed (a window came over it). Resolves {first, final, frames, pid}: ms from the
  * key or start to the first changed pixels and to the rectangle's last look.
  */
-export function watchScreen(tool, display, rect, { key, exec, env = process.env, step = 1, minPixels = 1, quiet = 600, timeout = 30000, settle = 0, save = null, until = null, ink = 0 }) {
+export function watchScreen(tool, display, rect, { key, exec, env = process.env, step = 1, minPixels = 1, quiet = 600, timeout = 30000, settle = 0, save = null, until = null, ink = 0, cover = 0 }) {
   const args = [rect.x, rect.y, rect.width, rect.height, '--step', step, '--min-pixels', minPixels, '--quiet', quiet, '--timeout', timeout, '--settle', settle].map(String);
   if (save) args.push('--save', save);
   if (until) args.push('--until', until);
   if (ink) args.push('--ink', ink);
+  if (cover) args.push('--cover', cover);
   args.push(...(key ? ['--key', key] : ['--exec', ...exec]));
   const child = spawn(tool, args, { env: { ...env, DISPLAY: display }, stdio: ['ignore', 'pipe', 'inherit'] });
   let text = '';
@@ -62,6 +64,11 @@ export function watchScreen(tool, display, rect, { key, exec, env = process.env,
     });
   });
   return { pid, done };
+}
+
+/** Saves `rect` of the screen as a PPM picture at `path` (for `watchScreen`'s `until`), nothing timed. */
+export function grabScreen(tool, display, rect, path, step = 2) {
+  execFileSync(tool, [rect.x, rect.y, rect.width, rect.height, '--step', step, '--save', path, '--grab'].map(String), { env: { ...process.env, DISPLAY: display } });
 }
 
 /** The screen rectangle of the element matching `css` in the window of session `s`, clipped to the screen. */

@@ -23,7 +23,7 @@ const WHOLE = { x: 0, y: 0, width: SCREEN.width, height: SCREEN.height };
 
 /** One start of `argv` under `env`: ms to the last look, and the tree's PSS then. */
 async function once(display, argv, env, save = null) {
-  const run = watchScreen(watch, display, WHOLE, { exec: argv, env, step: 2, minPixels: 40, quiet: 3000, ink: 1000, timeout: 120_000, settle: 10_000, save });
+  const run = watchScreen(watch, display, WHOLE, { exec: argv, env, step: 2, minPixels: 40, quiet: 3000, ink: 50, timeout: 120_000, settle: 10_000, save });
   const pid = await run.pid;
   try {
     const result = await run.done;

@@ -4,8 +4,9 @@
 // windows one after another in the same process, each a new view on the same
 // context, and prints "opened <ms>" from the request to the frame after the
 // new page's first paint, then closes it. With `--open-on-key` every key
-// pressed in the first window opens one more such window, left open, as a
-// person's key would (the screen benchmarks time it to the painted page).
+// pressed in the first window opens one more such window, as a person's key
+// would (the screen benchmarks time it to the painted page); a key in that
+// window closes it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,11 @@ constexpr const char* kPaintedPage =
     " webkit.messageHandlers.painted.postMessage(performance.timeOrigin + performance.now())));"
     "</script></body></html>";
 
+// The page of a window opened by a key: unlike the first window's, so that the
+// screen shows the new window even where it covers the first.
+constexpr const char* kWindowPage =
+    "<!doctype html><html><body style=\"background:#eef1f6\"><h1>A window</h1><p>opened by a key</p></body></html>";
+
 struct Run {
   WebKitWebContext* context = nullptr;
   GtkWidget* first = nullptr;
@@ -33,8 +39,10 @@ struct Run {
 };
 
 void serve(WebKitURISchemeRequest* request, gpointer) {
-  const bool painted = std::strcmp(webkit_uri_scheme_request_get_path(request), "/painted.html") == 0;
-  const char* page = painted ? kPaintedPage : kPage;
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const char* page = std::strcmp(path, "/painted.html") == 0  ? kPaintedPage
+                     : std::strcmp(path, "/window.html") == 0 ? kWindowPage
+                                                              : kPage;
   g_autoptr(GInputStream) stream =
       g_memory_input_stream_new_from_data(page, static_cast<gssize>(std::strlen(page)), nullptr);
   webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(page)), "text/html");
@@ -72,8 +80,14 @@ void open_next(Run* run) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", run->context,
                                             "user-content-manager", content, nullptr));
   run->open = window_with(view);
+  if (run->on_key) {
+    g_signal_connect(run->open, "key-press-event", G_CALLBACK(+[](GtkWidget* window, GdkEvent*, gpointer) {
+      gtk_widget_destroy(window);
+      return TRUE;
+    }), nullptr);
+  }
   gtk_widget_show_all(run->open);
-  webkit_web_view_load_uri(view, "bench://localhost/painted.html");
+  webkit_web_view_load_uri(view, run->on_key ? "bench://localhost/window.html" : "bench://localhost/painted.html");
 }
 
 void loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
