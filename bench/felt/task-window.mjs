@@ -6,8 +6,9 @@
 // screen, learnt from an untimed open first. The task window is timed until
 // that place shows the editor as the untimed open drew it (taken once the
 // page said its editor was there and the splash gone: the splash can stand
-// still for seconds), within 1 % of its pixels; the bare window until its
-// place is still for three seconds once covered by more than a blank page.
+// still for seconds), within 5 % of its pixels (two opens of one task differ
+// in about 2 %, the splash in most); the bare window until its place is still
+// for three seconds once covered by more than a blank page.
 // So a window mapped black or blank before its page paints counts until the
 // page shows. The looks are saved as build/e2e/felt-window-*.png.
 // Run: node bench/felt/task-window.mjs [runs]
@@ -37,12 +38,12 @@ async function placeOfNew(display, pid, open) {
 const away = (display) => xdotool(display, ['mousemove', String(SCREEN.width - 5), String(SCREEN.height - 5)]);
 
 /**
- * Key to the look `until` (a picture of the window drawn, within 1 % of its
+ * Key to the look `until` (a picture of the window drawn, within 5 % of its
  * samples), or without it to the last look (still for three seconds once
  * the window covers the place and shows more than a blank page).
  */
 async function lastLook(display, rect, { save = null, until = null } = {}) {
-  const within = until ? Math.round((rect.width / 2) * (rect.height / 2) * 0.01) : 40;
+  const within = until ? Math.round((rect.width / 2) * (rect.height / 2) * 0.05) : 40;
   const result = await watchScreen(watch, display, rect, { key: 'Return', step: 2, minPixels: within, ink: 50, cover: 0.5, quiet: 3000, timeout: 120_000, settle: 10_000, save, until }).done;
   if (save) ppmToPng(save);
   if (result.timedOut) throw new Error('the screen never settled after the key');
