@@ -48,11 +48,21 @@ const rowState = (store, id) => store.s.exec(`const r = document.querySelector('
     index: [...document.querySelectorAll('.ws-list__body [role=treeitem]')].indexOf(r) };`, [id]);
 const type = (store, text) => xdotool(store.display.display, ['type', '--delay', '5', text]);
 
-async function timedKey(store, key, rect = store.body) {
-  const result = await watchScreen(watch, store.display.display, rect, { key }).done;
+let dropped = 0;
+
+/**
+ * The key, timed to the rectangle's last look once it has been still (the
+ * focus ring drawn). `shown` asks the page whether the key's effect is there:
+ * if not yet when the screen went still, the look timed was not the key's
+ * (a late focus ring, a caret), and the key is not counted (null).
+ */
+async function timedKey(store, key, shown, rect = store.body) {
+  const result = await watchScreen(watch, store.display.display, rect, { key, settle: 3000 }).done;
   if (result.final === null) throw new Error(`${store.name}: ${key} changed nothing on the screen`);
   if (process.env.BENCH_VERBOSE) console.log(store.name, key, JSON.stringify(result));
-  return result.final;
+  if (await shown()) return result.final;
+  dropped += 1;
+  return null;
 }
 
 // Each edit: untimed setup, the timed key, and a check that the key did what it should.
@@ -61,16 +71,18 @@ const EDITS = {
     // One more open task each time, as a person works down the list; each leaves for the done group.
     const id = `t0_${2 + i}`;
     await focusRow(store, id);
-    const ms = await timedKey(store, 'x');
-    await eventually(async () => (await rowState(store, id))?.done !== 'todo', `${store.name}: the completion ${i}`);
+    const done = async () => (await rowState(store, id))?.done !== 'todo';
+    const ms = await timedKey(store, 'x', done);
+    await eventually(done, `${store.name}: the completion ${i}`);
     return ms;
   },
   async move(store, i) {
     await focusRow(store, 't0_0');
     const before = (await rowState(store, 't0_0')).index;
     const down = i % 2 === 0;
-    const ms = await timedKey(store, down ? 'alt+Down' : 'alt+Up');
-    await eventually(async () => (await rowState(store, 't0_0')).index === before + (down ? 1 : -1), `${store.name}: the move ${i}`);
+    const moved = async () => (await rowState(store, 't0_0')).index === before + (down ? 1 : -1);
+    const ms = await timedKey(store, down ? 'alt+Down' : 'alt+Up', moved);
+    await eventually(moved, `${store.name}: the move ${i}`);
     return ms;
   },
   async title(store, i) {
@@ -80,8 +92,9 @@ const EDITS = {
     const title = `Renamed ${i}`;
     type(store, title);
     await eventually(() => store.s.exec('return document.activeElement?.value === arguments[0]', [title]), `${store.name}: the typed title`);
-    const ms = await timedKey(store, 'Return');
-    await eventually(async () => (await rowState(store, 't0_1')).title === title, `${store.name}: the title ${i}`);
+    const renamed = async () => (await rowState(store, 't0_1')).title === title;
+    const ms = await timedKey(store, 'Return', renamed);
+    await eventually(renamed, `${store.name}: the title ${i}`);
     return ms;
   },
   async add(store, i) {
@@ -90,8 +103,9 @@ const EDITS = {
     type(store, title);
     await eventually(() => store.s.exec('return document.activeElement?.value === arguments[0]', [title]), `${store.name}: the typed task`);
     const rect = store.addRect ?? store.body;
-    const ms = await timedKey(store, 'Return', rect);
-    await eventually(() => store.s.exec('return [...document.querySelectorAll(".ws-list__body .task-row__title")].some((t) => t.textContent === arguments[0]) || document.querySelector(".ws-list")?.textContent.includes(arguments[0])', [title]).catch(() => false), `${store.name}: the added task ${i}`).catch(() => undefined);
+    const added = () => store.s.exec('return [...document.querySelectorAll(".ws-list__body .task-row__title")].some((t) => t.textContent === arguments[0])', [title]).catch(() => false);
+    const ms = await timedKey(store, 'Return', added, rect);
+    await eventually(added, `${store.name}: the added task ${i}`);
     return ms;
   },
 };
@@ -130,10 +144,13 @@ try {
     for (let i = 0; i < runs; i++) {
       // By turns, the order flipped each time.
       const pair = i % 2 === 0 ? [['a', a], ['b', b]] : [['b', b], ['a', a]];
-      for (const [side, store] of pair) figures[name][side].push(await edit(store, i));
+      for (const [side, store] of pair) {
+        const ms = await edit(store, i);
+        if (ms !== null) figures[name][side].push(ms);
+      }
     }
   }
-  console.log(`key to the list's last changed pixels, ${runs} keys each, min / median; A ${a.name}, B ${b.name} (a list of ${PER_LIST}); quick add watches ${addWatches}`);
+  console.log(`key to the list's last changed pixels, ${runs} keys each, min / median; A ${a.name}, B ${b.name} (a list of ${PER_LIST}); quick add watches ${addWatches}; ${dropped} keys not counted (the screen went still before the page showed the edit)`);
   for (const [name, f] of Object.entries(figures)) console.log(ratioLine(name, f.a, f.b, 'ms', '≤ 1.5'));
 } finally {
   for (const store of [a, b]) {
