@@ -133,10 +133,11 @@ async function addRect(store) {
   return { x: head.x, y: head.y, width: head.width, height: Math.max(1, bar.y - head.y - 4) };
 }
 
-const a = await openStore(1, SMALL);
-const b = await openStore(LISTS, PER_LIST);
 const figures = {};
+const a = await openStore(1, SMALL);
+let b = null;
 try {
+  b = await openStore(LISTS, PER_LIST);
   for (const store of [a, b]) store.addRect = await addRect(store);
   const addWatches = a.addRect === a.body ? 'the list body' : 'the heading with the counts';
   for (const [name, edit] of Object.entries(EDITS)) {
@@ -153,7 +154,7 @@ try {
   console.log(`key to the list's last changed pixels, ${runs} keys each, min / median; A ${a.name}, B ${b.name} (a list of ${PER_LIST}); quick add watches ${addWatches}; ${dropped} keys not counted (the screen went still before the page showed the edit)`);
   for (const [name, f] of Object.entries(figures)) console.log(ratioLine(name, f.a, f.b, 'ms', '≤ 1.5'));
 } finally {
-  for (const store of [a, b]) {
+  for (const store of [a, b].filter(Boolean)) {
     await store.s.stop();
     await store.display.stop();
     store.sandbox.remove();

@@ -146,10 +146,11 @@ async function baseline() {
   };
 }
 
-const a = await baseline();
-const b = await program();
 const figures = { a: [], b: [] };
+const a = await baseline();
+let b = null;
 try {
+  b = await program();
   for (let i = 0; i < runs; i++) {
     for (const side of i % 2 === 0 ? ['a', 'b'] : ['b', 'a']) figures[side].push(await (side === 'a' ? a : b).open(i));
   }
@@ -157,5 +158,5 @@ try {
   console.log(ratioLine('task window', figures.a, figures.b, 'ms', '≤ 2'));
 } finally {
   await a.stop();
-  await b.stop();
+  await b?.stop();
 }
