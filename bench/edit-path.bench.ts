@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // An edit, a completion, a move and a creation through the real command
 // runner, store and database plugin (its harness), from `run()` to the read
 // model reflecting the change, in a workspace of 10,000 tasks against one of

@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // The first load of a window's read model over a 10,000-task store through
 // the real plugin (its harness), against reading the same task rows with
 // one raw query; Vitest prints the ratio between them (aim: at most 2x).

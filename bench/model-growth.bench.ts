@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // The growth of the full model build from 10,000 to 100,000 tasks in one run
 // (aim: at most 11x), beside the floor on the same rows: one Map of the tasks
 // by id, filled with a loop. Vitest prints each group's ratio in its summary.

@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // The edit path in the real WebKit window: a status change (done, then open
 // again), a quick-add creation and a move (a root of a small list one place
 // down, then back up, by turns: the list's Alt+Down and Alt+Up) run through the

@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // List-page benchmark in the real WebKit: a store of 10,000 tasks, one list
 // of 2,000 opened from the sidebar and scrolled end to end. Frame intervals
 // while scrolling are set beside the idle frame interval of the same page

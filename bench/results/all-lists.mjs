@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // "All lists" in the real WebKit: a seeded store (size by BENCH_LISTS x
 // BENCH_PER_LIST), opened from the sidebar and scrolled end to end, frame
 // intervals beside the idle frame interval of the same page (aim: p95 at most

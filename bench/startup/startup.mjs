@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // Start-up benchmark: time from process start until the main window is shown
 // with its page loaded, and the peak memory of the process tree at that
 // moment; nivora against a bare WebKitGTK window in the same run.

@@ -1,3 +1,6 @@
+// A diagnostic, not the figure of record: it reads the page's clock or runs without
+// WebKit, short of the pixels a person waits for. The figures of record are the
+// screen benchmarks in bench/felt/ (`node bench/run.mjs`).
 // Window-open benchmark: a task window opened from the main page ("window_open"
 // through the windows service) to the frame after its editor first painted,
 // beside a bare WebKitGTK process opening a window of a trivial page on its
