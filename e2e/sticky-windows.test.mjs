@@ -244,6 +244,14 @@ describe('sticky windows', () => {
     await press(s, ...PIN);
     await s.click('[data-act="confirmUnlock"]');
     await eventually(() => s.exec(`return ${NOTE_READY}`), 'the note\'s rows after unlocking', 60000);
+    // The list's lock goes again, so the notes that come back after a restart below are not locked.
+    await switchToRole(s, 'main');
+    await drive(s, `${REGISTER_FAMILIES}
+      const out = await app.session.verifyPin(args[1]);
+      if (out.outcome !== 'correct') throw new Error('the PIN was not taken');
+      const removed = await app.commands.run('workspace.lock', { id: args[0], remove: true, proof: out.proof });
+      if (!removed.ok) throw new Error('the lock was not removed');`, [listId, PIN]);
+    assert.equal(sqlRows(db, `SELECT count(*) AS n FROM lists WHERE id = '${listId}' AND locked = 1`)[0]?.n ?? 0, 0);
   });
 
   it('writes the next-task window to the family file and brings it back after a kill and restart', async () => {

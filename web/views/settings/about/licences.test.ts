@@ -22,7 +22,7 @@ describe('licenceRows', () => {
 
   it('gives the desktop dialog every shipped component and never the test tool', () => {
     const rows = licenceRows({ web: false, all: true });
-    expect(rows).toHaveLength(20);
+    expect(rows).toHaveLength(22);
     expect(names(rows)).toEqual(expect.arrayContaining(['GLib', 'libsecret', 'Ayatana AppIndicator', 'keybinder', 'libpng', 'nlohmann/json', 'Brotli', 'OpenSSL', 'React', 'Zod', 'zustand', '@noble/hashes', 'Vite']));
     expect(rows.every((r) => !r.testOnly)).toBe(true);
   });

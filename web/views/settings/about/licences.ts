@@ -44,6 +44,8 @@ export const LICENCE_TABLE: readonly LicenceRow[] = Object.freeze([
   { component: 'nlohmann/json', licence: 'MIT', page: false, web: false, testOnly: false, links: ['nlohmann_json'] },
   { component: 'Brotli', licence: 'MIT', page: false, web: false, testOnly: false, links: ['libbrotlienc', 'libbrotlidec'] },
   { component: 'OpenSSL', licence: 'Apache 2.0', page: false, web: false, testOnly: false, links: ['OpenSSL'] },
+  { component: 'libcurl', licence: 'curl licence (MIT style)', page: false, web: false, testOnly: false, links: ['libcurl'] },
+  { component: 'libidn2', licence: 'LGPL 3 or later · GPL 2 or later', page: false, web: false, testOnly: false, links: ['libidn2'] },
   { component: 'React', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['react', 'react-dom'] },
   { component: 'Zod', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['zod'] },
   { component: 'zustand', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['zustand'] },
