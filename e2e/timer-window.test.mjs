@@ -136,6 +136,9 @@ describe('the work timer from a list row to the timer window', () => {
     await answerFileDialog(display.display, 'Save', target);
     await eventually(() => existsSync(target), 'the saved file', 30000);
     await eventually(above, 'the timer window above again');
+    // Back to the list, where the cases below find the task's row.
+    await drive(s, 'automation.app.router.navigate({ view: \'workspace\', list: args[0] });', [ids.listId]);
+    await eventually(() => s.exec('return document.getElementById("task-" + arguments[0]) !== null', [ids.taskId]), 'the task row again');
     await s.switchTo(handles.timer);
   });
 
