@@ -17,6 +17,7 @@ const ACCOUNTS = {
   plain: ['ada@example.com', 'correct-horse-battery'],
   twoStep: ['bo@example.com', 'staple-lamp-river', `${TOTP_SECRET}:abcd-0001,abcd-0002`],
   browser: ['cy@example.com', 'quiet-orange-cloud'],
+  throttled: ['dee@example.com', 'amber-kettle-window'],
 };
 
 /** The current 6-digit code of a base32 secret: HMAC-SHA1 over the 30-second step. */
@@ -113,6 +114,21 @@ describe('signing in to a server', () => {
     await dialogClosed();
   });
 
+  it('locks the button with the wait the server gives after too many wrong passwords', async () => {
+    await openDialog();
+    const locked = () => s.exec('return document.querySelector(".auth-form button[type=submit]")?.disabled === true');
+    await eventually(async () => {
+      if (await locked()) return true;
+      await submitPassword([ACCOUNTS.throttled[0], 'not-the-password']);
+      return eventually(() => s.exec(`return ${DIALOG}?.querySelector("[aria-busy=true]") === null`), 'the answer').then(locked);
+    }, 'the locked button', 30000);
+    // The server locks the account for 15 minutes and says so in retry_after.
+    assert.match(await dialogShows('Too many attempts'), /15/);
+    assert.equal(await storedTokens(s), null);
+    await press(s, '\uE00C');
+    await dialogClosed();
+  });
+
   it('asks for the two-step code, then takes a recovery code instead', async () => {
     // The code the authenticator shows now.
     await openDialog();
@@ -191,8 +207,12 @@ describe('signing in to a server', () => {
       await press(s, '\uE00C');
       await dialogClosed();
       await openDialog();
+      const before = linksOpened().length;
       await s.click('[data-act=signInBrowser]');
       await eventually(() => s.exec('return document.querySelector("[data-act=cancelSignIn]") !== null'), 'the browser step');
+      // The server's page comes in the app's language and mode.
+      const link = new URL(await eventually(() => linksOpened()[before], 'the link handed to the browser', 20000));
+      assert.deepEqual([link.searchParams.get('ui_locales'), link.searchParams.get('theme')], [prefs.language, prefs.mode]);
       await s.screenshot(`sign-in-browser-${tag}.png`);
       await s.click('[data-act=cancelSignIn]');
       await press(s, '\uE00C');
