@@ -3,9 +3,9 @@
 // where the sandbox's opener stands in for the browser a person uses.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createHmac } from 'node:crypto';
-import { mkdirSync } from 'node:fs';
+import { chmodSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { once } from 'node:events';
@@ -194,6 +194,35 @@ describe('signing in to a server', () => {
     assert.equal(await storedTokens(s), null);
     await press(s, '\uE00C');
     await dialogClosed();
+  });
+
+  it('says so when the browser does not start, and the copied link signs in by hand', async () => {
+    // An opener that cannot be run: the desktop cannot launch the browser.
+    const opener = join(sandbox.dir, 'fake-open');
+    chmodSync(opener, 0o644);
+    const handed = linksOpened().length;
+    try {
+      await openDialog();
+      await s.click('[data-act=signInBrowser]');
+      await eventually(() => s.exec('return document.body.textContent.includes("Couldn’t complete that. Try again.")'), 'the report that the browser did not open', 20000);
+      assert.equal(linksOpened().length, handed);
+      await s.click('[data-act=copySignInLink]');
+      const clipboard = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
+      const link = await eventually(() => {
+        try {
+          const text = clipboard();
+          return text.startsWith(`${server.url}/authorize?`) ? text : null;
+        } catch {
+          return null;
+        }
+      }, 'the link on the clipboard');
+      assert.equal(await browse(link, ACCOUNTS.browser), `${server.url}/desktop/signed-in?lang=en&theme=light`);
+      await dialogClosed();
+      assert.notEqual(await storedTokens(s), null);
+      await signOut();
+    } finally {
+      chmodSync(opener, 0o755);
+    }
   });
 
   it('draws the password, two-step and browser steps light, dark and in Arabic', async () => {
