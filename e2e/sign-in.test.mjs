@@ -124,6 +124,7 @@ describe('signing in to a server', () => {
     }, 'the locked button', 30000);
     // The server locks the account for 15 minutes and says so in retry_after.
     assert.match(await dialogShows('Too many attempts'), /15/);
+    await s.screenshot('sign-in-locked.png');
     assert.equal(await storedTokens(s), null);
     await press(s, '\uE00C');
     await dialogClosed();
@@ -167,7 +168,9 @@ describe('signing in to a server', () => {
     const callback = posted.headers.get('location');
     assert.match(callback, /^http:\/\/127\.0\.0\.1:\d+\/callback\?code=/);
     const handedBack = await fetch(callback, { redirect: 'manual' });
-    return handedBack.headers.get('location');
+    const handBack = handedBack.headers.get('location');
+    assert.equal((await fetch(handBack)).status, 200, handBack);
+    return handBack;
   }
 
   const linksOpened = () => sandbox.opened().filter((u) => u.startsWith(`${server.url}/authorize?`));
