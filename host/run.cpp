@@ -134,6 +134,19 @@ void allow_e2e_onboarding(framework::AppOptions& options) {
   options.init_scripts.push_back("Object.defineProperty(globalThis,\"__NIVORA_E2E_ONBOARDING__\",{value:true});");
 }
 
+// End-to-end runs may point the online service at a test server on this
+// machine; only a plain address (no quotes or markup) reaches the script.
+void point_e2e_online_service(framework::AppOptions& options) {
+  const char* url = std::getenv("NIVORA_E2E_ONLINE_SERVICE_URL");
+  if (!url || !*url) return;
+  const std::string_view text(url);
+  const bool plain = text.find_first_not_of(
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:/.-[]") == std::string_view::npos;
+  if (!plain) return;
+  options.init_scripts.push_back("Object.defineProperty(globalThis,\"__NIVORA_E2E_ONLINE_SERVICE_URL__\",{value:\"" +
+                                 std::string(text) + "\"});");
+}
+
 }  // namespace
 
 void run(int argc, char** argv, BuildIdentity identity) {
@@ -161,6 +174,7 @@ void run(int argc, char** argv, BuildIdentity identity) {
   options.process_groups = !(e2e && std::getenv("NIVORA_E2E_OWN_PROCESSES"));
   if (e2e) shorten_e2e_reminder_poll(options);
   if (e2e) allow_e2e_onboarding(options);
+  if (e2e) point_e2e_online_service(options);
 
   auto app = framework::App::create(std::move(options));
   if (!app) {

@@ -1,7 +1,7 @@
 // The pieces of a PKCE browser sign-in: verifier, S256 challenge, random
 // tokens, the issuer rule and the authorize URL.
 import { K } from '../core/k';
-import { buildConfig } from '../app/build/build-config';
+import { onlineServiceUrl } from './online-service';
 
 export const CLIENT_ID = 'nivora-desktop';
 export const SCOPE = 'openid profile email nivora.sync offline_access';
@@ -54,7 +54,7 @@ export function normaliseIssuer(value: unknown): string | null {
 export function issuerOf(kind: string, origin: unknown): string | null {
   const own = normaliseIssuer(origin);
   if (own !== null) return own;
-  return kind === 'online' ? normaliseIssuer(buildConfig.ONLINE_SERVICE_URL ?? '') : null;
+  return kind === 'online' ? normaliseIssuer(onlineServiceUrl() ?? '') : null;
 }
 
 export function authorizeUrlOf(p: {

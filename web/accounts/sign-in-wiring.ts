@@ -2,12 +2,12 @@
 // requests, browser session, prompter, and what happens when it ends.
 import type { AppContainer } from '../app/app';
 import { languageFromLocales } from '../i18n/locale-prefs';
-import { buildConfig } from '../app/build/build-config';
 import { createBrowserSignIn, type BrowserSignIn } from './browser-sign-in';
 import { createSignInController, serviceOriginOf, signInPostFor, type SignInController } from './sign-in-controller';
 import { signInSnapshotFrom, type SignInRequest } from './sign-in-machine';
 import { createSignInPrompter } from './sign-in-prompter';
 import { createTokenStore } from './token-store';
+import { onlineServiceUrl } from './online-service';
 
 type SignInApp = Pick<AppContainer, 'platform' | 'ui' | 'feedback' | 'source' | 'settings'>;
 type OptionalSync = { readonly sync?: { signedIn?: () => Promise<unknown> } };
@@ -17,7 +17,7 @@ export const currentServerLabel = (app: Pick<AppContainer, 'source'>): string =>
   app.source.kind === 'server' ? (app.source.label ?? '') : '';
 
 export function signInOriginOf(request: SignInRequest): string | null {
-  return serviceOriginOf(request.origin) ?? (request.src === 'online' ? serviceOriginOf(buildConfig.ONLINE_SERVICE_URL) : null);
+  return serviceOriginOf(request.origin) ?? (request.src === 'online' ? serviceOriginOf(onlineServiceUrl()) : null);
 }
 
 const documentMode = (): 'dark' | 'light' =>

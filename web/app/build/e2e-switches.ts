@@ -13,3 +13,10 @@ export function onboardingAllowed(global: object = globalThis): boolean {
   if (__NIVORA_BUILD_IDENTITY__ !== 'e2e') return true;
   return (global as Record<string, unknown>).__NIVORA_E2E_ONBOARDING__ === true;
 }
+
+/** The online service address an end-to-end run points at its test server, if any. */
+export function e2eOnlineServiceUrl(global: object = globalThis): string | undefined {
+  if (__NIVORA_BUILD_IDENTITY__ !== 'e2e') return undefined;
+  const value: unknown = (global as Record<string, unknown>).__NIVORA_E2E_ONLINE_SERVICE_URL__;
+  return typeof value === 'string' && value !== '' ? value : undefined;
+}

@@ -1,0 +1,254 @@
+// Signing in to a real nivora-server from the sign-in dialog: password,
+// two-step and recovery codes, a wrong password, and the browser way in,
+// where the sandbox's opener stands in for the browser a person uses.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { createHmac } from 'node:crypto';
+import { chmodSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { once } from 'node:events';
+import { drive, eventually, makeSandbox, press, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
+
+const serverBinary = join(import.meta.dirname, '..', 'build/host/server/nivora-server');
+const TOTP_SECRET = 'JBSWY3DPEHPK3PXP';
+const ACCOUNTS = {
+  plain: ['ada@example.com', 'correct-horse-battery'],
+  twoStep: ['bo@example.com', 'staple-lamp-river', `${TOTP_SECRET}:abcd-0001,abcd-0002`],
+  browser: ['cy@example.com', 'quiet-orange-cloud'],
+  throttled: ['dee@example.com', 'amber-kettle-window'],
+};
+
+/** The current 6-digit code of a base32 secret: HMAC-SHA1 over the 30-second step. */
+function totp(secret, now = Date.now()) {
+  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
+  let bits = '';
+  for (const c of secret) bits += alphabet.indexOf(c).toString(2).padStart(5, '0');
+  const key = Buffer.from(bits.match(/.{8}/g).map((b) => parseInt(b, 2)));
+  const counter = Buffer.alloc(8);
+  counter.writeBigUInt64BE(BigInt(Math.floor(now / 30000)));
+  const mac = createHmac('sha1', key).update(counter).digest();
+  const at = mac[mac.length - 1] & 0xf;
+  return String((mac.readUInt32BE(at) & 0x7fffffff) % 1e6).padStart(6, '0');
+}
+
+async function startServer(dir) {
+  mkdirSync(dir, { recursive: true });
+  const seeds = Object.values(ACCOUNTS).flatMap((a) => ['--seed-account', a.join(':')]);
+  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'accounts', ...seeds], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [url] = await once(createInterface(child.stdout), 'line');
+  return { url, stop: () => child.kill('SIGTERM') };
+}
+
+const DIALOG = 'document.querySelector("[role=dialog] .auth-body")?.closest("[role=dialog]")';
+const overlay = (s) => drive(s, 'return automation.app.ui.get().overlay;');
+const storedTokens = (s) => drive(s, 'return automation.app.platform.secrets.get("source.online.tokens");');
+
+describe('signing in to a server', () => {
+  let display;
+  let sandbox;
+  let server;
+  let s;
+  before(async () => {
+    display = await startDisplay();
+    sandbox = makeSandbox(display.display);
+    server = await startServer(join(sandbox.dir, 'server'));
+    s = await startSession(sandbox, { NIVORA_E2E_ONLINE_SERVICE_URL: server.url });
+    await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
+  });
+  after(async () => {
+    await s?.stop();
+    server?.stop();
+    sandbox?.remove();
+    await display?.stop();
+  });
+
+  const dialogShows = (text) => eventually(() => s.exec(`return ${DIALOG}?.textContent ?? null`)
+    .then((t) => (t?.includes(text) ? t : null)), `the sign-in dialog with ${text}`, 30000);
+  const dialogClosed = () => eventually(async () => (await overlay(s)) === null || null, 'the dialog closed', 30000);
+
+  /** Opens the dialog from Settings › Account's signed-out page, as a person does. */
+  async function openDialog() {
+    await drive(s, 'automation.app.router.openSettings("account");');
+    await eventually(() => s.exec('return document.querySelector("[data-act=signIn]") !== null'), 'the signed-out page', 30000);
+    await s.click('[data-act=signIn]');
+    await eventually(() => s.exec('return document.querySelector("[data-input=signin-email]") !== null'), 'the e-mail field', 30000);
+  }
+
+  async function type(css, text) {
+    const found = await s.call('POST', `/session/${s.id}/element`, { using: 'css selector', value: css });
+    const element = Object.values(found)[0];
+    await s.call('POST', `/session/${s.id}/element/${element}/clear`, {});
+    await s.call('POST', `/session/${s.id}/element/${element}/value`, { text });
+  }
+
+  async function submitPassword([email, password]) {
+    await type('[data-input=signin-email]', email);
+    await type('[data-input=signin-password]', password);
+    await s.click('.auth-form [data-act=signIn]');
+  }
+
+  async function signOut() {
+    await drive(s, 'await automation.app.platform.secrets.remove("source.online.tokens");');
+  }
+
+  it('signs in with e-mail and password and keeps the tokens', async () => {
+    await openDialog();
+    await s.screenshot('sign-in-password.png');
+    await submitPassword(ACCOUNTS.plain);
+    await dialogClosed();
+    const kept = JSON.parse(await storedTokens(s));
+    assert.match(kept.accessToken, /.{20,}/);
+    assert.match(kept.refreshToken, /.{20,}/);
+    assert.ok(kept.expiresAt > Date.now());
+    await signOut();
+  });
+
+  it('shows the error for a wrong password and keeps nothing', async () => {
+    await openDialog();
+    await submitPassword([ACCOUNTS.plain[0], 'not-the-password']);
+    await dialogShows('The email or password is incorrect.');
+    assert.equal(await storedTokens(s), null);
+    await press(s, '\uE00C');
+    await dialogClosed();
+  });
+
+  it('locks the button with the wait the server gives after too many wrong passwords', async () => {
+    await openDialog();
+    const locked = () => s.exec('return document.querySelector(".auth-form button[type=submit]")?.disabled === true');
+    await eventually(async () => {
+      if (await locked()) return true;
+      await submitPassword([ACCOUNTS.throttled[0], 'not-the-password']);
+      return eventually(() => s.exec(`return ${DIALOG}?.querySelector("[aria-busy=true]") === null`), 'the answer').then(locked);
+    }, 'the locked button', 30000);
+    // The server locks the account for 15 minutes and says so in retry_after.
+    assert.match(await dialogShows('Too many attempts'), /15/);
+    await s.screenshot('sign-in-locked.png');
+    assert.equal(await storedTokens(s), null);
+    await press(s, '\uE00C');
+    await dialogClosed();
+  });
+
+  it('asks for the two-step code, then takes a recovery code instead', async () => {
+    // The code the authenticator shows now.
+    await openDialog();
+    await submitPassword(ACCOUNTS.twoStep);
+    await dialogShows('Two-step verification');
+    await s.screenshot('sign-in-two-step.png');
+    await press(s, ...totp(TOTP_SECRET));
+    await press(s, '\uE007');
+    await dialogClosed();
+    assert.notEqual(await storedTokens(s), null);
+    await signOut();
+
+    // A recovery code works once in place of the code.
+    await openDialog();
+    await submitPassword(ACCOUNTS.twoStep);
+    await dialogShows('Two-step verification');
+    await s.exec(`[...${DIALOG}.querySelectorAll('button')].find((b) => b.textContent.includes('recovery code')).click();`);
+    await eventually(() => s.exec('return document.activeElement?.tagName === "INPUT"'), 'the recovery field');
+    await press(s, ...'abcd0002', '\uE007');
+    await dialogClosed();
+    assert.notEqual(await storedTokens(s), null);
+    await signOut();
+  });
+
+  /** The fake browser: opens the authorize page, signs in on its form and follows the hand-back to the app. */
+  async function browse(link, [email, password]) {
+    const page = await fetch(link);
+    assert.equal(page.status, 200);
+    assert.match(await page.text(), /<form/);
+    const form = new URLSearchParams(new URL(link).searchParams);
+    form.set('email', email);
+    form.set('password', password);
+    form.set('action', 'sign-in');
+    const posted = await fetch(new URL('/authorize', link), { method: 'POST', body: form, redirect: 'manual' });
+    assert.equal(posted.status, 303);
+    const callback = posted.headers.get('location');
+    assert.match(callback, /^http:\/\/127\.0\.0\.1:\d+\/callback\?code=/);
+    const handedBack = await fetch(callback, { redirect: 'manual' });
+    const handBack = handedBack.headers.get('location');
+    assert.equal((await fetch(handBack)).status, 200, handBack);
+    return handBack;
+  }
+
+  const linksOpened = () => sandbox.opened().filter((u) => u.startsWith(`${server.url}/authorize?`));
+
+  it('signs in through the browser and the loopback callback', async () => {
+    await openDialog();
+    await s.click('[data-act=signInBrowser]');
+    await dialogShows('Continue in your browser');
+    await s.screenshot('sign-in-browser.png');
+    const link = await eventually(() => linksOpened()[0], 'the link handed to the browser', 20000);
+    assert.equal(await browse(link, ACCOUNTS.browser), `${server.url}/desktop/signed-in?lang=en&theme=light`);
+    await dialogClosed();
+    assert.notEqual(await storedTokens(s), null);
+    await signOut();
+  });
+
+  it('cancels the wait; a late callback gets the canceled page', async () => {
+    await openDialog();
+    await s.click('[data-act=signInBrowser]');
+    const link = await eventually(() => linksOpened()[1], 'the second link handed to the browser', 20000);
+    await s.click('[data-act=cancelSignIn]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=signInBrowser]") !== null'), 'back on the password step');
+    assert.equal(await browse(link, ACCOUNTS.browser), `${server.url}/desktop/sign-in-canceled?lang=en&theme=light`);
+    assert.equal(await storedTokens(s), null);
+    await press(s, '\uE00C');
+    await dialogClosed();
+  });
+
+  it('says so when the browser does not start, and the copied link signs in by hand', async () => {
+    // An opener that cannot be run: the desktop cannot launch the browser.
+    const opener = join(sandbox.dir, 'fake-open');
+    chmodSync(opener, 0o644);
+    const handed = linksOpened().length;
+    try {
+      await openDialog();
+      await s.click('[data-act=signInBrowser]');
+      await eventually(() => s.exec('return document.body.textContent.includes("Couldn’t complete that. Try again.")'), 'the report that the browser did not open', 20000);
+      assert.equal(linksOpened().length, handed);
+      await s.click('[data-act=copySignInLink]');
+      const clipboard = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { env: { ...process.env, DISPLAY: display.display }, encoding: 'utf8' });
+      const link = await eventually(() => {
+        try {
+          const text = clipboard();
+          return text.startsWith(`${server.url}/authorize?`) ? text : null;
+        } catch {
+          return null;
+        }
+      }, 'the link on the clipboard');
+      assert.equal(await browse(link, ACCOUNTS.browser), `${server.url}/desktop/signed-in?lang=en&theme=light`);
+      await dialogClosed();
+      assert.notEqual(await storedTokens(s), null);
+      await signOut();
+    } finally {
+      chmodSync(opener, 0o755);
+    }
+  });
+
+  it('draws the password, two-step and browser steps light, dark and in Arabic', async () => {
+    for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(s, prefs, 'document.querySelector("#root nav.sidenav") !== null && globalThis.__NIVORA_AUTOMATION__ !== undefined', undefined, 30000);
+      await openDialog();
+      await s.screenshot(`sign-in-password-${tag}.png`);
+      await submitPassword(ACCOUNTS.twoStep);
+      await eventually(() => s.exec(`return ${DIALOG}?.querySelector('[role=group], input[autocomplete=one-time-code]') ? true : null`), 'the two-step step', 30000);
+      await s.screenshot(`sign-in-two-step-${tag}.png`);
+      await press(s, '\uE00C');
+      await dialogClosed();
+      await openDialog();
+      const before = linksOpened().length;
+      await s.click('[data-act=signInBrowser]');
+      await eventually(() => s.exec('return document.querySelector("[data-act=cancelSignIn]") !== null'), 'the browser step');
+      // The server's page comes in the app's language and mode.
+      const link = new URL(await eventually(() => linksOpened()[before], 'the link handed to the browser', 20000));
+      assert.deepEqual([link.searchParams.get('ui_locales'), link.searchParams.get('theme')], [prefs.language, prefs.mode]);
+      await s.screenshot(`sign-in-browser-${tag}.png`);
+      await s.click('[data-act=cancelSignIn]');
+      await press(s, '\uE00C');
+      await dialogClosed();
+    }
+  });
+});
