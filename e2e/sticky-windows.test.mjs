@@ -264,6 +264,13 @@ describe('sticky windows', () => {
     // The shown task is open work of its own.
     assert.match(await s.exec('return document.querySelector(".sticky-foot .t-caption").textContent'), /^[1-9]\d* open$/);
     await s.screenshot('sticky-next-light.png');
+    // Notes of any kind step away from one another: the list's note is still open where it opened.
+    const x11 = x11On(display.display);
+    const spots = () => x11('xdotool', ['search', '--onlyvisible', '--pid', String(s.hostPid())]).split('\n').filter(Boolean)
+      .filter((id) => /WM_WINDOW_ROLE\(STRING\) = "sticky-/.test(x11('xprop', ['-id', id, 'WM_WINDOW_ROLE'])))
+      .map((id) => x11('xdotool', ['getwindowgeometry', id]).match(/Position: (\S+)/)?.[1]);
+    const seen = await eventually(() => (spots().length === 2 ? spots() : null), 'the list note and the next-task note');
+    assert.notEqual(seen[0], seen[1], 'two notes never open on one spot');
     const bytes = '{"sticky-next":{"role":"stickyNext","id":null,"title":"Nivora","focus":true,"keepOnTop":null,"uiDir":"ltr"}}';
     await eventually(() => existsSync(family) && readFileSync(family, 'utf8') === bytes, 'the family file');
 

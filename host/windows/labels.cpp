@@ -55,6 +55,15 @@ bool is_keyed(Role role) {
          role == Role::task;
 }
 
+namespace {
+bool is_sticky(Role role) {
+  return role == Role::sticky || role == Role::stickyTask || role == Role::stickyNext ||
+         role == Role::stickySmart;
+}
+}  // namespace
+
+bool cascades_with(Role a, Role b) { return a == b || (is_sticky(a) && is_sticky(b)); }
+
 }  // namespace windows
 
 namespace windows::labels {

@@ -29,6 +29,9 @@ std::string_view role_name(Role role);
 std::optional<Role> role_named(std::string_view name);
 /// sticky, stickyTask, stickySmart and task: one window per id.
 bool is_keyed(Role role);
+/// Roles whose windows step away from one another when placed: the same
+/// role, or any two kinds of sticky note (one size, one spot).
+bool cascades_with(Role a, Role b);
 
 }  // namespace windows
 

@@ -131,3 +131,21 @@ TEST(Labels, RoleOfLabelFirstMatchWins) {
 }
 
 }  // namespace
+
+TEST(Labels, StickyKindsCascadeTogetherOtherRolesOnlyWithThemselves) {
+  struct Case {
+    Role a, b;
+    bool together;
+  };
+  const Case cases[] = {
+      {Role::sticky, Role::sticky, true},          {Role::sticky, Role::stickyTask, true},
+      {Role::stickyNext, Role::stickySmart, true}, {Role::task, Role::task, true},
+      {Role::task, Role::sticky, false},           {Role::compact, Role::stickyNext, false},
+      {Role::timer, Role::capture, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(windows::role_name(c.a)) + "/" + std::string(windows::role_name(c.b)));
+    EXPECT_EQ(windows::cascades_with(c.a, c.b), c.together);
+    EXPECT_EQ(windows::cascades_with(c.b, c.a), c.together);
+  }
+}

@@ -60,7 +60,8 @@ placement::Scene scene_of(framework::App& app, Window& w, Role role) {
   scene.screens = screens_of(app);
   if (auto m = w.current_monitor()) scene.current = to_screen(*m);
   for (const auto& other : app.labels()) {
-    if (other == w.label() || labels::role_of(other) != role) continue;
+    const auto other_role = labels::role_of(other);
+    if (other == w.label() || !other_role || !cascades_with(*other_role, role)) continue;
     Window* o = app.window(other);
     if (auto r = o ? o->outer_rect() : std::nullopt) {
       scene.same_role.push_back({static_cast<double>(r->x), static_cast<double>(r->y)});
