@@ -5,6 +5,7 @@ import type { Invoke } from './bridge';
 import { hostError } from './host-errors';
 import { createPopupSurfaceClient } from './popup-surface-client';
 import { bindDragRegions, guardFileDrops } from './window-bindings';
+import { onWindowFocusChanged, onWindowMaximizedChange, onWindowShown } from './window-events';
 import {
   checkFit, checkOpen, checkOpened, checkSnapped, toWindowError, type Edge, type FitRequest, type OpenOptions,
 } from './window-errors';
@@ -104,46 +105,9 @@ export function createDesktopWindows(invoke: Invoke, label: string, log: Log = (
     showCurrentWindow: () => focus(label).catch(swallowed('showCurrentWindow')),
     /** The owner's side of the menu window; used only where the capability is on. */
     popupSurface: createPopupSurfaceClient({ invoke, listen: options.listen, log, toError: toWindowError }),
-    onShown(callback: () => void): () => void {
-      if (!options.listen) return () => {};
-      try {
-        return options.listen('capture:shown', () => callback());
-      } catch (error) {
-        swallowed('shown subscription')(error);
-        return () => {};
-      }
-    },
-    onFocusChanged(callback: (focused: boolean) => void): () => void {
-      const win = globalThis.window;
-      if (!win) return () => {};
-      const focused = () => callback(true);
-      const blurred = () => callback(false);
-      win.addEventListener('focus', focused);
-      win.addEventListener('blur', blurred);
-      return () => {
-        win.removeEventListener('focus', focused);
-        win.removeEventListener('blur', blurred);
-      };
-    },
-    onMaximizedChange(callback: (maximized: boolean) => void): () => void {
-      const win = globalThis.window;
-      if (!win) return () => {};
-      let last: boolean | null = null;
-      let active = true;
-      const onResize = () => {
-        isMaximized().then((now) => {
-          if (active && now !== last) {
-            last = now;
-            callback(now);
-          }
-        }, swallowed('maximised state'));
-      };
-      win.addEventListener('resize', onResize);
-      return () => {
-        active = false;
-        win.removeEventListener('resize', onResize);
-      };
-    },
+    onShown: (callback: () => void): (() => void) => onWindowShown(options.listen, swallowed, callback),
+    onFocusChanged: onWindowFocusChanged,
+    onMaximizedChange: (callback: (maximized: boolean) => void): (() => void) => onWindowMaximizedChange(isMaximized, swallowed, callback),
   };
 }
 

@@ -2,6 +2,7 @@
 // close requests and refusals, the window list the quit checks read, and
 // launch at login.
 import type { Invoke } from './bridge';
+import { listQuitWindows, setLaunchAtLogin, windowShownOn, type QuitWindow } from './host-windows-state';
 import type { BuildIdentity } from './platform-capabilities';
 
 type Listen = (event: string, listener: (payload: unknown) => void) => () => void;
@@ -9,10 +10,9 @@ type Log = (message: string, detail?: unknown) => void;
 
 export type RelaunchArgs = readonly [] | readonly ['--safe-mode'];
 export type QuitRequest = { readonly logout: boolean };
-export type QuitWindow = { readonly label: string; readonly visible: boolean };
+export type { QuitWindow } from './host-windows-state';
 
 export const QUIT_REQUESTED = 'app:quit-requested';
-const SURFACE = 'popup-surface';
 
 /** [] or ["--safe-mode"], the only relaunches a quit request may carry. */
 export function relaunchArgsOf(value: unknown): RelaunchArgs | null {
@@ -20,6 +20,18 @@ export function relaunchArgsOf(value: unknown): RelaunchArgs | null {
   if (value.length === 0) return [];
   return value.length === 1 && value[0] === '--safe-mode' ? ['--safe-mode'] : null;
 }
+
+const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+
+/** A subscription the host refuses is logged and answers a no-op stop. */
+const subscribeOrLog = (listen: Listen, report: Log) => (event: string, listener: (payload: unknown) => void): (() => void) => {
+  try {
+    return listen(event, listener);
+  } catch (error) {
+    report('[quit] native subscription failed', error);
+    return () => {};
+  }
+};
 
 export type LifecycleOptions = {
   readonly invoke: Invoke;
@@ -38,21 +50,9 @@ export function createDesktopLifecycle({ invoke, listen, label, identity, reload
   const quitListeners = new Set<(request: QuitRequest) => void>();
   let stopQuitEvent: (() => void) | null = null;
 
-  const subscribe = (event: string, listener: (payload: unknown) => void): (() => void) => {
-    try {
-      return listen(event, listener);
-    } catch (error) {
-      report('[quit] native subscription failed', error);
-      return () => {};
-    }
-  };
-  const isRecord = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+  const subscribe = subscribeOrLog(listen, report);
   const callQuitListeners = (request: QuitRequest) => {
     for (const listener of [...quitListeners]) listener(request);
-  };
-  const windowState = async (target: string): Promise<boolean> => {
-    if ((await invoke('plugin:window|is_visible', { label: target })) !== true) return false;
-    return (await invoke('plugin:window|is_minimized', { label: target })) !== true;
   };
 
   function quit(): void {
@@ -115,18 +115,9 @@ export function createDesktopLifecycle({ invoke, listen, label, identity, reload
       if (answer !== null) throw new Error('invalid native quit acknowledgement');
       for (const callback of [...beforeQuit]) callback();
     },
-    async quitWindows(): Promise<QuitWindow[]> {
-      const labels = await invoke('plugin:window|get_all_windows', {});
-      if (!Array.isArray(labels)) throw new Error('the host answered an invalid window list');
-      const names = labels.filter((l): l is string => typeof l === 'string' && l !== SURFACE);
-      return Promise.all(names.map(async (name) => ({ label: name, visible: name !== 'capture' && (await windowState(name)) })));
-    },
-    windowShown: () => windowState(label),
-    async setAutostart(on: boolean): Promise<void> {
-      if (identity === 'e2e') return;
-      const answer = await invoke(on ? 'plugin:autostart|enable' : 'plugin:autostart|disable', {});
-      if (answer !== null) throw new Error('invalid autostart acknowledgement');
-    },
+    quitWindows: (): Promise<QuitWindow[]> => listQuitWindows(invoke),
+    windowShown: () => windowShownOn(invoke, label),
+    setAutostart: (on: boolean): Promise<void> => setLaunchAtLogin(invoke, identity, on),
   };
 }
 

@@ -3,18 +3,20 @@
 // this page's memory only. Values never reach device storage, logs or the bus.
 import { secretErrorOf, type HostError } from './host-errors';
 import type { Invoke } from './bridge';
+import { legacyRead, legacyRemove, type LegacySource } from './legacy-secrets';
 
 // No control characters (a NUL cuts the name short in the keyring, aliasing
 // another entry) and no lone surrogate halves (the host would read U+FFFD).
 const NAME = /^[A-Za-z][A-Za-z0-9_-]*(\.[^\s.\p{Cc}\p{Cs}]+)*$/u;
-/** Where an older build kept secrets in the clear; read once and moved out. */
-export const LEGACY_PREFIX = 'nivora-secret:';
+export { LEGACY_PREFIX, type LegacyStorage } from './legacy-secrets';
 
-export type LegacyStorage = Pick<Storage, 'getItem' | 'removeItem' | 'key' | 'length'>;
+function checkName(name: unknown): asserts name is string {
+  if (typeof name !== 'string' || !NAME.test(name)) throw new Error('invalid secret name');
+}
 
 export type SecretStoreOptions = {
   readonly invoke: Invoke;
-  readonly legacy?: () => LegacyStorage | null | undefined;
+  readonly legacy?: LegacySource;
   readonly log?: (message: string) => void;
 };
 
@@ -30,42 +32,6 @@ export function createSecretStore({ invoke, legacy = () => null, log = (m) => co
   };
   const keptForSession = (operation: 'write' | 'remove' | 'listing') =>
     log(`[secrets] ${operation} failed; kept for this session only`);
-
-  function checkName(name: unknown): asserts name is string {
-    if (typeof name !== 'string' || !NAME.test(name)) throw new Error('invalid secret name');
-  }
-
-  function legacyStorage(): LegacyStorage | null {
-    try {
-      return legacy() ?? null;
-    } catch {
-      return null;
-    }
-  }
-
-  function legacyRead(name: string): string | null {
-    try {
-      const raw = legacyStorage()?.getItem(LEGACY_PREFIX + name);
-      return typeof raw === 'string' ? raw : null;
-    } catch {
-      return null;
-    }
-  }
-
-  function legacyRemove(match: (name: string) => boolean): void {
-    const storage = legacyStorage();
-    if (!storage) return;
-    try {
-      const names: string[] = [];
-      for (let i = 0; i < storage.length; i++) {
-        const key = storage.key(i);
-        if (key?.startsWith(LEGACY_PREFIX) && match(key.slice(LEGACY_PREFIX.length))) names.push(key);
-      }
-      for (const key of names) storage.removeItem(key);
-    } catch {
-      // Storage that cannot be listed holds nothing we could move either.
-    }
-  }
 
   async function write(name: string, value: string): Promise<boolean> {
     try {
@@ -90,10 +56,10 @@ export function createSecretStore({ invoke, legacy = () => null, log = (m) => co
       } catch (error) {
         if ((error as HostError).nativeCode === 'invalid_argument') throw error;
       }
-      const old = legacyRead(name);
+      const old = legacyRead(legacy, name);
       if (old === null) return null;
       // The clear-text copy goes only once the credential store holds the value.
-      if (await write(name, old)) legacyRemove((n) => n === name);
+      if (await write(name, old)) legacyRemove(legacy, (n) => n === name);
       return old;
     },
     async set(name: string, value: string): Promise<boolean> {
@@ -104,7 +70,7 @@ export function createSecretStore({ invoke, legacy = () => null, log = (m) => co
     async remove(name: string): Promise<void> {
       checkName(name);
       memory.delete(name);
-      legacyRemove((n) => n === name);
+      legacyRemove(legacy, (n) => n === name);
       try {
         await call('remove', { name });
       } catch {
@@ -113,7 +79,7 @@ export function createSecretStore({ invoke, legacy = () => null, log = (m) => co
     },
     async removeAll(prefix: string): Promise<void> {
       for (const name of [...memory.keys()]) if (name.startsWith(prefix)) memory.delete(name);
-      legacyRemove((n) => n.startsWith(prefix));
+      legacyRemove(legacy, (n) => n.startsWith(prefix));
       try {
         await call('remove_all', { prefix });
       } catch {

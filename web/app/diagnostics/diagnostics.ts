@@ -1,14 +1,15 @@
 // The app object's diagnostics: report text, unhandled-rejection logging,
 // server facts for self-hosted sources, and copying or mailing a report.
 // Every operation reports its own failure and answers false; none throws.
-import { z } from 'zod';
-import { K } from '../../core/k';
 import { technicalDetails } from './api-error';
 import type { BuildConfig } from '../build/build-config';
-import { buildInfo, type SourceKind } from '../build/build-info';
+import type { SourceKind } from '../build/build-info';
 import { crashDetails, crashReport, type CrashDetails, type RenderInfo, type ReportFacts } from './crash-report';
-import { crashMailLink, originRestrictedFetch, supportAddress, validAddress, type FetchFn, type ServerFacts } from './support';
+import { copyReport, emailReport, type DeliveryContext } from './report-delivery';
+import { fetchServerFacts, parseServerFacts } from './server-facts';
+import { supportAddress, validAddress, type FetchFn, type ServerFacts } from './support';
 import { logUncaught, sanitizeError, type ErrorLogger } from './uncaught';
+import { createUnhandledWatch } from './unhandled-watch';
 
 /** What diagnostics reads from the app object, each time it is used. */
 export type DiagnosticsHost = {
@@ -27,23 +28,10 @@ export type DiagnosticsHost = {
   readonly logger?: ErrorLogger;
 };
 
-const serverFactsSchema = z.object({
-  version: z.string().regex(/^\d+\.\d+\.\d+(?:[-+][0-9a-z.-]+)?$/i),
-  schema: z.number().int().min(0),
-  supportEmail: z.unknown().optional(),
-});
-
-export function parseServerFacts(value: unknown): ServerFacts | null {
-  const parsed = serverFactsSchema.safeParse(value);
-  if (!parsed.success) return null;
-  return { version: parsed.data.version, schema: parsed.data.schema, supportEmail: validAddress(parsed.data.supportEmail) };
-}
-
-type WatchTarget = Pick<Window, 'addEventListener' | 'removeEventListener'>;
+export { parseServerFacts } from './server-facts';
 
 export function createDiagnostics(getHost: () => DiagnosticsHost) {
   let facts: ServerFacts | null = null;
-  const watchers = new WeakMap<WatchTarget, { count: number; listener: (e: PromiseRejectionEvent) => void }>();
 
   function report(scope: string, error: unknown): false {
     const host = getHost();
@@ -67,19 +55,15 @@ export function createDiagnostics(getHost: () => DiagnosticsHost) {
     if (host.source.kind !== 'server') return true;
     const url = (host.sourceUrl?.(host.source.id) ?? host.source.id).replace(/\/+$/, '');
     try {
-      const restricted = originRestrictedFetch(host.fetch, { sources: [url] });
-      const timeout = AbortSignal.timeout(K.retryFirstSec * 1000);
-      const answer = await restricted.fetch(`${url}/api/auth/config`, { credentials: 'omit', cache: 'no-store', signal: timeout });
-      if (!answer.ok) throw new Error('Public config unavailable');
-      const parsed = parseServerFacts(await answer.json());
-      if (!parsed) throw new Error('Invalid public config');
-      facts = parsed;
+      facts = await fetchServerFacts(host.fetch, url);
       return true;
     } catch (error) {
       facts = null;
       return report('support', error);
     }
   }
+
+  const delivery = (): DeliveryContext => ({ host: getHost(), facts: () => facts, refreshServerFacts, report });
 
   return {
     text,
@@ -89,29 +73,7 @@ export function createDiagnostics(getHost: () => DiagnosticsHost) {
       const stack = info?.componentStack ? sanitizeError({ stack: `\n${info.componentStack}` }).stack : null;
       return crashDetails(clean, stack === null ? null : { componentStack: stack }, env);
     },
-    watchUnhandled(target: WatchTarget): () => void {
-      let entry = watchers.get(target);
-      if (!entry) {
-        const listener = (event: PromiseRejectionEvent) => {
-          event.preventDefault();
-          logUncaught('background', event.reason, null, getHost().logger);
-        };
-        entry = { count: 0, listener };
-        watchers.set(target, entry);
-        target.addEventListener('unhandledrejection', listener);
-      }
-      entry.count += 1;
-      let removed = false;
-      return () => {
-        if (removed || !entry) return;
-        removed = true;
-        entry.count -= 1;
-        if (entry.count === 0) {
-          target.removeEventListener('unhandledrejection', entry.listener);
-          watchers.delete(target);
-        }
-      };
-    },
+    watchUnhandled: createUnhandledWatch(() => getHost().logger),
     setServerFacts(config: unknown): void {
       facts = config === null || config === undefined ? null : parseServerFacts(config);
     },
@@ -122,46 +84,8 @@ export function createDiagnostics(getHost: () => DiagnosticsHost) {
       const host = getHost();
       return supportAddress(host.source.kind, host.config, facts);
     },
-    async copy(reportText: string): Promise<boolean> {
-      try {
-        const host = getHost();
-        let out = reportText;
-        if (host.source.kind === 'server') {
-          if (!facts) await refreshServerFacts();
-          const parsed: unknown = JSON.parse(reportText);
-          if (typeof parsed !== 'object' || parsed === null || Array.isArray(parsed)) throw new Error('Invalid diagnostic snapshot');
-          out = JSON.stringify({ ...parsed, serverVersion: facts?.version ?? null }, null, 2);
-        }
-        const written = await host.clipboard.writeText(out);
-        if (!written.ok) return report('clipboard', new Error('clipboard refused'));
-        host.toastCopied();
-        return true;
-      } catch (error) {
-        return report('clipboard', error);
-      }
-    },
-    async email(reportText: string, override?: string | null): Promise<boolean> {
-      try {
-        const host = getHost();
-        const address = override ? validAddress(override) : supportAddress(host.source.kind, host.config, facts);
-        if (!address) return false;
-        let id: string | null = null;
-        try {
-          const parsed = JSON.parse(reportText) as Record<string, unknown>;
-          id = [parsed.requestId, parsed.timestamp].find((v): v is string => typeof v === 'string' && v !== '') ?? null;
-        } catch {
-          // A report that is not JSON is still mailed; it just has no id of its own.
-        }
-        const link = crashMailLink(address, buildInfo.version, id ?? host.clock.now().toISOString(), reportText);
-        const answer = await host.opener.openExternal(link);
-        if (typeof answer === 'object' && answer !== null && (answer as { ok?: unknown }).ok === false) {
-          return report('support', new Error('opener failed'));
-        }
-        return true;
-      } catch (error) {
-        return report('support', error);
-      }
-    },
+    copy: (reportText: string): Promise<boolean> => copyReport(delivery(), reportText),
+    email: (reportText: string, override?: string | null): Promise<boolean> => emailReport(delivery(), reportText, override),
   };
 }
 

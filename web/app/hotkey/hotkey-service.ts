@@ -3,6 +3,8 @@
 // and opens capture on a press.
 import { isValidChord, type HotkeyRegistration } from '../../commands/keyboard/capture-chord';
 import type { GlobalShortcuts } from '../bridge/global-shortcuts';
+import { applyRegistration, registerChord } from './hotkey-registration';
+import { createHotkeyRun, endFocusWait, serialHotkeyJob, setHotkeyState } from './hotkey-run';
 
 export type HotkeyState = {
   readonly status: 'pending' | 'unavailable' | 'ok' | 'conflict';
@@ -36,133 +38,66 @@ export type HotkeyService = {
   stop(): void;
 };
 
-const messageOf = (error: unknown) => (error instanceof Error && error.message ? error.message : 'registration failed');
-
 export function createHotkeyService(deps: HotkeyServiceDeps): HotkeyService {
   const client = deps.available ? deps.hotkey : null;
-  let state: HotkeyState = { status: client ? 'pending' : 'unavailable', binding: '' };
-  const listeners = new Set<() => void>();
-  let stopped = false;
-  let noticeRaised = false;
-  let focusWait: (() => void) | null = null;
-  let removePress: (() => void) | null = null;
-  let chain: Promise<unknown> = Promise.resolve();
-
-  const setState = (next: HotkeyState) => {
-    state = next;
-    for (const listener of [...listeners]) listener();
-  };
-  const serial = <T>(job: () => Promise<T>): Promise<T> => {
-    const next = chain.then(job, job);
-    chain = next.catch(() => {});
-    return next;
-  };
-  const endFocusWait = () => {
-    focusWait?.();
-    focusWait = null;
-  };
-
-  async function register(chord: string): Promise<HotkeyRegistration> {
-    if (!client) return { status: 'ok' };
-    try {
-      return await client.register(chord);
-    } catch (error) {
-      deps.report('the capture hotkey could not be registered', error);
-      return { status: 'conflict', reason: messageOf(error) };
-    }
-  }
-
-  async function raiseNotice(chord: string): Promise<void> {
-    if (noticeRaised) return;
-    noticeRaised = true;
-    let visible = true;
-    try {
-      visible = await deps.mainVisible();
-    } catch (error) {
-      deps.report('the main window state could not be read', error);
-    }
-    if (stopped) return;
-    if (visible) return deps.surface.banner(chord);
-    // Hidden: the toast waits until a window is seen again.
-    focusWait = deps.onWindowFocus(() => {
-      endFocusWait();
-      if (!stopped && state.status === 'conflict') deps.surface.toast(state.binding);
-    });
-  }
-
-  function apply(chord: string, answer: HotkeyRegistration): void {
-    if (answer.status === 'ok') {
-      endFocusWait();
-      deps.surface.clear();
-      setState({ status: 'ok', binding: chord });
-    } else if (answer.status === 'unavailable') {
-      setState({ status: 'unavailable', binding: chord, ...(answer.reason ? { reason: answer.reason } : {}) });
-      return;
-    } else {
-      setState({ status: 'conflict', binding: chord, ...(answer.reason ? { reason: answer.reason } : {}) });
-      void raiseNotice(chord);
-    }
-    try {
-      deps.publish({ binding: chord, status: answer.status, ...(answer.status === 'conflict' && answer.reason ? { reason: answer.reason } : {}) });
-    } catch (error) {
-      deps.report('the hotkey status could not be published', error);
-    }
-  }
+  const run = createHotkeyRun(client !== null);
+  const release = () => client?.unregister().catch((error: unknown) => deps.report('the capture hotkey could not be released', error));
 
   async function press(): Promise<void> {
-    if (stopped) return;
+    if (run.stopped) return;
     try {
       const shown = await deps.showCaptureWindow();
-      if (shown === 'main' && !stopped) deps.openInApp();
+      if (shown === 'main' && !run.stopped) deps.openInApp();
     } catch (error) {
       deps.report('the capture window could not be shown', error);
       deps.fail('hotkey:capture');
     }
   }
 
+  async function persist(chord: string): Promise<void> {
+    try {
+      if (!(await deps.persist(chord))) deps.fail('hotkey:save');
+    } catch (error) {
+      deps.report('the capture hotkey could not be saved', error);
+      deps.fail('hotkey:save');
+    }
+  }
+
   return {
     start: () =>
-      serial(async () => {
-        if (stopped || !client) return;
+      serialHotkeyJob(run, async () => {
+        if (run.stopped || !client) return;
         const chord = deps.binding();
-        setState({ ...state, binding: chord });
-        removePress = client.onPressed(() => void press());
-        const answer = await register(chord);
-        if (!stopped) apply(chord, answer);
+        setHotkeyState(run, { ...run.state, binding: chord });
+        run.removePress = client.onPressed(() => void press());
+        const answer = await registerChord(client, deps, chord);
+        if (!run.stopped) applyRegistration(run, deps, chord, answer);
       }),
     async change(chord) {
-      if (state.status === 'unavailable' || !isValidChord(chord)) return { status: 'invalid' };
-      return serial(async (): Promise<HotkeyChange> => {
-        if (stopped) return { status: 'invalid' };
-        const answer = await register(chord);
-        try {
-          if (!(await deps.persist(chord))) deps.fail('hotkey:save');
-        } catch (error) {
-          deps.report('the capture hotkey could not be saved', error);
-          deps.fail('hotkey:save');
-        }
-        if (stopped) {
-          await client?.unregister().catch((error: unknown) => deps.report('the capture hotkey could not be released', error));
-        } else {
-          apply(chord, answer);
-        }
+      if (run.state.status === 'unavailable' || !isValidChord(chord)) return { status: 'invalid' };
+      return serialHotkeyJob(run, async (): Promise<HotkeyChange> => {
+        if (run.stopped) return { status: 'invalid' };
+        const answer = await registerChord(client, deps, chord);
+        await persist(chord);
+        if (run.stopped) await release();
+        else applyRegistration(run, deps, chord, answer);
         return answer;
       });
     },
     press,
-    state: () => state,
+    state: () => run.state,
     subscribe(listener) {
-      listeners.add(listener);
-      return () => void listeners.delete(listener);
+      run.listeners.add(listener);
+      return () => void run.listeners.delete(listener);
     },
     stop(): void {
-      if (stopped) return;
-      stopped = true;
-      endFocusWait();
-      removePress?.();
-      removePress = null;
-      client?.unregister().catch((error: unknown) => deps.report('the capture hotkey could not be released', error));
-      listeners.clear();
+      if (run.stopped) return;
+      run.stopped = true;
+      endFocusWait(run);
+      run.removePress?.();
+      run.removePress = null;
+      void release();
+      run.listeners.clear();
     },
   };
 }

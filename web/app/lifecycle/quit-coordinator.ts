@@ -1,7 +1,6 @@
 // The main window's side of closing and quitting: answers the host's close
 // requests, runs the quit machine, replays failed writes and keeps launch at
 // login in step with its preference.
-import { z } from 'zod';
 import type { FlushBroker } from '../../commands/flush';
 import { isViewOnly } from '../../core/errors';
 import type { CommandFamily } from '../../commands/definitions';
@@ -13,8 +12,9 @@ import type { DeviceStorage } from '../../store/device-storage';
 import { createStateStore } from '../../store/state-store';
 import type { DesktopLifecycle } from '../bridge/lifecycle';
 import { createQuitMachine, type QuitDialogRecord } from './quit-machine';
+import { closeWindow, type CloseContext } from './window-close';
 
-export const CLOSE_NOTICE_KEY = 'nivora.device.closeNotice';
+export { CLOSE_NOTICE_KEY } from './window-close';
 
 type Feedback = {
   toast(input: { tone?: 'info'; key: string; params?: Record<string, string | number> }): string;
@@ -45,9 +45,6 @@ export type QuitApp = {
 };
 
 export type QuitStoreState = { readonly dialog: QuitDialogRecord | null; readonly busy: boolean; readonly error: boolean };
-
-const TASK_ID = /^[A-Za-z0-9_-]{1,64}$/;
-const isTaskLabel = (label: string) => label.startsWith('task-');
 
 /** What replaying the failed writes reads of the main window's app object. */
 export type ReplayApp = {
@@ -120,55 +117,8 @@ export function createQuitCoordinator(app: () => QuitApp, broker: Pick<FlushBrok
     report,
   });
 
-  async function saveFailureNotice(label: string): Promise<void> {
-    const a = app();
-    const id = label.slice('task-'.length);
-    const valid = TASK_ID.test(id);
-    const entries = (await a.commands.journal.entries()).filter((e) => e.entity === 'task' && (!valid || e.entityId === id));
-    if (entries.length === 0) return;
-    await a.data.load();
-    const title = valid ? a.data.snapshot().tasks.find((t) => t.id === id)?.title : undefined;
-    const again = () => void retry().catch(report);
-    if (title === undefined) a.feedback.error({ key: 'admin.err.generic', retry: again });
-    else a.feedback.error({ key: 'toast.saveFailed', params: { title: `\u2068${title}\u2069` }, group: `task-window:${id}`, retry: again });
-  }
-
-  async function ack(action: 'hide' | 'quit' | 'refuse', label: string): Promise<void> {
-    const answer = await app().platform.invoke('main_close_ack', { action, label });
-    if (answer !== null) throw new Error('invalid close acknowledgement');
-  }
-
-  function showCloseNotice(): void {
-    const a = app();
-    if (a.platform.storage.read(CLOSE_NOTICE_KEY, z.boolean(), false)) return;
-    a.feedback.toast({ tone: 'info', key: 'set.desk.trayDesc', params: { hotkey: String(a.settings.get().hotkey ?? '') } });
-    const written = a.platform.storage.write(CLOSE_NOTICE_KEY, true);
-    if (!written.ok) report(new Error('the close notice could not be stored'));
-  }
-
-  async function closeRun(label: string): Promise<void> {
-    const a = app();
-    const closeToTray = a.settings.get().closeToTray;
-    const windows = await a.platform.lifecycle.quitWindows();
-    const otherShown = windows.some((w) => w.label !== label && w.label !== 'capture' && w.visible);
-    const action = closeToTray === 'tray' || otherShown ? 'hide' : 'quit';
-    const flushed = await broker.all();
-    if (isTaskLabel(label)) {
-      if (!flushed) return ack('refuse', label);
-      await saveFailureNotice(label);
-    } else if (!flushed) {
-      // Main stays as it is (the host hides it after its wait); any other
-      // window stays open, as closing it would drop what it still holds.
-      if (label === 'main') throw new Error('close flush failed');
-      await ack('refuse', label);
-      throw new Error('close flush failed');
-    }
-    await ack(action, label);
-    if (action === 'quit') void machine.request();
-    else if (closeToTray === 'tray' && label === 'main') showCloseNotice();
-  }
-
-  const close = (label: string): Promise<void> => closeRun(label).catch(report);
+  const closeContext: CloseContext = { app, broker, retry, report, requestQuit: () => void machine.request() };
+  const close = (label: string): Promise<void> => closeWindow(closeContext, label).catch(report);
 
   return {
     ...machine,

@@ -3,10 +3,8 @@
 import { K } from '../../core/k';
 import type { ReminderLedgerEntry } from '../../core/records/records';
 import type { WriteOp } from '../../store/write/ops';
-import {
-  planReminders, snoozeReminderOp, reminderFireSignature,
-  type DueReminder, type ReminderPrefs, type ReminderTask,
-} from './reminder-plan';
+import { snoozeReminderOp, type DueReminder, type ReminderPrefs, type ReminderTask } from './reminder-plan';
+import { reminderRound, type HandedOut } from './reminder-round';
 
 export type ReminderLedger = {
   all(): Promise<readonly ReminderLedgerEntry[]>;
@@ -68,41 +66,11 @@ const globalTimers: Timers = {
 export function createReminderPoll(deps: ReminderPollDeps): ReminderPoll {
   const report = deps.report ?? ((message, error) => console.error(message, error ?? ''));
   const timers = deps.timers ?? globalTimers;
-  const handedOut = new Map<string, { signature: string; locked: boolean }>();
+  const handedOut: HandedOut = new Map();
   let generation = 0;
   let chain: Promise<void> = Promise.resolve();
   let queued: Promise<void> | null = null;
   let interval: unknown = null;
-
-  function withdrawStale(tasks: readonly ReminderTask[], prefs: ReminderPrefs): void {
-    if (handedOut.size === 0) return;
-    const byId = new Map(tasks.map((t) => [t.id, t]));
-    for (const [taskId, shown] of [...handedOut]) {
-      const task = byId.get(taskId);
-      const gone = !task || task.status === 'done' || task.deletedAt !== null;
-      if (gone || reminderFireSignature(task, prefs) !== shown.signature || task.locked !== shown.locked) {
-        handedOut.delete(taskId);
-        deps.withdraw(taskId);
-      }
-    }
-  }
-
-  async function round(at: number): Promise<void> {
-    const tasks = await deps.tasks();
-    if (at !== generation || tasks === null) return;
-    const prefs = deps.prefs();
-    withdrawStale(tasks, prefs);
-    const ledger = await deps.ledger.all();
-    if (at !== generation) return;
-    const now = deps.clock.now();
-    const plan = planReminders(tasks, prefs, ledger, now);
-    if (plan.ledgerOps.length > 0) await deps.ledger.apply(plan.ledgerOps, now);
-    if (at !== generation) return;
-    for (const reminder of plan.fire) {
-      handedOut.set(reminder.taskId, { signature: reminder.signature, locked: reminder.locked });
-      deps.deliver(reminder, { paused: plan.paused });
-    }
-  }
 
   function refresh(): Promise<void> {
     if (queued) return queued;
@@ -111,7 +79,7 @@ export function createReminderPoll(deps: ReminderPollDeps): ReminderPoll {
       queued = null;
       if (at !== generation) return;
       try {
-        await round(at);
+        await reminderRound(deps, handedOut, () => at === generation);
       } catch (error) {
         if (at === generation) report('reminders: the reminder poll failed', error);
       }

@@ -8,6 +8,7 @@ import type { DeviceStorage } from '../../store/device-storage';
 import { preferenceRules, type PreferenceKey, type Prefs, type ThemeInput } from '../../store/preference-rules';
 import { createPreferenceStore, type PreferenceWriteResult } from '../../store/preference-store';
 import type { Bus } from '../bridge/bus';
+import { appearanceSetters } from './appearance-setters';
 import { broadcastSettingsChanged, listenSettingsChanged } from './settings-sync';
 
 export type SettingsPlatform = {
@@ -72,29 +73,8 @@ export function createSettings({ platform, themes, messages, applyRoot, report =
   const stopOs = platform.osPrefs.subscribe(applyAppearance);
   applyAppearance();
 
-  const themeOf = (id: string) => themes.find((t) => t.id === id);
   const set = (key: string, value: unknown): PreferenceWriteResult => prefs.set(key, value);
-
-  const appearance = {
-    setTheme: (id: string) => set('theme', id),
-    setMode: (mode: string) => set('mode', mode),
-    setAccent(accent: string, theme: string = prefs.get().theme as string): PreferenceWriteResult {
-      if (!(themeOf(theme)?.accents ?? []).includes(accent)) {
-        report('[settings] refused invalid preference "accentByTheme"; nothing written');
-        return { ok: false, key: 'accentByTheme', reason: 'invalid' };
-      }
-      return set('accentByTheme', { ...(prefs.get().accentByTheme as Record<string, string>), [theme]: accent });
-    },
-    setDensity: (density: string) => set('density', density),
-    setReduceMotion: (on: boolean) => set('reduceMotion', on),
-    setReduceTransparency: (on: boolean) => set('reduceTransparency', on),
-    toggleMode(): PreferenceWriteResult | null {
-      const p = prefs.get();
-      if (themeOf(p.theme as string)?.darkOnly) return null;
-      const effective = p.mode === 'system' ? platform.osPrefs.colorScheme() : p.mode;
-      return set('mode', effective === 'dark' ? 'light' : 'dark');
-    },
-  };
+  const appearance = appearanceSetters({ get: prefs.get, set, themes, osColorScheme: () => platform.osPrefs.colorScheme(), report });
 
   return {
     prefs,

@@ -1,17 +1,17 @@
 // The window's work-timer service: a small store of the device's timer row and
 // per-task totals, the timer commands, runs one at a time, reloads.
-import type { TimerConsequences } from '../../commands/families/timer';
 import type { RunOutcome } from '../../commands/run-types';
 import type { TimerEvent, TimerRow } from '../../core/timer/timer-machine';
-import { idlePendingSeconds } from '../../core/time-tracking';
 import { createStateStore } from '../../store/state-store';
 import type { AppMembers } from '../members/app-members';
 import { ensureDeviceId } from '../boot/boot-steps';
 import { openChosenWindow, openerOf } from '../windows/window-openers';
 import { timerCommandIds, timerCommandTable, type TimerEntryTotal } from './timer-commands';
+import { applyTimerEvent, runTimerCommand, type TimerGuardRecord, type TimerRunContext } from './timer-runs';
 
 export { timerCommandIds, sessionMinutes, type TimerEntryTotal } from './timer-commands';
 export { focusLengthDefault, idleAfterDefault, settingInRange, type SettingRange } from '../../core/timer/focus-settings';
+export { guardMatches, HEARTBEAT_WAIT_MS } from './timer-runs';
 export { createTimerBridge, guardOf, type TimerBridge, type TimerBridgeDeps, type TimerGuard } from './timer-bridge';
 
 export type TimerStoreState = {
@@ -33,12 +33,7 @@ type TimerRepos = {
   readonly timeEntries: { totals(): Promise<Record<string, number>> };
 };
 
-type TimerApp = Pick<AppMembers, 'platform' | 'commands' | 'readModel' | 'settings' | 'feedback'> & { readonly repos: unknown };
-
-/** A heartbeat that takes longer than this answers null; its write may still land. */
-export const HEARTBEAT_WAIT_MS = 10_000;
-
-const STARTS: readonly string[] = [timerCommandIds.start, timerCommandIds.startFocus];
+export type TimerApp = Pick<AppMembers, 'platform' | 'commands' | 'readModel' | 'settings' | 'feedback'> & { readonly repos: unknown };
 
 function timerReposOf(repos: unknown): TimerRepos | null {
   const r = repos as Partial<TimerRepos> | null;
@@ -54,18 +49,6 @@ function deviceIdOf(app: TimerApp): string {
   }
 }
 
-/** A guard matches a running row of the same session and segment. */
-export function guardMatches(row: TimerRow | null, guard: { taskId: string; sessionStartedAt: string; segmentStartedAt: string | null }): boolean {
-  return row !== null && row.state === 'running' && row.taskId === guard.taskId
-    && row.sessionStartedAt === guard.sessionStartedAt && row.segmentStartedAt === guard.segmentStartedAt;
-}
-
-const within = <T,>(promise: Promise<T>, ms: number): Promise<T | null> =>
-  new Promise((resolve, reject) => {
-    const timer = setTimeout(() => resolve(null), ms);
-    promise.then((v) => { clearTimeout(timer); resolve(v); }, (e: unknown) => { clearTimeout(timer); reject(e as Error); });
-  });
-
 export type TimerService = ReturnType<typeof makeTimerService>;
 
 function makeTimerService(app: TimerApp) {
@@ -76,7 +59,6 @@ function makeTimerService(app: TimerApp) {
   const repos = timerReposOf(app.repos);
   let reloading: Promise<void> = Promise.resolve();
   let queue: Promise<unknown> = Promise.resolve();
-  let eventFailed = false;
 
   function reload(): Promise<void> {
     if (!repos) return reloading;
@@ -92,57 +74,7 @@ function makeTimerService(app: TimerApp) {
     return reloading;
   }
 
-  function idleNotCounted(seconds: number): void {
-    const min = Math.max(1, Math.round(seconds / 60));
-    app.feedback.toast({ tone: 'info', key: 'timer.idleNotCounted', params: { min, n: min } });
-  }
-
-  const told = () => app.readModel.committed({ entities: ['task', 'timer_state', 'time_entry'] });
-
-  async function runOne(commandId: string, args: TimerRunArgs, at: string): Promise<RunOutcome> {
-    const outcome = await app.commands.run(commandId, args, { at });
-    if (!outcome.ok) return outcome;
-    const c = outcome.result.consequences as Partial<TimerConsequences> | undefined;
-    if (c && !c.ignored) {
-      if (STARTS.includes(commandId) && args.taskId) {
-        const stopped = c.stopped?.taskId ?? null;
-        store.setState({ moved: stopped !== null && stopped !== args.taskId ? { from: stopped, to: args.taskId } : null, autoWip: c.autoWip ? args.taskId : null });
-      }
-      if ((c.idleDiscardedSeconds ?? 0) > 0) idleNotCounted(c.idleDiscardedSeconds ?? 0);
-      await told();
-    }
-    return outcome;
-  }
-
-  async function runNow(commandId: string, args: TimerRunArgs, at: string): Promise<RunOutcome> {
-    await reloading;
-    const row = store.getState().timer;
-    if (commandId === timerCommandIds.resume && row?.state === 'paused_idle' && (!args.taskId || args.taskId === row.taskId)) {
-      // The machine resumes only a plain pause: the time away is dropped first.
-      const pending = idlePendingSeconds(row, at);
-      const discard = await runOne(timerCommandIds.discardIdle, { taskId: row.taskId }, at);
-      if (!discard.ok) return discard;
-      if (pending > 0) idleNotCounted(pending);
-      await reload();
-    }
-    const outcome = await runOne(commandId, args, at);
-    await reload();
-    return outcome;
-  }
-
-  async function eventNow(event: TimerEvent, guard: Parameters<typeof guardMatches>[1] | undefined): Promise<RunOutcome | null> {
-    await reload();
-    if (guard && !guardMatches(store.getState().timer, guard)) return null;
-    const at = app.platform.clock.now().toISOString();
-    const running = app.commands.run(timerCommandIds.machineEvent, { event }, { at, noRetry: true, silent: eventFailed });
-    const outcome = event.type === 'heartbeat' ? await within(running, HEARTBEAT_WAIT_MS) : await running;
-    if (outcome) {
-      eventFailed = !outcome.ok;
-      if (outcome.ok) await told();
-    }
-    await reload();
-    return outcome;
-  }
+  const ctx: TimerRunContext = { app, store, reload, reloaded: () => reloading, eventFailed: false };
 
   function serial<T>(task: () => Promise<T>): Promise<T> {
     const next = queue.then(task, task);
@@ -160,10 +92,10 @@ function makeTimerService(app: TimerApp) {
     reload,
     run(commandId: string, args: TimerRunArgs): Promise<RunOutcome> {
       const at = app.platform.clock.now().toISOString();
-      return serial(() => runNow(commandId, args, at));
+      return serial(() => runTimerCommand(ctx, commandId, args, at));
     },
-    applyEvent(event: TimerEvent, guard?: Parameters<typeof guardMatches>[1]): Promise<RunOutcome | null> {
-      return serial(() => eventNow(event, guard));
+    applyEvent(event: TimerEvent, guard?: TimerGuardRecord): Promise<RunOutcome | null> {
+      return serial(() => applyTimerEvent(ctx, event, guard));
     },
     dispose() {
       unsubscribe();
