@@ -1,8 +1,10 @@
 // A window's feedback state: toasts, banners, section and window errors. It
 // holds state before any host attaches and replays it to the host that does.
-import { K } from '../core/k';
 import { createStateStore, type StateStore } from '../store/state-store';
 import type { Params } from './definitions';
+import { clearBanner, clearSection, setBanner, setSectionError, setWindowError } from './feedback-regions';
+import { replayToHost, type FeedbackCore } from './feedback-state';
+import { dismissToast, errorRecord, logGenericError, nextToastId, showToast, toastRecord } from './feedback-toasts';
 
 export type Tone = 'success' | 'info' | 'warning' | 'error';
 export interface FeedbackAction {
@@ -112,8 +114,6 @@ export interface Problem {
   readonly target?: string;
 }
 
-const MAX_TOASTS = 3;
-
 export interface FeedbackStore {
   readonly store: StateStore<FeedbackState>;
   toast(input: ToastInput): string;
@@ -136,80 +136,19 @@ export interface FeedbackOptions {
   readonly stack?: () => string | undefined;
 }
 
-function callerFrames(stack: string | undefined): string {
-  const frames = (stack ?? '').split('\n').slice(1).map((line) => line.trim().replace(/\?[^\s):]*/g, ''));
-  return frames.filter((f) => f !== '').slice(0, 3).join(' | ');
-}
-
 export function createFeedbackStore(options: FeedbackOptions = {}): FeedbackStore {
   const log = options.log ?? ((m: string) => console.error(m));
   const stack = options.stack ?? (() => new Error().stack);
   const store = createStateStore<FeedbackState>({ toasts: [], banners: [], sections: {}, windowError: null });
-  let counter = 0;
-  let host: FeedbackHost | null = null;
-  let queued: { text: string; politeness: 'polite' | 'assertive' }[] = [];
-
-  function show(record: ToastRecord): string {
-    const kept = store.getState().toasts.filter((t) => {
-      const gone = t.id === record.replaces || (record.group !== null && t.group === record.group);
-      if (gone) host?.dismiss(t.id);
-      return !gone;
-    });
-    const all = [...kept, record];
-    for (const dropped of all.slice(0, Math.max(0, all.length - MAX_TOASTS))) host?.dismiss(dropped.id);
-    store.setState({ toasts: all.slice(-MAX_TOASTS) });
-    host?.toast(record, () => dismiss(record.id));
-    return record.id;
-  }
-
-  function dismiss(id: string): void {
-    const toasts = store.getState().toasts;
-    if (!toasts.some((t) => t.id === id)) return;
-    store.setState({ toasts: toasts.filter((t) => t.id !== id) });
-    host?.dismiss(id);
-  }
-
-  const nextId = () => `toast-${++counter}`;
-
-  function toast(input: ToastInput): string {
-    const tone = input.tone ?? 'success';
-    const action = input.action ?? null;
-    const durationMs =
-      tone === 'error' || input.untilClosed === true ? null : input.durationMs ?? (action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs);
-    return show({
-      id: nextId(), tone, key: input.key, params: input.params ?? {}, action, durationMs, assertive: false,
-      group: input.group ?? null, replaces: input.replaces ?? null, details: input.details ?? null,
-      ...(input.icon === undefined ? {} : { icon: input.icon }),
-    });
-  }
-
-  function error(input: ErrorInput): string {
-    if (input.key === 'admin.err.generic') {
-      log(`[feedback] generic error toast; operation: ${input.group ?? 'unnamed'} ${callerFrames(stack())}`);
-    }
-    return show({
-      id: nextId(), tone: 'error', key: input.key, params: input.params ?? {},
-      action: input.retry ? { labelKey: 'common.retry', run: input.retry } : null,
-      durationMs: null, assertive: true, group: input.group ?? null, replaces: input.replaces ?? null,
-      details: input.details ?? null,
-    });
-  }
-
-  function banner(kind: string, message: BannerMessage): void {
-    const record: BannerRecord = { ...message, kind, params: message.params ?? {}, action: message.action ?? null };
-    store.setState({ banners: [...store.getState().banners.filter((b) => b.kind !== kind), record] });
-    host?.banner(record);
-  }
-
-  function clearBanner(kind: string): void {
-    store.setState({ banners: store.getState().banners.filter((b) => b.kind !== kind) });
-    host?.clearBanner(kind);
-  }
-
-  function sectionError(sectionId: string, retry: (() => void) | null, details: string | null): void {
-    const section: SectionError = { sectionId, titleKey: 'crash.section', bodyKey: 'crash.sectionBody', retry, details };
-    store.setState({ sections: { ...store.getState().sections, [sectionId]: section } });
-  }
+  const core: FeedbackCore = { store, host: null, queued: [], counter: 0 };
+  const dismiss = (id: string) => dismissToast(core, id);
+  const error = (input: ErrorInput): string => {
+    logGenericError(input, log, stack);
+    return showToast(core, errorRecord(nextToastId(core), input));
+  };
+  const banner = (kind: string, message: BannerMessage) => setBanner(core, kind, message);
+  const sectionError = (sectionId: string, retry: (() => void) | null, details: string | null) =>
+    setSectionError(core, sectionId, retry, details);
 
   function report(problem: Problem): string | null {
     const details = problem.details ?? null;
@@ -227,45 +166,36 @@ export function createFeedbackStore(options: FeedbackOptions = {}): FeedbackStor
         sectionError(problem.target ?? problem.key, problem.retry ?? null, details);
         return null;
       case 'window':
-        store.setState({ windowError: { titleKey: 'crash.title', bodyKey: 'crash.body', details } });
+        setWindowError(core, details);
         return null;
     }
   }
 
   return {
     store,
-    toast,
+    toast: (input) => showToast(core, toastRecord(nextToastId(core), input)),
     error,
     dismiss,
     banner,
-    clearBanner,
+    clearBanner: (kind) => clearBanner(core, kind),
     sectionError,
-    clearSection(sectionId) {
-      const { [sectionId]: _gone, ...rest } = store.getState().sections;
-      store.setState({ sections: rest });
-    },
-    windowError(details) {
-      store.setState({ windowError: { titleKey: 'crash.title', bodyKey: 'crash.body', details } });
-    },
+    clearSection: (sectionId) => clearSection(core, sectionId),
+    windowError: (details) => setWindowError(core, details),
     report,
     announce(text, politeness = 'polite') {
-      if (host) host.announce(text, politeness);
-      else queued.push({ text, politeness });
+      if (core.host) core.host.announce(text, politeness);
+      else core.queued.push({ text, politeness });
     },
     attach(next) {
-      host = next;
-      const state = store.getState();
-      for (const t of state.toasts) next.toast(t, () => dismiss(t.id));
-      for (const b of state.banners) next.banner(b);
-      for (const a of queued) next.announce(a.text, a.politeness);
-      queued = [];
+      core.host = next;
+      replayToHost(core, next, dismiss);
       return () => {
-        if (host === next) host = null;
+        if (core.host === next) core.host = null;
       };
     },
     dispose() {
-      host = null;
-      queued = [];
+      core.host = null;
+      core.queued = [];
     },
   };
 }

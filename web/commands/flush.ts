@@ -1,6 +1,7 @@
 // Flushing typed edits before quitting: each window writes its editors' kept
 // values ahead and checks them, and one window asks all others over the bus.
-import { K } from '../core/k';
+import { listenForFlushes, type FlushBrokerCore } from './flush-broker-core';
+import { flushAllWindows } from './flush-round';
 import { globalTimers, type FieldWrite, type SaveJournalEntry, type Timers } from './save-journal';
 import { valuesEqual } from './values-equal';
 
@@ -50,8 +51,6 @@ export interface FlushBroker {
   dispose(): void;
 }
 
-const RESEND_MS = 500;
-
 export function createFlushBroker(options: {
   bus: FlushBus;
   label: string;
@@ -59,95 +58,24 @@ export function createFlushBroker(options: {
   report: (error?: unknown) => void;
   timers?: Timers;
 }): FlushBroker {
-  const { bus, label, report } = options;
-  const timers = options.timers ?? globalTimers;
-  const flushers = new Set<Flusher>();
-  const answered = new Set<string>();
-  const collectors = new Map<string, (from: string, ok: boolean) => void>();
-  const cancels = new Set<() => void>();
-  let counter = 0;
-  let disposed = false;
-
-  async function runFlushers(): Promise<boolean> {
-    const results = await Promise.allSettled([...flushers].map((f) => Promise.resolve().then(f)));
-    return results.every((r) => r.status === 'fulfilled');
-  }
-
-  const unsubscribe = [
-    bus.on('app:flush-request', ({ request }) => {
-      if (answered.has(request)) return;
-      answered.add(request);
-      void runFlushers().then((ok) => {
-        if (!disposed) bus.emit('app:flush-ack', { request, label, ok });
-      });
-    }),
-    bus.on('app:flush-ack', ({ request, label: from, ok }) => collectors.get(request)?.(from, ok)),
-  ];
-
-  function all(): Promise<boolean> {
-    if (disposed) return Promise.resolve(false);
-    const request = `${bus.origin}:${++counter}`;
-    const awaited = new Set([label]);
-    let result = true;
-    let peersKnown = false;
-    let ownAnswered = false;
-    let resend: unknown = null;
-    return new Promise<boolean>((resolve) => {
-      let settled = false;
-      const settle = (value: boolean) => {
-        if (settled) return;
-        settled = true;
-        timers.clearTimeout(timeout);
-        if (resend !== null) timers.clearTimeout(resend);
-        collectors.delete(request);
-        cancels.delete(cancel);
-        resolve(value);
-      };
-      const cancel = () => settle(false);
-      cancels.add(cancel);
-      const timeout = timers.setTimeout(() => {
-        report(new Error('flush request timed out'));
-        settle(peersKnown && result && ownAnswered);
-      }, K.syncRequestTimeoutSec * 1000);
-      const collect = (from: string, ok: boolean) => {
-        if (!awaited.delete(from)) return;
-        if (from === label) ownAnswered = true;
-        result &&= ok;
-        if (awaited.size === 0) settle(result);
-      };
-      const emitAgain = () => {
-        if (settled) return;
-        bus.emit('app:flush-request', { request });
-        resend = timers.setTimeout(emitAgain, RESEND_MS);
-      };
-      options.peers().then(
-        (peers) => {
-          if (settled) return;
-          peersKnown = true;
-          for (const peer of peers) if (peer !== label) awaited.add(peer);
-          collectors.set(request, collect);
-          void runFlushers().then((ok) => collect(label, ok));
-          emitAgain();
-        },
-        (error: unknown) => {
-          report(error);
-          settle(false);
-        },
-      );
-    });
-  }
-
+  const core: FlushBrokerCore = {
+    bus: options.bus, label: options.label, peers: options.peers, report: options.report,
+    timers: options.timers ?? globalTimers,
+    flushers: new Set(), answered: new Set(), collectors: new Map(), cancels: new Set(),
+    counter: 0, disposed: false,
+  };
+  const unsubscribe = listenForFlushes(core);
   return {
     register(flusher) {
-      flushers.add(flusher);
-      return () => flushers.delete(flusher);
+      core.flushers.add(flusher);
+      return () => core.flushers.delete(flusher);
     },
-    all,
+    all: () => flushAllWindows(core),
     dispose() {
-      disposed = true;
-      for (const cancel of [...cancels]) cancel();
+      core.disposed = true;
+      for (const cancel of [...core.cancels]) cancel();
       for (const off of unsubscribe) off();
-      flushers.clear();
+      core.flushers.clear();
     },
   };
 }

@@ -1,8 +1,9 @@
 // The save journal: typed field values written ahead of their commit into the
 // host's failed-writes journal, removed once committed, retried on a back-off.
 import { z } from 'zod';
-import { K } from '../core/k';
 import { isValidId, type IdGenerator } from '../core/ids';
+import { sortedEntries, writeEntryAhead, type JournalSource } from './save-journal-entries';
+import { createRetryTimers } from './save-journal-retries';
 
 export const saveJournalEntrySchema = z.object({
   id: z.string().refine(isValidId),
@@ -51,10 +52,7 @@ export interface SaveJournal {
   dispose(): void;
 }
 
-/** Seconds before try `n` (from 0): 1, 2, 4 … capped. */
-export function retryDelaySec(n: number): number {
-  return Math.min(2 ** n, K.saveRetryMaxSec);
-}
+export { retryDelaySec } from './save-journal-retries';
 
 export function createSaveJournal(options: {
   platform: JournalPort;
@@ -66,85 +64,20 @@ export function createSaveJournal(options: {
   onSuperseded?: (id: string) => void;
 }): SaveJournal {
   const { platform, clock, sourceId, ids } = options;
-  const timers = options.timers ?? globalTimers;
-  const pending = new Map<string, unknown>();
-  let disposed = false;
-
-  function cancelRetry(id: string): void {
-    const handle = pending.get(id);
-    if (handle === undefined) return;
-    timers.clearTimeout(handle);
-    pending.delete(id);
-  }
-
-  /** This source's valid entries in the journal's own order. */
-  async function listed(): Promise<SaveJournalEntry[]> {
-    const mine: SaveJournalEntry[] = [];
-    for (const raw of await platform.list()) {
-      const parsed = saveJournalEntrySchema.safeParse(raw);
-      if (parsed.success && parsed.data.sourceId === sourceId) mine.push(parsed.data);
-    }
-    return mine;
-  }
-
-  async function entries(): Promise<SaveJournalEntry[]> {
-    const mine = await listed();
-    // Array sort is stable, so equal times keep the journal's order.
-    return mine.sort((a, b) => (a.attemptedAt < b.attemptedAt ? -1 : a.attemptedAt > b.attemptedAt ? 1 : 0));
-  }
-
-  function schedule(id: string, attempt: () => Promise<boolean>, n: number): void {
-    if (disposed) return;
-    cancelRetry(id);
-    const handle = timers.setTimeout(() => {
-      pending.delete(id);
-      const next = () => schedule(id, attempt, n + 1);
-      attempt().then((ok) => {
-        if (!ok) next();
-      }, next);
-    }, retryDelaySec(n) * 1000);
-    pending.set(id, handle);
-  }
-
+  const source: JournalSource = { platform, clock, sourceId, ids };
+  const retries = createRetryTimers(options.timers ?? globalTimers);
+  const entries = () => sortedEntries(source);
   return {
-    async writeAhead(write) {
-      const sameField = (old: SaveJournalEntry) =>
-        old.entity === write.entity && old.entityId === write.entityId && old.field === write.field;
-      // A journal may show only the newest entry of a field, hiding the older one once
-      // this entry is in: find it first. The append still comes before anything else fails.
-      const before = await listed().catch(() => [] as SaveJournalEntry[]);
-      const entry: SaveJournalEntry = {
-        id: ids.next('pc'),
-        sourceId,
-        entity: write.entity,
-        entityId: write.entityId,
-        field: write.field,
-        value: write.value,
-        attemptedAt: clock().toISOString(),
-      };
-      await platform.append(entry);
-      // One entry per field survives: older ones of this source are superseded.
-      const older = new Map<string, SaveJournalEntry>();
-      for (const old of [...before, ...(await listed())]) if (old.id !== entry.id && sameField(old)) older.set(old.id, old);
-      for (const id of older.keys()) {
-        cancelRetry(id);
-        await platform.remove(id);
-        options.onSuperseded?.(id);
-      }
-      return entry.id;
-    },
+    writeAhead: (write) => writeEntryAhead(source, write, { cancel: retries.cancel, superseded: options.onSuperseded }),
     async committed(id) {
-      cancelRetry(id);
+      retries.cancel(id);
       await platform.remove(id);
     },
     entries,
     count: async () => (await entries()).length,
-    scheduleRetry: (id, attempt) => schedule(id, attempt, 0),
-    cancelRetry,
-    retrying: () => [...pending.keys()],
-    dispose() {
-      disposed = true;
-      for (const id of [...pending.keys()]) cancelRetry(id);
-    },
+    scheduleRetry: retries.schedule,
+    cancelRetry: retries.cancel,
+    retrying: retries.ids,
+    dispose: retries.dispose,
   };
 }

@@ -5,11 +5,12 @@ import type { Task } from '../../core/records/records';
 import { completionPayload } from '../../core/recurrence/completion';
 import { indentTarget, moveInOutline, moveSibling, outdentTarget, type OutlineMove, type OutlineZone } from '../../core/tasks/outline';
 import { ancestorIdsOf, autoCompleteChangesOf, treeIndexOf } from '../../core/tasks/tree';
-import { liveRowOf, replaceById } from '../../core/tasks/tree-index';
+import { replaceById } from '../../core/tasks/tree-index';
 import { CommandRefusedError, emptyResult, type CommandResult } from '../definitions';
 import type { WriteOp } from '../store-shapes';
-import { listsOfTask, outlineNodes, rootIdOf, rootOrderOf, subtreeOf } from './placement';
-import { eventIds, eventOp, liveListOf, refuseMissingTask, sortedLiveLists, undoOf } from './shared';
+import { outlineMoveInverse, outlineMoveShape, outlineMoveWrites, moveUpdate } from './outline-move-ops';
+import { outlineNodes, rootOrderOf } from './placement';
+import { eventIds, eventOp, liveListOf, undoOf } from './shared';
 import type { StatusSnapshot } from './status';
 import { stopTimerFor } from './timer-stop';
 
@@ -23,8 +24,6 @@ export interface MovePlanned {
   inverse: WriteOp[];
 }
 
-const moveUpdate = (id: string, parentId: string | null, order: number) => ({ id, parentId, order });
-
 /** The writes, events and inverse of one outline move plan. */
 export function applyOutlineMove(
   snapshot: OutlineSnapshot,
@@ -36,103 +35,23 @@ export function applyOutlineMove(
   newRootLists?: readonly string[],
   alreadyWritten?: ReadonlySet<string>,
 ): MovePlanned {
-  const task = refuseMissingTask(snapshot.tasks, taskId);
-  const oldParent = task.parentId;
-  const newParent = plan.draggedParentId;
-  const becomesRoot = oldParent !== null && newParent === null;
-  const becomesSub = oldParent === null && newParent !== null;
-
-  const { childUpdates, rootUpdates } = splitUpdates(plan.updates);
-  if (becomesRoot) childUpdates.push(plan.updates.find((u) => u.id === taskId) ?? moveUpdate(taskId, null, 0));
-
-  const oldRootId = rootIdOf(snapshot.tasks, taskId);
-  const rootLists = becomesRoot ? [...(newRootLists ?? listsOfTask(snapshot, oldRootId))] : [];
-  const leftLists = becomesSub ? listsOfTask(snapshot, taskId) : [];
-
-  let home = task.listId;
-  const { byId } = treeIndexOf(snapshot.tasks);
-  if (newParent !== null) {
-    home = byId.get(rootIdOf(snapshot.tasks, newParent))?.listId ?? home;
-  } else if (becomesRoot && !rootLists.includes(home)) {
-    const ordered = sortedLiveLists(snapshot.lists).filter((l) => rootLists.includes(l.id));
-    home = ordered[0]?.id ?? rootLists[0] ?? home;
-  }
-  const rehomed = subtreeOf(snapshot.tasks, taskId).filter((t) => t.listId !== home);
-
-  const writes: WriteOp[] = [{ kind: 'task.move', updates: childUpdates }];
-  for (const l of leftLists) writes.push({ kind: 'membership.remove', taskId, listId: l });
-  if (becomesRoot) writes.push({ kind: 'task.setLists', taskId, listIds: rootLists });
-  for (const t of rehomed) writes.push({ kind: 'task.setHome', id: t.id, listId: home });
-  if (listId !== null && rootUpdates.length > 0) {
-    writes.push({ kind: 'task.reorderInList', listId, ids: rootUpdates.map((u) => u.id) });
-  }
-  if (becomesRoot) {
-    for (const l of rootLists) {
-      if (l === listId) continue;
-      const order = rootOrderOf(snapshot, l).filter((id) => id !== taskId);
-      const at = order.indexOf(oldRootId);
-      if (at < 0) continue;
-      order.splice(at + 1, 0, taskId);
-      writes.push({ kind: 'task.reorderInList', listId: l, ids: order });
-    }
-  }
-
-  const inverse: WriteOp[] = [];
-  if (becomesRoot) for (const l of rootLists) inverse.push({ kind: 'membership.remove', taskId, listId: l });
-  for (const t of rehomed) inverse.push({ kind: 'task.setHome', id: t.id, listId: t.listId });
-  const moved = new Map<string, { id: string; parentId: string | null; order: number }>();
-  for (const updates of [childUpdates, rootUpdates]) {
-    for (const u of updates) {
-      if (moved.has(u.id)) continue;
-      const old = liveRowOf(snapshot.tasks, u.id);
-      moved.set(u.id, moveUpdate(u.id, old?.parentId ?? null, old?.order ?? 0));
-    }
-  }
-  inverse.push({ kind: 'task.move', updates: [...moved.values()] });
-  const restored = new Set<string>();
-  if (becomesSub) {
-    inverse.push({ kind: 'task.setLists', taskId, listIds: leftLists });
-    for (const l of leftLists) {
-      inverse.push({ kind: 'task.reorderInList', listId: l, ids: rootOrderOf(snapshot, l) });
-      restored.add(l);
-    }
-  }
-  if (listId !== null && rootUpdates.length > 0 && !restored.has(listId)) {
-    inverse.push({ kind: 'task.reorderInList', listId, ids: rootOrderOf(snapshot, listId) });
-  }
+  const shape = outlineMoveShape(snapshot, taskId, plan, newRootLists);
+  const { task, newParent } = shape;
+  const writes = outlineMoveWrites(snapshot, shape, listId);
+  const inverse = outlineMoveInverse(snapshot, shape, listId);
 
   const events: WriteOp[] = [];
-  if (oldParent !== newParent) events.push(eventOp(ids, now, taskId, 'moved', { taskTitle: task.title, from: oldParent, to: newParent }));
+  if (task.parentId !== newParent) events.push(eventOp(ids, now, taskId, 'moved', { taskTitle: task.title, from: task.parentId, to: newParent }));
 
   const written = new Set<string>(alreadyWritten);
   for (const u of plan.updates) written.add(u.id);
-  for (const t of rehomed) written.add(t.id);
+  for (const t of shape.rehomed) written.add(t.id);
   const fix = statusFixUp(snapshot, task, newParent, now, ids, written);
   return {
     writes: [...writes, ...fix.writes],
     events: [...events, ...fix.events],
     inverse: [...inverse, ...fix.inverse],
   };
-}
-
-type Update = OutlineMove['updates'][number];
-
-/** The plan's updates under parents, and those of roots by order (a list's roots come in order already). */
-function splitUpdates(updates: readonly Update[]): { childUpdates: Update[]; rootUpdates: Update[] } {
-  const childUpdates: Update[] = [];
-  const rootUpdates: Update[] = [];
-  let ascending = true;
-  for (const u of updates) {
-    if (u.parentId !== null) {
-      childUpdates.push(u);
-      continue;
-    }
-    const last = rootUpdates[rootUpdates.length - 1];
-    if (last !== undefined && last.order > u.order) ascending = false;
-    rootUpdates.push(u);
-  }
-  if (!ascending) rootUpdates.sort((a, b) => a.order - b.order);
-  return { childUpdates, rootUpdates };
 }
 
 /** Auto-complete parents the move leaves or joins take their derived status in the same batch. */

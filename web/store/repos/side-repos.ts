@@ -1,10 +1,10 @@
 // Templates, smart lists, activity, versions and the device-only tables.
-import type { ActivityEvent, PendingCommit, ReminderLedgerEntry, RowShare, Share, SmartList, TaskVersion, Template, TimerState } from '../../core/records/records';
-import { pendingCommitSchema } from '../../core/records/records';
+import type { ActivityEvent, SmartList, TaskVersion, Template } from '../../core/records/records';
 import type { BindValue, Row } from '../executor';
-import { readEvent, readReminder, readRowShare, readShare, readSmartList, readTaskVersion, readTemplate, readTimer } from '../rows/readers';
-import { rowReader, type ReadOutcome } from '../rows/row-reader';
+import { readEvent, readSmartList, readTaskVersion, readTemplate } from '../rows/readers';
+import type { ReadOutcome } from '../rows/row-reader';
 import type { OpOf, WriteOp } from '../write/ops';
+import { timerRepo, localLocksRepo, reminderLedgerRepo, deviceMetaRepo, pendingCommitsRepo, sharesRepo } from './device-tables';
 import { groupByTask, inChunks, invalidAfterWrite, placeholders, TASK_SLICE, type RepoContext, type Removal } from './context';
 
 type Named = 'template' | 'smartList';
@@ -150,90 +150,13 @@ export function createVersionsRepo(ctx: RepoContext) {
   };
 }
 
-type LockType = 'list' | 'project';
-
 export function createDeviceRepos(ctx: RepoContext) {
-  const direct = (sql: string, params: BindValue[] = []) => ctx.executor.batch([{ sql, params }], 'atomic');
   return {
-    timer: {
-      async get(): Promise<TimerState | null> {
-        const rows = await ctx.select('SELECT * FROM timer_state ORDER BY task_id LIMIT 1');
-        return rows[0] ? ctx.read(readTimer(rows[0])) : null;
-      },
-      set: async (state: TimerState) => void (await ctx.command([{ kind: 'timer.set', state }])),
-      clear: async () => void (await ctx.command([{ kind: 'timer.clear' }])),
-      heartbeat: async (at: string) => void (await ctx.command([{ kind: 'timer.heartbeat', at }])),
-    },
-    locks: {
-      async list(): Promise<{ entityType: LockType; entityId: string }[]> {
-        const rows = await ctx.select('SELECT entity_type, entity_id FROM local_locks ORDER BY entity_type, entity_id');
-        return rows.map((r) => ({ entityType: r.entity_type as LockType, entityId: String(r.entity_id) }));
-      },
-      async isLocked(type: LockType, id: string): Promise<boolean> {
-        return (await ctx.select('SELECT 1 AS ok FROM local_locks WHERE entity_type = $1 AND entity_id = $2', [type, id])).length > 0;
-      },
-      set: async (type: LockType, id: string) =>
-        void (await direct(
-          'INSERT INTO local_locks (entity_type, entity_id) SELECT $1, $2 WHERE NOT EXISTS ' +
-            '(SELECT 1 FROM local_locks WHERE entity_type = $1 AND entity_id = $2)',
-          [type, id],
-        )),
-      clear: async (type: LockType, id: string) =>
-        void (await direct('DELETE FROM local_locks WHERE entity_type = $1 AND entity_id = $2', [type, id])),
-      clearAll: async () => void (await direct('DELETE FROM local_locks')),
-    },
-    reminders: {
-      async get(taskId: string): Promise<ReminderLedgerEntry | null> {
-        const rows = await ctx.select('SELECT * FROM reminder_ledger WHERE task_id = $1', [taskId]);
-        return rows[0] ? ctx.read(readReminder(rows[0])) : null;
-      },
-      async all(): Promise<ReminderLedgerEntry[]> {
-        return ctx.readAll((await ctx.select('SELECT * FROM reminder_ledger ORDER BY task_id')).map(readReminder));
-      },
-      upsert: async (entry: ReminderLedgerEntry) => void (await ctx.command([{ kind: 'reminder.upsert', entry }])),
-      remove: async (taskId: string) => void (await ctx.command([{ kind: 'reminder.remove', taskId }])),
-      async pruneDoneOrDeleted(): Promise<number> {
-        const result = await direct(
-          "DELETE FROM reminder_ledger WHERE task_id IN (SELECT id FROM tasks WHERE status = 'done' OR deleted_at IS NOT NULL)",
-        );
-        return result.results[0]?.rowsAffected ?? 0;
-      },
-    },
-    deviceMeta: {
-      async get(key: string): Promise<string | null> {
-        const rows = await ctx.select('SELECT value FROM device_meta WHERE key = $1', [key]);
-        return rows[0] ? String(rows[0].value) : null;
-      },
-      set: async (key: string, value: string) => void (await ctx.command([{ kind: 'deviceMeta.set', key, value }])),
-    },
-    pendingCommits: {
-      async list(): Promise<PendingCommit[]> {
-        const rows = await ctx.select('SELECT * FROM pending_commits ORDER BY commit_at, id');
-        return ctx.readAll(
-          rows.map((row) => {
-            const r = rowReader('pending_commits', row);
-            return r.finish(pendingCommitSchema, {
-              id: row.id, kind: row.kind, payload: r.json('payload'), commitAt: row.commit_at, createdAt: row.created_at, attempts: row.attempts,
-            });
-          }),
-        );
-      },
-      add: async (row: OpOf<'pendingCommit.insert'>['row']) => void (await ctx.command([{ kind: 'pendingCommit.insert', row }])),
-      remove: async (id: string) => void (await ctx.command([{ kind: 'pendingCommit.remove', id }])),
-      markAttempt: async (id: string) => void (await direct('UPDATE pending_commits SET attempts = attempts + 1 WHERE id = $1', [id])),
-      clear: async () => void (await direct('DELETE FROM pending_commits')),
-    },
-    shares: {
-      async list(): Promise<Share[]> {
-        return ctx.readAll((await ctx.select('SELECT * FROM shares ORDER BY title, id')).map(readShare));
-      },
-      async channelOf(entity: string, id: string): Promise<string | null> {
-        const rows = await ctx.select('SELECT share_id FROM row_shares WHERE entity = $1 AND id = $2', [entity, id]);
-        return rows[0] ? String(rows[0].share_id) : null;
-      },
-      async rowShares(): Promise<RowShare[]> {
-        return ctx.readAll((await ctx.select('SELECT * FROM row_shares ORDER BY entity, id')).map(readRowShare));
-      },
-    },
+    timer: timerRepo(ctx),
+    locks: localLocksRepo(ctx),
+    reminders: reminderLedgerRepo(ctx),
+    deviceMeta: deviceMetaRepo(ctx),
+    pendingCommits: pendingCommitsRepo(ctx),
+    shares: sharesRepo(ctx),
   };
 }

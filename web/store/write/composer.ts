@@ -2,6 +2,7 @@
 // in the call, order counters and the scope of what the call touched.
 import type { BindValue, SqlExecutor, Statement } from '../executor';
 import type { SqlDialect } from '../rows/dialect';
+import { noteRow, overlayRow, prefetchRows, type RowOverlay } from './row-overlay';
 
 export interface ApplyContext {
   /** The time of the write (ISO instant). */
@@ -54,9 +55,6 @@ export function params(): Params {
 
 export const ORIGIN_SELECT = '(SELECT origin FROM sync_ctl WHERE id = 1)';
 
-// Tables read without a tombstone column.
-const NO_LIFECYCLE = new Set(['task_versions', 'events']);
-
 export interface WriteComposer {
   readonly executor: SqlExecutor;
   readonly dialect: SqlDialect;
@@ -78,27 +76,13 @@ export interface WriteComposer {
 }
 
 export function createComposer(executor: SqlExecutor, dialect: SqlDialect, context: ApplyContext): WriteComposer {
-  const overlay = new Map<string, RowState>();
+  const overlay: RowOverlay = new Map();
   const counters = new Map<string, number>();
   const statements: ComposedStatement[] = [];
   // Thousands of ops repeat a handful of statement texts; keep one copy of each.
   const texts = new Map<string, string>();
   const scope: Scope = { entities: new Set(), listIds: new Set(), taskIds: new Set(), projectIds: new Set() };
-
-  const row = async (table: string, id: string, columns: readonly string[] = []): Promise<RowState | null> => {
-    const noted = overlay.get(`${table}:${id}`);
-    const missing = columns.filter((c) => !(noted && c in noted.values));
-    if (noted && (missing.length === 0 || !noted.exists)) return noted.exists ? noted : null;
-    const lifecycle = !NO_LIFECYCLE.has(table);
-    const select = [...(lifecycle ? ['"deleted_at"'] : ['1 AS "_"']), ...missing.map((c) => `"${c}"`)].join(', ');
-    const rows = await executor.select(`SELECT ${select} FROM ${table} WHERE id = $1`, [id]);
-    const found = rows[0];
-    if (!found && !noted) return null;
-    const values = { ...(found ?? {}), ...(noted?.values ?? {}) };
-    delete values._;
-    const live = noted ? noted.live : !lifecycle || found?.deleted_at === null;
-    return { exists: true, live, values };
-  };
+  const row = (table: string, id: string, columns: readonly string[] = []) => overlayRow(overlay, executor, table, id, columns);
 
   return {
     executor,
@@ -120,37 +104,11 @@ export function createComposer(executor: SqlExecutor, dialect: SqlDialect, conte
     async exists(table, id) {
       return (await row(table, id)) !== null;
     },
-    async prefetch(table, ids, columns = []) {
-      const wanted = [...new Set(ids)].filter((id) => !overlay.has(`${table}:${id}`));
-      if (wanted.length === 0 || NO_LIFECYCLE.has(table)) return;
-      const picked = columns.filter((col) => col !== 'deleted_at' && col !== 'id');
-      const rows = await executor.select(
-        `SELECT ${['id', 'deleted_at', ...picked].map((col) => `"${col}"`).join(', ')} FROM ${table} WHERE id IN (${dialect.jsonTextValues('$1')})`,
-        [JSON.stringify(wanted)],
-      );
-      const found = new Map(rows.map((r) => [String(r.id), r]));
-      for (const id of wanted) {
-        const hit = found.get(id);
-        const deletedAt = hit?.deleted_at ?? null;
-        const values: Record<string, unknown> = { deleted_at: deletedAt };
-        for (const col of picked) values[col] = hit?.[col];
-        overlay.set(`${table}:${id}`, hit
-          ? { exists: true, live: deletedAt === null, values }
-          : { exists: false, live: false, values: {} });
-      }
-    },
+    prefetch: (table, ids, columns) => prefetchRows(overlay, executor, dialect, table, ids, columns),
     async live(table, id) {
       return (await row(table, id))?.live ?? false;
     },
-    note(table, id, state) {
-      const key = `${table}:${id}`;
-      const old = overlay.get(key);
-      overlay.set(key, {
-        exists: state.exists ?? old?.exists ?? true,
-        live: state.live ?? old?.live ?? true,
-        values: { ...(old?.values ?? {}), ...(state.values ?? {}) },
-      });
-    },
+    note: (table, id, state) => noteRow(overlay, table, id, state),
     async nextOrder(key, seed) {
       const next = counters.has(key) ? (counters.get(key) as number) : await seed();
       counters.set(key, next + 1);

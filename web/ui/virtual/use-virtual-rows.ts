@@ -7,6 +7,7 @@ import { createHeightCaches, environmentKey, rowHeightsOf } from './row-heights'
 import { readMetrics, rowGapOf, type Metrics } from './scroller-metrics';
 import { useRowMeasure } from './use-row-measure';
 import { useScrollerWatch } from './use-scroller-watch';
+import { windowViewOf } from './window-view';
 import {
   buildOffsets, computeWindow, sameSegments, setPositions, type Segment, type Spacer, type WindowResult,
 } from './virtual-window';
@@ -127,20 +128,5 @@ export function useVirtualRows(count: number, options: VirtualRowsOptions): Virt
     update();
   }, [scrollRef, originRef, count, offsets, heightOf, update]);
 
-  return {
-    windowed,
-    segments: current.segments,
-    spacers: current.spacers,
-    setsize: positions ? positions.setsize : count,
-    posinset: (i) => (positions ? positions.posinset[i] ?? 0 : i + 1),
-    setsizeOf: (i) => (positions ? positions.setsizeOf[i] ?? 0 : count),
-    ariaOf: (i) => {
-      const pos = positions?.posinset[i] ?? 0;
-      return positions && pos > 0 ? { 'aria-setsize': positions.setsizeOf[i], 'aria-posinset': pos } : undefined;
-    },
-    offsetOf: (i) => offsets[Math.max(0, Math.min(count, i))],
-    heightOf,
-    measure,
-    scrollToIndex,
-  };
+  return windowViewOf(count, current, positions, offsets, { windowed, heightOf, measure, scrollToIndex });
 }
