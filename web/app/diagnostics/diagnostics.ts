@@ -2,31 +2,15 @@
 // server facts for self-hosted sources, and copying or mailing a report.
 // Every operation reports its own failure and answers false; none throws.
 import { technicalDetails } from './api-error';
-import type { BuildConfig } from '../build/build-config';
-import type { SourceKind } from '../build/build-info';
-import { crashDetails, crashReport, type CrashDetails, type RenderInfo, type ReportFacts } from './crash-report';
+import { crashDetails, crashReport, type CrashDetails, type RenderInfo } from './crash-report';
 import { copyReport, emailReport, type DeliveryContext } from './report-delivery';
 import { fetchServerFacts, parseServerFacts } from './server-facts';
-import { supportAddress, validAddress, type FetchFn, type ServerFacts } from './support';
-import { logUncaught, sanitizeError, type ErrorLogger } from './uncaught';
+import { supportAddress, validAddress, type ServerFacts } from './support';
+import { logUncaught, sanitizeError } from './uncaught';
 import { createUnhandledWatch } from './unhandled-watch';
+import type { DiagnosticsHost } from './diagnostics-host';
 
-/** What diagnostics reads from the app object, each time it is used. */
-export type DiagnosticsHost = {
-  readonly source: { readonly kind: SourceKind; readonly id: string };
-  /** The server's address from the stored list of data sources, when known. */
-  readonly sourceUrl?: (id: string) => string | null;
-  readonly facts: () => Omit<ReportFacts, 'now' | 'serverVersion' | 'sourceKind'>;
-  readonly clock: { now(): Date };
-  readonly fetch: FetchFn;
-  readonly clipboard: { writeText(text: string): Promise<{ ok: boolean }> };
-  readonly opener: { openExternal(url: string): Promise<unknown> };
-  readonly config: Pick<BuildConfig, 'SUPPORT_EMAIL'>;
-  readonly toastCopied: () => void;
-  /** Raises the generic error feedback. */
-  readonly raiseError: () => void;
-  readonly logger?: ErrorLogger;
-};
+export type { DiagnosticsHost } from './diagnostics-host';
 
 export { parseServerFacts } from './server-facts';
 

@@ -1,7 +1,7 @@
 // Hands a diagnostic report to the user's clipboard or mail program.
 // Each answers false after reporting its own failure; none throws.
 import { buildInfo } from '../build/build-info';
-import type { DiagnosticsHost } from './diagnostics';
+import type { DiagnosticsHost } from './diagnostics-host';
 import { crashMailLink, supportAddress, validAddress, type ServerFacts } from './support';
 
 export type DeliveryContext = {

@@ -3,7 +3,7 @@
 import type { HotkeyRegistration } from '../../commands/keyboard/capture-chord';
 import type { GlobalShortcuts } from '../bridge/global-shortcuts';
 import { endFocusWait, setHotkeyState, type HotkeyRun } from './hotkey-run';
-import type { HotkeyServiceDeps } from './hotkey-service';
+import type { HotkeyServiceDeps } from './hotkey-service-types';
 
 const messageOf = (error: unknown) => (error instanceof Error && error.message ? error.message : 'registration failed');
 

@@ -1,6 +1,6 @@
 // The capture hotkey's per-run state: the current registration, its
 // listeners and the one queue that keeps registrations in order.
-import type { HotkeyState } from './hotkey-service';
+import type { HotkeyState } from './hotkey-service-types';
 
 export type HotkeyRun = {
   state: HotkeyState;

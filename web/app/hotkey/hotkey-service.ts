@@ -1,33 +1,12 @@
 // The capture hotkey in the main window: registers the stored chord at start
 // and on change, tells the user once per run when another program holds it,
 // and opens capture on a press.
-import { isValidChord, type HotkeyRegistration } from '../../commands/keyboard/capture-chord';
-import type { GlobalShortcuts } from '../bridge/global-shortcuts';
+import { isValidChord } from '../../commands/keyboard/capture-chord';
 import { applyRegistration, registerChord } from './hotkey-registration';
 import { createHotkeyRun, endFocusWait, serialHotkeyJob, setHotkeyState } from './hotkey-run';
+import type { HotkeyChange, HotkeyServiceDeps, HotkeyState } from './hotkey-service-types';
 
-export type HotkeyState = {
-  readonly status: 'pending' | 'unavailable' | 'ok' | 'conflict';
-  readonly binding: string;
-  readonly reason?: string;
-};
-
-export type HotkeyChange = HotkeyRegistration | { readonly status: 'invalid' };
-
-export type HotkeyServiceDeps = {
-  readonly hotkey: GlobalShortcuts | null;
-  readonly available: boolean;
-  readonly binding: () => string;
-  readonly persist: (chord: string) => boolean | Promise<boolean>;
-  readonly mainVisible: () => boolean | Promise<boolean>;
-  readonly onWindowFocus: (callback: () => void) => () => void;
-  readonly openInApp: () => void;
-  readonly showCaptureWindow: () => Promise<'main' | 'capture'>;
-  readonly surface: { banner(chord: string): void; toast(chord: string): void; clear(): void };
-  readonly publish: (status: { binding: string; status: string; reason?: string }) => void;
-  readonly report: (message: string, error?: unknown) => void;
-  readonly fail: (group: string) => void;
-};
+export type { HotkeyChange, HotkeyServiceDeps, HotkeyState } from './hotkey-service-types';
 
 export type HotkeyService = {
   start(): Promise<void>;

@@ -3,46 +3,17 @@
 // login in step with its preference.
 import type { FlushBroker } from '../../commands/flush';
 import { isViewOnly } from '../../core/errors';
-import type { CommandFamily } from '../../commands/definitions';
 import { ensureFamily } from '../../commands/runtime-of';
-import type { SaveJournalEntry } from '../../commands/save-journal';
 import { TASK_EDIT_COMMANDS } from '../../commands/task-edit';
 import { TASK_COMMANDS } from '../../commands/families/task-family';
-import type { DeviceStorage } from '../../store/device-storage';
 import { createStateStore } from '../../store/state-store';
-import type { DesktopLifecycle } from '../bridge/lifecycle';
 import { createQuitMachine, type QuitDialogRecord } from './quit-machine';
+import type { Feedback, QuitApp } from './quit-app';
 import { closeWindow, type CloseContext } from './window-close';
 
 export { CLOSE_NOTICE_KEY } from './window-close';
 
-type Feedback = {
-  toast(input: { tone?: 'info'; key: string; params?: Record<string, string | number> }): string;
-  error(input: { key: string; params?: Record<string, string | number>; group?: string | null; retry?: () => void }): string;
-};
-
-/** What the coordinator reads of the main window's app object. */
-export type QuitApp = {
-  readonly platform: {
-    readonly lifecycle: Pick<DesktopLifecycle, 'onQuitRequested' | 'onCloseRequested' | 'quitWindows' | 'finishQuit' | 'cancelQuit' | 'setAutostart' | 'windowLabel'>;
-    readonly windows: { focus(label: string): Promise<void> };
-    readonly journal: { count(): Promise<number> };
-    readonly storage: Pick<DeviceStorage, 'read' | 'write'>;
-    readonly invoke: (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
-  };
-  readonly settings: {
-    get(): Readonly<Record<string, unknown>>;
-    readonly prefs: { subscribe(listener: (prefs: unknown, changed: readonly string[]) => void): () => void };
-  };
-  readonly feedback: Feedback;
-  readonly commands: {
-    readonly journal: { entries(): Promise<readonly SaveJournalEntry[]> };
-    has(id: string): boolean;
-    register(family: CommandFamily): void;
-    run(id: string, args: unknown, opts?: { silent?: boolean }): Promise<unknown>;
-  };
-  readonly data: { load(): Promise<unknown>; snapshot(): { readonly tasks: readonly { id: string; title: string }[] } };
-};
+export type { QuitApp } from './quit-app';
 
 export type QuitStoreState = { readonly dialog: QuitDialogRecord | null; readonly busy: boolean; readonly error: boolean };
 

@@ -1,26 +1,11 @@
 // One quit at a time: flush every window, count what would be left behind,
 // ask when something is, then have the host end the process.
 import { countUpQuit, createQuitRun, finishQuitRun, runQuitJob } from './quit-steps';
+import type { QuitOperations } from './quit-machine-types';
 
 export { dialogRecordOf } from './quit-steps';
 
-export type QuitCounts = { readonly pending: number; readonly failed: number; readonly idleMinutes: number };
-export type QuitDialogRecord = QuitCounts & { readonly first: 'sync.now' | 'common.retry' | null };
-
-export type QuitOperations = {
-  /** Flushes every window; false when one could not. */
-  prepare(): Promise<boolean>;
-  counts(): Promise<unknown>;
-  showMain(): Promise<void>;
-  dialog(record: QuitDialogRecord | null): void;
-  sync(): Promise<boolean>;
-  retry(): Promise<boolean>;
-  bankTimer(): Promise<boolean>;
-  flush(): Promise<boolean>;
-  exit(): Promise<void>;
-  onBusy(busy: boolean): void;
-  report(error: unknown): void;
-};
+export type { QuitCounts, QuitDialogRecord, QuitOperations } from './quit-machine-types';
 
 export function createQuitMachine(ops: QuitOperations) {
   const run = createQuitRun();

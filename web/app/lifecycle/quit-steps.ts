@@ -1,7 +1,7 @@
 // The steps of one quit over a plain state record: run one job at a time,
 // count what would be left behind, and end the process.
 import { z } from 'zod';
-import type { QuitCounts, QuitDialogRecord, QuitOperations } from './quit-machine';
+import type { QuitCounts, QuitDialogRecord, QuitOperations } from './quit-machine-types';
 
 const count = z.number().int().nonnegative();
 const countsSchema = z.object({ pending: count, failed: count, idleMinutes: count });

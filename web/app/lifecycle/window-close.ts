@@ -2,7 +2,7 @@
 // window's unsaved writes are flushed, telling the user what could not be saved.
 import { z } from 'zod';
 import type { FlushBroker } from '../../commands/flush';
-import type { QuitApp } from './quit-coordinator';
+import type { QuitApp } from './quit-app';
 
 export const CLOSE_NOTICE_KEY = 'nivora.device.closeNotice';
 

@@ -1,7 +1,7 @@
 // One round of the reminder poll: withdraw what no longer holds, plan against
 // the ledger, write it and hand on what is due. A stale round stops early.
 import { planReminders, reminderFireSignature, type ReminderPrefs, type ReminderTask } from './reminder-plan';
-import type { ReminderPollDeps } from './reminder-poll';
+import type { ReminderPollDeps } from './reminder-poll-types';
 
 /** What a round handed out, by task, to withdraw it once it no longer holds. */
 export type HandedOut = Map<string, { signature: string; locked: boolean }>;

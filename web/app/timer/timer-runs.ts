@@ -6,7 +6,7 @@ import type { TimerEvent, TimerRow } from '../../core/timer/timer-machine';
 import { idlePendingSeconds } from '../../core/time-tracking';
 import type { StateStore } from '../../store/state-store';
 import { timerCommandIds } from './timer-commands';
-import type { TimerApp, TimerRunArgs, TimerStoreState } from './timer-service';
+import type { TimerApp, TimerRunArgs, TimerStoreState } from './timer-service-types';
 
 /** A heartbeat that takes longer than this answers null; its write may still land. */
 export const HEARTBEAT_WAIT_MS = 10_000;

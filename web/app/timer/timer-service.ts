@@ -6,34 +6,20 @@ import { createStateStore } from '../../store/state-store';
 import type { AppMembers } from '../members/app-members';
 import { ensureDeviceId } from '../boot/boot-steps';
 import { openChosenWindow, openerOf } from '../windows/window-openers';
-import { timerCommandIds, timerCommandTable, type TimerEntryTotal } from './timer-commands';
+import { timerCommandIds, timerCommandTable } from './timer-commands';
 import { applyTimerEvent, runTimerCommand, type TimerGuardRecord, type TimerRunContext } from './timer-runs';
+import type { TimerApp, TimerRunArgs, TimerStoreState } from './timer-service-types';
 
 export { timerCommandIds, sessionMinutes, type TimerEntryTotal } from './timer-commands';
 export { focusLengthDefault, idleAfterDefault, settingInRange, type SettingRange } from '../../core/timer/focus-settings';
 export { guardMatches, HEARTBEAT_WAIT_MS } from './timer-runs';
+export type { TimerApp, TimerRunArgs, TimerStoreState } from './timer-service-types';
 export { createTimerBridge, guardOf, type TimerBridge, type TimerBridgeDeps, type TimerGuard } from './timer-bridge';
-
-export type TimerStoreState = {
-  readonly timer: TimerRow | null;
-  readonly entries: readonly TimerEntryTotal[];
-  readonly deviceId: string;
-  readonly loaded: boolean;
-  readonly moved: { readonly from: string; readonly to: string } | null;
-  readonly autoWip: string | null;
-};
-
-export type TimerRunArgs = {
-  readonly taskId?: string; readonly surface?: string; readonly cause?: string;
-  readonly focusLengthMin?: number | null; readonly totalSeconds?: number;
-};
 
 type TimerRepos = {
   readonly timer: { get(): Promise<TimerRow | null> };
   readonly timeEntries: { totals(): Promise<Record<string, number>> };
 };
-
-export type TimerApp = Pick<AppMembers, 'platform' | 'commands' | 'readModel' | 'settings' | 'feedback'> & { readonly repos: unknown };
 
 function timerReposOf(repos: unknown): TimerRepos | null {
   const r = repos as Partial<TimerRepos> | null;
