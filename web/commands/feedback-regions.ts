@@ -1,7 +1,7 @@
 // Banners, section errors and the window error: the feedback that stays in
 // place until its condition clears.
 import type { FeedbackCore } from './feedback-state';
-import type { BannerMessage, BannerRecord, SectionError } from './feedback-store';
+import type { BannerMessage, BannerRecord, SectionError } from './feedback-types';
 
 export function setBanner(core: FeedbackCore, kind: string, message: BannerMessage): void {
   const record: BannerRecord = { ...message, kind, params: message.params ?? {}, action: message.action ?? null };

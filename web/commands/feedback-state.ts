@@ -1,7 +1,7 @@
 // The feedback store's private record: its state, the attached host and the
 // announcements waiting for one. Each feedback part works on this record.
 import type { StateStore } from '../store/state-store';
-import type { FeedbackHost, FeedbackState } from './feedback-store';
+import type { FeedbackHost, FeedbackState } from './feedback-types';
 
 export interface FeedbackCore {
   readonly store: StateStore<FeedbackState>;

@@ -2,7 +2,7 @@
 // dismissing it from the state and the host together.
 import { K } from '../core/k';
 import type { FeedbackCore } from './feedback-state';
-import type { ErrorInput, ToastInput, ToastRecord } from './feedback-store';
+import type { ErrorInput, ToastInput, ToastRecord } from './feedback-types';
 
 const MAX_TOASTS = 3;
 

@@ -1,7 +1,7 @@
 // The flush broker's private record, and the answer this window gives to a
 // flush request from any window (itself included), once per request.
 import type { Timers } from './save-journal';
-import type { Flusher, FlushBus } from './flush';
+import type { Flusher, FlushBus } from './flush-types';
 
 export interface FlushBrokerCore {
   readonly bus: FlushBus;

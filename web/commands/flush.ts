@@ -4,8 +4,8 @@ import { listenForFlushes, type FlushBrokerCore } from './flush-broker-core';
 import { flushAllWindows } from './flush-round';
 import { globalTimers, type FieldWrite, type SaveJournalEntry, type Timers } from './save-journal';
 import { valuesEqual } from './values-equal';
-
-export type Flusher = () => Promise<void>;
+import type { Flusher, FlushBus } from './flush-types';
+export type { Flusher, FlushBus } from './flush-types';
 
 export function flushKeptEdits(options: {
   taskId: string;
@@ -31,18 +31,6 @@ export function flushKeptEdits(options: {
       if (!entry || !valuesEqual(entry.value, value)) throw new Error('editor value has no durable journal acknowledgement');
     }
   };
-}
-
-type FlushRequest = { request: string };
-type FlushAck = { request: string; label: string; ok: boolean };
-
-/** The cross-window bus as the broker uses it. */
-export interface FlushBus {
-  readonly origin: string;
-  emit(event: 'app:flush-request', payload: FlushRequest): void;
-  emit(event: 'app:flush-ack', payload: FlushAck): void;
-  on(event: 'app:flush-request', handler: (payload: FlushRequest) => void): () => void;
-  on(event: 'app:flush-ack', handler: (payload: FlushAck) => void): () => void;
 }
 
 export interface FlushBroker {

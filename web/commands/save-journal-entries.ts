@@ -1,7 +1,7 @@
 // Reading this source's journal entries, and writing one ahead so that only
 // the newest entry of each field survives.
 import type { IdGenerator } from '../core/ids';
-import { saveJournalEntrySchema, type FieldWrite, type JournalPort, type SaveJournalEntry } from './save-journal';
+import { saveJournalEntrySchema, type FieldWrite, type JournalPort, type SaveJournalEntry } from './save-journal-types';
 
 export interface JournalSource {
   readonly platform: JournalPort;

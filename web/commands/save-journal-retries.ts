@@ -1,7 +1,7 @@
 // Retries of journaled writes: one timer per entry, on a doubling back-off,
 // cancelled when the entry is committed, superseded or the journal ends.
 import { K } from '../core/k';
-import type { Timers } from './save-journal';
+import type { Timers } from './save-journal-types';
 
 /** Seconds before try `n` (from 0): 1, 2, 4 … capped. */
 export function retryDelaySec(n: number): number {

@@ -1,40 +1,10 @@
 // The save journal: typed field values written ahead of their commit into the
 // host's failed-writes journal, removed once committed, retried on a back-off.
-import { z } from 'zod';
-import { isValidId, type IdGenerator } from '../core/ids';
+import type { IdGenerator } from '../core/ids';
 import { sortedEntries, writeEntryAhead, type JournalSource } from './save-journal-entries';
 import { createRetryTimers } from './save-journal-retries';
-
-export const saveJournalEntrySchema = z.object({
-  id: z.string().refine(isValidId),
-  sourceId: z.string().min(1),
-  entity: z.string().min(1),
-  entityId: z.string().refine(isValidId),
-  field: z.string().min(1),
-  value: z.unknown(),
-  attemptedAt: z.string().datetime({ offset: true }),
-});
-export type SaveJournalEntry = z.infer<typeof saveJournalEntrySchema>;
-
-/** The platform's journal: the host's "failed-writes.jsonl" on the desktop. */
-export interface JournalPort {
-  append(entry: SaveJournalEntry): Promise<void>;
-  list(): Promise<unknown[]>;
-  remove(id: string): Promise<void>;
-  count(): Promise<number>;
-}
-
-export interface FieldWrite {
-  readonly entity: string;
-  readonly entityId: string;
-  readonly field: string;
-  readonly value: unknown;
-}
-
-export interface Timers {
-  setTimeout(run: () => void, ms: number): unknown;
-  clearTimeout(handle: unknown): void;
-}
+import type { FieldWrite, JournalPort, SaveJournalEntry, Timers } from './save-journal-types';
+export { saveJournalEntrySchema, type FieldWrite, type JournalPort, type SaveJournalEntry, type Timers } from './save-journal-types';
 
 export const globalTimers: Timers = {
   setTimeout: (run, ms) => setTimeout(run, ms),

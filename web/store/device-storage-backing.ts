@@ -1,6 +1,6 @@
 // The device storage's private record: the session copies, the one lazy look
 // at the web view's storage, and the single report when it is unavailable.
-import { STORAGE_KEY, type WebStorage } from './device-storage';
+import { STORAGE_KEY, type WebStorage } from './device-storage-keys';
 
 export interface StorageBacking {
   readonly session: Map<string, string>;

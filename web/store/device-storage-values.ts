@@ -2,7 +2,7 @@
 // the way in, and a session copy kept whenever the real write fails.
 import type { ZodType, ZodTypeDef } from 'zod';
 import { validStorageKey, type StorageBacking } from './device-storage-backing';
-import type { WriteResult } from './device-storage';
+import type { WriteResult } from './device-storage-keys';
 
 function isQuotaError(error: unknown): boolean {
   const name = error instanceof Error || (typeof error === 'object' && error !== null && 'name' in error)

@@ -3,11 +3,8 @@
 import type { ZodType, ZodTypeDef } from 'zod';
 import { createStorageBacking } from './device-storage-backing';
 import { readDeviceValue, writeDeviceValue } from './device-storage-values';
-
-export const STORAGE_KEY = /^nivora\.[A-Za-z][A-Za-z0-9_]*\.\S+$/;
-
-export type WriteFailure = 'invalid-key' | 'unserializable' | 'unavailable' | 'quota';
-export type WriteResult = { readonly ok: true } | { readonly ok: false; readonly reason: WriteFailure };
+import { STORAGE_KEY, type WebStorage, type WriteResult } from './device-storage-keys';
+export { STORAGE_KEY, type WebStorage, type WriteFailure, type WriteResult } from './device-storage-keys';
 
 export type DeviceStorage = {
   read<T>(key: string, schema: ZodType<T, ZodTypeDef, unknown>, fallback: T): T;
@@ -16,9 +13,6 @@ export type DeviceStorage = {
   keys(prefix: string): string[];
   readonly persistent: boolean;
 };
-
-/** The part of the Web Storage interface used here. */
-export type WebStorage = Pick<Storage, 'getItem' | 'setItem' | 'removeItem' | 'key' | 'length'>;
 
 export function createDeviceStorage(
   getStorage: () => WebStorage | null | undefined,

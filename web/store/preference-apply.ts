@@ -7,7 +7,7 @@ import {
   isPreferenceKey, prefStorageKey, preferenceKeys,
   type PreferenceKey, type PreferenceRule, type Prefs,
 } from './preference-rules';
-import type { PreferenceListener, PreferenceState, PreferenceWriteResult, WriteOptions } from './preference-store';
+import type { PreferenceListener, PreferenceState, PreferenceWriteResult, WriteOptions } from './preference-types';
 
 export interface PreferenceCore {
   readonly storage: DeviceStorage;

@@ -8,14 +8,8 @@ import {
   prefStorageKey, preferenceKeys, resettablePreferenceKeys,
   type PreferenceKey, type PreferenceRule, type Prefs,
 } from './preference-rules';
-
-export type PreferenceWriteResult =
-  | { readonly ok: true; readonly keys: readonly PreferenceKey[]; readonly persisted: boolean }
-  | { readonly ok: false; readonly key: string; readonly reason: 'unknown-key' | 'invalid' };
-
-export type PreferenceListener = (prefs: Prefs, keys: readonly PreferenceKey[], origin: 'local' | 'remote') => void;
-export type PreferenceState = { readonly prefs: Prefs; readonly reapplying: boolean };
-export type WriteOptions = { readonly durable?: boolean };
+import type { PreferenceListener, PreferenceState, PreferenceWriteResult, WriteOptions } from './preference-types';
+export type { PreferenceListener, PreferenceState, PreferenceWriteResult, WriteOptions } from './preference-types';
 
 type Options = {
   readonly storage: DeviceStorage;

@@ -1,7 +1,7 @@
 // One keydown through the dispatcher's order: always-keys, the Escape chain,
 // a pending "G" sequence, then the first eligible shortcut.
 import { K } from '../../core/k';
-import type { DispatcherOptions, EscapeHandlers, ShortcutHandler } from './dispatcher';
+import type { DispatcherOptions, EscapeHandlers, ShortcutHandler } from './dispatcher-types';
 import { isBareModifier, isComposingKey, isTextField } from './key-target';
 import type { GoView, Binding, Trigger, TriggerArg } from './shortcut-table';
 

@@ -3,6 +3,8 @@
 import type { BindValue, SqlExecutor, Statement } from '../executor';
 import type { SqlDialect } from '../rows/dialect';
 import { noteRow, overlayRow, prefetchRows, type RowOverlay } from './row-overlay';
+import type { RowState } from './row-state';
+export type { RowState } from './row-state';
 
 export interface ApplyContext {
   /** The time of the write (ISO instant). */
@@ -20,12 +22,6 @@ export interface ComposedStatement extends Statement {
   onMiss?: Error | (() => Error);
   /** A collector: the SELECTed ids are the rows a following statement tombstones. */
   collect?: string;
-}
-
-export interface RowState {
-  exists: boolean;
-  live: boolean;
-  values: Record<string, unknown>;
 }
 
 export interface Scope {

@@ -2,7 +2,7 @@
 // what the database holds, read on demand or in one query ahead.
 import type { SqlExecutor } from '../executor';
 import type { SqlDialect } from '../rows/dialect';
-import type { RowState } from './composer';
+import type { RowState } from './row-state';
 
 // Tables read without a tombstone column.
 const NO_LIFECYCLE = new Set(['task_versions', 'events']);

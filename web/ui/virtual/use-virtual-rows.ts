@@ -9,8 +9,10 @@ import { useRowMeasure } from './use-row-measure';
 import { useScrollerWatch } from './use-scroller-watch';
 import { windowViewOf } from './window-view';
 import {
-  buildOffsets, computeWindow, sameSegments, setPositions, type Segment, type Spacer, type WindowResult,
+  buildOffsets, computeWindow, sameSegments, setPositions, type WindowResult,
 } from './virtual-window';
+import type { VirtualWindow } from './virtual-rows-types';
+export type { RowAria, VirtualWindow } from './virtual-rows-types';
 
 export type VirtualRowsOptions = {
   readonly kindOf: (index: number) => string;
@@ -26,22 +28,6 @@ export type VirtualRowsOptions = {
   readonly section?: boolean;
   /** Runs a callback on the next animation frame and returns its cancel; tests pass their own. */
   readonly requestFrame?: (callback: () => void) => () => void;
-};
-
-export type RowAria = { readonly 'aria-setsize': number; readonly 'aria-posinset': number };
-
-export type VirtualWindow = {
-  readonly windowed: boolean;
-  readonly segments: readonly Segment[];
-  readonly spacers: readonly Spacer[];
-  readonly setsize: number;
-  readonly posinset: (index: number) => number;
-  readonly setsizeOf: (index: number) => number;
-  readonly ariaOf: (index: number) => RowAria | undefined;
-  readonly offsetOf: (index: number) => number;
-  readonly heightOf: (index: number) => number;
-  readonly measure: (index: number, element: HTMLElement | null) => void;
-  readonly scrollToIndex: (index: number) => void;
 };
 
 /** The inline style of a spacer standing for rows that are not rendered. */

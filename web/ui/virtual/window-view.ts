@@ -1,6 +1,6 @@
 // The virtual window a list renders from: its rows, spacers, offsets and the
 // set positions assistive technology reads, built from the hook's values.
-import type { VirtualWindow } from './use-virtual-rows';
+import type { VirtualWindow } from './virtual-rows-types';
 import type { setPositions, WindowResult } from './virtual-window';
 
 type Positions = ReturnType<typeof setPositions> | null;
