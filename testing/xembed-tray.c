@@ -9,6 +9,16 @@
 
 enum { kRequestDock = 0, kEmbeddedNotify = 0 };
 
+// An icon may be gone by the time its request is read (a program that
+// rebuilds its icon asks twice); a tray skips it instead of dying.
+static int failed_requests = 0;
+static int note_error(Display *display, XErrorEvent *error) {
+  (void)display;
+  (void)error;
+  failed_requests++;
+  return 0;
+}
+
 // Icons started earlier wait for this announcement; one that missed it
 // docks on the next.
 static void announce(Display *display, Window root, Atom manager, Atom selection, Window tray) {
@@ -31,6 +41,7 @@ int main(void) {
     fprintf(stderr, "xembed-tray: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(note_error);
   const Window root = DefaultRootWindow(display);
   const Atom selection = XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False);
   const Atom opcode = XInternAtom(display, "_NET_SYSTEM_TRAY_OPCODE", False);
@@ -70,9 +81,12 @@ int main(void) {
     if (event.type != ClientMessage || event.xclient.message_type != opcode) continue;
     if (event.xclient.data.l[1] != kRequestDock) continue;
     const Window icon = (Window)event.xclient.data.l[2];
+    const int failed_before = failed_requests;
     XReparentWindow(display, icon, tray, x, 0);
     XResizeWindow(display, icon, 24, 24);
     XMapRaised(display, icon);
+    XSync(display, False);
+    if (failed_requests != failed_before) continue;
     XEvent notify;
     memset(&notify, 0, sizeof notify);
     notify.xclient.type = ClientMessage;
