@@ -37,7 +37,7 @@ describe('the about page', () => {
     expect(app.ui.get().overlay).toEqual({ type: 'licences' });
     const dialog = screen.getByRole('dialog', { name: 'Open-source licenses' });
     const rows = bodyRows(within(dialog).getByRole('table'));
-    expect(rows).toHaveLength(22);
+    expect(rows).toHaveLength(24);
     for (const name of ['WebKitGTK', 'GLib', 'libsecret', 'Ayatana AppIndicator', 'keybinder', 'libpng', 'nlohmann/json', 'Brotli', 'OpenSSL', 'React', 'Zod', 'zustand', '@noble/hashes', 'Vite']) {
       expect(rows.some((r) => r?.startsWith(name))).toBe(true);
     }

@@ -14,7 +14,7 @@ describe('licenceRows', () => {
     ['the browser about page', { web: true, all: false }, ['IBM Plex Sans · IBM Plex Sans Arabic · IBM Plex Mono', 'Rubik · Readex Pro · Markazi Text', 'Lucide icons', 'SQLite']],
     ['the browser dialog', { web: true, all: true }, [
       'IBM Plex Sans · IBM Plex Sans Arabic · IBM Plex Mono', 'Rubik · Readex Pro · Markazi Text', 'Lucide icons', 'SQLite',
-      'React', 'Zod', 'zustand', '@noble/hashes', 'Vite',
+      'React', 'Zod', 'zustand', '@noble/hashes', 'punycode.js', 'uqr', 'Vite',
     ]],
   ])('gives %s', (_label, flags, expected) => {
     expect(names(licenceRows(flags))).toEqual(expected);
@@ -22,7 +22,7 @@ describe('licenceRows', () => {
 
   it('gives the desktop dialog every shipped component and never the test tool', () => {
     const rows = licenceRows({ web: false, all: true });
-    expect(rows).toHaveLength(22);
+    expect(rows).toHaveLength(24);
     expect(names(rows)).toEqual(expect.arrayContaining(['GLib', 'libsecret', 'Ayatana AppIndicator', 'keybinder', 'libpng', 'nlohmann/json', 'Brotli', 'OpenSSL', 'React', 'Zod', 'zustand', '@noble/hashes', 'Vite']));
     expect(rows.every((r) => !r.testOnly)).toBe(true);
   });

@@ -50,6 +50,8 @@ export const LICENCE_TABLE: readonly LicenceRow[] = Object.freeze([
   { component: 'Zod', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['zod'] },
   { component: 'zustand', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['zustand'] },
   { component: '@noble/hashes', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['@noble/hashes'] },
+  { component: 'punycode.js', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['punycode.js'] },
+  { component: 'uqr', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['uqr'] },
   { component: 'Vite', licence: 'MIT', page: false, web: true, testOnly: false, packages: ['vite'] },
   { component: 'WebKitWebDriver', licence: 'BSD 2-Clause · LGPL 2 or later', page: false, web: true, testOnly: true },
 ]);
