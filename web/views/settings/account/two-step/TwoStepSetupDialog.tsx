@@ -1,7 +1,7 @@
 // Turning two-step verification on: scan the enrolment, prove a code, keep
 // the recovery codes. The step lives in the overlay record; the typed code
 // and the codes live only in this dialog.
-import { useEffect, useId, useState, type ReactNode } from 'react';
+import { useEffect, useId, useRef, useState, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../../../app/AppRoot';
 import { K } from '../../../../core/k';
 import { Callout } from '../../../../ui/feedback/Banner';
@@ -86,6 +86,8 @@ export function TwoStepSetupDialog({ store, overlay, focus }: TwoStepDialogProps
   const [verify, setVerify] = useState<Verify>({ code: '', codeError: false, error: false, busy: false });
   const [codes, setCodes] = useState<RecoveryCodes>([]);
   const [saved, setSaved] = useState(false);
+  // Enter reaches both the code field and the dialog in one event, before a render.
+  const verifying = useRef(false);
   const go = (next: SetupStep) => replaceOverlayOf(app, 'twoStep', { type: 'twoStep', step: next });
   const close = () => {
     if (replaceOverlayOf(app, 'twoStep', null) && step === 'codes') {
@@ -93,9 +95,11 @@ export function TwoStepSetupDialog({ store, overlay, focus }: TwoStepDialogProps
     }
   };
   const submit = async () => {
-    if (verify.busy) return;
+    if (verifying.current) return;
+    verifying.current = true;
     setVerify((v) => ({ ...v, codeError: false, error: false, busy: true }));
     const result = await store.activateTotp(verify.code);
+    verifying.current = false;
     setVerify((v) => ({ ...v, busy: false, codeError: !result.ok && result.error === 'code', error: !result.ok && result.error !== 'code' }));
     if (!result.ok) return;
     setCodes(result.value);

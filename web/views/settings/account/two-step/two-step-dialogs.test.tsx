@@ -97,6 +97,18 @@ describe('the setup dialog', () => {
     app.disposeAll();
   });
 
+  it('sends one activation when Enter submits the full code', async () => {
+    const { store, calls } = fakeStore({ enroll: [enrolment(1)], activate: { ok: false, error: 'code' } });
+    const app = mount(store, { type: 'twoStep', step: 'verify' });
+    const field = screen.getByLabelText('Authentication code');
+    fireEvent.change(field, { target: { value: '654321' } });
+    await act(async () => {
+      fireEvent.keyDown(field, { key: 'Enter' });
+    });
+    expect(calls.activate).toEqual(['654321']);
+    app.disposeAll();
+  });
+
   it('disables Continue after a failed enrolment and closes without a toast', async () => {
     const { store } = fakeStore({ enroll: [{ ok: false, error: 'failed' }] });
     const app = mount(store, { type: 'twoStep', step: 'qr' });
