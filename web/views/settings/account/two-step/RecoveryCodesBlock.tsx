@@ -19,8 +19,8 @@ export function RecoveryCodesBlock({ codes }: { readonly codes: readonly string[
   };
   return (
     <div className="set-codeblock">
-      <ol className="set-codes" aria-label={tt('acct.x.codesTitle')}>
-        {codes.map((code, i) => <li key={`${i}:${code}`} dir="ltr">{code}</li>)}
+      <ol className="set-codes" role="list" aria-label={tt('acct.x.codesTitle')}>
+        {codes.map((code, i) => <li key={`${i}:${code}`}><span dir="ltr">{code}</span></li>)}
       </ol>
       <div className="set-codeactions">
         <Button size="sm" icon="act.copy" label={t('acct.x.copyAll')} act="copyCodes" onClick={() => void copyAll()} />
