@@ -3,14 +3,28 @@ export function fakeClock(start: number) {
   let time = start;
   let nextId = 1;
   const pending = new Map<number, { at: number; cb: () => void }>();
+  const schedule = (id: number, ms: number, cb: () => void) => pending.set(id, { at: time + ms, cb });
   return {
     now: () => new Date(time),
     setTimeout(cb: () => void, ms = 0): number {
       const id = nextId++;
-      pending.set(id, { at: time + ms, cb });
+      schedule(id, ms, cb);
       return id;
     },
     clearTimeout(id: never): void {
+      pending.delete(id as unknown as number);
+    },
+    /** Fires every ms until cleared; each firing schedules the next under the same id. */
+    setInterval(cb: () => void, ms = 0): number {
+      const id = nextId++;
+      const fire = () => {
+        schedule(id, Math.max(1, ms), fire);
+        cb();
+      };
+      schedule(id, Math.max(1, ms), fire);
+      return id;
+    },
+    clearInterval(id: never): void {
       pending.delete(id as unknown as number);
     },
     pendingCount: () => pending.size,

@@ -1,14 +1,17 @@
 // Test helper: a window's app object without a store, on a desktop platform
-// whose host answers every call with null; `dispose` ends both.
+// whose host answers every call with null (or as the given invoke does);
+// `dispose` ends both.
 import { vi } from 'vitest';
 import { createDeviceStorage } from '../../store/device-storage';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { createApp, type AppContainer } from '../app';
 import { createDesktopPlatform } from '../bridge/platform';
 
-export function bareApp(role: 'main' | 'task' = 'main'): AppContainer & { readonly disposeAll: () => void } {
+type HostInvoke = (command: string, args?: Record<string, unknown>) => Promise<unknown>;
+
+export function bareApp(role: 'main' | 'task' = 'main', invoke?: HostInvoke): AppContainer & { readonly disposeAll: () => void } {
   const platform = createDesktopPlatform({
-    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
+    identity: 'release', os: 'linux', invoke: invoke ?? vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
     storage: createDeviceStorage(memoryWebStorage, () => {}),
   });
   const app = createApp(platform, null, { role, source: 'device' });
