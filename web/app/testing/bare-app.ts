@@ -3,15 +3,15 @@
 import { vi } from 'vitest';
 import { createDeviceStorage } from '../../store/device-storage';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
-import { createApp, type AppContainer } from '../app';
+import { createApp, type AppContainer, type SourceRef } from '../app';
 import { createDesktopPlatform } from '../bridge/platform';
 
-export function bareApp(role: 'main' | 'task' = 'main'): AppContainer & { readonly disposeAll: () => void } {
+export function bareApp(role: 'main' | 'task' = 'main', source: SourceRef | 'device' = 'device'): AppContainer & { readonly disposeAll: () => void } {
   const platform = createDesktopPlatform({
     identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
     storage: createDeviceStorage(memoryWebStorage, () => {}),
   });
-  const app = createApp(platform, null, { role, source: 'device' });
+  const app = createApp(platform, null, { role, source });
   return Object.assign(app, {
     disposeAll: () => {
       app.dispose();
