@@ -263,6 +263,21 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     await eventually(async () => (await heading(s)) === 'Home', 'the Home list opened');
   });
 
+  it('adds to the list picked from the quick-add bar and keeps that list for the page', async () => {
+    await openAll(s);
+    const target = () => s.exec('return document.getElementById("anchor-qalist")?.getAttribute("aria-label") ?? null');
+    await eventually(async () => (await target()) === 'Add to list: Home', 'the bar adding to Home');
+    await s.click('#anchor-qalist');
+    await eventually(() => s.exec('return document.querySelector(\'[role="menuitemradio"]\') !== null'), 'the list menu');
+    await s.screenshot('results-qa-lists.png');
+    await clickMenuItem(s, 'Work');
+    await eventually(async () => (await target()) === 'Add to list: Work', 'the bar adding to Work');
+    await s.click('.ws-list__qa .quick-add__input');
+    await typeText(s, 'Book flights');
+    await press(s, ENTER);
+    await eventually(() => sqlRows(db, "SELECT l.title FROM tasks t JOIN lists l ON l.id = t.list_id WHERE t.title = 'Book flights' AND t.deleted_at IS NULL").map((r) => r.title).join() === 'Work', 'the task in Work in SQLite');
+  });
+
   it('draws the results page dark and right to left in Arabic', async () => {
     const ready = 'document.querySelector("#root nav.sidenav") !== null';
     await reloadWithPrefs(s, { mode: 'dark' }, ready);

@@ -4,8 +4,8 @@ import type { FamilyMessages } from '../entry';
 // Arabic variants follow the gender of the person and the kind of thing shared.
 export const familyMessages: FamilyMessages = {
   'share.share': ['Share…', 'مشاركة…'],
-  'share.sharedAs': ['Shared with you as {role}', 'مشتركة معك بدور {role}'],
-  'share.sharedOwner': ['You share this', 'أنت من يشاركها'],
+  'share.sharedAs': ['Shared with you · {role}', 'مشتركة معك · {role}'],
+  'share.sharedOwner': ['Shared by you', 'مشتركة منك'],
   'share.membersN': [
     { one: '{n} person', other: '{n} people' },
     { zero: 'لا أحد', one: 'شخص واحد', two: 'شخصان', few: '{n} أشخاص', many: '{n} شخصًا', other: '{n} شخص' },

@@ -4,8 +4,11 @@ import { MenuPopover } from '../../ui/kit/MenuPopover';
 import type { MenuItem } from '../../ui/kit/menu-model';
 import type { PickableList } from '../models/view-index';
 
+/** What the picker shows of a list. */
+export type PickerList = Pick<PickableList, 'id' | 'name' | 'slot'>;
+
 export type QuickCaptureListPickerProps = {
-  readonly lists: readonly PickableList[];
+  readonly lists: readonly PickerList[];
   readonly current: string | null;
   readonly onClose: () => void;
   readonly onSelect: (listId: string) => void;

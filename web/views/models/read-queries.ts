@@ -156,17 +156,26 @@ export function lockedExcludedCount(model: WorkspaceModel, projectId: string | n
   return model.lists.filter((l) => l.hidden && (projectId === null || l.projectIds.includes(projectId))).length;
 }
 
+/** The lists quick add may target in a scope: shown, listed and not view-only. */
+function quickAddLists({ model, scope }: { model: WorkspaceModel; scope: string | null }) {
+  return model.lists.filter(
+    (l) =>
+      !l.hidden && !l.unlisted && (scope === null || l.projectIds.includes(scope)) &&
+      roleOfList(l.list.id, model.access.shares) !== 'viewer',
+  );
+}
+
+/** The quick-add target's choices, as its list picker offers them. */
+export function quickAddChoicesOf(input: { model: WorkspaceModel; scope: string | null }): { id: string; name: string; slot: ColourSlot }[] {
+  return quickAddLists(input).map((l) => ({ id: l.list.id, name: l.list.title, slot: colourSlot(l.list.color) }));
+}
+
 export function quickAddTargetOf(input: {
   model: WorkspaceModel;
   scope: string | null;
   qaListId: string | null;
 }): { id: string; name: string } | null {
-  const { model, scope } = input;
-  const usable = model.lists.filter(
-    (l) =>
-      !l.hidden && !l.unlisted && (scope === null || l.projectIds.includes(scope)) &&
-      roleOfList(l.list.id, model.access.shares) !== 'viewer',
-  );
+  const usable = quickAddLists(input);
   const pick =
     usable.find((l) => l.list.id === input.qaListId) ?? usable.find((l) => l.list.isDefault) ?? usable[0];
   return pick === undefined ? null : { id: pick.list.id, name: pick.list.title };

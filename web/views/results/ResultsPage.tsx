@@ -1,13 +1,13 @@
 // The results page: every list's tasks ("All lists") or a smart list's
 // matches, with the list tools, quick add, bulk selection and its bar.
 import { useState, type KeyboardEvent, type MouseEvent } from 'react';
-import { WorkspaceQuickAdd } from '../capture/WorkspaceQuickAdd';
 import { ListPageMenus } from '../workspace/ListPageMenus';
 import { clearListFilters, ListNotes, ListTools } from '../workspace/ListTools';
 import { clickKindOf, leaveSelectMode, pickRow } from './bulk-actions';
 import { BulkTagsDialog } from './BulkTagsDialog';
 import { ResultsGroups, ResultsTree } from './ResultsBody';
 import { ResultsHead } from './ResultsHead';
+import { ResultsQuickAdd } from './ResultsQuickAdd';
 import { ResultsEmpty, SmartPageState } from './ResultsStates';
 import { toggledGroup } from './results-options';
 import { SelectionBar } from './SelectionBar';
@@ -62,7 +62,7 @@ export function ResultsPage({ smart }: { readonly smart?: string }) {
         onToggleDone={() => storeResultsPrefs(app, smart, { hideDone: !options.hideDone })} />
       <SelectionBar drawn={drawn} />
       <ListNotes query={query} filter={filter} hiddenCount={page.hiddenCount} sorted={options.sort !== 'manual'} onClear={clear} />
-      {qa === null ? null : <div className="ws-list__qa"><WorkspaceQuickAdd listId={qa.id} listName={qa.name} /></div>}
+      {qa === null ? null : <ResultsQuickAdd smart={smart} target={qa} choices={state.qaChoices} />}
       <ScrollBody className="ws-list__body" onClickCapture={onClickCapture}>
         {page.empty !== null ? <ResultsEmpty page={page} smart={smart} onClear={clear} />
           : page.body.kind === 'groups'

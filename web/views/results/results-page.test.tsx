@@ -108,6 +108,18 @@ describe('the results page', { timeout: 60_000 }, () => {
     expect(w.app.ui.get().panel).toMatchObject({ taskId: 't2' });
   });
 
+  it('adds to the list picked with Alt+Down in the bar, and keeps that list for the page', async () => {
+    const w = await open({ list: 'all' }, 'All lists');
+    await screen.findByRole('button', { name: 'Add to list: Home' });
+    const field = screen.getByRole('textbox', { name: 'Add task' });
+    fireEvent.keyDown(field, { key: 'ArrowDown', altKey: true });
+    fireEvent.click(await screen.findByRole('menuitemradio', { name: 'Work' }));
+    await screen.findByRole('button', { name: 'Add to list: Work' });
+    fireEvent.change(field, { target: { value: 'Book flights' } });
+    fireEvent.keyDown(field, { key: 'Enter' });
+    await waitFor(async () => expect(await w.executor.select("SELECT list_id FROM tasks WHERE title = 'Book flights'")).toEqual([{ list_id: 'work' }]));
+  });
+
   it.each([
     ['a smart list with matches', 'sl_do', 'Do now', ['Write report']],
     ['a smart list that matches nothing', 'sl_none', 'Nothing', []],

@@ -10,6 +10,7 @@ import { usePageNow } from '../workspace/use-list-page';
 import type { OptionsStore } from '../workspace/ListPageMenus';
 import { useSmartLists } from '../smart/use-side-stores';
 import { readResultsPrefs, resultsPrefsKey, writeResultsPrefs, type ResultsPrefs } from './results-options';
+import { quickAddChoicesOf } from '../models/read-queries';
 import { resultsPageModel } from './results-model';
 
 export const pageTokenOf = (smart: string | undefined) => (smart === undefined ? 'all' : `smart:${smart}`);
@@ -66,5 +67,6 @@ export function useResultsPage(smart: string | undefined) {
     smartLists: smartState.lists, qaListId: prefs.qaList, collapsedGroups: new Set(prefs.collapsedGroups),
   }), [model, now, i18n, scope, smart, collapsed, query, filter, options.sort, options.hideDone, prefs, smartState.lists]);
   const scopeName = scope === null ? null : (model.projects.find((p) => p.project.id === scope)?.project.name ?? null);
-  return { app, page, prefs, options, query, filter, scope, scopeName, smartState, loaded, settings };
+  const qaChoices = useMemo(() => quickAddChoicesOf({ model, scope }), [model, scope]);
+  return { app, page, prefs, options, query, filter, scope, scopeName, smartState, loaded, settings, qaChoices };
 }

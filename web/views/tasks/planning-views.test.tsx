@@ -6,6 +6,7 @@ import { act, cleanup, configure, fireEvent, render, screen, waitFor, within } f
 import { afterEach, describe, expect, it } from 'vitest';
 import { installPointerEvent } from '../../ui/interaction/pointer-event.test-support';
 import { AppRoot } from '../../app/AppRoot';
+import type { Route } from '../../app/routing/route';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { addDays } from '../../core/calendar/local-date';
@@ -34,11 +35,13 @@ const seed: WriteOp[] = [
 describe('planning views', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
-  async function open(view: 'upcoming' | 'board' | 'matrix', prefs?: Record<string, unknown>) {
+  async function open(view: 'upcoming' | 'board' | 'matrix' | 'calendar' | 'timeline' | 'workspace', prefs?: Record<string, unknown>) {
     const w = await store.open(seed);
     if (prefs) writeViewPrefs(w.app.platform.storage, w.app.source.id, view, prefs);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
-    act(() => w.app.router.navigate({ view }));
+    // Each of these views opens without options except the calendar, which needs its period and date.
+    const route = (view === 'calendar' ? { view, options: { calendar: { period: 'month', date: today } } } : { view }) as Route;
+    act(() => w.app.router.navigate(route));
     // The view's code loads on first use, which takes a while on a busy machine.
     await screen.findByRole('heading', { level: 1 }, { timeout: 30_000 });
     return w;
@@ -114,11 +117,15 @@ describe('planning views', { timeout: 60_000 }, () => {
   it.each([
     ['an agenda row', 'upcoming', '[role="treeitem"][data-task-id="now"]'],
     ['a board card', 'board', 'article[data-task-id="now"] .board-card__title'],
+    ['a calendar chip', 'calendar', '.task-chip[data-task-id="now"] .task-chip__title'],
+    ['a timeline marker', 'timeline', '#ms-now'],
+    ['a sidebar list row', 'workspace', '#nav-home .nav-row__name'],
   ] as const)('opens the menu of %s at a long touch', async (_label, view, selector) => {
-    const { app } = await open(view);
+    await open(view);
     await waitFor(() => expect(document.querySelector(selector)).not.toBeNull());
+    expect(screen.queryByRole('menu')).toBeNull();
     fireEvent.pointerDown(document.querySelector(selector) as Element, { pointerType: 'touch', pointerId: 3, clientX: 40, clientY: 30 });
-    await waitFor(() => expect(app.ui.get().overlay).toMatchObject({ type: 'menu', arg: 'now' }));
+    await screen.findByRole('menu');
   });
 
   it('describes an agenda row by its status as well as its meta line', async () => {

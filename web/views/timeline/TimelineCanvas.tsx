@@ -31,8 +31,13 @@ function Shape({ line, top, p, ghost = false }: { readonly line: TaskLine; reado
   const w = p.model.window;
   const dragging = !ghost && p.drag?.taskId === line.id;
   const shown = dragging && p.drag !== null ? { ...line, item: p.drag.item } : line;
-  // A held touch opens the menu unless the press has started moving the shape.
-  const press = useMenuLongPress((at) => { if (!dragging) p.onMenu(line, at); }, ghost);
+  // A press is held as a drag from its first moment; a touch held still opens the menu and lets the drag go.
+  const moved = dragging && p.drag !== null && p.drag.days !== 0;
+  const press = useMenuLongPress((at) => {
+    if (moved) return;
+    p.onCancel();
+    p.onMenu(line, at);
+  }, ghost);
   const handlers = ghost ? {} : {
     ...joinLongPress<HTMLButtonElement>(press, {
       onPointerDown: p.onDown(line),
@@ -131,8 +136,9 @@ export function TimelineCanvas(p: CanvasProps) {
         const dragging = p.drag?.taskId === row.id;
         return (
           <div key={row.id} className="tl-cell">
-            {dragging ? <Shape line={row} top={offsets[i]} p={p} ghost /> : null}
-            <Shape line={row} top={offsets[i]} p={p} />
+            {/* Keyed, so the pressed shape stays the same element (and keeps its held press) when the ghost appears. */}
+            {dragging ? <Shape key="ghost" line={row} top={offsets[i]} p={p} ghost /> : null}
+            <Shape key="shape" line={row} top={offsets[i]} p={p} />
             <DragTip p={p} line={row} top={offsets[i]} />
           </div>
         );

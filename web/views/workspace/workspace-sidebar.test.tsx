@@ -145,6 +145,20 @@ describe('the workspace sidebar', { timeout: 20000 }, () => {
     expect((await screen.findByRole('alert', undefined, { timeout: 5000 })).textContent).toBe('Couldn’t complete that. Try again.');
   });
 
+  it.each([
+    ['owner', 'P1', 'project', 'Shared by you'],
+    ['editor', 'A', 'list', 'Shared with you · Editor'],
+    ['viewer', 'B', 'list', 'Shared with you · Viewer'],
+  ])('marks an entry shared as %s', async (role, id, entity, mark) => {
+    const { app, executor } = await sidebar();
+    await executor.execute(
+      "INSERT INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at) VALUES ('s1', $1, $2, 'Shared', $3, 'active', NULL, '2026-01-01T00:00:00Z')",
+      [entity, id, role],
+    );
+    await act(() => app.readModel.deviceChanged());
+    await waitFor(() => expect(row(id).querySelector(`[aria-label="${mark}"]`)).not.toBeNull(), { timeout: 5000 });
+  });
+
   it('shows a name that does not fit in full as a tooltip, and none for one that fits', async () => {
     await sidebar();
     const name = row('A').querySelector('.nav-row__name') as HTMLElement;

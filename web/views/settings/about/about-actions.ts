@@ -7,7 +7,7 @@ import { originRestrictedFetch, type FetchFn } from '../../../app/diagnostics/su
 import { createAppLinks, reportActionFailure, type AppLinks, type TransientFeedback } from '../../../app/updates/update-check';
 import type { ReleaseChannel } from './release-notes-table';
 
-type AboutApp = Pick<AppContainer, 'platform' | 'ui' | 'feedback' | 'source'>;
+type AboutApp = Pick<AppContainer, 'platform' | 'ui' | 'feedback' | 'source' | 'diagnostics'>;
 
 const links = new WeakMap<object, AppLinks>();
 
@@ -37,18 +37,21 @@ export function aboutLinkApp(app: AboutApp) {
   };
 }
 
-export function aboutFactsOf(app: Pick<AppContainer, 'platform' | 'source'>): AboutFacts {
+export function aboutFactsOf(app: Pick<AppContainer, 'platform' | 'source' | 'diagnostics'>): AboutFacts {
   const system = app.platform.capabilities.desktopSystem;
   return {
     build: buildInfo,
     ...(system ? { desktopSystem: system } : {}),
     os: system === 'linux' ? 'Linux' : system === 'mac' ? 'macOS' : null,
     sourceKind: app.source.kind,
+    serverVersion: app.diagnostics.serverFacts()?.version ?? null,
   };
 }
 
 /** Copies the support lines; a failure offers a retry. */
 export async function copySupportDetails(app: AboutApp, tt: (key: string, params?: Record<string, string>) => string): Promise<boolean> {
+  // A server's version is asked for once; an unreachable server is reported and the rest still copied.
+  if (app.source.kind === 'server' && app.diagnostics.serverFacts() === null) await app.diagnostics.refreshServerFacts();
   const text = aboutLines(tt, aboutFactsOf(app));
   const copied = await app.platform.clipboard.writeText(text).catch(() => ({ ok: false as const }));
   if (copied.ok) {

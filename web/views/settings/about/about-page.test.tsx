@@ -1,17 +1,20 @@
 // @vitest-environment jsdom
 // The about page in a bare Linux window: licences, what's new and the
 // support details it copies.
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../../app/AppRoot';
+import type { SourceRef } from '../../../app/app';
 import { bareApp } from '../../../app/testing/bare-app';
 import { LicencesOverlay, WhatsNewOverlay } from './AboutOverlays';
 import { AboutPage } from './AboutPage';
 
 afterEach(cleanup);
 
-function mount(writeText: (text: string) => Promise<{ ok: boolean }> = async () => ({ ok: true })) {
-  const app = bareApp();
+function mount(writeText: (text: string) => Promise<{ ok: boolean }> = async () => ({ ok: true }), source: SourceRef | 'device' = 'device') {
+  const app = bareApp('main', { source });
   const clipboard = vi.fn(writeText);
   Object.assign(app.platform, { clipboard: { writeText: clipboard } });
   // The page's dialogs are window overlays, drawn beside the page as the shell does.
@@ -70,5 +73,26 @@ describe('the about page', () => {
     expect(toast?.key).toBe('admin.err.generic');
     await act(async () => toast?.action?.run());
     expect(clipboard).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['names the server version', { version: '1.4.0', schema: 1 }, ['Data source: Server', 'Version 1.4.0']],
+    ['still copies without it when the server answers nonsense', { nonsense: true }, ['Data source: Server']],
+  ])('for a server source %s', async (_name, config, tail) => {
+    const server = createServer((req, res) => {
+      const found = req.url === '/api/auth/config';
+      res.writeHead(found ? 200 : 404, { 'content-type': 'application/json' }).end(found ? JSON.stringify(config) : '{}');
+    });
+    await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
+    try {
+      const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+      const { clipboard } = mount(undefined, { kind: 'server', id: 'ds_home', url, label: 'Home' });
+      await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Copy details' })));
+      await vi.waitFor(() => expect(clipboard).toHaveBeenCalled());
+      const lines = (clipboard.mock.calls[0]?.[0] ?? '').split('\n');
+      expect(lines.slice(3)).toEqual(tail);
+    } finally {
+      await new Promise<void>((r) => server.close(() => r()));
+    }
   });
 });

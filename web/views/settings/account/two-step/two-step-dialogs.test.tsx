@@ -40,7 +40,7 @@ function fakeStore(answers: {
 type HostInvoke = Parameters<typeof bareApp>[1];
 
 function mount(store: TwoStepStore, overlay: Record<string, unknown>, invoke?: HostInvoke) {
-  const app = bareApp('main', invoke);
+  const app = bareApp('main', { invoke });
   app.ui.patch({ overlay });
   render(<AppRoot container={app}><TwoStepOverlays store={store} /></AppRoot>);
   return app;
