@@ -37,7 +37,7 @@ function fakeStore(answers: {
   return { store, calls };
 }
 
-type HostInvoke = Parameters<typeof bareApp>[1];
+type HostInvoke = NonNullable<NonNullable<Parameters<typeof bareApp>[1]>['invoke']>;
 
 function mount(store: TwoStepStore, overlay: Record<string, unknown>, invoke?: HostInvoke) {
   const app = bareApp('main', { invoke });
