@@ -1,6 +1,6 @@
 // Test helper: the real nivora-server on a free loopback port with one seeded
-// account, and a loopback front that passes requests to it, counts them by
-// path and answers the routes a test serves itself.
+// account, and a loopback front that passes requests to it (or to nothing),
+// counts them by path and answers the routes a test serves itself.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
@@ -41,12 +41,16 @@ export async function startAccountServer(): Promise<RunningServer> {
 
 export type FrontAnswer = { readonly status: number; readonly body?: unknown };
 /** A route the front answers itself: the request's method, path, headers and parsed body in, an answer out. */
-export type FrontRoute = (req: { method: string; path: string; authorization: string | null; body: unknown }) => FrontAnswer | null;
+export type FrontRequest = { readonly method: string; readonly path: string; readonly authorization: string | null; readonly body: unknown };
+/** A route the front answers itself, maybe later; null passes the request on (or answers 404 without a server behind). */
+export type FrontRoute = (req: FrontRequest) => FrontAnswer | null | Promise<FrontAnswer | null>;
 
 export type Front = {
   readonly url: string;
   /** How many requests reached each path, in the front's own routes or passed on. */
   readonly hits: Map<string, number>;
+  /** Every request, oldest first. */
+  readonly seen: FrontRequest[];
   /** Token answers the server gave through the front, newest last. */
   readonly issued: string[];
   route: FrontRoute | null;
@@ -67,18 +71,20 @@ function parse(text: string): unknown {
   }
 }
 
-export async function startFront(upstream: string): Promise<Front> {
-  const front: Omit<Front, 'url' | 'close'> = { hits: new Map(), issued: [], route: null };
+export async function startFront(upstream: string | null): Promise<Front> {
+  const front: Omit<Front, 'url' | 'close'> = { hits: new Map(), seen: [], issued: [], route: null };
   const handle = async (req: IncomingMessage, res: ServerResponse) => {
     const path = req.url ?? '/';
     front.hits.set(path, (front.hits.get(path) ?? 0) + 1);
     const text = await readBody(req);
-    const own = front.route?.({ method: req.method ?? 'GET', path, authorization: req.headers.authorization ?? null, body: parse(text) });
+    const request = { method: req.method ?? 'GET', path, authorization: req.headers.authorization ?? null, body: parse(text) };
+    front.seen.push(request);
+    const own = (await front.route?.(request)) ?? (upstream === null ? { status: 404, body: { error: 'not_found' } } : null);
     if (own) {
       res.writeHead(own.status, { 'content-type': 'application/json' }).end(own.body === undefined ? '' : JSON.stringify(own.body));
       return;
     }
-    const passed = await fetch(`${upstream}${path}`, {
+    const passed = await fetch(`${upstream ?? ''}${path}`, {
       method: req.method, headers: { 'content-type': 'application/json' }, body: text === '' ? undefined : text,
     });
     const answer = await passed.text();
