@@ -1,24 +1,16 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { createSourceAccountApi } from './account-api';
 import { accountHttpClient } from './account-http';
 import { makePasskey, makeSession, makeUser } from './testing-accounts';
-import { startFront, type Front, type FrontAnswer } from './testing-server';
+import { useFront, type FrontAnswer } from './testing-server';
 
-let front: Front;
-beforeAll(async () => {
-  front = await startFront(null);
-});
-afterAll(() => front.close());
-beforeEach(() => {
-  front.seen.length = 0;
-  front.route = null;
-});
+const frontOf = useFront();
 
 const answerWith = (answer: FrontAnswer) => {
-  front.route = () => answer;
+  frontOf().route = () => answer;
 };
 function api(saveTokens = vi.fn(async () => undefined)) {
-  return { api: createSourceAccountApi(accountHttpClient({ origin: front.url, token: async () => 'tok' }), saveTokens), saveTokens };
+  return { api: createSourceAccountApi(accountHttpClient({ origin: frontOf().url, token: async () => 'tok' }), saveTokens), saveTokens };
 }
 type Api = ReturnType<typeof createSourceAccountApi>;
 
@@ -53,7 +45,7 @@ describe('the account endpoints', () => {
   it.each(calls)('%s sends its request and reads its answer', async (_name, call, method, path, body, answer, result) => {
     answerWith({ status: 200, body: answer ?? undefined });
     expect(await call(api().api)).toEqual(result);
-    expect(front.seen).toEqual([{ method, path, authorization: 'Bearer tok', body }]);
+    expect(frontOf().seen).toEqual([{ method, path, authorization: 'Bearer tok', body }]);
   });
 
   // A success whose body does not fit its record is an "http" failure without a status (the e-mail link keeps it).

@@ -1,9 +1,9 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { AccountError, accountErrorOf, accountHttpClient, expectOk, isAuthFailure, refreshAccessToken } from './account-http';
 import { fakeClock } from './testing-clock';
 import { memoryLocks } from './testing-locks';
 import { memorySecrets } from './testing-secrets';
-import { signInSeeded, startAccountServer, startFront, type Front, type RunningServer } from './testing-server';
+import { signInSeeded, startFront, useAccountServer } from './testing-server';
 import { createTokenRefresher } from './token-refresher';
 import { createTokenStore } from './token-store';
 
@@ -40,26 +40,13 @@ describe('answer helpers', () => {
 });
 
 describe('accountHttpClient against the account server', () => {
-  let server: RunningServer;
-  let front: Front;
-  beforeAll(async () => {
-    server = await startAccountServer();
-    front = await startFront(server.url);
-  });
-  afterAll(async () => {
-    await front.close();
-    await server.stop();
-  });
-  beforeEach(() => {
-    front.hits.clear();
-    front.route = null;
-  });
+  const { server: serverOf, front: frontOf } = useAccountServer();
 
   // The account routes answer through the front: a token counts while it is the newest the server issued.
   const meRoute = () => {
-    front.route = ({ path, authorization }) => {
+    frontOf().route = ({ path, authorization }) => {
       if (path !== '/api/auth/me') return null;
-      return authorization === `Bearer ${front.issued.at(-1)}` ? { status: 200, body: { ok: true } } : { status: 401, body: { error: 'invalid_token' } };
+      return authorization === `Bearer ${frontOf().issued.at(-1)}` ? { status: 200, body: { ok: true } } : { status: 401, body: { error: 'invalid_token' } };
     };
   };
 
@@ -67,13 +54,13 @@ describe('accountHttpClient against the account server', () => {
     const clock = fakeClock(Date.now());
     const { secrets } = memorySecrets();
     const store = createTokenStore({ secrets, clock });
-    const answer = await signInSeeded(front.url);
+    const answer = await signInSeeded(frontOf().url);
     await store.save('s1', { ...answer, ...(accessToken ? { access_token: accessToken } : {}) });
     const refresher = createTokenRefresher({
-      sourceId: 's1', store, clock, exchange: refreshAccessToken(front.url, fetch), onInvalid: () => undefined, locks: memoryLocks(),
+      sourceId: 's1', store, clock, exchange: refreshAccessToken(frontOf().url, fetch), onInvalid: () => undefined, locks: memoryLocks(),
     });
     const request = accountHttpClient({
-      origin: `${front.url}//`,
+      origin: `${frontOf().url}//`,
       token: async () => (await store.load('s1'))?.accessToken ?? null,
       refresh: async () => {
         const outcome = await refresher.refreshNow();
@@ -89,9 +76,9 @@ describe('accountHttpClient against the account server', () => {
     const { request, store } = await signedInClient('expired-access');
     const answers = await Promise.all([1, 2, 3].map(() => request('GET', '/api/auth/me')));
     expect(answers.map((a) => a.status)).toEqual([200, 200, 200]);
-    expect(front.hits.get('/api/auth/refresh')).toBe(1);
-    expect(front.hits.get('/api/auth/me')).toBe(6);
-    expect((await store.load('s1'))?.accessToken).toBe(front.issued.at(-1));
+    expect(frontOf().hits.get('/api/auth/refresh')).toBe(1);
+    expect(frontOf().hits.get('/api/auth/me')).toBe(6);
+    expect((await store.load('s1'))?.accessToken).toBe(frontOf().issued.at(-1));
   });
 
   // A 401 with another code is the server judging the request, not the token.
@@ -100,16 +87,16 @@ describe('accountHttpClient against the account server', () => {
     ['invalid_token', { error: 'invalid_token' }, 1],
     ['no code', undefined, 1],
   ])('a 401 with %s reaches the caller after the refreshes it earns', async (_label, body, refreshes) => {
-    front.route = ({ path }) => (path === '/api/auth/password' ? { status: 401, body } : null);
+    frontOf().route = ({ path }) => (path === '/api/auth/password' ? { status: 401, body } : null);
     const { request } = await signedInClient();
     const answer = await request('POST', '/api/auth/password', { currentPassword: 'x', newPassword: 'y' });
     expect(answer.status).toBe(401);
-    expect(front.hits.get('/api/auth/refresh') ?? 0).toBe(refreshes);
-    expect(front.hits.get('/api/auth/password')).toBe(refreshes + 1);
+    expect(frontOf().hits.get('/api/auth/refresh') ?? 0).toBe(refreshes);
+    expect(frontOf().hits.get('/api/auth/password')).toBe(refreshes + 1);
   });
 
   it('fails with network when the refresh fails for a passing reason', async () => {
-    front.route = ({ path }) => (path === '/api/auth/refresh' ? { status: 503 } : path === '/api/auth/me' ? { status: 401 } : null);
+    frontOf().route = ({ path }) => (path === '/api/auth/refresh' ? { status: 503 } : path === '/api/auth/me' ? { status: 401 } : null);
     const { request } = await signedInClient();
     await expect(request('GET', '/api/auth/me')).rejects.toMatchObject({ name: 'AccountError', failure: 'network', status: null });
   });
@@ -126,7 +113,7 @@ describe('accountHttpClient against the account server', () => {
   it('sends JSON with the bearer token and reads a body that is not JSON as null', async () => {
     const { request, store } = await signedInClient();
     let seen: unknown = null;
-    front.route = (req) => {
+    frontOf().route = (req) => {
       seen = req;
       return { status: 200 };
     };
@@ -136,13 +123,13 @@ describe('accountHttpClient against the account server', () => {
   });
 
   it('turns an unreachable origin into network and an aborted signal into its reason', async () => {
-    const closed = await startFront(server.url);
+    const closed = await startFront(serverOf().url);
     await closed.close();
     const request = accountHttpClient({ origin: closed.url, token: async () => null });
     await expect(request('GET', '/api/auth/me')).rejects.toMatchObject({ failure: 'network' });
     const reason = new Error('left the page');
     const abort = new AbortController();
     abort.abort(reason);
-    await expect(accountHttpClient({ origin: front.url, token: async () => null })('GET', '/health', undefined, abort.signal)).rejects.toBe(reason);
+    await expect(accountHttpClient({ origin: frontOf().url, token: async () => null })('GET', '/health', undefined, abort.signal)).rejects.toBe(reason);
   });
 });

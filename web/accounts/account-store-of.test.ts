@@ -1,28 +1,21 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { bareApp } from '../app/testing/bare-app';
 import { accountOriginOf } from './account-origin';
 import { accountStoreOf, type AccountApp } from './account-store-of';
 import { makeUser } from './testing-accounts';
 import { memorySecrets } from './testing-secrets';
-import { startFront, type Front } from './testing-server';
+import { useFront } from './testing-server';
 import { createTokenStore } from './token-store';
 
-let front: Front;
-beforeAll(async () => {
-  front = await startFront(null);
-});
-afterAll(() => front.close());
-beforeEach(() => {
-  front.seen.length = 0;
-  front.route = null;
-});
+const frontOf = useFront();
 
 const jwt = (payload: object) => `h.${Buffer.from(JSON.stringify(payload)).toString('base64url')}.s`;
 
 /** A window's app object on a server source, with an in-memory secret store and the real fetch. */
 function appOn(source: AccountApp['source']) {
   const bare = bareApp();
-  const { secrets } = memorySecrets();
+  const { secrets: memory, values } = memorySecrets();
+  const secrets = { ...memory, names: async (prefix = '') => [...values.keys()].filter((name) => name.startsWith(prefix)) };
   const platform = { ...bare.platform, secrets, fetch: globalThis.fetch };
   const app: AccountApp = { platform, ui: bare.ui, feedback: bare.feedback, source };
   const tokens = createTokenStore({ secrets, clock: platform.clock });
@@ -31,16 +24,16 @@ function appOn(source: AccountApp['source']) {
 
 describe('accountStoreOf', () => {
   it('keeps one store per app object', () => {
-    const { app, bare } = appOn({ kind: 'server', id: 'ds_1', url: front.url });
+    const { app, bare } = appOn({ kind: 'server', id: 'ds_1', url: frontOf().url });
     expect(accountStoreOf(app)).toBe(accountStoreOf(app));
     expect(accountStoreOf({ ...app })).not.toBe(accountStoreOf(app));
     bare.disposeAll();
   });
 
   it('names the user from the stored token, then loads the profile from the source', async () => {
-    front.route = ({ path, authorization }) =>
+    frontOf().route = ({ path, authorization }) =>
       path === '/api/auth/me' && authorization === `Bearer ${jwt({ sub: 'u7', username: 'ana' })}` ? { status: 200, body: makeUser({ id: 'u7' }) } : null;
-    const { app, tokens, bare } = appOn({ kind: 'server', id: 'ds_1', url: front.url });
+    const { app, tokens, bare } = appOn({ kind: 'server', id: 'ds_1', url: frontOf().url });
     await tokens.save('ds_1', { access_token: jwt({ sub: 'u7', username: 'ana' }), refresh_token: 'r' });
     const store = accountStoreOf(app);
     await store.loadIdentity();
@@ -49,21 +42,21 @@ describe('accountStoreOf', () => {
   });
 
   it('asks for sign-in again to the same source and address when the session ended', async () => {
-    front.route = () => ({ status: 401, body: { error: 'invalid_token' } });
-    const { app, tokens, bare } = appOn({ kind: 'server', id: 'ds_1', url: front.url });
+    frontOf().route = () => ({ status: 401, body: { error: 'invalid_token' } });
+    const { app, tokens, bare } = appOn({ kind: 'server', id: 'ds_1', url: frontOf().url });
     await tokens.save('ds_1', { access_token: 'opaque', refresh_token: 'r' });
     await accountStoreOf(app).load();
-    expect(app.ui.get().overlay).toEqual({ type: 'signIn', step: 'password', src: 'server', expired: true, sourceId: 'ds_1', origin: front.url });
+    expect(app.ui.get().overlay).toEqual({ type: 'signIn', step: 'password', src: 'server', expired: true, sourceId: 'ds_1', origin: frontOf().url });
     bare.disposeAll();
   });
 
   it('is signed out on a server without accounts and sends nothing', async () => {
-    const { app, tokens, bare } = appOn({ kind: 'server', id: 'ds_1', url: front.url, accounts: false });
+    const { app, tokens, bare } = appOn({ kind: 'server', id: 'ds_1', url: frontOf().url, accounts: false });
     await tokens.save('ds_1', { access_token: 'opaque', refresh_token: 'r' });
     const store = accountStoreOf(app);
     await store.loadIdentity();
     expect(store.getState().identity).toBe('signedOut');
-    expect(front.seen).toEqual([]);
+    expect(frontOf().seen).toEqual([]);
     bare.disposeAll();
   });
 

@@ -1,23 +1,15 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { createSourceAccountApi } from './account-api';
 import { accountHttpClient } from './account-http';
 import { createAccountStore, type AccountStoreOptions } from './account-store';
 import { makeSession, makeUser } from './testing-accounts';
-import { startFront, type Front, type FrontAnswer } from './testing-server';
+import { useFront, type FrontAnswer } from './testing-server';
 
-let front: Front;
-beforeAll(async () => {
-  front = await startFront(null);
-});
-afterAll(() => front.close());
-beforeEach(() => {
-  front.seen.length = 0;
-  front.route = null;
-});
+const frontOf = useFront();
 
 /** Answers by "METHOD /path"; a function answers each call anew. */
 function serve(table: Record<string, FrontAnswer | (() => FrontAnswer | Promise<FrontAnswer>)>) {
-  front.route = ({ method, path }) => {
+  frontOf().route = ({ method, path }) => {
     const entry = table[`${method} ${path}`];
     return typeof entry === 'function' ? entry() : (entry ?? null);
   };
@@ -25,7 +17,7 @@ function serve(table: Record<string, FrontAnswer | (() => FrontAnswer | Promise<
 
 function storeWith(options: AccountStoreOptions = {}) {
   const onSessionEnded = vi.fn();
-  const api = createSourceAccountApi(accountHttpClient({ origin: front.url, token: async () => 'tok' }), async () => undefined);
+  const api = createSourceAccountApi(accountHttpClient({ origin: frontOf().url, token: async () => 'tok' }), async () => undefined);
   return { store: createAccountStore(api, { onSessionEnded, ...options }), onSessionEnded };
 }
 
@@ -57,21 +49,21 @@ describe('createAccountStore', () => {
     const { store } = storeWith({ tokenUser: async () => null });
     await store.loadIdentity();
     expect(store.getState()).toMatchObject({ identity: 'signedOut', tokenUser: null });
-    expect(front.seen).toEqual([]);
+    expect(frontOf().seen).toEqual([]);
   });
 
   it('is signed out on a server without accounts, after noting the token user', async () => {
     const { store } = storeWith({ withoutAccounts: true });
     await store.loadIdentity();
     expect(store.getState().identity).toBe('signedOut');
-    expect(front.seen).toEqual([]);
+    expect(frontOf().seen).toEqual([]);
   });
 
   it('joins callers of one identity load and keeps a loaded profile when a later one fails', async () => {
     serve({ 'GET /api/auth/me': { status: 200, body: makeUser({ displayName: 'Ana' }) } });
     const { store, onSessionEnded } = storeWith({ tokenUser: async () => ({ userId: 'u1', username: 'ana' }) });
     await Promise.all([store.loadIdentity(), store.loadIdentity()]);
-    expect(front.seen).toHaveLength(1);
+    expect(frontOf().seen).toHaveLength(1);
     expect(store.getState()).toMatchObject({ identity: 'ready', tokenUser: { userId: 'u1' }, profile: { displayName: 'Ana' } });
     serve({ 'GET /api/auth/me': refused });
     await store.loadIdentity();
@@ -94,7 +86,7 @@ describe('createAccountStore', () => {
     });
     const { store } = storeWith();
     const loading = store.load();
-    await vi.waitFor(() => expect(front.seen.some((r) => r.path === '/api/auth/me')).toBe(true));
+    await vi.waitFor(() => expect(frontOf().seen.some((r) => r.path === '/api/auth/me')).toBe(true));
     expect(await store.updateProfile({ displayName: 'Newer' })).toMatchObject({ ok: true, profile: { displayName: 'Newer' } });
     release({ status: 200, body: makeUser({ displayName: 'Older' }) });
     await loading;
@@ -171,7 +163,7 @@ describe('createAccountStore', () => {
     ['enrollTotp', 'invalid_code', 'failed'],
     ['newRecoveryCodes', 'invalid_code', 'failed'],
   ] as const)('%s answered %s gives %s', async (action, code, error) => {
-    front.route = () => ({ status: 400, body: { error: code } });
+    frontOf().route = () => ({ status: 400, body: { error: code } });
     const { store } = storeWith();
     const calls = {
       deleteAccount: () => store.deleteAccount({ confirm: 'x', password: 'y' }),

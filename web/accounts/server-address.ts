@@ -2,6 +2,7 @@
 // base URL, or says why it cannot: scheme, host (IPv4, IPv6, international
 // names), port and path. Pure; plain http is chosen only for local hosts.
 import punycode from 'punycode.js';
+import { isLocalIpv4 } from '../net/host-fetch';
 
 export type ServerAddressResult =
   | { readonly ok: false; readonly reason: 'empty' | 'invalid' }
@@ -118,10 +119,6 @@ export function isLocalServerHost(host: string): boolean {
   if ((w[0] & 0xfe00) === 0xfc00) return true;
   const mapped = w.slice(0, 5).every((x) => x === 0) && w[5] === 0xffff;
   return mapped && isLocalIpv4([w[6] >> 8, w[6] & 0xff, w[7] >> 8, w[7] & 0xff]);
-}
-
-function isLocalIpv4([a, b]: readonly number[]): boolean {
-  return a === 10 || a === 127 || (a === 172 && b >= 16 && b <= 31) || (a === 192 && b === 168) || (a === 169 && b === 254);
 }
 
 function urlOf(scheme: 'http' | 'https', host: string, port: number | null, path: string): string {

@@ -2,6 +2,7 @@
 // account, and a loopback front that passes requests to it (or to nothing),
 // counts them by path and answers the routes a test serves itself.
 import { spawn } from 'node:child_process';
+import { afterAll, beforeAll, beforeEach } from 'vitest';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
@@ -107,4 +108,40 @@ export async function signInSeeded(url: string): Promise<{ access_token: string;
   });
   if (res.status !== 200) throw new Error(`sign-in answered ${res.status}`);
   return (await res.json()) as { access_token: string; refresh_token: string; expires_in: number };
+}
+
+/**
+ * Registers the hooks of a test file that talks to a front: started before its tests (in front of
+ * the server `upstream` gives, or of nothing), emptied before each, closed after. Gives the front.
+ */
+export function useFront(upstream: () => string | null = () => null): () => Front {
+  let front: Front | null = null;
+  beforeAll(async () => {
+    front = await startFront(upstream());
+  });
+  afterAll(() => front?.close());
+  beforeEach(() => {
+    if (!front) return;
+    front.hits.clear();
+    front.seen.length = 0;
+    front.route = null;
+  });
+  return () => {
+    if (!front) throw new Error('the front starts before the tests run');
+    return front;
+  };
+}
+
+/** The real server for a test file, with a front before it; both end after the file's tests. */
+export function useAccountServer(): { server: () => RunningServer; front: () => Front } {
+  let server: RunningServer | null = null;
+  beforeAll(async () => {
+    server = await startAccountServer();
+  });
+  afterAll(() => server?.stop());
+  const running = () => {
+    if (!server) throw new Error('the server starts before the tests run');
+    return server;
+  };
+  return { server: running, front: useFront(() => running().url) };
 }

@@ -1,35 +1,24 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { refreshAccessToken } from './account-http';
 import { fakeClock } from './testing-clock';
 import { memoryLocks } from './testing-locks';
 import { memorySecrets } from './testing-secrets';
-import { signInSeeded, startAccountServer, startFront, type Front, type RunningServer } from './testing-server';
+import { signInSeeded, startFront, useAccountServer } from './testing-server';
 import { createTokenRefresher, type RefreshLocks } from './token-refresher';
 import { createTokenStore } from './token-store';
 
 const NOW = 1_700_000_000_000;
-let server: RunningServer;
-let front: Front;
+const { server: serverOf, front: frontOf } = useAccountServer();
 let closedOrigin = '';
 
 beforeAll(async () => {
-  server = await startAccountServer();
-  front = await startFront(server.url);
-  const closed = await startFront(server.url);
+  const closed = await startFront(null);
   await closed.close();
   closedOrigin = closed.url;
 });
-afterAll(async () => {
-  await front.close();
-  await server.stop();
-});
-beforeEach(() => {
-  front.hits.clear();
-  front.route = null;
-});
 
 /** One window: its own token store over the shared secret store, and its own refresher. */
-function windowOf(secrets: ReturnType<typeof memorySecrets>['secrets'], locks: RefreshLocks | null, origin = () => front.url) {
+function windowOf(secrets: ReturnType<typeof memorySecrets>['secrets'], locks: RefreshLocks | null, origin = () => frontOf().url) {
   const clock = fakeClock(NOW);
   const delays: number[] = [];
   const timed = { ...clock, setTimeout: (cb: () => void, ms = 0) => (delays.push(ms), clock.setTimeout(cb, ms)) };
@@ -46,10 +35,10 @@ describe('createTokenRefresher against the account server', () => {
   it('refreshes through the server and schedules the next one a minute before expiry', async () => {
     const { secrets } = memorySecrets();
     const w = windowOf(secrets, memoryLocks());
-    await w.store.save('s1', await signInSeeded(server.url));
+    await w.store.save('s1', await signInSeeded(serverOf().url));
     expect(await w.refresher.refreshNow()).toBe('refreshed');
     const stored = await w.store.load('s1');
-    expect(stored?.accessToken).toBe(front.issued.at(-1));
+    expect(stored?.accessToken).toBe(frontOf().issued.at(-1));
     expect(w.delays.at(-1)).toBe((stored?.expiresAt ?? 0) - 60_000 - NOW);
   });
 
@@ -57,14 +46,14 @@ describe('createTokenRefresher against the account server', () => {
     const { secrets } = memorySecrets();
     let origin = closedOrigin;
     const w = windowOf(secrets, memoryLocks(), () => origin);
-    await w.store.save('s1', await signInSeeded(server.url));
+    await w.store.save('s1', await signInSeeded(serverOf().url));
     expect(await w.refresher.refreshNow()).toBe('transient');
     for (const _ of [1, 2, 3, 4]) {
       w.clock.advance(w.delays.at(-1) ?? 0);
       expect(await w.refresher.refreshNow()).toBe('transient');
     }
     expect(w.delays).toEqual([8000, 16_000, 32_000, 60_000, 60_000]);
-    origin = front.url;
+    origin = frontOf().url;
     w.clock.advance(60_000);
     expect(await w.refresher.refreshNow()).toBe('refreshed');
     origin = closedOrigin;
@@ -91,8 +80,8 @@ describe('createTokenRefresher against the account server', () => {
     const w = windowOf(secrets, memoryLocks());
     const other = windowOf(secrets, memoryLocks());
     await w.store.save('s1', { access_token: 'a', refresh_token: 'never-issued' });
-    const fresh = await signInSeeded(server.url);
-    front.route = ({ path }) => {
+    const fresh = await signInSeeded(serverOf().url);
+    frontOf().route = ({ path }) => {
       if (path === '/api/auth/refresh') void other.store.save('s1', fresh);
       return null;
     };
@@ -105,13 +94,13 @@ describe('createTokenRefresher against the account server', () => {
     const { secrets } = memorySecrets();
     const locks = memoryLocks();
     const [a, b] = [windowOf(secrets, locks), windowOf(secrets, locks)];
-    await a.store.save('s1', await signInSeeded(server.url));
+    await a.store.save('s1', await signInSeeded(serverOf().url));
     expect(await Promise.all([a.refresher.refreshNow(), b.refresher.refreshNow()])).toEqual(['refreshed', 'refreshed']);
-    expect(front.hits.get('/api/auth/refresh')).toBe(1);
+    expect(frontOf().hits.get('/api/auth/refresh')).toBe(1);
     const kept = await b.store.load('s1');
-    expect(kept?.accessToken).toBe(front.issued.at(-1));
+    expect(kept?.accessToken).toBe(frontOf().issued.at(-1));
     // The pair both windows now hold is the one the server honours next.
-    const next = await refreshAccessToken(server.url, fetch)(kept?.refreshToken ?? '');
+    const next = await refreshAccessToken(serverOf().url, fetch)(kept?.refreshToken ?? '');
     expect(next.status).toBe(200);
   });
 
@@ -120,6 +109,6 @@ describe('createTokenRefresher against the account server', () => {
     const w = windowOf(secrets, memoryLocks());
     expect(await w.refresher.start()).toBe(false);
     expect(await w.refresher.refreshNow()).toBe('signed-out');
-    expect(front.hits.size).toBe(0);
+    expect(frontOf().hits.size).toBe(0);
   });
 });
