@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { AccountError, accountErrorOf, accountHttpClient, expectOk, isAuthFailure, refreshAccessToken } from './account-http';
 import { fakeClock } from './testing-clock';
 import { memoryLocks } from './testing-locks';
@@ -93,6 +93,25 @@ describe('accountHttpClient against the account server', () => {
     expect(answer.status).toBe(401);
     expect(frontOf().hits.get('/api/auth/refresh') ?? 0).toBe(refreshes);
     expect(frontOf().hits.get('/api/auth/password')).toBe(refreshes + 1);
+  });
+
+  it('gives back unchanged a 401 older than a request that already got through', async () => {
+    const { request } = await signedInClient();
+    let release: () => void = () => undefined;
+    const held = new Promise<void>((done) => (release = done));
+    frontOf().route = async ({ path }) => {
+      if (path === '/api/auth/slow') {
+        await held;
+        return { status: 401 };
+      }
+      return path === '/api/auth/me' ? { status: 200, body: {} } : null;
+    };
+    const older = request('GET', '/api/auth/slow');
+    await vi.waitFor(() => expect(frontOf().hits.get('/api/auth/slow')).toBe(1));
+    expect((await request('GET', '/api/auth/me')).status).toBe(200);
+    release();
+    expect(await older).toEqual({ status: 401, body: null });
+    expect(frontOf().hits.get('/api/auth/refresh')).toBeUndefined();
   });
 
   it('fails with network when the refresh fails for a passing reason', async () => {
