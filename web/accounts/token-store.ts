@@ -150,6 +150,13 @@ export function createTokenStore({ secrets, clock }: { readonly secrets: Secrets
     return revokeStored(sourceId, writerToken);
   }
 
+  async function clear(sourceId: string, onlyRefreshToken?: string): Promise<boolean> {
+    const n = names(sourceId);
+    if (onlyRefreshToken !== undefined && parseRaw(await secrets.get(n.tokens)).tokens?.refreshToken !== onlyRefreshToken) return false;
+    await secrets.remove(n.tokens);
+    return true;
+  }
+
   return {
     load: (sourceId: string) => queued(sourceId, () => load(sourceId)),
     save: (sourceId: string, answer: TokenAnswer, writer?: TokenWriter) => queued(sourceId, () => save(sourceId, answer, writer)),
@@ -158,7 +165,12 @@ export function createTokenStore({ secrets, clock }: { readonly secrets: Secrets
       shared.revoked.add(pairOf(sourceId, writerToken));
       return queued(sourceId, () => release(sourceId, writerToken));
     },
-    clear: (sourceId: string) => queued(sourceId, () => secrets.remove(names(sourceId).tokens)),
+    /**
+     * Removes the tokens; with `onlyRefreshToken`, only while the stored pair still has that
+     * refresh token, so a refused refresh never removes tokens another window or sign-in wrote since.
+     * True when the tokens secret was removed.
+     */
+    clear: (sourceId: string, onlyRefreshToken?: string) => queued(sourceId, () => clear(sourceId, onlyRefreshToken)),
     apiKey: (sourceId: string) => secrets.get(names(sourceId).apiKey),
     setApiKey: (sourceId: string, key: string) => secrets.set(names(sourceId).apiKey, key),
     forget: (sourceId: string) => queued(sourceId, () => secrets.removeAll(names(sourceId).prefix)),

@@ -20,7 +20,14 @@ import { createAppServices, type ServicesApp } from './app-services';
 import type { AppMembers } from './members/app-members';
 import { localDate, undoMember, windowData, windowDiagnostics, windowKeyboard, windowSettings, windowUi } from './app-parts';
 
-export type SourceRef = { readonly kind: SourceKind; readonly id: string; readonly url?: string | null; readonly label?: string };
+export type SourceRef = {
+  readonly kind: SourceKind;
+  readonly id: string;
+  readonly url?: string | null;
+  readonly label?: string;
+  /** False for a server that admits clients without accounts; absent means it uses them. */
+  readonly accounts?: boolean;
+};
 
 export type CreateAppOptions = {
   readonly role: WindowRole;

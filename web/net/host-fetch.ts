@@ -11,7 +11,8 @@ export type HostFetchOptions = {
 
 const HEX4 = /^[0-9a-f]{1,4}$/;
 
-function isLocalIpv4(parts: readonly number[]): boolean {
+/** The first two numbers of a dotted IPv4 address are loopback, private or link-local. */
+export function isLocalIpv4(parts: readonly number[]): boolean {
   const [a = -1, b = -1] = parts;
   return a === 127 || a === 10 || (a === 172 && b >= 16 && b <= 31) || (a === 192 && b === 168) || (a === 169 && b === 254);
 }
