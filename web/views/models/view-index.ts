@@ -99,22 +99,15 @@ function countContext(model: WorkspaceModel, time: ViewTime) {
   return { now: time.now, zone: time.zone, listsOf: (id: string) => rows.get(id)?.listIds ?? [] };
 }
 
+// Every list's counts in one walk: the sidebar asks for all of them beside the
+// open list, and a single list's count costs most of that walk on its own.
 function createViewIndex(model: WorkspaceModel, time: ViewTime): ViewIndex {
   const listIds = model.lists.filter((l) => !l.hidden).map((l) => l.list.id);
   const known = new Set(listIds);
   let all: Map<string, ListFacts> | null = null;
-  let first: { id: string; facts: ListFacts } | null = null;
   const computeAll = () => (all ??= countsByList(visibleTasks(model), listIds, countContext(model, time)));
   const index: ViewIndex = {
-    get(id) {
-      if (!known.has(id)) return undefined;
-      if (all !== null) return all.get(id);
-      if (first === null) {
-        first = { id, facts: countsByList(visibleTasks(model), [id], countContext(model, time)).get(id) as ListFacts };
-        return first.facts;
-      }
-      return first.id === id ? first.facts : computeAll().get(id);
-    },
+    get: (id) => (known.has(id) ? computeAll().get(id) : undefined),
     has: (id) => known.has(id),
     get size() {
       return computeAll().size;
