@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { fixedZone } from './calendar/zone';
 import { compareDue } from './tasks/due';
-import { countsByList, listCountsOf, taskCountsOf, taskListModel, type ListTask, type ListViewState } from './task-list';
+import { countsByList, countsByListAndAll, listCountsOf, taskCountsOf, taskListModel, type ListTask, type ListViewState } from './task-list';
 
 // Monday 2025-03-10, 12:00 UTC.
 const NOW = '2025-03-10T12:00:00.000Z';
@@ -150,6 +150,19 @@ describe('task counts', () => {
     expect(listCountsOf(tasks, 'l1', context)).toMatchObject({ total: 2, open: 1 });
     const byList = countsByList(tasks, ['l1', 'l2', 'l3'], context);
     expect([...byList].map(([id, c]) => [id, c.total])).toEqual([['l1', 2], ['l2', 0], ['l3', 0]]);
+  });
+
+  it('gives in one walk what the per-list and whole counts give', () => {
+    const more = [...tasks, makeTask('p2', { dueDate: '2025-03-01' }), makeTask('g', { parentId: 'p2', status: 'done' }), makeTask('g2', { parentId: 'g', effort: 1 })];
+    const lists: Record<string, string[]> = { p: ['l1', 'l2', 'l1'], solo: ['l2'], p2: ['l3', 'hidden'] };
+    const context = { now: NOW, zone, listsOf: (id: string) => lists[id] ?? [] };
+    const live = more.filter((t) => t.parentId === null && t.deletedAt === null);
+    const roots = live.map((t) => ({ id: t.id, lists: context.listsOf(t.id), inAll: true }));
+    const listIds = ['l1', 'l2', 'l3', 'l4'];
+    const walked = countsByListAndAll(more, listIds, roots, context);
+    expect(walked.byList).toEqual(new Map(listIds.map((id) => [id, listCountsOf(more, id, context)])));
+    expect(walked.all).toEqual(taskCountsOf(live, more, context));
+    expect(walked.all.total).toBe(4);
   });
 });
 

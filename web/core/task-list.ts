@@ -240,12 +240,22 @@ export type TaskCounts = { total: number; done: number; open: number; overdue: n
 
 export type CountContext = { readonly now: InstantInput; readonly zone?: ZoneFn };
 
+const noCounts = (): TaskCounts => ({ total: 0, done: 0, open: 0, overdue: 0, openPoints: 0 });
+
+function addCounts(into: TaskCounts, add: TaskCounts): void {
+  into.total += add.total;
+  into.done += add.done;
+  into.open += add.open;
+  into.overdue += add.overdue;
+  into.openPoints += add.openPoints;
+}
+
 function countLeaves<T extends ListTask>(
   family: Family<T>,
   rootIds: readonly string[],
   context: CountContext,
 ): TaskCounts {
-  const counts: TaskCounts = { total: 0, done: 0, open: 0, overdue: 0, openPoints: 0 };
+  const counts = noCounts();
   const zone = context.zone ?? zoneOffsetMinutes;
   walkDown(family, rootIds, (task) => {
     if ((family.children.get(task.id) ?? []).length > 0) return;
@@ -295,10 +305,65 @@ export function countsByList<T extends ListTask>(
   listIds: readonly string[],
   context: ListCountContext<T>,
 ): Map<string, TaskCounts> {
-  const rootsByList = new Map<string, string[]>(listIds.map((id) => [id, []]));
-  for (const root of visibleRoots(tasks, context)) {
-    for (const listId of new Set(context.listsOf(root.id))) rootsByList.get(listId)?.push(root.id);
+  const roots = visibleRoots(tasks, context).map((t) => ({ id: t.id, lists: context.listsOf(t.id), inAll: false }));
+  return countsByListAndAll(tasks, listIds, roots, context).byList;
+}
+
+/** A root to count: the lists it adds to, and whether it adds to the whole. */
+export type CountedRoot = { readonly id: string; readonly lists: readonly string[]; readonly inAll: boolean };
+
+function addTo(byList: Map<string, TaskCounts>, lists: readonly string[], counts: TaskCounts): void {
+  for (let i = 0; i < lists.length; i += 1) {
+    // A list named twice counts the root once.
+    if (lists.indexOf(lists[i]) !== i) continue;
+    const into = byList.get(lists[i]);
+    if (into !== undefined) addCounts(into, counts);
   }
+}
+
+/**
+ * Counts of every given list and of the whole from one walk: each root's
+ * subtree once, added to each of its lists (once per list) and to the whole.
+ * Roots must be live; a task already counted under an earlier root is not
+ * counted again.
+ */
+export function countsByListAndAll<T extends ListTask>(
+  tasks: readonly T[],
+  listIds: readonly string[],
+  roots: readonly CountedRoot[],
+  context: CountContext,
+): { readonly byList: Map<string, TaskCounts>; readonly all: TaskCounts } {
+  const byList = new Map<string, TaskCounts>(listIds.map((id) => [id, noCounts()]));
+  const all = noCounts();
   const family = treeIndexOf(tasks);
-  return new Map([...rootsByList].map(([listId, rootIds]) => [listId, countLeaves(family, rootIds, context)]));
+  const zone = context.zone ?? zoneOffsetMinutes;
+  const seen = new Set<string>();
+  const stack: string[] = [];
+  const counts = noCounts();
+  for (const root of roots) {
+    counts.total = counts.done = counts.open = counts.overdue = counts.openPoints = 0;
+    stack.push(root.id);
+    while (stack.length > 0) {
+      const id = stack.pop() as string; // the loop runs only while the stack has ids
+      if (seen.has(id)) continue;
+      seen.add(id);
+      const task = family.byId.get(id);
+      if (task === undefined) continue;
+      const children = family.children.get(id);
+      if (children !== undefined && children.length > 0) {
+        for (const child of children) stack.push(child.id);
+        continue;
+      }
+      counts.total += 1;
+      if (task.status === 'done') counts.done += 1;
+      else {
+        counts.open += 1;
+        counts.openPoints += task.effort ?? 0;
+        if (dueStateOf(task, context.now, zone) === 'overdue') counts.overdue += 1;
+      }
+    }
+    addTo(byList, root.lists, counts);
+    if (root.inAll) addCounts(all, counts);
+  }
+  return { byList, all };
 }

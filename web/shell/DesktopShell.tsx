@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import { useApp } from '../app/AppRoot';
 import { useDelayedBusy } from '../ui/kit/delayed-busy';
-import { useReadModelState, useUiState } from '../ui/shell/app-hooks';
+import { useReadModelLoaded, useUiState } from '../ui/shell/app-hooks';
 import { OpeningScreen } from './crash/BootFrame';
 import { emptyFirstSyncView, type FirstSyncProgress } from '../app/boot/first-sync';
 import { FirstSyncScreen, type FirstSyncGate } from './boot/FirstSyncScreen';
@@ -89,7 +89,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   const dispatcher = useShellKeyboard(app, keyActions);
 
   // A fast start never flashes the opening screen: it shows only once loading lasts.
-  const loaded = useReadModelState(app).loaded;
+  const loaded = useReadModelLoaded(app);
   const opening = useDelayedBusy(!loaded && app.repos !== null, 'view');
   if (opening && !loaded) return <OpeningScreen />;
   if (importScreen.controller !== null) {

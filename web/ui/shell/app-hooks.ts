@@ -17,3 +17,9 @@ export function useReadModelState(app: AppContainer): ReadModelState {
   return useSyncExternalStore(app.readModel.store.subscribe, app.readModel.store.getState);
 }
 
+/** Whether the read model has loaded: re-renders when that flips, not on every published model. */
+export function useReadModelLoaded(app: AppContainer): boolean {
+  const store = app.readModel.store;
+  return useSyncExternalStore(store.subscribe, () => store.getState().loaded);
+}
+

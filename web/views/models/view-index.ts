@@ -5,7 +5,8 @@ import { accessOf, type TaskVisibility } from '../../core/access/access';
 import { roleOfList, type ShareRole } from '../../core/access/share-index';
 import { toEpochMs, type InstantInput, type ZoneFn } from '../../core/calendar/zone';
 import type { Task } from '../../core/records/records';
-import { countsByList, taskCountsOf, type TaskCounts } from '../../core/task-list';
+import { countsByListAndAll, taskCountsOf, type CountedRoot, type TaskCounts } from '../../core/task-list';
+import { isLive } from '../../core/tasks/live';
 import { sameRowsAs } from '../../commands/read-model/row-lineage';
 import type { TaskRow, WorkspaceModel } from '../../commands/read-model/workspace-model';
 import { colourSlot, type ColourSlot } from './colour-slot';
@@ -94,27 +95,36 @@ function countTimeKeyOf(time: ViewTime): string {
   return ms % 60_000 === 0 ? `${ms}|${zone}` : `m${Math.floor(ms / 60_000)}|${zone}`;
 }
 
-function countContext(model: WorkspaceModel, time: ViewTime) {
-  const rows = rowsById(model);
-  return { now: time.now, zone: time.zone, listsOf: (id: string) => rows.get(id)?.listIds ?? [] };
+const countsMemo = memoPerRows<ReturnType<typeof countsByListAndAll>>();
+
+/**
+ * Every shown list's counts and those of all top-level tasks, from one walk.
+ * A list counts the live tasks without a parent that it holds; the whole
+ * counts each live task that is its own root.
+ */
+function listAndAllCounts(model: WorkspaceModel, time: ViewTime) {
+  return countsMemo(model, time, '', () => {
+    const listIds = model.lists.filter((l) => !l.hidden).map((l) => l.list.id);
+    // Top-level tasks first: a task that is its own root under a shown parent is then counted with that parent.
+    const topLevel: CountedRoot[] = [];
+    const ownRoots: CountedRoot[] = [];
+    for (const r of model.tasks) {
+      const t = r.task;
+      const inAll = r.rootId === t.id;
+      if (!isLive(t)) continue;
+      if (t.parentId === null || t.parentId === undefined) topLevel.push({ id: t.id, lists: r.listIds, inAll });
+      else if (inAll) ownRoots.push({ id: t.id, lists: [], inAll });
+    }
+    return countsByListAndAll(visibleTasks(model), listIds, [...topLevel, ...ownRoots], time);
+  });
 }
 
 function createViewIndex(model: WorkspaceModel, time: ViewTime): ViewIndex {
-  const listIds = model.lists.filter((l) => !l.hidden).map((l) => l.list.id);
-  const known = new Set(listIds);
-  let all: Map<string, ListFacts> | null = null;
-  let first: { id: string; facts: ListFacts } | null = null;
-  const computeAll = () => (all ??= countsByList(visibleTasks(model), listIds, countContext(model, time)));
+  const known = new Set(model.lists.filter((l) => !l.hidden).map((l) => l.list.id));
+  let all: ReadonlyMap<string, ListFacts> | null = null;
+  const computeAll = () => (all ??= listAndAllCounts(model, time).byList);
   const index: ViewIndex = {
-    get(id) {
-      if (!known.has(id)) return undefined;
-      if (all !== null) return all.get(id);
-      if (first === null) {
-        first = { id, facts: countsByList(visibleTasks(model), [id], countContext(model, time)).get(id) as ListFacts };
-        return first.facts;
-      }
-      return first.id === id ? first.facts : computeAll().get(id);
-    },
+    get: (id) => (known.has(id) ? computeAll().get(id) : undefined),
     has: (id) => known.has(id),
     get size() {
       return computeAll().size;
@@ -143,10 +153,11 @@ const rootsMemo = memoPerRows<ListFacts>();
 
 /** Facts over every visible top-level task, or those of one project's lists. */
 export function scopedRootTasks(model: WorkspaceModel, time: ViewTime, projectId: string | null): ListFacts {
-  return rootsMemo(model, time, projectId ?? '', () => {
-    const lists = projectId === null ? null : projectListIds(model, projectId);
+  if (projectId === null) return listAndAllCounts(model, time).all;
+  return rootsMemo(model, time, projectId, () => {
+    const lists = projectListIds(model, projectId);
     const roots = model.tasks
-      .filter((r) => r.rootId === r.task.id && (lists === null || r.listIds.some((id) => lists.has(id))))
+      .filter((r) => r.rootId === r.task.id && r.listIds.some((id) => lists.has(id)))
       .map((r) => r.task);
     return taskCountsOf(roots, visibleTasks(model), time);
   });
