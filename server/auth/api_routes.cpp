@@ -27,9 +27,10 @@ Response throttled(const Throttled& t, const std::string& request_id) {
 }
 
 Response signed_in(store::Accounts& accounts, const store::Account& account, const json& body,
-                   std::int64_t now, const Limits& limits, int status = 200) {
-  const auto pair =
-      start_session(accounts, account, app_kind_of(body.value("client", json())), now, limits);
+                   const Request& request, std::int64_t now, const Limits& limits,
+                   int status = 200) {
+  const auto client = session_client_of(body.value("client", json()), request.header("user-agent"));
+  const auto pair = start_session(accounts, account, client, now, limits);
   return http::json(status, token_answer(pair, *accounts.by_id(account.id), now));
 }
 
@@ -48,12 +49,12 @@ Response login(const json& body, const Request& request, Context& context, const
     return http::error(401, "invalid_credentials", context.request_id);
   }
   const auto& account = std::get<store::Account>(outcome);
-  if (!account.totp_secret) return signed_in(accounts, account, body, now, limits);
+  if (!account.totp_secret) return signed_in(accounts, account, body, request, now, limits);
   return http::json(200, {{"mfa_required", true},
                           {"mfa_token", open_second_step(accounts, account, now, limits)}});
 }
 
-Response login_second_step(const json& body, const Request&, Context& context,
+Response login_second_step(const json& body, const Request& request, Context& context,
                            const Limits& limits) {
   const auto token = http::string_member(body, "mfa_token");
   const auto code = http::string_member(body, "code");
@@ -71,7 +72,7 @@ Response login_second_step(const json& body, const Request&, Context& context,
     return http::error(401, "invalid_code", context.request_id);
   }
   accounts.drop_mfa_challenge(token_hash);
-  return signed_in(accounts, *account, body, now, limits);
+  return signed_in(accounts, *account, body, request, now, limits);
 }
 
 Response signup(const json& body, const Request& request, Context& context, const Limits& limits) {
@@ -104,7 +105,7 @@ Response signup(const json& body, const Request& request, Context& context, cons
       iso_of(now)};
   auto created = accounts.create(fresh);
   if (!created) return http::error(409, "email_taken", context.request_id);
-  return signed_in(accounts, created.value(), body, now, limits, 201);
+  return signed_in(accounts, created.value(), body, request, now, limits, 201);
 }
 
 Response refresh(const json& body, const Request&, Context& context, const Limits& limits) {

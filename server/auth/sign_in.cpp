@@ -61,6 +61,32 @@ PasswordOutcome check_password(store::Accounts& accounts, const std::string& ema
   return BadCredentials{};
 }
 
+PasswordOutcome confirm_password(store::Accounts& accounts, const store::Account& account,
+                                 const std::string& password, std::int64_t now,
+                                 const Limits& limits) {
+  if (auto lock = second_step_lock(accounts, account, now, limits)) return *lock;
+  if (crypto::verify_password(password, account.password_hash)) return account;
+  accounts.add_throttle_event(id_key(account.email), now);
+  return BadCredentials{};
+}
+
+std::optional<std::int64_t> check_code_of(store::Accounts& accounts, const store::Account& account,
+                                          const std::string& secret, const std::string& code,
+                                          std::int64_t now, const Limits& limits) {
+  const auto key = crypto::base32_decode(secret);
+  const auto step = static_cast<std::uint64_t>(now / 1000 / limits.totp_period_sec);
+  std::optional<std::uint64_t> matched;
+  if (key && code.size() == static_cast<std::size_t>(limits.mfa_digits)) {
+    matched = crypto::totp_match(*key, code, step, limits.totp_window_steps, limits.mfa_digits);
+  }
+  if (matched && static_cast<std::int64_t>(*matched) > account.totp_last_step) {
+    accounts.clear_throttle(id_key(account.email));
+    return static_cast<std::int64_t>(*matched);
+  }
+  accounts.add_throttle_event(id_key(account.email), now);
+  return std::nullopt;
+}
+
 std::string open_second_step(store::Accounts& accounts, const store::Account& account,
                              std::int64_t now, const Limits& limits) {
   std::string token = crypto::random_token(32);

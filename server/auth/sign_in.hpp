@@ -26,6 +26,20 @@ PasswordOutcome check_password(store::Accounts& accounts, const std::string& ema
                                const std::string& password, const std::string& remote,
                                std::int64_t now, const Limits& limits);
 
+/// Checks the password of a signed-in person's own account before a change
+/// to it. Failures count against the account like sign-in failures, and the
+/// same lock applies.
+PasswordOutcome confirm_password(store::Accounts& accounts, const store::Account& account,
+                                 const std::string& password, std::int64_t now,
+                                 const Limits& limits);
+
+/// Accepts a current code of `secret` (base32) whose step is later than the
+/// account's last used one and gives that step; a wrong code counts as a
+/// failure against the account.
+std::optional<std::int64_t> check_code_of(store::Accounts& accounts, const store::Account& account,
+                                          const std::string& secret, const std::string& code,
+                                          std::int64_t now, const Limits& limits);
+
 /// Opens a second-step challenge for the account; its token, which the
 /// client must send back with the code within the two-step window.
 std::string open_second_step(store::Accounts& accounts, const store::Account& account,
