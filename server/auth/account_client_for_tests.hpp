@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,25 @@ inline Tokens tokens_of(const Answer& answer) {
   return {json.value("access_token", ""), json.value("refresh_token", "")};
 }
 
+/// A body a route refuses, and the status and error code it answers with.
+struct Refusal {
+  const char* label;
+  nlohmann::json body;
+  long status;
+  const char* code;
+};
+
+inline void expect_refusals(const EmbeddedServer& s, const std::string& method,
+                            const std::string& path, const std::string& access,
+                            const std::vector<Refusal>& refusals) {
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.label);
+    const auto answer = call(s, method, path, access, r.body.dump());
+    EXPECT_EQ(answer.status, r.status);
+    EXPECT_EQ(answer.json()["error"], r.code);
+  }
+}
+
 /// The RFC 6238 code of a base32 key at the server's clock, `steps` periods on.
 inline std::string code_at(const FakeClock& clock, const std::string& base32_key, int steps = 0) {
   const auto key = crypto::base32_decode(base32_key);
@@ -44,9 +64,8 @@ inline std::string code_at(const FakeClock& clock, const std::string& base32_key
 }
 
 /// Password sign-in; with `totp_key`, the second step with its current code.
-inline Tokens sign_in(EmbeddedServer& s, const std::string& email,
-                      const std::string& password, const nlohmann::json& client = nullptr,
-                      const std::string& user_agent = "",
+inline Tokens sign_in(EmbeddedServer& s, const std::string& email, const std::string& password,
+                      const nlohmann::json& client = nullptr, const std::string& user_agent = "",
                       const std::string& totp_key = "") {
   nlohmann::json body = {{"identifier", email}, {"password", password}};
   if (!client.is_null()) body["client"] = client;

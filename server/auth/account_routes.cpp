@@ -19,17 +19,11 @@ namespace server::auth {
 
 namespace {
 
-using http::Context;
-using http::Request;
 using http::Response;
 using nlohmann::json;
 
 constexpr std::int64_t kVerifyResendMs = 60 * 1000;
 constexpr std::array<const char*, 3> kGenders = {"masculine", "feminine", "unspecified"};
-
-Response throttled(const Throttled& t, const std::string& request_id) {
-  return http::error(429, "too_many_attempts", request_id, {{"retry_after", t.retry_after_sec}});
-}
 
 std::string lower_ascii(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,72 +49,76 @@ bool read_name_and_gender(const json& body, store::ProfileChange& change) {
   return true;
 }
 
-Response update_profile(const Caller& caller, const json& body, Context& context,
-                        const Limits& limits) {
+Response me(const Call& call) { return http::json(200, user_json(call.account)); }
+
+Response update_profile(const Call& call) {
   store::ProfileChange change;
-  if (!read_name_and_gender(body, change) ||
-      (!http::absent(body, "email") && !http::string_member(body, "email"))) {
-    return http::error(400, "invalid_request", context.request_id);
+  if (!read_name_and_gender(call.body, change) ||
+      (!http::absent(call.body, "email") && !http::string_member(call.body, "email"))) {
+    return http::error(400, "invalid_request", call.context.request_id);
   }
-  store::Accounts accounts(context.store);
-  const auto now = context.clock.now_ms();
-  if (const auto email = http::string_member(body, "email")) {
+  store::Accounts accounts(call.context.store);
+  const auto now = call.context.clock.now_ms();
+  if (const auto email = http::string_member(call.body, "email")) {
     const std::string address = trimmed(*email);
-    if (!plausible_email(address)) return http::error(400, "invalid_email", context.request_id);
-    if (lower_ascii(address) != lower_ascii(caller.account.email)) {
+    if (!plausible_email(address))
+      return http::error(400, "invalid_email", call.context.request_id);
+    if (lower_ascii(address) != lower_ascii(call.account.email)) {
       // A new address moves the sign-in name: only the password may do that.
-      const auto outcome = confirm_password(
-          accounts, caller.account, http::string_member(body, "password").value_or(""), now,
-          limits);
-      if (const auto* t = std::get_if<Throttled>(&outcome)) return throttled(*t, context.request_id);
+      const auto outcome = confirm_password(accounts, call.account,
+                                            http::string_member(call.body, "password").value_or(""),
+                                            now, call.limits);
+      if (const auto* t = std::get_if<Throttled>(&outcome))
+        return throttled_answer(*t, call.context.request_id);
       if (std::holds_alternative<BadCredentials>(outcome)) {
-        return http::error(401, "invalid_password", context.request_id);
+        return http::error(401, "invalid_password", call.context.request_id);
       }
       change.email = address;
     }
   }
-  if (!store::AccountSettings(context.store).update_profile(caller.account.id, change,
-                                                            iso_of(now))) {
-    return http::error(409, "email_taken", context.request_id);
+  if (!store::AccountSettings(call.context.store)
+           .update_profile(call.account.id, change, iso_of(now))) {
+    return http::error(409, "email_taken", call.context.request_id);
   }
-  return http::json(200, user_json(*accounts.by_id(caller.account.id)));
+  return http::json(200, user_json(*accounts.by_id(call.account.id)));
 }
 
-Response change_password(const Caller& caller, const json& body, Context& context,
-                         const Limits& limits) {
-  const auto current = http::string_member(body, "currentPassword");
-  const auto next = http::string_member(body, "newPassword");
-  if (!current || !next) return http::error(400, "invalid_request", context.request_id);
+Response change_password(const Call& call) {
+  const auto current = http::string_member(call.body, "currentPassword");
+  const auto next = http::string_member(call.body, "newPassword");
+  if (!current || !next) return http::error(400, "invalid_request", call.context.request_id);
   const auto length = static_cast<std::int64_t>(code_points(*next));
-  if (length < limits.password_min) return http::error(400, "weak_password", context.request_id);
-  if (length > limits.password_max) {
-    return http::error(400, "password_too_long", context.request_id);
+  if (length < call.limits.password_min)
+    return http::error(400, "weak_password", call.context.request_id);
+  if (length > call.limits.password_max) {
+    return http::error(400, "password_too_long", call.context.request_id);
   }
-  store::Accounts accounts(context.store);
-  const auto now = context.clock.now_ms();
-  const auto outcome = confirm_password(accounts, caller.account, *current, now, limits);
-  if (const auto* t = std::get_if<Throttled>(&outcome)) return throttled(*t, context.request_id);
+  store::Accounts accounts(call.context.store);
+  const auto now = call.context.clock.now_ms();
+  const auto outcome = confirm_password(accounts, call.account, *current, now, call.limits);
+  if (const auto* t = std::get_if<Throttled>(&outcome))
+    return throttled_answer(*t, call.context.request_id);
   if (std::holds_alternative<BadCredentials>(outcome)) {
-    return http::error(401, "invalid_password", context.request_id);
+    return http::error(401, "invalid_password", call.context.request_id);
   }
   const std::string at = iso_of(now);
-  store::AccountSettings(context.store)
-      .set_password(caller.account.id, crypto::hash_password(*next), at);
+  store::AccountSettings(call.context.store)
+      .set_password(call.account.id, crypto::hash_password(*next), at);
   // Whoever knew the old password may hold a session: only this one stays.
   const auto revoked =
-      store::Sessions(context.store).revoke_others(caller.account.id, caller.session_id, now);
+      store::Sessions(call.context.store).revoke_others(call.account.id, call.session_id, now);
   return http::json(200, {{"ok", true}, {"passwordChangedAt", at}, {"revokedSessions", revoked}});
 }
 
-Response send_verification(const Caller& caller, Context& context) {
-  const auto& account = caller.account;
+Response send_verification(const Call& call) {
+  const auto& account = call.account;
   if (account.email_verified_at) return http::json(200, {{"alreadyVerified", true}});
-  const auto now = context.clock.now_ms();
+  const auto now = call.context.clock.now_ms();
   if (account.email_verify_sent_at && now - *account.email_verify_sent_at < kVerifyResendMs) {
     const auto wait = (*account.email_verify_sent_at + kVerifyResendMs - now + 999) / 1000;
-    return http::error(429, "resend_cooldown", context.request_id, {{"retry_after", wait}});
+    return http::error(429, "resend_cooldown", call.context.request_id, {{"retry_after", wait}});
   }
-  store::AccountSettings(context.store).mark_verification_sent(account.id, now);
+  store::AccountSettings(call.context.store).mark_verification_sent(account.id, now);
   // This server has no mail transport: the request is noted and nothing leaves it.
   return http::json(200, {{"sent", false}});
 }
@@ -128,22 +126,13 @@ Response send_verification(const Caller& caller, Context& context) {
 }  // namespace
 
 void add_account_routes(http::Router& router, const Limits& limits) {
-  router.add({"GET", "/api/auth/me",
-              caller_route([](const Caller& c, const json&, const Request&,
-                              Context&) { return http::json(200, user_json(c.account)); },
-                           Body::none)});
-  router.add({"PATCH", "/api/auth/profile",
-              caller_route([limits](const Caller& c, const json& b, const Request&,
-                                    Context& x) { return update_profile(c, b, x, limits); },
-                           Body::json_object)});
-  router.add({"POST", "/api/auth/password",
-              caller_route([limits](const Caller& c, const json& b, const Request&,
-                                    Context& x) { return change_password(c, b, x, limits); },
-                           Body::json_object)});
+  router.add({"GET", "/api/auth/me", caller_route(me, Body::none, limits)});
+  router.add(
+      {"PATCH", "/api/auth/profile", caller_route(update_profile, Body::json_object, limits)});
+  router.add(
+      {"POST", "/api/auth/password", caller_route(change_password, Body::json_object, limits)});
   router.add({"POST", "/api/auth/email/verify/send",
-              caller_route([](const Caller& c, const json&, const Request&,
-                              Context& x) { return send_verification(c, x); },
-                           Body::json_object)});
+              caller_route(send_verification, Body::json_object, limits)});
 }
 
 }  // namespace server::auth

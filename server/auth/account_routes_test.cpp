@@ -73,13 +73,7 @@ TEST_F(AccountRoutes, ProfileChangesNamePronounAndWithThePasswordTheAddress) {
   EXPECT_EQ(named.json()["grammaticalGender"], "feminine");
   EXPECT_EQ(call(server, "GET", "/api/auth/me", ada.access).json()["displayName"], "Ada L");
 
-  struct Case {
-    const char* label;
-    json body;
-    long status;
-    const char* code;
-  };
-  const Case refusals[] = {
+  const std::vector<Refusal> refusals = {
       {"no password", {{"email", "ada2@example.com"}}, 401, "invalid_password"},
       {"wrong password",
        {{"email", "ada2@example.com"}, {"password", "not-hers"}},
@@ -92,12 +86,7 @@ TEST_F(AccountRoutes, ProfileChangesNamePronounAndWithThePasswordTheAddress) {
       {"unknown pronoun", {{"grammaticalGender", "neuter"}}, 400, "invalid_request"},
       {"address a number", {{"email", 5}}, 400, "invalid_request"},
   };
-  for (const auto& c : refusals) {
-    SCOPED_TRACE(c.label);
-    const auto answer = call(server, "PATCH", "/api/auth/profile", ada.access, c.body.dump());
-    EXPECT_EQ(answer.status, c.status);
-    EXPECT_EQ(answer.json()["error"], c.code);
-  }
+  expect_refusals(server, "PATCH", "/api/auth/profile", ada.access, refusals);
   EXPECT_EQ(call(server, "GET", "/api/auth/me", ada.access).json()["email"], kAda.email);
 
   const auto moved = call(server, "PATCH", "/api/auth/profile", ada.access,
@@ -115,33 +104,26 @@ TEST_F(AccountRoutes, ProfileChangesNamePronounAndWithThePasswordTheAddress) {
 TEST_F(AccountRoutes, PasswordChangeKeepsThisSessionAndEndsTheOthers) {
   const Tokens laptop = sign_in(server, kAda.email, kAda.password);
   const Tokens phone = sign_in(server, kAda.email, kAda.password);
-  struct Case {
-    const char* label;
-    json body;
-    long status;
-    const char* code;
-  };
-  const Case refusals[] = {
+  const std::vector<Refusal> refusals = {
       {"wrong current",
        {{"currentPassword", "not-hers"}, {"newPassword", "a-new-password"}},
        401,
        "invalid_password"},
-      {"short new", {{"currentPassword", kAda.password}, {"newPassword", "1234567"}}, 400,
+      {"short new",
+       {{"currentPassword", kAda.password}, {"newPassword", "1234567"}},
+       400,
        "weak_password"},
       {"long new",
        {{"currentPassword", kAda.password}, {"newPassword", std::string(129, 'x')}},
        400,
        "password_too_long"},
       {"new missing", {{"currentPassword", kAda.password}}, 400, "invalid_request"},
-      {"current a number", {{"currentPassword", 1}, {"newPassword", "a-new-password"}}, 400,
+      {"current a number",
+       {{"currentPassword", 1}, {"newPassword", "a-new-password"}},
+       400,
        "invalid_request"},
   };
-  for (const auto& c : refusals) {
-    SCOPED_TRACE(c.label);
-    const auto answer = call(server, "POST", "/api/auth/password", ada.access, c.body.dump());
-    EXPECT_EQ(answer.status, c.status);
-    EXPECT_EQ(answer.json()["error"], c.code);
-  }
+  expect_refusals(server, "POST", "/api/auth/password", ada.access, refusals);
   EXPECT_EQ(call(server, "GET", "/api/auth/me", phone.access).status, 200);
 
   const auto changed =

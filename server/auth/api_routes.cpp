@@ -22,10 +22,6 @@ using nlohmann::json;
 
 using JsonHandler = Response (*)(const json&, const Request&, Context&, const Limits&);
 
-Response throttled(const Throttled& t, const std::string& request_id) {
-  return http::error(429, "too_many_attempts", request_id, {{"retry_after", t.retry_after_sec}});
-}
-
 Response signed_in(store::Accounts& accounts, const store::Account& account, const json& body,
                    const Request& request, std::int64_t now, const Limits& limits,
                    int status = 200) {
@@ -44,7 +40,8 @@ Response login(const json& body, const Request& request, Context& context, const
   const auto now = context.clock.now_ms();
   const auto outcome =
       check_password(accounts, trimmed(*identifier), *password, request.remote_host, now, limits);
-  if (const auto* t = std::get_if<Throttled>(&outcome)) return throttled(*t, context.request_id);
+  if (const auto* t = std::get_if<Throttled>(&outcome))
+    return throttled_answer(*t, context.request_id);
   if (std::holds_alternative<BadCredentials>(outcome)) {
     return http::error(401, "invalid_credentials", context.request_id);
   }
@@ -66,7 +63,7 @@ Response login_second_step(const json& body, const Request& request, Context& co
   const auto account = account_id ? accounts.by_id(*account_id) : std::nullopt;
   if (!account) return http::error(401, "invalid_mfa_token", context.request_id);
   if (auto lock = second_step_lock(accounts, *account, now, limits)) {
-    return throttled(*lock, context.request_id);
+    return throttled_answer(*lock, context.request_id);
   }
   if (!check_second_step(accounts, *account, trimmed(*code), now, limits)) {
     return http::error(401, "invalid_code", context.request_id);
@@ -94,7 +91,7 @@ Response signup(const json& body, const Request& request, Context& context, cons
   const auto now = context.clock.now_ms();
   if (auto lock = throttle_of(accounts, "signup:ip:" + request.remote_host, limits.signup_ip_max,
                               limits.signup_ip_window_ms, limits.signup_ip_window_ms, now)) {
-    return throttled(*lock, context.request_id);
+    return throttled_answer(*lock, context.request_id);
   }
   const auto locale = http::string_member(body, "locale");
   store::NewAccount fresh{

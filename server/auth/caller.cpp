@@ -9,18 +9,20 @@
 
 namespace server::auth {
 
-http::Handler caller_route(CallerHandler fn, Body body) {
-  return [fn = std::move(fn), body](const http::Request& request, http::Context& context) {
+http::Handler caller_route(CallHandler fn, Body body, const Limits& limits) {
+  return [fn, body, limits](const http::Request& request, http::Context& context) {
     store::Sessions sessions(context.store);
     const auto owner = bearer_owner(request, sessions, context.clock.now_ms());
-    const auto account =
-        owner ? store::Accounts(context.store).by_id(owner->account_id) : std::nullopt;
+    auto account = owner ? store::Accounts(context.store).by_id(owner->account_id) : std::nullopt;
     if (!account) return http::error(401, "invalid_token", context.request_id);
-    const Caller caller{*account, owner->session_id};
-    if (body == Body::none) return fn(caller, nlohmann::json(), request, context);
-    auto parsed = http::json_object_body(request, context.request_id);
-    if (auto* refused = std::get_if<http::Response>(&parsed)) return *refused;
-    return fn(caller, std::get<nlohmann::json>(parsed), request, context);
+    nlohmann::json object;
+    if (body == Body::json_object) {
+      auto parsed = http::json_object_body(request, context.request_id);
+      if (auto* refused = std::get_if<http::Response>(&parsed)) return *refused;
+      object = std::move(std::get<nlohmann::json>(parsed));
+    }
+    return fn(
+        {std::move(*account), owner->session_id, std::move(object), request, context, limits});
   };
 }
 

@@ -22,10 +22,6 @@ using http::Request;
 using http::Response;
 using nlohmann::json;
 
-Response locked(const Throttled& t, const std::string& request_id) {
-  return http::error(429, "locked", request_id, {{"retry_after", t.retry_after_sec}});
-}
-
 bool same_address(const std::string& typed, const std::string& email) {
   const std::string a = trimmed(typed);
   return a.size() == email.size() &&
@@ -37,33 +33,33 @@ bool same_address(const std::string& typed, const std::string& email) {
 
 // Typed address, then password, then the second step when it is on; every
 // wrong password or code counts towards the account's lock.
-Response delete_account(const Caller& caller, const json& body, Context& context,
-                        const Limits& limits) {
-  const auto confirm = http::string_member(body, "confirm");
-  const auto password = http::string_member(body, "password");
-  const auto code = http::string_member(body, "code");
-  if (!confirm || !password || (!code && !http::absent(body, "code"))) {
-    return http::error(400, "invalid_request", context.request_id);
+Response delete_account(const Call& call) {
+  const auto confirm = http::string_member(call.body, "confirm");
+  const auto password = http::string_member(call.body, "password");
+  const auto code = http::string_member(call.body, "code");
+  if (!confirm || !password || (!code && !http::absent(call.body, "code"))) {
+    return http::error(400, "invalid_request", call.context.request_id);
   }
-  const auto& account = caller.account;
-  store::Accounts accounts(context.store);
-  const auto now = context.clock.now_ms();
-  if (auto lock = second_step_lock(accounts, account, now, limits)) {
-    return locked(*lock, context.request_id);
+  const auto& account = call.account;
+  store::Accounts accounts(call.context.store);
+  const auto now = call.context.clock.now_ms();
+  if (auto lock = second_step_lock(accounts, account, now, call.limits)) {
+    return throttled_answer(*lock, call.context.request_id, "locked");
   }
   if (!same_address(*confirm, account.email)) {
-    return http::error(400, "confirmation_mismatch", context.request_id);
+    return http::error(400, "confirmation_mismatch", call.context.request_id);
   }
-  const auto outcome = confirm_password(accounts, account, *password, now, limits);
-  if (const auto* t = std::get_if<Throttled>(&outcome)) return locked(*t, context.request_id);
+  const auto outcome = confirm_password(accounts, account, *password, now, call.limits);
+  if (const auto* t = std::get_if<Throttled>(&outcome))
+    return throttled_answer(*t, call.context.request_id, "locked");
   if (std::holds_alternative<BadCredentials>(outcome)) {
-    return http::error(401, "invalid_password", context.request_id);
+    return http::error(401, "invalid_password", call.context.request_id);
   }
   if (account.totp_secret &&
-      !check_second_step(accounts, account, trimmed(code.value_or("")), now, limits)) {
-    return http::error(401, "invalid_code", context.request_id);
+      !check_second_step(accounts, account, trimmed(code.value_or("")), now, call.limits)) {
+    return http::error(401, "invalid_code", call.context.request_id);
   }
-  store::AccountSettings(context.store).remove(account.id);
+  store::AccountSettings(call.context.store).remove(account.id);
   return http::json(200, {{"ok", true}, {"deleted", true}});
 }
 
@@ -85,10 +81,8 @@ Response log_out(const Request& request, Context& context) {
 }  // namespace
 
 void add_deletion_routes(http::Router& router, const Limits& limits) {
-  router.add({"POST", "/api/account/delete",
-              caller_route([limits](const Caller& c, const json& b, const Request&,
-                                    Context& x) { return delete_account(c, b, x, limits); },
-                           Body::json_object)});
+  router.add(
+      {"POST", "/api/account/delete", caller_route(delete_account, Body::json_object, limits)});
   router.add({"POST", "/api/auth/logout", log_out});
 }
 

@@ -36,9 +36,8 @@ void add_hand_back_routes(http::Router& router) {
 void add_account_page_route(http::Router& router) {
   router.add({"GET", "/settings/account", [](const http::Request& request, http::Context&) {
                 const auto pairs = http::parse_form(request.query).value_or(http::Pairs{});
-                return http::html(200,
-                                  account_page(http::single(pairs, "lang").value_or("en"),
-                                               http::single(pairs, "theme").value_or("")));
+                return http::html(200, account_page(http::single(pairs, "lang").value_or("en"),
+                                                    http::single(pairs, "theme").value_or("")));
               }});
 }
 

@@ -11,8 +11,6 @@ namespace server::auth {
 
 namespace {
 
-using http::Context;
-using http::Request;
 using http::Response;
 using nlohmann::json;
 
@@ -40,55 +38,49 @@ json session_json(const store::SessionRow& row, const std::string& current, cons
           {"current", row.id == current}};
 }
 
-Response list_sessions(const Caller& caller, Context& context, const Limits& limits) {
-  const auto since = context.clock.now_ms() - limits.refresh_token_ms;
+Response list_sessions(const Call& call) {
+  const auto since = call.context.clock.now_ms() - call.limits.refresh_token_ms;
   json list = json::array();
-  for (const auto& row : store::Sessions(context.store).live(caller.account.id, since)) {
-    list.push_back(session_json(row, caller.session_id, limits));
+  for (const auto& row : store::Sessions(call.context.store).live(call.account.id, since)) {
+    list.push_back(session_json(row, call.session_id, call.limits));
   }
   return http::json(200, {{"sessions", list}});
 }
 
-Response revoke_session(const Caller& caller, const Request& request, Context& context) {
-  const std::string id = request.path.substr(kSessionsPrefix.size());
-  if (!store::Sessions(context.store).revoke(caller.account.id, id, context.clock.now_ms())) {
-    return http::error(404, "not_found", context.request_id);
+Response revoke_session(const Call& call) {
+  const std::string id = call.request.path.substr(kSessionsPrefix.size());
+  if (!store::Sessions(call.context.store)
+           .revoke(call.account.id, id, call.context.clock.now_ms())) {
+    return http::error(404, "not_found", call.context.request_id);
   }
   return http::json(200, {{"ok", true}});
 }
 
-Response revoke_others(const Caller& caller, Context& context) {
-  const auto revoked = store::Sessions(context.store)
-                           .revoke_others(caller.account.id, caller.session_id,
-                                          context.clock.now_ms());
+Response revoke_others(const Call& call) {
+  const auto revoked =
+      store::Sessions(call.context.store)
+          .revoke_others(call.account.id, call.session_id, call.context.clock.now_ms());
   return http::json(200, {{"ok", true}, {"revoked", revoked}});
+}
+
+// Passkeys are added on the web only, and this server offers none yet: the
+// list is empty and there is nothing to remove.
+Response list_passkeys(const Call&) { return http::json(200, {{"passkeys", json::array()}}); }
+
+Response remove_passkey(const Call& call) {
+  return http::error(404, "not_found", call.context.request_id);
 }
 
 }  // namespace
 
 void add_session_routes(http::Router& router, const Limits& limits) {
-  router.add({"GET", "/api/auth/sessions",
-              caller_route([limits](const Caller& c, const json&, const Request&,
-                                    Context& x) { return list_sessions(c, x, limits); },
-                           Body::none)});
+  router.add({"GET", "/api/auth/sessions", caller_route(list_sessions, Body::none, limits)});
   router.add({"DELETE", std::string(kSessionsPrefix) + "*",
-              caller_route([](const Caller& c, const json&, const Request& r,
-                              Context& x) { return revoke_session(c, r, x); },
-                           Body::none)});
+              caller_route(revoke_session, Body::none, limits)});
   router.add({"POST", "/api/auth/sessions/revoke-others",
-              caller_route([](const Caller& c, const json&, const Request&,
-                              Context& x) { return revoke_others(c, x); },
-                           Body::json_object)});
-  // Passkeys are added on the web only, and this server offers none yet: the
-  // list is empty and there is nothing to remove.
-  router.add({"GET", "/api/auth/passkeys",
-              caller_route([](const Caller&, const json&, const Request&, Context&) {
-                return http::json(200, {{"passkeys", json::array()}});
-              }, Body::none)});
-  router.add({"DELETE", "/api/auth/passkeys/*",
-              caller_route([](const Caller&, const json&, const Request&, Context& x) {
-                return http::error(404, "not_found", x.request_id);
-              }, Body::none)});
+              caller_route(revoke_others, Body::json_object, limits)});
+  router.add({"GET", "/api/auth/passkeys", caller_route(list_passkeys, Body::none, limits)});
+  router.add({"DELETE", "/api/auth/passkeys/*", caller_route(remove_passkey, Body::none, limits)});
 }
 
 }  // namespace server::auth

@@ -126,31 +126,27 @@ TEST_F(SessionRoutes, SignOutRevokesTheSessionOfItsRefreshToken) {
 TEST_F(SessionRoutes, DeletionChecksAddressPasswordAndCodeThenRemovesEverything) {
   const Tokens bob = sign_in(server, kBob.email, kBob.password, nullptr, "", kKey);
   server.clock().advance_ms(30 * 1000);
-  struct Case {
-    const char* label;
-    json body;
-    long status;
-    const char* code;
-  };
-  const Case refusals[] = {
-      {"other address", {{"confirm", "ada@example.com"}, {"password", kBob.password}}, 400,
+  const std::vector<Refusal> refusals = {
+      {"other address",
+       {{"confirm", "ada@example.com"}, {"password", kBob.password}},
+       400,
        "confirmation_mismatch"},
-      {"wrong password", {{"confirm", kBob.email}, {"password", "guess"}}, 401,
-       "invalid_password"},
+      {"wrong password", {{"confirm", kBob.email}, {"password", "guess"}}, 401, "invalid_password"},
       {"no code", {{"confirm", kBob.email}, {"password", kBob.password}}, 401, "invalid_code"},
-      {"blank code", {{"confirm", kBob.email}, {"password", kBob.password}, {"code", "   "}}, 401,
+      {"blank code",
+       {{"confirm", kBob.email}, {"password", kBob.password}, {"code", "   "}},
+       401,
        "invalid_code"},
-      {"wrong code", {{"confirm", kBob.email}, {"password", kBob.password}, {"code", "000000"}},
-       401, "invalid_code"},
-      {"code a number", {{"confirm", kBob.email}, {"password", kBob.password}, {"code", 5}}, 400,
+      {"wrong code",
+       {{"confirm", kBob.email}, {"password", kBob.password}, {"code", "000000"}},
+       401,
+       "invalid_code"},
+      {"code a number",
+       {{"confirm", kBob.email}, {"password", kBob.password}, {"code", 5}},
+       400,
        "invalid_request"},
   };
-  for (const auto& c : refusals) {
-    SCOPED_TRACE(c.label);
-    const auto answer = call(server, "POST", "/api/account/delete", bob.access, c.body.dump());
-    EXPECT_EQ(answer.status, c.status);
-    EXPECT_EQ(answer.json()["error"], c.code);
-  }
+  expect_refusals(server, "POST", "/api/account/delete", bob.access, refusals);
   EXPECT_EQ(call(server, "GET", "/api/auth/me", bob.access).status, 200);
 
   const json right = {{"confirm", "  BOB@Example.com "},

@@ -38,6 +38,11 @@ const std::string& dummy_hash() {
 
 }  // namespace
 
+http::Response throttled_answer(const Throttled& throttled, const std::string& request_id,
+                                std::string_view code) {
+  return http::error(429, code, request_id, {{"retry_after", throttled.retry_after_sec}});
+}
+
 PasswordOutcome check_password(store::Accounts& accounts, const std::string& email,
                                const std::string& password, const std::string& remote,
                                std::int64_t now, const Limits& limits) {

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "server/auth/limits.hpp"
+#include "server/http/message.hpp"
 #include "server/store/accounts.hpp"
 
 namespace server::auth {
@@ -16,6 +17,10 @@ struct Throttled {
   std::int64_t retry_after_sec;
 };
 struct BadCredentials {};
+
+/// The 429 answer of a lock, with "retry_after" in seconds.
+http::Response throttled_answer(const Throttled& throttled, const std::string& request_id,
+                                std::string_view code = "too_many_attempts");
 
 using PasswordOutcome = std::variant<store::Account, BadCredentials, Throttled>;
 

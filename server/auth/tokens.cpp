@@ -163,7 +163,7 @@ std::optional<std::string> os_named(const std::optional<std::string>& named) {
 // Only the families the account page names; order matters (Android is Linux too).
 std::optional<std::string> os_of_agent(const std::string& agent) {
   const std::pair<const char*, const char*> marks[] = {
-      {"Android", "android"}, {"iPhone", "ios"},  {"iPad", "ios"},
+      {"Android", "android"}, {"iPhone", "ios"},     {"iPad", "ios"},
       {"Windows", "windows"}, {"Mac OS X", "macos"}, {"Linux", "linux"}};
   for (const auto& [mark, os] : marks) {
     if (agent.find(mark) != std::string::npos) return std::string(os);

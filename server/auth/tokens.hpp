@@ -28,8 +28,7 @@ nlohmann::json token_answer(const TokenPair& pair, const store::Account& account
 /// Opens a new session for the account (the client as it described itself)
 /// and issues its first pair; marks the account signed in.
 TokenPair start_session(store::Accounts& accounts, const store::Account& account,
-                        const store::SessionClient& client, std::int64_t now,
-                        const Limits& limits);
+                        const store::SessionClient& client, std::int64_t now, const Limits& limits);
 
 /// Trades a refresh token for the next pair of its session. The same token
 /// presented again within the reuse grace gets that same pair back; after it,

@@ -57,7 +57,8 @@ TEST_F(TwoStepRoutes, EnrolmentGivesAKeyAndItsUriAndActivatesOnlyWithItsCode) {
   ASSERT_EQ(on.status, 200) << on.body;
   const auto codes = on.json()["recoveryCodes"].get<std::vector<std::string>>();
   ASSERT_EQ(codes.size(), 10u);
-  for (const auto& c : codes) EXPECT_TRUE(std::regex_match(c, std::regex("[0-9a-f]{4}-[0-9a-f]{4}")));
+  for (const auto& c : codes)
+    EXPECT_TRUE(std::regex_match(c, std::regex("[0-9a-f]{4}-[0-9a-f]{4}")));
   EXPECT_EQ(me()["mfaEnabled"], true);
   EXPECT_EQ(me()["recoveryCodesLeft"], 10);
 
@@ -113,9 +114,9 @@ TEST_F(TwoStepRoutes, TurnsOffWithACodeOrARecoveryCode) {
     ASSERT_EQ(off.status, 200) << off.body;
     EXPECT_EQ(me()["mfaEnabled"], false);
     EXPECT_EQ(me()["recoveryCodesLeft"], 0);
-    EXPECT_EQ(call(server, "POST", "/api/auth/totp/disable", ada.access, code_body(code))
-                  .json()["error"],
-              "mfa_not_enabled");
+    EXPECT_EQ(
+        call(server, "POST", "/api/auth/totp/disable", ada.access, code_body(code)).json()["error"],
+        "mfa_not_enabled");
     EXPECT_FALSE(sign_in(server, kAda.email, kAda.password).access.empty());
     server.clock().advance_ms(30 * 1000);
   }
@@ -137,8 +138,9 @@ TEST_F(TwoStepRoutes, RefusesStepsOutOfOrderAndLocksAfterWrongCodes) {
   }
   turn_on();
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(call(server, "POST", "/api/auth/totp/disable", ada.access, code_body("000000")).status,
-              401);
+    EXPECT_EQ(
+        call(server, "POST", "/api/auth/totp/disable", ada.access, code_body("000000")).status,
+        401);
   }
   server.clock().advance_ms(30 * 1000);
   const auto locked = call(server, "POST", "/api/auth/totp/disable", ada.access,
@@ -153,15 +155,15 @@ TEST_F(TwoStepRoutes, KeepsOnlyDigestsOfRecoveryCodes) {
   const auto codes = turn_on();
   ASSERT_EQ(codes.size(), 10u);
   sqlite3* raw = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((server.dir() / "server.db").c_str(), &raw, SQLITE_OPEN_READONLY,
-                            nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_open_v2((server.dir() / "server.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
   for (const auto& code : codes) {
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db.get(),
-                                 "SELECT sum(code_hash = ?1), sum(code_hash = ?2) FROM recovery_codes",
-                                 -1, &stmt, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db.get(), "SELECT sum(code_hash = ?1), sum(code_hash = ?2) FROM recovery_codes",
+                  -1, &stmt, nullptr),
               SQLITE_OK);
     const std::string digest = crypto::sha256_hex(code);
     sqlite3_bind_text(stmt, 1, code.c_str(), -1, SQLITE_TRANSIENT);

@@ -31,9 +31,9 @@ struct Account : AccountBasics {
   std::optional<std::string> last_signed_in_at;    // ISO
   std::int64_t recovery_codes_left = 0;
   std::string grammatical_gender = "unspecified";
-  std::optional<std::string> email_verified_at;         // ISO
+  std::optional<std::string> email_verified_at;  // ISO
   std::optional<std::int64_t> email_verify_sent_at;
-  std::optional<std::string> totp_pending_secret;       // base32, until activated
+  std::optional<std::string> totp_pending_secret;  // base32, until activated
 };
 
 struct NewAccount {
