@@ -105,8 +105,8 @@ Response change_password(const Call& call) {
   store::AccountSettings(call.context.store)
       .set_password(call.account.id, crypto::hash_password(*next), at);
   // Whoever knew the old password may hold a session: only this one stays.
-  const auto revoked =
-      store::Sessions(call.context.store).revoke_others(call.account.id, call.session_id, now);
+  const auto revoked = store::Sessions(call.context.store)
+                           .revoke_others(call.account.id, call.session_id, live_since(call), now);
   return http::json(200, {{"ok", true}, {"passwordChangedAt", at}, {"revokedSessions", revoked}});
 }
 

@@ -9,6 +9,10 @@
 
 namespace server::auth {
 
+std::int64_t live_since(const Call& call) {
+  return call.context.clock.now_ms() - call.limits.refresh_token_ms;
+}
+
 http::Handler caller_route(CallHandler fn, Body body, const Limits& limits) {
   return [fn, body, limits](const http::Request& request, http::Context& context) {
     store::Sessions sessions(context.store);

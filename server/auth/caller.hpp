@@ -2,6 +2,7 @@
 // and from which session, checked before anything else.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,9 @@ struct Call {
   http::Context& context;
   const Limits& limits;
 };
+
+/// Sessions last used since this moment can still refresh; older ones have ended.
+std::int64_t live_since(const Call& call);
 
 using CallHandler = http::Response (*)(const Call&);
 

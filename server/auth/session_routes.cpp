@@ -39,9 +39,9 @@ json session_json(const store::SessionRow& row, const std::string& current, cons
 }
 
 Response list_sessions(const Call& call) {
-  const auto since = call.context.clock.now_ms() - call.limits.refresh_token_ms;
   json list = json::array();
-  for (const auto& row : store::Sessions(call.context.store).live(call.account.id, since)) {
+  for (const auto& row :
+       store::Sessions(call.context.store).live(call.account.id, live_since(call))) {
     list.push_back(session_json(row, call.session_id, call.limits));
   }
   return http::json(200, {{"sessions", list}});
@@ -57,9 +57,9 @@ Response revoke_session(const Call& call) {
 }
 
 Response revoke_others(const Call& call) {
-  const auto revoked =
-      store::Sessions(call.context.store)
-          .revoke_others(call.account.id, call.session_id, call.context.clock.now_ms());
+  const auto revoked = store::Sessions(call.context.store)
+                           .revoke_others(call.account.id, call.session_id, live_since(call),
+                                          call.context.clock.now_ms());
   return http::json(200, {{"ok", true}, {"revoked", revoked}});
 }
 

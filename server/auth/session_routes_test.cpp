@@ -105,6 +105,22 @@ TEST_F(SessionRoutes, RevokesOneOwnSessionOrAllTheOthers) {
   EXPECT_EQ(sessions_of(bob).size(), 1u);
 }
 
+// A session unused for the refresh token's whole life has ended already: it
+// is neither listed nor counted as signed out.
+TEST_F(SessionRoutes, EndedSessionsAreNeitherListedNorCounted) {
+  server.clock().advance_ms(31LL * 24 * 60 * 60 * 1000);
+  const Tokens laptop = sign_in(server, kAda.email, kAda.password);
+  const Tokens phone = sign_in(server, kAda.email, kAda.password);
+  EXPECT_EQ(sessions_of(laptop).size(), 2u);
+  const auto others = call(server, "POST", "/api/auth/sessions/revoke-others", laptop.access, "{}");
+  EXPECT_EQ(others.json()["revoked"], 1);
+  const auto changed =
+      call(server, "POST", "/api/auth/password", laptop.access,
+           json{{"currentPassword", kAda.password}, {"newPassword", "a-new-password"}}.dump());
+  EXPECT_EQ(changed.json()["revokedSessions"], 0);
+  EXPECT_EQ(call(server, "GET", "/api/auth/me", phone.access).status, 401);
+}
+
 TEST_F(SessionRoutes, PasskeysListIsEmptyAndRemovesNothing) {
   const auto list = call(server, "GET", "/api/auth/passkeys", ada.access);
   ASSERT_EQ(list.status, 200);

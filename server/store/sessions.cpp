@@ -57,13 +57,14 @@ bool Sessions::revoke(const std::string& account_id, const std::string& session_
 }
 
 std::int64_t Sessions::revoke_others(const std::string& account_id, const std::string& keep,
-                                     std::int64_t now) {
+                                     std::int64_t used_since, std::int64_t now) {
   Stmt(store_.raw(),
-       "UPDATE sessions SET revoked_at = ?3 WHERE account_id = ?1 AND id <> ?2 AND revoked_at IS "
-       "NULL")
+       "UPDATE sessions SET revoked_at = ?4 WHERE account_id = ?1 AND id <> ?2 AND revoked_at IS "
+       "NULL AND last_used_at >= ?3")
       .bind(1, account_id)
       .bind(2, keep)
-      .bind(3, now)
+      .bind(3, used_since)
+      .bind(4, now)
       .run();
   return sqlite3_changes(store_.raw());
 }

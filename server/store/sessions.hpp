@@ -41,9 +41,10 @@ class Sessions {
 
   /// Ends one session of the account; false when it has none such still live.
   bool revoke(const std::string& account_id, const std::string& session_id, std::int64_t now);
-  /// Ends every live session of the account but `keep`; how many it ended.
+  /// Ends every session of the account used since `used_since` but `keep`;
+  /// how many it ended. Older ones can no longer refresh and are not counted.
   std::int64_t revoke_others(const std::string& account_id, const std::string& keep,
-                             std::int64_t now);
+                             std::int64_t used_since, std::int64_t now);
 
  private:
   Store& store_;
