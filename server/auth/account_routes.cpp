@@ -25,11 +25,6 @@ using nlohmann::json;
 constexpr std::int64_t kVerifyResendMs = 60 * 1000;
 constexpr std::array<const char*, 3> kGenders = {"masculine", "feminine", "unspecified"};
 
-std::string lower_ascii(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The name and pronoun members of a profile change; false when one has the wrong shape.
 bool read_name_and_gender(const json& body, store::ProfileChange& change) {
   if (body.contains("displayName") && !body["displayName"].is_null()) {
@@ -63,7 +58,7 @@ Response update_profile(const Call& call) {
     const std::string address = trimmed(*email);
     if (!plausible_email(address))
       return http::error(400, "invalid_email", call.context.request_id);
-    if (lower_ascii(address) != lower_ascii(call.account.email)) {
+    if (ascii_lower(address) != ascii_lower(call.account.email)) {
       // A new address moves the sign-in name: only the password may do that.
       const auto outcome = confirm_password(accounts, call.account,
                                             http::string_member(call.body, "password").value_or(""),

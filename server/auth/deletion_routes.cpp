@@ -1,6 +1,4 @@
 // Ending things: deleting the account, and revoking a session at sign-out.
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <variant>
 
@@ -22,15 +20,6 @@ using http::Request;
 using http::Response;
 using nlohmann::json;
 
-bool same_address(const std::string& typed, const std::string& email) {
-  const std::string a = trimmed(typed);
-  return a.size() == email.size() &&
-         std::equal(a.begin(), a.end(), email.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // Typed address, then password, then the second step when it is on; every
 // wrong password or code counts towards the account's lock.
 Response delete_account(const Call& call) {
@@ -46,7 +35,7 @@ Response delete_account(const Call& call) {
   if (auto lock = second_step_lock(accounts, account, now, call.limits)) {
     return throttled_answer(*lock, call.context.request_id, "locked");
   }
-  if (!same_address(*confirm, account.email)) {
+  if (ascii_lower(trimmed(*confirm)) != ascii_lower(account.email)) {
     return http::error(400, "confirmation_mismatch", call.context.request_id);
   }
   const auto outcome = confirm_password(accounts, account, *password, now, call.limits);

@@ -6,17 +6,13 @@
 #include "server/crypto/bytes.hpp"
 #include "server/crypto/scrypt.hpp"
 #include "server/crypto/totp.hpp"
+#include "server/text.hpp"
 
 namespace server::auth {
 
 namespace {
 
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string id_key(const std::string& email) { return "login:id:" + lower(email); }
+std::string id_key(const std::string& email) { return "login:id:" + ascii_lower(email); }
 std::string ip_key(const std::string& remote) { return "login:ip:" + remote; }
 
 // Locked while `max` failures lie within the window; the lock runs `lock_ms`
