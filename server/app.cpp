@@ -20,6 +20,11 @@ http::Router build_router(AuthMode mode, const auth::Limits& limits) {
     auth::add_sign_in_api_routes(router, limits);
     auth::add_browser_sign_in_routes(router, limits);
     auth::add_hand_back_routes(router);
+    auth::add_account_routes(router, limits);
+    auth::add_two_step_routes(router, limits);
+    auth::add_session_routes(router, limits);
+    auth::add_deletion_routes(router, limits);
+    auth::add_account_page_route(router);
   }
   return router;
 }

@@ -1,6 +1,8 @@
 // Small checks on texts that arrive from clients.
 #include "server/text.hpp"
 
+#include <cctype>
+
 namespace server {
 
 std::string trimmed(std::string_view text) {
@@ -8,6 +10,11 @@ std::string trimmed(std::string_view text) {
   if (first == text.npos) return "";
   const auto last = text.find_last_not_of(" \t\r\n\f\v");
   return std::string(text.substr(first, last - first + 1));
+}
+
+std::string ascii_lower(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 std::size_t code_points(std::string_view text) {

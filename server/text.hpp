@@ -12,6 +12,9 @@ inline constexpr std::size_t kDisplayNameMax = 100;
 /// Without leading and trailing ASCII white space.
 std::string trimmed(std::string_view text);
 
+/// With ASCII letters in lower case; other bytes as they are.
+std::string ascii_lower(std::string text);
+
 /// The number of UTF-8 code points (continuation bytes not counted).
 std::size_t code_points(std::string_view text);
 

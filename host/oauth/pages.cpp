@@ -5,10 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/html.hpp"
 #include "host/oauth/percent.hpp"
 
 namespace oauth {
 namespace {
+
+using common::escape_html;
 
 bool request_id_allowed(const std::string& id) {
   if (id.empty() || id.size() > 128) return false;
@@ -46,32 +49,6 @@ std::string without_controls(std::string_view url) {
       }
     }
     out += url[i];
-  }
-  return out;
-}
-
-std::string escape_html(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
   }
   return out;
 }

@@ -22,14 +22,11 @@ using nlohmann::json;
 
 using JsonHandler = Response (*)(const json&, const Request&, Context&, const Limits&);
 
-Response throttled(const Throttled& t, const std::string& request_id) {
-  return http::error(429, "too_many_attempts", request_id, {{"retry_after", t.retry_after_sec}});
-}
-
 Response signed_in(store::Accounts& accounts, const store::Account& account, const json& body,
-                   std::int64_t now, const Limits& limits, int status = 200) {
-  const auto pair =
-      start_session(accounts, account, app_kind_of(body.value("client", json())), now, limits);
+                   const Request& request, std::int64_t now, const Limits& limits,
+                   int status = 200) {
+  const auto client = session_client_of(body.value("client", json()), request.header("user-agent"));
+  const auto pair = start_session(accounts, account, client, now, limits);
   return http::json(status, token_answer(pair, *accounts.by_id(account.id), now));
 }
 
@@ -43,17 +40,18 @@ Response login(const json& body, const Request& request, Context& context, const
   const auto now = context.clock.now_ms();
   const auto outcome =
       check_password(accounts, trimmed(*identifier), *password, request.remote_host, now, limits);
-  if (const auto* t = std::get_if<Throttled>(&outcome)) return throttled(*t, context.request_id);
+  if (const auto* t = std::get_if<Throttled>(&outcome))
+    return throttled_answer(*t, context.request_id);
   if (std::holds_alternative<BadCredentials>(outcome)) {
     return http::error(401, "invalid_credentials", context.request_id);
   }
   const auto& account = std::get<store::Account>(outcome);
-  if (!account.totp_secret) return signed_in(accounts, account, body, now, limits);
+  if (!account.totp_secret) return signed_in(accounts, account, body, request, now, limits);
   return http::json(200, {{"mfa_required", true},
                           {"mfa_token", open_second_step(accounts, account, now, limits)}});
 }
 
-Response login_second_step(const json& body, const Request&, Context& context,
+Response login_second_step(const json& body, const Request& request, Context& context,
                            const Limits& limits) {
   const auto token = http::string_member(body, "mfa_token");
   const auto code = http::string_member(body, "code");
@@ -65,13 +63,13 @@ Response login_second_step(const json& body, const Request&, Context& context,
   const auto account = account_id ? accounts.by_id(*account_id) : std::nullopt;
   if (!account) return http::error(401, "invalid_mfa_token", context.request_id);
   if (auto lock = second_step_lock(accounts, *account, now, limits)) {
-    return throttled(*lock, context.request_id);
+    return throttled_answer(*lock, context.request_id);
   }
   if (!check_second_step(accounts, *account, trimmed(*code), now, limits)) {
     return http::error(401, "invalid_code", context.request_id);
   }
   accounts.drop_mfa_challenge(token_hash);
-  return signed_in(accounts, *account, body, now, limits);
+  return signed_in(accounts, *account, body, request, now, limits);
 }
 
 Response signup(const json& body, const Request& request, Context& context, const Limits& limits) {
@@ -93,7 +91,7 @@ Response signup(const json& body, const Request& request, Context& context, cons
   const auto now = context.clock.now_ms();
   if (auto lock = throttle_of(accounts, "signup:ip:" + request.remote_host, limits.signup_ip_max,
                               limits.signup_ip_window_ms, limits.signup_ip_window_ms, now)) {
-    return throttled(*lock, context.request_id);
+    return throttled_answer(*lock, context.request_id);
   }
   const auto locale = http::string_member(body, "locale");
   store::NewAccount fresh{
@@ -104,7 +102,7 @@ Response signup(const json& body, const Request& request, Context& context, cons
       iso_of(now)};
   auto created = accounts.create(fresh);
   if (!created) return http::error(409, "email_taken", context.request_id);
-  return signed_in(accounts, created.value(), body, now, limits, 201);
+  return signed_in(accounts, created.value(), body, request, now, limits, 201);
 }
 
 Response refresh(const json& body, const Request&, Context& context, const Limits& limits) {

@@ -5,14 +5,14 @@
 
 namespace server::auth {
 
-std::optional<std::string> bearer_account(const http::Request& request, store::Accounts& accounts,
-                                          std::int64_t now) {
+std::optional<store::TokenOwner> bearer_owner(const http::Request& request,
+                                              store::Sessions& sessions, std::int64_t now) {
   const auto header = request.header("authorization");
   constexpr std::string_view kScheme = "Bearer ";
   if (!header || header->size() <= kScheme.size() || !header->starts_with(kScheme)) {
     return std::nullopt;
   }
-  return accounts.account_of_access_token(crypto::sha256_hex(header->substr(kScheme.size())), now);
+  return sessions.owner_of_access_token(crypto::sha256_hex(header->substr(kScheme.size())), now);
 }
 
 }  // namespace server::auth

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "server/http/message.hpp"
-#include "server/store/accounts.hpp"
+#include "server/store/sessions.hpp"
 
 namespace server::auth {
 
-/// The account id of the "Authorization: Bearer <token>" header when the
-/// token is a live access token (unexpired, its session not revoked); empty
-/// for a missing, malformed, unknown or expired one.
-std::optional<std::string> bearer_account(const http::Request& request, store::Accounts& accounts,
-                                          std::int64_t now);
+/// The session and account of the "Authorization: Bearer <token>" header
+/// when the token is a live access token (unexpired, its session not
+/// revoked); empty for a missing, malformed, unknown or expired one.
+std::optional<store::TokenOwner> bearer_owner(const http::Request& request,
+                                              store::Sessions& sessions, std::int64_t now);
 
 }  // namespace server::auth

@@ -26,7 +26,12 @@ TEST(BearerAccount, AcceptsOnlyALiveAccessToken) {
          {},
          iso_of(now)});
     ASSERT_TRUE(account.ok());
-    const auto pair = start_session(accounts, account.value(), "desktop", now, limits);
+    const auto pair = start_session(accounts, account.value(), {}, now, limits);
+    store::Sessions sessions(*store.value());
+    auto bearer_account = [&](const http::Request& r, store::Accounts&, std::int64_t at) {
+      const auto owner = bearer_owner(r, sessions, at);
+      return owner ? std::optional(owner->account_id) : std::nullopt;
+    };
     auto with = [](const std::string& value) {
       http::Request r;
       r.headers.emplace_back("authorization", value);

@@ -133,8 +133,9 @@ Response exchange_code(const http::Pairs& form, Context& context, const Limits& 
   accounts.mark_auth_code_used(hash, now);
   const auto account = accounts.by_id(stored->account_id);
   if (!account) return http::error(400, "invalid_grant", context.request_id);
-  const auto pair = start_session(accounts, *account,
-                                  *client_id == kDesktopClient ? "desktop" : "other", now, limits);
+  store::SessionClient client;
+  client.app = *client_id == kDesktopClient ? "desktop" : "other";
+  const auto pair = start_session(accounts, *account, client, now, limits);
   return http::json(200, token_answer(pair, *accounts.by_id(account->id), now));
 }
 

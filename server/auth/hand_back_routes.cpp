@@ -1,4 +1,5 @@
-// The pages the app's loopback listener sends the browser to when a sign-in ends.
+// The pages the app sends the browser to: the end of a sign-in, and the
+// account page.
 #include "server/auth/pages.hpp"
 #include "server/auth/routes.hpp"
 #include "server/http/form.hpp"
@@ -30,6 +31,14 @@ void add_hand_back_routes(http::Router& router) {
                                                    safe_code(error) ? error : ""));
                 }});
   }
+}
+
+void add_account_page_route(http::Router& router) {
+  router.add({"GET", "/settings/account", [](const http::Request& request, http::Context&) {
+                const auto pairs = http::parse_form(request.query).value_or(http::Pairs{});
+                return http::html(200, account_page(http::single(pairs, "lang").value_or("en"),
+                                                    http::single(pairs, "theme").value_or("")));
+              }});
 }
 
 }  // namespace server::auth

@@ -1,13 +1,13 @@
 // The plain HTML pages of a browser sign-in.
 #include "server/auth/pages.hpp"
 
-#include "server/http/form.hpp"
+#include "host/common/html.hpp"
 
 namespace server::auth {
 
 namespace {
 
-using http::escape_html;
+using common::escape_html;
 
 struct Words {
   const char* title;
@@ -161,6 +161,23 @@ std::string hand_back_page(const std::string& word, const std::string& lang,
     if (!error_code.empty()) body += " (" + error_code + ")";
   }
   return page(ar ? "ar" : "en", theme, title, "<p>" + escape_html(body) + "</p>");
+}
+
+std::string account_page(const std::string& lang, const std::string& theme) {
+  const bool ar = lang == "ar";
+  const std::string title = ar ? "حسابك على Nivora" : "Your Nivora account";
+  const std::string manage =
+      ar ? "غيّر ملفك الشخصي وكلمة المرور والتحقق بخطوتين وأجهزتك من الإعدادات في تطبيق Nivora."
+         : "Change your profile, password, two-step verification and devices in Settings in the "
+           "Nivora app.";
+  const std::string passkeys = ar ? "مفاتيح المرور" : "Passkeys";
+  const std::string none =
+      ar ? "هذا الخادم لا يدعم مفاتيح المرور بعد. سجّل الدخول بكلمة المرور والتحقق بخطوتين."
+         : "This server doesn’t offer passkeys yet. Sign in with your password and two-step "
+           "verification.";
+  return page(ar ? "ar" : "en", theme, title,
+              "<p>" + escape_html(manage) + "</p><h2 id=\"passkeys\">" + escape_html(passkeys) +
+                  "</h2><p>" + escape_html(none) + "</p>");
 }
 
 }  // namespace server::auth

@@ -25,4 +25,8 @@ std::string refusal_page(const std::string& reason);
 std::string hand_back_page(const std::string& word, const std::string& lang,
                            const std::string& theme, const std::string& error_code);
 
+/// The account page of the browser, in "en" or "ar": what can be managed
+/// here, with the passkeys section the app links to ("#passkeys").
+std::string account_page(const std::string& lang, const std::string& theme);
+
 }  // namespace server::auth

@@ -6,17 +6,13 @@
 #include "server/crypto/bytes.hpp"
 #include "server/crypto/scrypt.hpp"
 #include "server/crypto/totp.hpp"
+#include "server/text.hpp"
 
 namespace server::auth {
 
 namespace {
 
-std::string lower(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string id_key(const std::string& email) { return "login:id:" + lower(email); }
+std::string id_key(const std::string& email) { return "login:id:" + ascii_lower(email); }
 std::string ip_key(const std::string& remote) { return "login:ip:" + remote; }
 
 // Locked while `max` failures lie within the window; the lock runs `lock_ms`
@@ -37,6 +33,11 @@ const std::string& dummy_hash() {
 }
 
 }  // namespace
+
+http::Response throttled_answer(const Throttled& throttled, const std::string& request_id,
+                                std::string_view code) {
+  return http::error(429, code, request_id, {{"retry_after", throttled.retry_after_sec}});
+}
 
 PasswordOutcome check_password(store::Accounts& accounts, const std::string& email,
                                const std::string& password, const std::string& remote,
@@ -59,6 +60,32 @@ PasswordOutcome check_password(store::Accounts& accounts, const std::string& ema
   accounts.add_throttle_event(id_key(email), now);
   accounts.add_throttle_event(ip_key(remote), now);
   return BadCredentials{};
+}
+
+PasswordOutcome confirm_password(store::Accounts& accounts, const store::Account& account,
+                                 const std::string& password, std::int64_t now,
+                                 const Limits& limits) {
+  if (auto lock = second_step_lock(accounts, account, now, limits)) return *lock;
+  if (crypto::verify_password(password, account.password_hash)) return account;
+  accounts.add_throttle_event(id_key(account.email), now);
+  return BadCredentials{};
+}
+
+std::optional<std::int64_t> check_code_of(store::Accounts& accounts, const store::Account& account,
+                                          const std::string& secret, const std::string& code,
+                                          std::int64_t now, const Limits& limits) {
+  const auto key = crypto::base32_decode(secret);
+  const auto step = static_cast<std::uint64_t>(now / 1000 / limits.totp_period_sec);
+  std::optional<std::uint64_t> matched;
+  if (key && code.size() == static_cast<std::size_t>(limits.mfa_digits)) {
+    matched = crypto::totp_match(*key, code, step, limits.totp_window_steps, limits.mfa_digits);
+  }
+  if (matched && static_cast<std::int64_t>(*matched) > account.totp_last_step) {
+    accounts.clear_throttle(id_key(account.email));
+    return static_cast<std::int64_t>(*matched);
+  }
+  accounts.add_throttle_event(id_key(account.email), now);
+  return std::nullopt;
 }
 
 std::string open_second_step(store::Accounts& accounts, const store::Account& account,

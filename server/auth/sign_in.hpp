@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "server/auth/limits.hpp"
+#include "server/http/message.hpp"
 #include "server/store/accounts.hpp"
 
 namespace server::auth {
@@ -17,6 +18,10 @@ struct Throttled {
 };
 struct BadCredentials {};
 
+/// The 429 answer of a lock, with "retry_after" in seconds.
+http::Response throttled_answer(const Throttled& throttled, const std::string& request_id,
+                                std::string_view code = "too_many_attempts");
+
 using PasswordOutcome = std::variant<store::Account, BadCredentials, Throttled>;
 
 /// Checks an e-mail and password. Failures count against the e-mail and the
@@ -25,6 +30,20 @@ using PasswordOutcome = std::variant<store::Account, BadCredentials, Throttled>;
 PasswordOutcome check_password(store::Accounts& accounts, const std::string& email,
                                const std::string& password, const std::string& remote,
                                std::int64_t now, const Limits& limits);
+
+/// Checks the password of a signed-in person's own account before a change
+/// to it. Failures count against the account like sign-in failures, and the
+/// same lock applies.
+PasswordOutcome confirm_password(store::Accounts& accounts, const store::Account& account,
+                                 const std::string& password, std::int64_t now,
+                                 const Limits& limits);
+
+/// Accepts a current code of `secret` (base32) whose step is later than the
+/// account's last used one and gives that step; a wrong code counts as a
+/// failure against the account.
+std::optional<std::int64_t> check_code_of(store::Accounts& accounts, const store::Account& account,
+                                          const std::string& secret, const std::string& code,
+                                          std::int64_t now, const Limits& limits);
 
 /// Opens a second-step challenge for the account; its token, which the
 /// client must send back with the code within the two-step window.

@@ -6,6 +6,7 @@
 #include "server/clock.hpp"
 #include "server/crypto/bytes.hpp"
 #include "server/crypto/sealed.hpp"
+#include "server/text.hpp"
 
 namespace server::auth {
 
@@ -61,10 +62,10 @@ nlohmann::json user_json(const store::Account& a) {
           {"updatedAt", a.updated_at},
           {"passwordChangedAt", optional_text(a.password_changed_at)},
           {"lastSignedInAt", optional_text(a.last_signed_in_at)},
-          {"emailVerifiedAt", nullptr},
+          {"emailVerifiedAt", optional_text(a.email_verified_at)},
           {"recoveryCodesLeft", a.recovery_codes_left},
           {"passkeyCount", 0},
-          {"grammaticalGender", "unspecified"},
+          {"grammaticalGender", a.grammatical_gender},
           {"locale", a.locale},
           {"digits", "latn"},
           {"notifySharingEmails", false}};
@@ -82,8 +83,9 @@ nlohmann::json token_answer(const TokenPair& pair, const store::Account& account
 }
 
 TokenPair start_session(store::Accounts& accounts, const store::Account& account,
-                        const std::string& app, std::int64_t now, const Limits& limits) {
-  const std::string session = accounts.create_session(account.id, app, now);
+                        const store::SessionClient& client, std::int64_t now,
+                        const Limits& limits) {
+  const std::string session = accounts.create_session(account.id, client, now);
   accounts.mark_signed_in(account.id, iso_of(now));
   return issue_pair(accounts, account, session, now, limits);
 }
@@ -133,6 +135,60 @@ std::string app_kind_of(const nlohmann::json& client) {
     if (*it == kind) return kind;
   }
   return "other";
+}
+
+namespace {
+
+constexpr std::size_t kClientTextMax = 100;
+constexpr std::size_t kUserAgentMax = 512;
+
+std::optional<std::string> bounded_text(const nlohmann::json& client, const char* key) {
+  const auto it = client.find(key);
+  if (it == client.end() || !it->is_string()) return std::nullopt;
+  std::string text = trimmed(it->get<std::string>());
+  if (text.empty() || code_points(text) > kClientTextMax) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> os_named(const std::optional<std::string>& named) {
+  static constexpr std::array<const char*, 6> kSystems = {"windows", "macos", "linux",
+                                                          "android", "ios",   "other"};
+  if (!named) return std::nullopt;
+  for (const char* os : kSystems) {
+    if (*named == os) return *named;
+  }
+  return "other";
+}
+
+// Only the families the account page names; order matters (Android is Linux too).
+std::optional<std::string> os_of_agent(const std::string& agent) {
+  const std::pair<const char*, const char*> marks[] = {
+      {"Android", "android"}, {"iPhone", "ios"},     {"iPad", "ios"},
+      {"Windows", "windows"}, {"Mac OS X", "macos"}, {"Linux", "linux"}};
+  for (const auto& [mark, os] : marks) {
+    if (agent.find(mark) != std::string::npos) return std::string(os);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+store::SessionClient session_client_of(const nlohmann::json& client,
+                                       const std::optional<std::string>& user_agent) {
+  store::SessionClient out;
+  out.app = app_kind_of(client);
+  if (user_agent && !user_agent->empty() && user_agent->size() <= kUserAgentMax) {
+    out.user_agent = *user_agent;
+  }
+  if (client.is_object()) {
+    out.app_version = bounded_text(client, "appVersion");
+    out.client_name = bounded_text(client, "clientName");
+    out.client_version = bounded_text(client, "clientVersion");
+    out.device = bounded_text(client, "device");
+    out.os = os_named(bounded_text(client, "os"));
+  }
+  if (!out.os && out.user_agent) out.os = os_of_agent(*out.user_agent);
+  return out;
 }
 
 }  // namespace server::auth

@@ -25,10 +25,10 @@ nlohmann::json user_json(const store::Account& account);
 /// {access_token, token_type "Bearer", expires_in, refresh_token, user}.
 nlohmann::json token_answer(const TokenPair& pair, const store::Account& account, std::int64_t now);
 
-/// Opens a new session for the account (`app` as the client named itself) and
-/// issues its first pair; marks the account signed in.
+/// Opens a new session for the account (the client as it described itself)
+/// and issues its first pair; marks the account signed in.
 TokenPair start_session(store::Accounts& accounts, const store::Account& account,
-                        const std::string& app, std::int64_t now, const Limits& limits);
+                        const store::SessionClient& client, std::int64_t now, const Limits& limits);
 
 /// Trades a refresh token for the next pair of its session. The same token
 /// presented again within the reuse grace gets that same pair back; after it,
@@ -45,5 +45,11 @@ std::optional<nlohmann::json> refresh_answer(store::Accounts& accounts,
 
 /// The AppKind a client named, "other" for anything unknown.
 std::string app_kind_of(const nlohmann::json& client);
+
+/// What the "client" record of a sign-in and the request's User-Agent say:
+/// the app kind, the optional texts (dropped when not text or too long) and
+/// the operating system, named by the client or else read from the agent.
+store::SessionClient session_client_of(const nlohmann::json& client,
+                                       const std::optional<std::string>& user_agent);
 
 }  // namespace server::auth

@@ -38,4 +38,7 @@ std::optional<Bytes> base64url_decode(std::string_view text);
 /// when a character is outside the alphabet.
 std::optional<Bytes> base32_decode(std::string_view text);
 
+/// RFC 4648 base32, upper case, without padding.
+std::string base32(const Bytes& bytes);
+
 }  // namespace server::crypto

@@ -84,6 +84,21 @@ TEST(Base32, DecodesTheAlphabetAndRefusesOthers) {
   EXPECT_FALSE(base32_decode("GEZDGNB1").has_value());
 }
 
+TEST(Base32, EncodesTheRfcVectorsAndRoundTrips) {
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "MY"},
+                                                         {"fo", "MZXQ"},
+                                                         {"foo", "MZXW6"},
+                                                         {"foob", "MZXW6YQ"},
+                                                         {"fooba", "MZXW6YTB"},
+                                                         {"foobar", "MZXW6YTBOI"}};
+  for (const auto& [plain, encoded] : vectors) {
+    SCOPED_TRACE(plain);
+    EXPECT_EQ(base32(bytes_of(plain)), encoded);
+    EXPECT_EQ(base32_decode(encoded), bytes_of(plain));
+  }
+}
+
 TEST(SealedBox, OpensOnlyWithTheSecretItWasSealedFor) {
   const Bytes box = seal("refresh-token-a", "the next pair");
   EXPECT_EQ(open_sealed("refresh-token-a", box), "the next pair");

@@ -1,4 +1,4 @@
-// URL-encoded forms and queries, and HTML escaping.
+// URL-encoded forms and queries.
 #include "server/http/form.hpp"
 
 #include <glib.h>
@@ -71,33 +71,6 @@ std::string encode_component(std::string_view text) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string escape_html(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
     }
   }
   return out;

@@ -1,4 +1,4 @@
-// URL-encoded forms and queries, and HTML escaping.
+// URL-encoded forms and queries.
 #pragma once
 
 #include <optional>
@@ -18,8 +18,5 @@ std::optional<std::string> single(const Pairs& pairs, std::string_view key);
 
 /// Percent-encodes every byte but ASCII letters, digits and "-._~".
 std::string encode_component(std::string_view text);
-
-/// Replaces & < > " ' by their entities.
-std::string escape_html(std::string_view text);
 
 }  // namespace server::http

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kAccountColumns =
     "SELECT a.id, a.email, a.display_name, a.password_hash, a.locale, a.totp_secret, "
     "a.totp_last_step, a.created_at, a.updated_at, a.password_changed_at, a.last_signed_in_at, "
-    "(SELECT count(*) FROM recovery_codes r WHERE r.account_id = a.id AND r.used_at IS NULL) "
+    "(SELECT count(*) FROM recovery_codes r WHERE r.account_id = a.id AND r.used_at IS NULL), "
+    "a.grammatical_gender, a.email_verified_at, a.email_verify_sent_at, a.totp_pending_secret "
     "FROM accounts a ";
 
 Account account_of(const Stmt& s) {
@@ -28,6 +29,10 @@ Account account_of(const Stmt& s) {
   a.password_changed_at = s.text_or_null(9);
   a.last_signed_in_at = s.text_or_null(10);
   a.recovery_codes_left = s.integer(11);
+  a.grammatical_gender = s.text(12);
+  a.email_verified_at = s.text_or_null(13);
+  if (!s.is_null(14)) a.email_verify_sent_at = s.integer(14);
+  a.totp_pending_secret = s.text_or_null(15);
   return a;
 }
 
@@ -91,17 +96,17 @@ bool Accounts::use_recovery_code(const std::string& account_id, const std::strin
   return sqlite3_changes(store_.raw()) == 1;
 }
 
-std::string Accounts::create_session(const std::string& account_id, const std::string& app,
+std::string Accounts::create_session(const std::string& account_id, const SessionClient& client,
                                      std::int64_t now) {
   const std::string id = "ses_" + crypto::hex(crypto::random_bytes(16));
-  Stmt(store_.raw(),
-       "INSERT INTO sessions (id, account_id, app, created_at, last_used_at) VALUES (?1, ?2, ?3, "
-       "?4, ?4)")
-      .bind(1, id)
-      .bind(2, account_id)
-      .bind(3, app)
-      .bind(4, now)
-      .run();
+  Stmt insert(store_.raw(),
+              "INSERT INTO sessions (id, account_id, app, created_at, last_used_at, app_version, "
+              "client_name, client_version, os, device, user_agent) VALUES (?1, ?2, ?3, ?4, ?4, "
+              "?5, ?6, ?7, ?8, ?9, ?10)");
+  insert.bind(1, id).bind(2, account_id).bind(3, client.app).bind(4, now);
+  insert.bind(5, client.app_version).bind(6, client.client_name).bind(7, client.client_version);
+  insert.bind(8, client.os).bind(9, client.device).bind(10, client.user_agent);
+  insert.run();
   return id;
 }
 
@@ -113,16 +118,6 @@ void Accounts::add_access_token(const std::string& token_hash, const std::string
       .bind(2, session_id)
       .bind(3, expires_at)
       .run();
-}
-
-std::optional<std::string> Accounts::account_of_access_token(const std::string& token_hash,
-                                                             std::int64_t now) {
-  Stmt s(store_.raw(),
-         "SELECT s.account_id FROM access_tokens t JOIN sessions s ON s.id = t.session_id "
-         "WHERE t.token_hash = ?1 AND t.expires_at > ?2 AND s.revoked_at IS NULL");
-  s.bind(1, token_hash).bind(2, now);
-  if (!s.step()) return std::nullopt;
-  return s.text(0);
 }
 
 void Accounts::add_refresh_token(const std::string& token_hash, const std::string& session_id,

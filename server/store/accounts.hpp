@@ -30,6 +30,10 @@ struct Account : AccountBasics {
   std::optional<std::string> password_changed_at;  // ISO
   std::optional<std::string> last_signed_in_at;    // ISO
   std::int64_t recovery_codes_left = 0;
+  std::string grammatical_gender = "unspecified";
+  std::optional<std::string> email_verified_at;  // ISO
+  std::optional<std::int64_t> email_verify_sent_at;
+  std::optional<std::string> totp_pending_secret;  // base32, until activated
 };
 
 struct NewAccount {
@@ -42,6 +46,18 @@ enum class CreateError { email_taken };
 
 /// "usr_" and 32 random hexadecimal digits.
 std::string new_account_id();
+
+/// What a client said about itself when its session began; each text is
+/// optional and already bounded by the caller.
+struct SessionClient {
+  std::string app = "other";
+  std::optional<std::string> app_version;
+  std::optional<std::string> client_name;
+  std::optional<std::string> client_version;
+  std::optional<std::string> os;
+  std::optional<std::string> device;
+  std::optional<std::string> user_agent;
+};
 
 struct AuthCode {
   std::string account_id;
@@ -77,13 +93,10 @@ class Accounts {
   bool use_recovery_code(const std::string& account_id, const std::string& code_hash,
                          std::int64_t now);
 
-  std::string create_session(const std::string& account_id, const std::string& app,
+  std::string create_session(const std::string& account_id, const SessionClient& client,
                              std::int64_t now);
   void add_access_token(const std::string& token_hash, const std::string& session_id,
                         std::int64_t expires_at);
-  /// The account of a live access token (unexpired, its session not revoked).
-  std::optional<std::string> account_of_access_token(const std::string& token_hash,
-                                                     std::int64_t now);
   void add_refresh_token(const std::string& token_hash, const std::string& session_id,
                          std::int64_t expires_at);
   std::optional<RefreshRow> refresh_token(const std::string& token_hash);

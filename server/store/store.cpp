@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include <system_error>
 
@@ -77,6 +79,51 @@ CREATE TABLE IF NOT EXISTS throttle_events (
 CREATE INDEX IF NOT EXISTS throttle_events_key ON throttle_events(key, at);
 )sql";
 
+// Each step brings a file of the previous version one version up; "user_version"
+// counts the steps run. Steps only add, so an older file keeps every row.
+constexpr const char* kMigrations[] = {
+    // 1: the account page: pronoun, e-mail verification, two-step enrolment,
+    // and what a session's client said about itself.
+    R"sql(
+ALTER TABLE accounts ADD COLUMN grammatical_gender TEXT NOT NULL DEFAULT 'unspecified';
+ALTER TABLE accounts ADD COLUMN email_verified_at TEXT;
+ALTER TABLE accounts ADD COLUMN email_verify_sent_at INTEGER;
+ALTER TABLE accounts ADD COLUMN totp_pending_secret TEXT;
+ALTER TABLE sessions ADD COLUMN app_version TEXT;
+ALTER TABLE sessions ADD COLUMN client_name TEXT;
+ALTER TABLE sessions ADD COLUMN client_version TEXT;
+ALTER TABLE sessions ADD COLUMN os TEXT;
+ALTER TABLE sessions ADD COLUMN device TEXT;
+ALTER TABLE sessions ADD COLUMN user_agent TEXT;
+)sql",
+};
+
+int user_version(sqlite3* db) {
+  Stmt s(db, "PRAGMA user_version");
+  return s.step() ? static_cast<int>(s.integer(0)) : 0;
+}
+
+void migrate(sqlite3* db) {
+  constexpr int kLatest = static_cast<int>(std::size(kMigrations));
+  const int from = user_version(db);
+  if (from > kLatest) {
+    throw StoreFailure("server.db is of a newer version (" + std::to_string(from) +
+                       "); this server knows up to " + std::to_string(kLatest));
+  }
+  for (int version = from; version < kLatest; ++version) {
+    // One transaction per step: a crash leaves the file at a whole version.
+    exec(db, "BEGIN IMMEDIATE");
+    try {
+      exec(db, kMigrations[version]);
+      exec(db, ("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
+      exec(db, "COMMIT");
+    } catch (const StoreFailure&) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+}
+
 }  // namespace
 
 common::Result<std::unique_ptr<Store>, std::string> Store::open(
@@ -93,6 +140,7 @@ common::Result<std::unique_ptr<Store>, std::string> Store::open(
   try {
     auto db = open_database(file);
     exec(db.get(), kSchema);
+    migrate(db.get());
     return std::unique_ptr<Store>(new Store(std::move(db)));
   } catch (const StoreFailure& failure) {
     return common::err(std::string(failure.what()));
