@@ -188,6 +188,24 @@ describe('the task window', () => {
     await closedByButton();
   });
 
+  it('opens the sub-task field\'s help beside that field\'s own help button', async () => {
+    await openFromEditor();
+    await eventually(async () => {
+      if (await s.exec('return document.getElementById("qah-title") !== null')) return true;
+      await s.click('.task-win #anchor-subQahelp').catch(() => {});
+      return false;
+    }, 'the quick-add help', 30000);
+    // The popover's near edge meets the button it came from, below or above it.
+    const gap = await eventually(() => s.exec(`const b = document.getElementById('anchor-subQahelp').getBoundingClientRect();
+      const p = document.getElementById('qah-title').closest('.overlay').getBoundingClientRect();
+      return p.height > 0 ? Math.min(Math.abs(p.top - b.bottom), Math.abs(b.top - p.bottom)) : null;`), 'the help laid out');
+    assert.ok(gap <= 16, `the help sits ${gap} px from its button`);
+    await s.screenshot('task-window-subtask-help.png');
+    await press(s, '\uE00C');
+    await eventually(() => s.exec('return document.getElementById("qah-title") === null'), 'the help closed');
+    await closedByButton();
+  });
+
   it('hosts the dialogs its editor opens: time spent set there is in SQLite', async () => {
     await openFromEditor();
     const spent = () => sqlRows(db, `SELECT COALESCE(SUM(seconds), 0) AS s FROM time_entries WHERE task_id = '${ids.task}'`)[0].s;
