@@ -200,7 +200,7 @@ describe('the task window', () => {
       const p = document.getElementById('qah-title').closest('.overlay').getBoundingClientRect();
       return p.height > 0 ? Math.min(Math.abs(p.top - b.bottom), Math.abs(b.top - p.bottom)) : null;`), 'the help laid out');
     assert.ok(gap <= 16, `the help sits ${gap} px from its button`);
-    await s.screenshot('task-window-subtask-help.png');
+    await shots('task-window-subtask-help');
     await press(s, '\uE00C');
     await eventually(() => s.exec('return document.getElementById("qah-title") === null'), 'the help closed');
     await closedByButton();
