@@ -173,11 +173,12 @@ describe('the status item on a session bus', () => {
     await s.switchTo(roles.main);
   });
 
-  it('opens the next-task window from its entry, titled as the sticky note it is', async () => {
+  it('opens the next-task window from its entry, named for what it shows', async () => {
     const entries = await menuReading(item, await drive(s, EXPECTED), 'the English menu');
     await item.click(entries.find((e) => e.label === 'Show next task').id);
     const id = await eventually(() => xWindowOf(display.display, pid, 'sticky-next'), 'the next-task window', 30000);
-    assert.match(x11On(display.display)('xprop', ['-id', id, '_NET_WM_NAME']), /= "Next task"$/m);
+    const name = () => x11On(display.display)('xprop', ['-id', id, '_NET_WM_NAME']);
+    await eventually(() => /= "Next task · Nivora"$/m.test(name()), 'the window named Next task', 30000);
     const roles = await eventually(async () => {
       const found = await handlesByRole(s);
       return found.stickyNext ? found : null;
