@@ -19,6 +19,7 @@ const SHIFT = '\uE008';
 const ENTER = '\uE007';
 const ESCAPE = '\uE00C';
 const F6 = '\uE036';
+const TAB = '\uE004';
 
 /** Which of the shell's regions holds the focus. */
 const focusedRegion = (s) => s.exec(`const el = document.activeElement;
@@ -50,6 +51,16 @@ describe('the shell\'s regions and failures', () => {
     assert.ok(second !== null && second !== first, `a second F6 moved on from ${first} to ${second}`);
     await press(s, [SHIFT, F6]);
     assert.equal(await focusedRegion(s), first);
+  });
+
+  it('offers the skip link to the first Tab, shown while focused; Enter takes the focus to the page', async () => {
+    const skip = () => s.exec(`const a = document.activeElement;
+      return a?.classList.contains('skip-link') ? a.getBoundingClientRect().bottom > 0 : null;`);
+    await s.exec('document.activeElement?.blur(); window.getSelection()?.removeAllRanges()');
+    await press(s, TAB);
+    assert.equal(await skip(), true);
+    await press(s, ENTER);
+    await eventually(() => s.exec('return document.activeElement?.id === "main"'), 'the focus on the page');
   });
 
   // Reopened, the palette shows the last query selected: typing starts a new query instead of adding to it.

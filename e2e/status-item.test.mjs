@@ -173,6 +173,25 @@ describe('the status item on a session bus', () => {
     await s.switchTo(roles.main);
   });
 
+  it('opens the next-task window from its entry, named for what it shows', async () => {
+    const entries = await menuReading(item, await drive(s, EXPECTED), 'the English menu');
+    await item.click(entries.find((e) => e.label === 'Show next task').id);
+    const id = await eventually(() => xWindowOf(display.display, pid, 'sticky-next'), 'the next-task window', 30000);
+    const name = () => x11On(display.display)('xprop', ['-id', id, '_NET_WM_NAME']);
+    await eventually(() => /= "Next task · Nivora"$/m.test(name()), 'the window named Next task', 30000);
+    const roles = await eventually(async () => {
+      const found = await handlesByRole(s);
+      return found.stickyNext ? found : null;
+    }, 'the next-task page', 30000);
+    await s.switchTo(roles.stickyNext);
+    await eventually(async () => {
+      if (xWindowOf(display.display, pid, 'sticky-next') === null) return true;
+      await s.click('.win-chrome [data-act="window-close"]').catch(() => {});
+      return false;
+    }, 'the next-task window closed', 30000);
+    await s.switchTo(roles.main);
+  });
+
   it('hides main on close while the item shows, and "Show Nivora" or a middle click brings it back', async () => {
     const entries = await menuReading(item, await drive(s, EXPECTED), 'the English menu');
     const show = entries.find((e) => e.label === 'Show Nivora');

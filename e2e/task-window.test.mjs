@@ -21,6 +21,8 @@ after(async () => {
 });
 
 const CONTROL = '\uE009';
+const SHIFT = '\uE008';
+const F6 = '\uE036';
 
 const SEED = `${REGISTER_FAMILIES}
   const list = await app.commands.run('list.create', { name: 'Errands' });
@@ -165,6 +167,43 @@ describe('the task window', () => {
     await eventually(() => s.exec('return document.querySelector(\'[data-dialog="timeEdit"]\') === null'), 'the time dialog closed');
     await closedBy([CONTROL, 'w']);
     assert.equal(titleOf(ids.task), 'Buy oat milk');
+  });
+
+  it('F6 and Shift+F6 move the focus between the window\'s regions', async () => {
+    await openFromEditor();
+    // The innermost region holding the focus: title strip, bar, body or toasts.
+    const region = () => s.exec(`const regions = [...document.querySelectorAll('.win-chrome, .win-bar, .win-body, .toast-region')]
+      .filter((r) => r.contains(document.activeElement));
+      return regions.length ? regions[regions.length - 1].classList[0] : null;`);
+    await s.click('.task-win .editor-title__input');
+    const start = await region();
+    assert.equal(start, 'win-body');
+    await press(s, F6);
+    const next = await eventually(async () => {
+      const now = await region();
+      return now !== null && now !== start ? now : null;
+    }, 'the focus in another region');
+    await press(s, [SHIFT, F6]);
+    await eventually(async () => (await region()) === start, `Shift+F6 back from ${next} to the body`);
+    await closedByButton();
+  });
+
+  it('opens the sub-task field\'s help beside that field\'s own help button', async () => {
+    await openFromEditor();
+    await eventually(async () => {
+      if (await s.exec('return document.getElementById("qah-title") !== null')) return true;
+      await s.click('.task-win #anchor-subQahelp').catch(() => {});
+      return false;
+    }, 'the quick-add help', 30000);
+    // The popover's near edge meets the button it came from, below or above it.
+    const gap = await eventually(() => s.exec(`const b = document.getElementById('anchor-subQahelp').getBoundingClientRect();
+      const p = document.getElementById('qah-title').closest('.overlay').getBoundingClientRect();
+      return p.height > 0 ? Math.min(Math.abs(p.top - b.bottom), Math.abs(b.top - p.bottom)) : null;`), 'the help laid out');
+    assert.ok(gap <= 16, `the help sits ${gap} px from its button`);
+    await shots('task-window-subtask-help');
+    await press(s, '\uE00C');
+    await eventually(() => s.exec('return document.getElementById("qah-title") === null'), 'the help closed');
+    await closedByButton();
   });
 
   it('hosts the dialogs its editor opens: time spent set there is in SQLite', async () => {

@@ -437,11 +437,11 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   const gboolean automated = app.options().automation ? TRUE : FALSE;
   if (WebKitWebView* related = view_of_group(app, impl->options.process_group)) {
-    // A related view shares its web process and, with it, its context.
+    // A related view shares its web process and, with it, its context and its
+    // automation mark: WebKit refuses the mark here with a critical warning.
     impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
                                               "user-content-manager", content, "settings",
-                                              settings, "is-controlled-by-automation",
-                                              automated, nullptr));
+                                              settings, nullptr));
   } else {
     impl->view = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", app.native().context.get(), "user-content-manager",

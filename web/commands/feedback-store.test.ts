@@ -35,6 +35,8 @@ describe('feedback store', () => {
   it.each([
     ['a plain toast', { key: 'k' }, 5000],
     ['a toast with an action', { key: 'k', action: { labelKey: 'common.undo', run: () => undefined } }, 8000],
+    ['a toast with an action that is no undo', { key: 'k', action: { labelKey: 'common.open', run: () => undefined } }, 5000],
+    ['a toast kept until closed', { key: 'k', durationMs: null }, null],
     ['a warning', { key: 'k', tone: 'warning' as const }, 8000],
     ['an error-toned toast', { key: 'k', tone: 'error' as const }, null],
   ])('gives %s its duration', (_label, input, ms) => {

@@ -1,8 +1,8 @@
 // Toasts: building a record from its input, showing it within the limit, and
 // dismissing it from the state and the host together.
-import { K } from '../core/k';
 import type { FeedbackCore } from './feedback-state';
 import type { ErrorInput, ToastInput, ToastRecord } from './feedback-types';
+import { toastLifetimeMs } from './toast-lifetime';
 
 const MAX_TOASTS = 3;
 
@@ -34,8 +34,7 @@ export function nextToastId(core: FeedbackCore): string {
 export function toastRecord(id: string, input: ToastInput): ToastRecord {
   const tone = input.tone ?? 'success';
   const action = input.action ?? null;
-  const durationMs =
-    tone === 'error' || input.untilClosed === true ? null : input.durationMs ?? (action ? K.toastUndoMs : tone === 'warning' ? K.toastWarnMs : K.toastMs);
+  const durationMs = toastLifetimeMs({ tone, action, durationMs: input.durationMs });
   return {
     id, tone, key: input.key, params: input.params ?? {}, action, durationMs, assertive: false,
     group: input.group ?? null, replaces: input.replaces ?? null, details: input.details ?? null,

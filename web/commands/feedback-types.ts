@@ -33,10 +33,8 @@ export interface ToastInput {
   readonly replaces?: string | null;
   readonly details?: string | null;
   readonly icon?: string;
-  /** Overrides the length the tone and action give. */
-  readonly durationMs?: number;
-  /** Lasts until its action or its close button, as an error does. */
-  readonly untilClosed?: boolean;
+  /** Overrides the length the tone and action give; null keeps it until closed. */
+  readonly durationMs?: number | null;
 }
 
 export interface ErrorInput {

@@ -1,4 +1,5 @@
 // The feedback settings of a window's shell: banner order and toast lengths.
+import { isUndoAction } from '../commands/toast-lifetime';
 import { K } from '../core/k';
 import type { FeedbackModelOptions, ToastInput } from '../ui/feedback/feedback-types';
 
@@ -12,9 +13,7 @@ export const desktopBannerPriority: readonly string[] = [
  */
 export function desktopToastDuration(input: ToastInput): number | undefined {
   const tone = input.tone ?? 'info';
-  const action = input.action;
-  const undo = action?.kind === 'undo' || action?.labelKey === 'common.undo';
-  if (input.durationMs === K.toastUndoMs && tone !== 'error' && tone !== 'warning' && !undo) return K.toastMs;
+  if (input.durationMs === K.toastUndoMs && tone !== 'error' && tone !== 'warning' && !isUndoAction(input.action)) return K.toastMs;
   return undefined;
 }
 

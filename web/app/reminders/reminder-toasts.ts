@@ -67,7 +67,7 @@ export function createReminderToasts(deps: ReminderToastDeps): ReminderToasts {
       const first = model.actions[0];
       // A reminder that came while nobody looked must still be there when someone does.
       const id = deps.feedback.toast({
-        tone: model.tone, icon: model.icon, key: model.key, params: model.params, group: model.group, untilClosed: true,
+        tone: model.tone, icon: model.icon, key: model.key, params: model.params, group: model.group, durationMs: null,
         action: first ? { labelKey: first.labelKey, run: () => run(reminder, first.id) } : null,
       });
       shown.set(reminder.taskId, { id, model, reminder });

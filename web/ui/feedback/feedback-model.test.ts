@@ -24,7 +24,7 @@ describe('toast durations', () => {
     ['an undo by kind', { key: 'a', action: { labelKey: 'x', kind: 'undo', run: () => {} } }, K.toastUndoMs],
     ['a retry', { key: 'a', action: { labelKey: 'common.retry', run: () => {} } }, K.toastMs],
     ['a given duration', { key: 'a', durationMs: 1234 }, 1234],
-    ['a toast that waits to be closed', { key: 'a', durationMs: 1234, untilClosed: true }, null],
+    ['a toast that waits to be closed', { key: 'a', durationMs: null }, null],
   ])('gives %s its duration', (_label, input, expected) => {
     expect(toastDurationOf(input)).toBe(expected);
   });

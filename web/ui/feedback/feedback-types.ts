@@ -21,9 +21,8 @@ export type ToastInput = {
   readonly params?: Params;
   readonly icon?: string;
   readonly action?: ToastAction | null;
+  /** A length of its own; null keeps it until its action or its close button. */
   readonly durationMs?: number | null;
-  /** Lasts until its action or its close button, as an error does. */
-  readonly untilClosed?: boolean;
   readonly replaces?: string | null;
   readonly dedupeKey?: string | null;
   readonly group?: string | null;

@@ -22,9 +22,8 @@ export function storeHostOf(host: CreatedFeedbackHost): StoreHost {
         params: asParams(record.params),
         ...(record.icon === undefined ? {} : { icon: record.icon }),
         action: record.action,
+        // Null: the store keeps this one until it is closed.
         durationMs: record.durationMs,
-        // The store gives no length to a toast that waits to be closed.
-        untilClosed: record.durationMs === null,
         group: record.group,
         replaces: record.replaces,
         assertive: record.assertive,
