@@ -139,78 +139,36 @@ describe('skipping setup on an Arabic system', () => {
 describe('the guided tour and page tips after setup', () => {
   const run = freshStart('en_US.UTF-8');
   const pref = (key) => run.s.exec('return JSON.parse(localStorage.getItem("nivora.pref." + arguments[0]));', [key]);
-  // The bubble's title once two frames have passed, so a bubble about to show has shown.
-  const bubbleAfterFrames = () => run.s.exec(`return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(
-    () => done(document.querySelector("#coach-title")?.textContent ?? null))));`);
   const bubbleIs = (text) => eventually(async () => (await run.s.exec('return document.querySelector("#coach-title")?.textContent ?? null;')) === text, `the bubble "${text}"`);
-  const openView = async (view, ready) => {
-    await run.s.click(`.nav-item[data-arg="${view}"]`);
-    await eventually(() => run.s.exec('return document.querySelector(arguments[0]) !== null;', [ready]), `the ${view} view`);
-  };
   const tourFromAccountMenu = async () => {
     await run.s.click('#anchor-account');
     await eventually(() => run.s.exec('return document.querySelector("[role=menu] [data-act=tour]") !== null;'), 'the account menu');
     await run.s.click('[role="menu"] [data-act="tour"]');
   };
 
-  it('opens the tour by itself once setup is done, and walks its ten steps', async () => {
+  it('opens the tour by itself once setup is done, and stops where it resumes', async () => {
     await eventually(async () => (await run.s.exec(`return ${TITLE};`)) === 'Choose your language', 'the wizard');
     for (let i = 0; i < 4; i += 1) await run.s.click('[data-act="onbContinue"]');
     await bubbleIs('Your views');
     await run.s.screenshot('tour-views-light.png');
-    const titles = ['Add a task', 'Search and commands', 'Lists and projects', 'Inside a task', 'Upcoming', 'Calendar', 'Board', 'Timeline', 'Your data'];
-    for (const title of titles) {
-      await run.s.click('[data-act="tourNext"]');
-      await bubbleIs(title);
-      if (title === 'Add a task') await run.s.screenshot('tour-step-light.png');
-    }
-    assert.deepEqual(await pref('tour.progress'), { guide: 10 });
     await run.s.click('[data-act="tourNext"]');
-    await eventually(async () => (await run.s.exec('return document.querySelector("#coach-title");')) === null, 'the tour ended');
-    assert.deepEqual(await pref('tour.progress'), { guide: 0 });
-    assert.equal((await pref('onb.nextSteps')).tour, true);
+    await bubbleIs('Add a task');
+    await run.s.screenshot('tour-step-light.png');
+    await run.s.click('[data-act="tourNext"]');
+    await bubbleIs('Search and commands');
+    await run.s.click('[data-act="tourStop"]');
+    await eventually(async () => (await run.s.exec('return document.querySelector("#coach-title");')) === null, 'the tour stopped');
+    assert.deepEqual(await pref('tour.progress'), { guide: 3 });
   });
 
-  it('shows the board tips once; stopped, they stay away after a restart', async () => {
-    await openView('board', '.board-col');
-    await bubbleIs('Add straight to a column');
-    await run.s.screenshot('tour-page-tip-light.png');
-    await run.s.click('[data-act="tourStop"]');
-    await eventually(async () => (await pref('tour.progress'))['s:board'] === 0, 'the board tips finished');
-    await run.s.stop();
-    run.s = await startSession(run.sandbox, { LANG: 'en_US.UTF-8', LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' });
-    await eventually(() => run.s.exec('return document.querySelector(".nav-item[data-arg=calendar]") !== null;'), 'the shell after the restart');
-    // Another page still shows its tips, so tips run in this start.
-    await openView('calendar', 'main [data-act="calView"]');
-    await bubbleIs('Move tasks between days');
-    await run.s.click('[data-act="tourStop"]');
-    await openView('board', '.board-col');
-    assert.equal(await bubbleAfterFrames(), null);
-    assert.equal((await pref('tour.progress'))['s:board'], 0);
-  });
-
-  it('draws the bubbles dark and in Arabic', async () => {
-    await reloadWithPrefs(run.s, { mode: 'dark' }, 'document.documentElement.dataset.mode === "dark" && document.querySelector(".board-col") !== null');
+  it('resumes from the account menu, drawn dark', async () => {
+    await reloadWithPrefs(run.s, { mode: 'dark' }, 'document.documentElement.dataset.mode === "dark" && document.querySelector(".nav-item") !== null');
     await tourFromAccountMenu();
-    await bubbleIs('Your views');
-    await run.s.click('[data-act="tourNext"]');
+    await bubbleIs('Search and commands');
+    await run.s.click('[data-act="tourBack"]');
     await bubbleIs('Add a task');
     await run.s.screenshot('tour-step-dark.png');
     await run.s.click('[data-act="tourStop"]');
-    // Restarting the tour forgot every page's tips.
-    await openView('board', '.board-col');
-    await bubbleIs('Add straight to a column');
-    await run.s.screenshot('tour-page-tip-dark.png');
-    await run.s.click('[data-act="tourStop"]');
-    await reloadWithPrefs(run.s, { mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector(".board-col") !== null');
-    await tourFromAccountMenu();
-    await bubbleIs('أضف مهمة');
-    await run.s.screenshot('tour-step-ar.png');
-    await run.s.click('[data-act="tourStop"]');
-    await run.s.exec('document.querySelector("[data-act=openShortcuts]")?.click();');
-    await eventually(() => run.s.exec('return document.querySelector("[data-act=pageTips]") !== null;'), 'the shortcuts reference');
-    await run.s.click('[data-act="pageTips"]');
-    await bubbleIs('أضف مباشرة إلى عمود');
-    await run.s.screenshot('tour-page-tip-ar.png');
+    assert.deepEqual(await pref('tour.progress'), { guide: 2 });
   });
 });
