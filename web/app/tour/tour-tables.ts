@@ -1,6 +1,6 @@
 // The guided tour's ten steps and each page's tips: message keys, the view a
-// step opens, the selectors a bubble points at (tried in order), the side it
-// aligns to.
+// step opens, the selectors a bubble points at (tried in order; the views'
+// own control names follow the general ones), the side it aligns to.
 
 export type Align = 'start' | 'end';
 
@@ -27,8 +27,8 @@ export const guideSteps: readonly TourStep[] = [
   { name: 'task', route: 'workspace', anchors: ['main .page-header__title'], align: 'start' },
   { name: 'upcoming', route: 'upcoming', anchors: ['main [data-act="scopeMenu"]'], align: 'start' },
   { name: 'calendar', route: 'calendar', anchors: ['main [data-act="calView"]'], align: 'end' },
-  { name: 'board', route: 'board', anchors: ['main [data-act="boardBy"]'], align: 'start' },
-  { name: 'timeline', route: 'timeline', anchors: ['main [data-act="zoom"]'], align: 'end' },
+  { name: 'board', route: 'board', anchors: ['main [data-act="boardBy"]', 'main [data-act="boardGroup"]'], align: 'start' },
+  { name: 'timeline', route: 'timeline', anchors: ['main [data-act="zoom"]', 'main [data-act="tlZoom"]'], align: 'end' },
   { name: 'data', route: 'upcoming', anchors: ['[data-act="syncPopover"]', '[data-act="accountMenu"]'], align: 'end' },
 ];
 
@@ -40,9 +40,9 @@ const tip = (name: string, anchor: string | readonly string[], align: Align): Pa
 /** Pages without an entry (settings, about, templates, summary, search alone) have no tips. */
 export const pageTips: Readonly<Record<string, readonly PageTip[]>> = {
   workspace: [
-    tip('filter', 'main [data-act="filterMenu"]', 'start'),
-    tip('sort', 'main [data-act="sortMenu"]', 'start'),
-    tip('select', ['main [data-act="toggleSelect"]', 'main [data-act="toolsMenu"]'], 'start'),
+    tip('filter', ['main [data-act="filterMenu"]', 'main [data-act="listFilter"]'], 'start'),
+    tip('sort', ['main [data-act="sortMenu"]', 'main [data-act="listSort"]'], 'start'),
+    tip('select', ['main [data-act="toggleSelect"]', 'main [data-act="toolsMenu"]', 'main [data-act="selectMode"]', 'main [data-act="listTools"]'], 'start'),
     tip('keys', 'main .page-header__title', 'start'),
   ],
   upcoming: [
@@ -55,24 +55,24 @@ export const pageTips: Readonly<Record<string, readonly PageTip[]>> = {
     tip('spans', 'main [data-act="viewOptions"]', 'end'),
   ],
   board: [
-    tip('add', 'main [data-act="quickCapture"].icon-btn', 'start'),
-    tip('keys', 'main [data-act="boardBy"]', 'start'),
+    tip('add', ['main [data-act="quickCapture"].icon-btn', 'main [data-act="addToColumn"]'], 'start'),
+    tip('keys', ['main [data-act="boardBy"]', 'main [data-act="boardGroup"]'], 'start'),
   ],
   timeline: [
-    tip('drag', 'main [data-act="zoom"]', 'end'),
+    tip('drag', ['main [data-act="zoom"]', 'main [data-act="tlZoom"]'], 'end'),
     tip('options', 'main [data-act="viewOptions"]', 'end'),
   ],
   matrix: [
-    tip('tray', 'main [data-act="toggleTray"]', 'start'),
-    tip('add', 'main [data-act="quickCapture"].icon-btn', 'start'),
+    tip('tray', ['main [data-act="toggleTray"]', 'main [data-act="openTray"]'], 'start'),
+    tip('add', ['main [data-act="quickCapture"].icon-btn', 'main [data-act="addToQuadrant"]'], 'start'),
     tip('marks', '[data-act="quickCapture"].btn', 'end'),
   ],
   dashboard: [
-    tip('period', 'main [data-act="period"]', 'start'),
+    tip('period', ['main [data-act="period"]', 'main [data-act="dashPeriod"]'], 'start'),
     tip('capacity', 'main [data-act="dashCapacity"]', 'start'),
     tip('export', 'main [data-act="dashExport"]', 'end'),
   ],
-  activity: [tip('filter', 'main .filter-chip', 'start')],
+  activity: [tip('filter', ['main .filter-chip', 'main [data-act="actFilter"]'], 'start')],
 };
 
 export const guideKey = (step: TourStep, part: 'title' | 'body') => `onb.guide.${step.name}.${part}`;
