@@ -21,7 +21,7 @@ const layers = [
 // and sit above every room; the window's background services share the last row.
 const appRooms = [
   ['build'], ['routing'], ['bridge'], ['settings', 'diagnostics'], ['members'], ['windows'],
-  ['lifecycle'], ['boot'], ['data'], ['timer', 'tray', 'hotkey', 'reminders', 'updates'],
+  ['lifecycle'], ['boot'], ['data'], ['timer', 'tray', 'hotkey', 'reminders', 'updates', 'tour'],
 ];
 const appRoot = './web/app/*';
 

@@ -4,8 +4,9 @@
 // Needs the nivora-e2e binary (built with the e2e web UI).
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { eventually, makeSandbox, press, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -135,3 +136,98 @@ describe('skipping setup on an Arabic system', () => {
     assert.deepEqual(sql('SELECT title, is_default FROM lists WHERE deleted_at IS NULL'), [{ title: 'مهامي', is_default: 1 }]);
   });
 });
+
+describe('the guided tour and page tips after setup', () => {
+  const run = freshStart('en_US.UTF-8');
+  const pref = (key) => run.s.exec('return JSON.parse(localStorage.getItem("nivora.pref." + arguments[0]));', [key]);
+  const bubbleIs = (text) => eventually(async () => (await run.s.exec('return document.querySelector("#coach-title")?.textContent ?? null;')) === text, `the bubble "${text}"`);
+  const openView = async (view) => {
+    await run.s.click(`.nav-item[data-arg="${view}"]`);
+    await eventually(() => run.s.exec('return document.querySelector(arguments[0]) !== null;', [`main #view-title-${view}`]), `the ${view} view`);
+  };
+  // The bubble's title once two frames have passed, so a bubble about to show has shown.
+  const bubbleAfterFrames = () => run.s.exec(`return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(
+    () => done(document.querySelector("#coach-title")?.textContent ?? null))));`);
+  const tourFromAccountMenu = async () => {
+    await run.s.click('#anchor-account');
+    await eventually(() => run.s.exec('return document.querySelector("[role=menu] [data-act=tour]") !== null;'), 'the account menu');
+    await run.s.click('[role="menu"] [data-act="tour"]');
+  };
+
+  it('opens the tour by itself once setup is done, and stops where it resumes', async () => {
+    await eventually(async () => (await run.s.exec(`return ${TITLE};`)) === 'Choose your language', 'the wizard');
+    for (let i = 0; i < 4; i += 1) await run.s.click('[data-act="onbContinue"]');
+    await bubbleIs('Your views');
+    await run.s.screenshot('tour-views-light.png');
+    await run.s.click('[data-act="tourNext"]');
+    await bubbleIs('Add a task');
+    await run.s.screenshot('tour-step-light.png');
+    await run.s.click('[data-act="tourNext"]');
+    await bubbleIs('Search and commands');
+    await run.s.click('[data-act="tourStop"]');
+    await eventually(async () => (await run.s.exec('return document.querySelector("#coach-title");')) === null, 'the tour stopped');
+    assert.deepEqual(await pref('tour.progress'), { guide: 3 });
+  });
+
+  it('shows the board tips once; stopped, they stay away after a restart', async () => {
+    await openView('board');
+    await bubbleIs('Add straight to a column');
+    await run.s.screenshot('tour-page-tip-light.png');
+    await run.s.click('[data-act="tourStop"]');
+    await eventually(async () => (await pref('tour.progress'))['s:board'] === 0, 'the board tips finished');
+    await run.s.stop();
+    assert.deepEqual(storedPref(run.sandbox.dir, 'tour.progress'), { guide: 3, 's:board': 0 });
+    run.s = await startSession(run.sandbox, { LANG: 'en_US.UTF-8', LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' });
+    await eventually(() => run.s.exec('return document.querySelector(".nav-item[data-arg=calendar]") !== null;'), 'the shell after the restart');
+    // Another page still shows its tips, so tips run in this start.
+    await openView('calendar');
+    await bubbleIs('Move tasks between days');
+    await run.s.click('[data-act="tourStop"]');
+    await openView('board');
+    assert.equal(await bubbleAfterFrames(), null);
+  });
+
+  it('resumes from the account menu, drawn dark, with a new page\'s tips', async () => {
+    await reloadWithPrefs(run.s, { mode: 'dark' }, 'document.documentElement.dataset.mode === "dark" && document.querySelector(".nav-item") !== null');
+    await tourFromAccountMenu();
+    await bubbleIs('Search and commands');
+    await run.s.click('[data-act="tourBack"]');
+    await bubbleIs('Add a task');
+    await run.s.screenshot('tour-step-dark.png');
+    await run.s.click('[data-act="tourStop"]');
+    assert.equal((await pref('tour.progress')).guide, 2);
+    await openView('timeline');
+    await bubbleIs('Change dates by dragging');
+    await run.s.screenshot('tour-page-tip-dark.png');
+    await run.s.click('[data-act="tourStop"]');
+  });
+
+  it('draws them right to left in Arabic', async () => {
+    await reloadWithPrefs(run.s, { mode: 'light', language: 'ar' }, 'document.documentElement.dir === "rtl" && document.querySelector(".nav-item") !== null');
+    await tourFromAccountMenu();
+    await bubbleIs('أضف مهمة');
+    await run.s.screenshot('tour-step-ar.png');
+    await run.s.click('[data-act="tourStop"]');
+    await openView('dashboard');
+    await bubbleIs('اختر الفترة');
+    await run.s.screenshot('tour-page-tip-ar.png');
+    await run.s.click('[data-act="tourStop"]');
+  });
+});
+
+/** A preference as the web view stored it on disk: WebKit keeps local storage in SQLite, values in UTF-16. */
+function storedPref(dir, key) {
+  const files = [];
+  const walk = (d) => {
+    for (const e of readdirSync(d, { withFileTypes: true })) {
+      if (e.isDirectory()) walk(join(d, e.name));
+      else if (/localstorage\.sqlite3$|\.localstorage$/.test(e.name)) files.push(join(d, e.name));
+    }
+  };
+  walk(dir);
+  for (const file of files) {
+    const rows = sqlRows(file, `SELECT hex(value) AS v FROM ItemTable WHERE key = 'nivora.pref.${key}'`);
+    if (rows.length > 0) return JSON.parse(Buffer.from(rows[0].v, 'hex').toString('utf16le'));
+  }
+  throw new Error(`no stored ${key} among ${files.length} local storage files`);
+}

@@ -6,7 +6,9 @@ import { Avatar } from '../ui/kit/Avatar';
 import { Menu } from '../ui/kit/Menu';
 import { Popover } from '../ui/kit/Popover';
 import { usePrefs, useUiState } from '../ui/shell/app-hooks';
-import { saveSettingWithRetry } from '../views/settings/save-setting';
+import { setDailyTips } from '../app/tour/daily-tips';
+import { startTour } from '../app/tour/tour-actions';
+import { tourMenuLabel } from '../app/tour/tour-model';
 import { accountCaseOf, accountMenuItems, type AccountCase, type AccountItem, type AccountRun } from './account-menu-items';
 
 type AccountOverlay = { readonly anchor: string; readonly align: 'start' | 'end' };
@@ -17,12 +19,9 @@ export function accountMenuOf(overlay: unknown): AccountOverlay | null {
   return { anchor: typeof o.anchor === 'string' && o.anchor !== '' ? o.anchor : 'anchor-account', align: o.align === 'start' ? 'start' : 'end' };
 }
 
-// Sign-out and the tour have no screens in this build yet.
-const UNBUILT: ReadonlySet<AccountRun> = new Set(['signOut', 'tour']);
+// Sign-out has no screen in this build yet.
+const UNBUILT: ReadonlySet<AccountRun> = new Set(['signOut']);
 const offered = (run: AccountRun) => !UNBUILT.has(run);
-
-/** Turns on the daily tips: one preference write. */
-export const setDailyTips = (app: Pick<AppContainer, 'settings' | 'feedback'>) => saveSettingWithRetry(app, 'tour.dailyTips', true);
 
 export function runAccountItem(app: AppContainer, run: AccountRun): void {
   const clear = () => app.ui.patch({ overlay: null });
@@ -30,7 +29,8 @@ export function runAccountItem(app: AppContainer, run: AccountRun): void {
     case 'settings:account': clear(); return app.router.openSettings('account');
     case 'settings:data': clear(); return app.router.openSettings('data');
     case 'about': clear(); return app.router.openSettings('about');
-    case 'dailyTips': clear(); void setDailyTips(app); return;
+    case 'dailyTips': clear(); void setDailyTips(app, true); return;
+    case 'tour': return startTour(app);
     case 'shortcuts': return app.ui.patch({ overlay: { type: 'shortcuts' } });
     case 'signIn': return app.ui.patch({ overlay: { type: 'signIn', src: 'online' } });
     case 'signUp': return app.ui.patch({ overlay: { type: 'signIn', src: 'online', step: 'signUp' } });
@@ -74,6 +74,7 @@ export function AccountMenu() {
     sourceHint: <span className="t-caption">{server ? tt('source.server', { name: source.label ?? '' }) : t('source.online')}</span>,
     serverSource: server,
     dailyTipsOn: prefs['tour.dailyTips'] !== false,
+    tourLabel: tourMenuLabel(prefs, tt),
     desktop: ui.platform === 'desktop',
     offered,
   });

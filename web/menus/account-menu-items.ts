@@ -18,6 +18,8 @@ export type AccountMenuFacts = {
   readonly sourceHint: ReactNode;
   readonly serverSource: boolean;
   readonly dailyTipsOn: boolean;
+  /** The tour row's label, already translated ("Resume tour (4 of 10)"); the plain key without it. */
+  readonly tourLabel?: string;
   readonly desktop: boolean;
   /** Rows whose destination this build does not have yet are left out. */
   readonly offered: (run: AccountRun) => boolean;
@@ -34,7 +36,7 @@ const row = (label: string, icon: string, run: AccountRun, extra: Partial<MenuIt
 export function accountMenuItems(f: AccountMenuFacts): MenuEntry[] {
   const source = row('source.label', f.serverSource ? 'data.server' : 'data.online', 'settings:data', { arg: 'settings:data', hint: f.sourceHint });
   const help = row('nav.help', 'nav.help', 'shortcuts', { act: 'openShortcuts', hint: '?', singleKey: true });
-  const tour = row('onb.next.tour', 'nav.help', 'tour', { act: 'tour' });
+  const tour = row(f.tourLabel ?? 'onb.next.tour', 'nav.help', 'tour', { act: 'tour', ...(f.tourLabel ? { user: true } : {}) });
   const tips = row('onb.daily.on', 'fb.info', 'dailyTips', { act: 'dailyTips' });
   const about = row('about.title', 'sys.about', 'about', { arg: 'about' });
   const quit: MenuEntry[] = f.desktop ? ['-', row('os.quit', 'sys.power', 'quit', { act: 'noop' })] : [];

@@ -39,6 +39,11 @@ import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 import { BannerSlot, ToastSlot } from './feedback-slots';
 import { relayTaskWindowResults } from '../windows/task/task-results';
 import { useMainWindowMemory } from '../app/windows/main-window-memory';
+import { onboardingAllowed } from '../app/build/e2e-switches';
+import { trackNextSteps } from '../app/tour/next-steps';
+import { GuidedTour, runningStep } from '../views/tour/GuidedTour';
+import { PageTour } from '../views/tour/PageTour';
+import { DailyTips } from '../views/tour/DailyTips';
 
 
 function useWindowMetrics() {
@@ -49,6 +54,13 @@ function useWindowMetrics() {
     globalThis.addEventListener('resize', measure);
     return () => globalThis.removeEventListener('resize', measure);
   }, [app]);
+}
+
+/** The shell's mark while a tour shows: the side navigation on the tour's first step, else a pointed element. */
+function tourClassOf(ui: ReturnType<typeof useUiState>): string | undefined {
+  const step = runningStep(ui.onb?.tour);
+  if (step === 1) return 'onb-tour--nav';
+  return step !== null || ui.pageTour ? 'onb-tour--capture' : undefined;
 }
 
 /** The first sync of an online source: its progress model and what the screen asks of the sync service. */
@@ -81,6 +93,9 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   useEffect(() => relayTaskWindowResults(app), [app]);
   useMainWindowMemory(app);
   useEffect(() => startAttachmentService(app) ?? undefined, [app]);
+  useEffect(() => trackNextSteps(app), [app]);
+  // An end-to-end run without onboarding keeps the tours and tips from starting by themselves.
+  const teach = onboardingAllowed();
   const rail = ui.rail ?? false;
   const layout = layoutFor({ width: ui.width, platform: 'desktop', collapsed: rail, navDrawer: ui.navDrawer === true, panelOpen: ui.panel !== null && ui.panel !== undefined });
   const palette = useCallback(() => openPalette(app), [app]);
@@ -117,7 +132,8 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       layout={layout}
       showSkip={ui.showSkip === true}
       titleBar={<AppChrome onSearch={palette} />}
-      banner={<BannerSlot />}
+      banner={<><BannerSlot />{teach ? <DailyTips /> : null}</>}
+      tourClass={tourClassOf(ui)}
       toasts={<ToastSlot />}
       nav={<NavSidebar rail={layout.navRail} autoRail={layout.railAuto && !rail} narrow={layout.narrow} onToggle={toggleRail} onActivate={activate} />}
       content={<ShellContent />}
@@ -127,6 +143,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
         <ViewMenus />
+        <GuidedTour auto={teach} /><PageTour auto={teach} />
       </>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />

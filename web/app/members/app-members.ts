@@ -61,7 +61,15 @@ export type UiState = {
   /** A view's crash raised outside rendering; the main area shows the section error. */
   crash?: 'section' | 'section-copied' | undefined;
   /** Onboarding's state in this window; boot marks the main window's start "auto". */
-  onb?: { readonly start?: 'auto' | 'empty' | 'sample'; readonly step?: string; readonly view?: string; readonly location?: string };
+  onb?: {
+    readonly start?: 'auto' | 'empty' | 'sample'; readonly step?: string; readonly view?: string; readonly location?: string;
+    /** The step of the running guided tour, 1 to 10; `quiet` while its bubble must not take the focus. */
+    readonly tour?: number; readonly quiet?: boolean;
+  };
+  /** The running page tour: its page and tip (from 1); `quiet` while its bubble must not take the focus. */
+  pageTour?: { readonly page: string; readonly step: number; readonly quiet?: boolean } | null;
+  /** The page the search view was opened from, whose tips search keeps. */
+  pageTipOrigin?: string | null;
   /** A full-window overlay of its own kind (the onboarding wizard is {kind: "onb"}). */
   custom?: { readonly kind: string; readonly model?: unknown } | null;
   /** The setup banner of onboarding (skipped setup, sample data), shown by the shell. */

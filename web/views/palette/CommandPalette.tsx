@@ -5,6 +5,7 @@ import { z } from 'zod';
 import { themes as themeCatalogue } from '../../../assets/theme/catalogue';
 import type { AppContainer } from '../../app/app';
 import { useApp, useI18n } from '../../app/AppRoot';
+import { pageTipOf } from '../../app/tour/tour-model';
 import { readRecentSearches, recentSearchesKey } from '../../core/search';
 import { useFocusTrap } from '../../ui/overlay/focus-trap';
 import { useOverlayLayer } from '../../ui/overlay/use-dismiss';
@@ -45,7 +46,7 @@ function useGroups(app: AppContainer, p: PaletteOverlay, translate: Translate): 
     return [{ key: 'themes', label: null, rows: rows.filter((r) => q === '' || r.primary.toLowerCase().includes(q)) }];
   }
   const ctx: PaletteContext = {
-    pageTipsAvailable: false, desktop: true, stickyFamily: app.platform.capabilities.windows && app.options.safeMode !== true, source: app.source.kind, sync: app.ui.get().sync,
+    pageTipsAvailable: pageTipOf(app.ui.get()) !== null, desktop: true, stickyFamily: app.platform.capabilities.windows && app.options.safeMode !== true, source: app.source.kind, sync: app.ui.get().sync,
     language: String(prefs.language), history: app.router.canBack, accent: (theme?.accents.length ?? 0) > 0,
     scope: app.ui.get().scope, list: typeof app.ui.get().route.list === 'string' ? String(app.ui.get().route.list) : null,
     signedIn: app.source.kind !== 'device', smartLists: [], ai: { available: false },

@@ -10,6 +10,8 @@ import { closePalette, patchPalette } from './palette-overlay';
 import { openStickyFamily } from '../../app/windows/sticky-window';
 import { openListSticky } from '../workspace/list-seams';
 import { z } from 'zod';
+import { showNextSteps } from '../../app/tour/next-steps';
+import { startPageTour, startTour } from '../../app/tour/tour-actions';
 
 const anyList = z.array(z.unknown());
 
@@ -62,6 +64,12 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
       return ui.patch({ overlay: { type: 'quickCapture', preset: null } });
     case 'openShortcuts':
       return ui.patch({ overlay: { type: 'shortcuts' } });
+    case 'tour':
+      return startTour(app);
+    case 'pageTips':
+      return startPageTour(app);
+    case 'nextSteps':
+      return showNextSteps(app);
     case 'go':
       if (arg === 'settings') router.openSettings('appearance');
       else router.go(arg);

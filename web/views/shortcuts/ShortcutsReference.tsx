@@ -10,6 +10,28 @@ import { SearchField } from '../../ui/kit/SearchField';
 import { EmptyState } from '../../ui/kit/structure';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { usePrefs, useUiState } from '../../ui/shell/app-hooks';
+import { setDailyTips } from '../../app/tour/daily-tips';
+import { showNextSteps } from '../../app/tour/next-steps';
+import { startPageTour, startTour } from '../../app/tour/tour-actions';
+import { pageTipOf, tourMenuLabel } from '../../app/tour/tour-model';
+
+/** The footer's ways on: the tour, this page's tips, the next steps, and the daily tips while they are off. */
+function HelpLinks() {
+  const app = useApp();
+  const { tt } = useI18n();
+  const prefs = usePrefs(app);
+  const ui = useUiState(app);
+  return (
+    <span className="row row--8 keys-help">
+      <Button variant="link" size="sm" act="tour" label={tourMenuLabel(prefs, tt)} onClick={() => startTour(app)} />
+      {pageTipOf(ui) !== null ? <Button variant="link" size="sm" act="pageTips" label={tt('onb.tips.thisPage')} onClick={() => startPageTour(app)} /> : null}
+      <Button variant="link" size="sm" act="nextSteps" label={tt('onb.next.show')} onClick={() => showNextSteps(app)} />
+      {prefs['tour.dailyTips'] === false
+        ? <Button variant="link" size="sm" act="dailyTips" label={tt('onb.daily.on')} onClick={() => setDailyTips(app, true)} />
+        : null}
+    </span>
+  );
+}
 
 export function ShortcutsReference() {
   const app = useApp();
@@ -36,6 +58,7 @@ function Reference() {
       title="keys.title" desc="keys.desc" size="lg" onClose={close}
       footer={(
         <>
+          <HelpLinks />
           <Button variant="tertiary" label={tt('keys.customize')} onClick={toKeyboardSettings} />
           <Button variant="primary" label={tt('common.close')} onClick={close} />
         </>

@@ -7,6 +7,8 @@ import { Button } from '../../ui/kit/Button';
 import { EmptyState } from '../../ui/kit/structure';
 import { Keycaps } from '../../ui/kit/Keycaps';
 import { WorkspaceQuickAdd } from '../capture/WorkspaceQuickAdd';
+import { useUiState } from '../../ui/shell/app-hooks';
+import { NextStepsCard } from '../tour/NextStepsCard';
 import { ListBodySlot } from './ListBodySlot';
 import { ListCrumbs, ListHeader, ListTitle } from './ListHeader';
 import { ListPageMenus } from './ListPageMenus';
@@ -87,12 +89,14 @@ export function ListPage(p: ListPageProps) {
   const { app, page, options, query, filter } = state;
   const [text, setText] = useState('');
   const [shownFor, setShownFor] = useState(p.listId);
+  const welcome = useUiState(app).onb?.view === 'workspace';
   if (shownFor !== p.listId) {
     setShownFor(p.listId);
     setText('');
   }
   if (page.kind === 'missing') return null;
   if (page.kind === 'locked') return <LockedPage page={page} />;
+  const bare = page.open.length === 0 && page.doneCount === 0 && !page.searching && !page.filtering;
   const viewer = page.role === 'viewer';
   const layout = p.tools ?? wideTools;
   const clear = () => {
@@ -107,8 +111,10 @@ export function ListPage(p: ListPageProps) {
       <ListNotes query={query} filter={filter} hiddenCount={page.hiddenCount} sorted={page.sorted} onClear={clear} />
       {viewer ? null : <div className="ws-list__qa"><WorkspaceQuickAdd listId={page.listId} listName={page.title} /></div>}
       <ScrollBody className="ws-list__body">
+        {/* After onboarding the welcome card stands in for the empty list, else above the tasks. */}
+        {welcome && !bare ? <NextStepsCard /> : null}
         {page.open.length === 0
-          ? <ListEmpty page={page} onClear={clear} keyboardHint={p.keyboardHint === true} />
+          ? (welcome && bare ? <NextStepsCard /> : <ListEmpty page={page} onClear={clear} keyboardHint={p.keyboardHint === true} />)
           : <ListBodySlot listId={page.listId} state={state} readOnly={viewer} />}
         <DoneHidden page={page} />
       </ScrollBody>

@@ -29,11 +29,11 @@ function useSection(app: WorkspaceApp, kind: 'project' | 'list', rows: readonly 
   return { drag, keys, ids: rows.map((r) => r.id) };
 }
 
-function SectionHead(p: { readonly id: string; readonly title: string; readonly addLabel: string; readonly onAdd: () => void }) {
+function SectionHead(p: { readonly id: string; readonly title: string; readonly addLabel: string; readonly act: string; readonly onAdd: () => void }) {
   return (
     <div className="ws-nav__section-head">
       <h3 className="nav-group__label sidenav__label" id={p.id}>{p.title}</h3>
-      <IconButton icon="act.add" size="sm" label={p.addLabel} cls="ws-nav__add" attrs={{ 'data-add': p.id }} onClick={p.onAdd} />
+      <IconButton icon="act.add" size="sm" label={p.addLabel} cls="ws-nav__add" act={p.act} attrs={{ 'data-add': p.id }} onClick={p.onAdd} />
     </div>
   );
 }
@@ -60,7 +60,7 @@ export function ProjectsSection({ app, projects }: { readonly app: WorkspaceApp;
   const add = () => app.ui.patch({ creating: 'project', nameDraft: null });
   return (
     <div className="ws-nav__section">
-      <SectionHead id="ws-projects" title={tt('ws.projects')} addLabel={tt('ws.newProject')} onAdd={add} />
+      <SectionHead id="ws-projects" title={tt('ws.projects')} addLabel={tt('ws.newProject')} act="newProject" onAdd={add} />
       {projects.length === 0 && ui.creating !== 'project' ? (
         <div className="ws-nav__empty" role="status">
           <p className="ws-nav__empty-title">{tt('empty.noProjectsTitle')}</p>
@@ -148,7 +148,7 @@ export function ListsSection({ app, lists }: { readonly app: WorkspaceApp; reado
   const source = dragging?.sourceListId ? lists.lists.find((l) => l.id === dragging.sourceListId)?.name : undefined;
   return (
     <div className="ws-nav__section">
-      <SectionHead id="ws-lists" title={title} addLabel={tt('ws.newList')} onAdd={add} />
+      <SectionHead id="ws-lists" title={title} addLabel={tt('ws.newList')} act="newList" onAdd={add} />
       <NavTree app={app} labelledBy="ws-lists" ids={section.ids} on={section.keys}>
         {rows.map((row) => {
           const l = lists.lists.find((x) => x.id === row.id);
