@@ -16,11 +16,16 @@ const PLAIN_LAUNCH = {
   identity: 'release', scheme: 'nivora', hidden: false, opener: null, quit: false, safeMode: false, url: null, linkRejected: false, osLayoutDir: 'ltr',
 };
 
-/** The plugin harness behind the host's other answers a window needs at start (launch at login, launch arguments). */
+/**
+ * The plugin harness behind the host's other answers a window needs at start
+ * (launch at login, launch arguments). No window is on a screen here, so none
+ * counts as shown, and nothing that waits for one (the guided tour) starts.
+ */
 export function hostOverHarness(harness: Pick<Harness, 'invoke'>) {
   return (cmd: string, args?: Record<string, unknown>) => {
     if (cmd.startsWith('plugin:autostart|')) return Promise.resolve(null);
     if (cmd === 'launch_args') return Promise.resolve(PLAIN_LAUNCH);
+    if (cmd === 'plugin:window|is_visible') return Promise.resolve(false);
     return harness.invoke(cmd, args ?? {});
   };
 }
