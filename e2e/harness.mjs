@@ -14,11 +14,20 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 export const binary = process.env.NIVORA_E2E_BINARY ?? join(root, 'build/host/host/nivora-e2e');
 export const artifacts = join(root, 'build/e2e');
 
+// Now and then the driver answers a script with a bare "unknown error" (no
+// message, no stack) and runs the same script on the next call: a poll retries.
+const driverHiccup = (e) => e instanceof Error && e.message.includes('{"error":"unknown error","message":""');
+
 /** Polls `probe` until it returns a truthy value; throws `what` after `ms`. */
 export async function eventually(probe, what, ms = 15000) {
   const end = Date.now() + ms;
   for (;;) {
-    const value = await probe();
+    let value;
+    try {
+      value = await probe();
+    } catch (e) {
+      if (!driverHiccup(e) || Date.now() > end) throw e;
+    }
     if (value) return value;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(100);
