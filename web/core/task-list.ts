@@ -67,9 +67,8 @@ function familyOf<T extends TreeTask>(roots: readonly T[], allTasks: readonly T[
 }
 
 
-/** Each task once, from the given ids down through live children. */
-function walkDown<T extends TreeTask>(family: Family<T>, from: readonly string[], visit: (task: T) => void): void {
-  const seen = new Set<string>();
+/** Each task once, from the given ids down through live children; `seen` carries over between walks. */
+function walkDown<T extends TreeTask>(family: Family<T>, from: readonly string[], visit: (task: T) => void, seen = new Set<string>()): void {
   const stack = [...from];
   while (stack.length > 0) {
     const id = stack.pop() as string; // the loop runs only while the stack has ids
@@ -257,18 +256,21 @@ function countLeaves<T extends ListTask>(
 ): TaskCounts {
   const counts = noCounts();
   const zone = context.zone ?? zoneOffsetMinutes;
-  walkDown(family, rootIds, (task) => {
-    if ((family.children.get(task.id) ?? []).length > 0) return;
-    counts.total += 1;
-    if (task.status === 'done') {
-      counts.done += 1;
-      return;
-    }
-    counts.open += 1;
-    counts.openPoints += task.effort ?? 0;
-    if (dueStateOf(task, context.now, zone) === 'overdue') counts.overdue += 1;
-  });
+  walkDown(family, rootIds, (task) => countLeaf(family, task, counts, context.now, zone));
   return counts;
+}
+
+/** Adds `task` to `counts` when it has no live children: only leaves count. */
+function countLeaf<T extends ListTask>(family: Family<T>, task: T, counts: TaskCounts, now: InstantInput, zone: ZoneFn): void {
+  if ((family.children.get(task.id) ?? []).length > 0) return;
+  counts.total += 1;
+  if (task.status === 'done') {
+    counts.done += 1;
+    return;
+  }
+  counts.open += 1;
+  counts.openPoints += task.effort ?? 0;
+  if (dueStateOf(task, now, zone) === 'overdue') counts.overdue += 1;
 }
 
 /** Leaf counts over the subtrees of the live roots. */
@@ -338,30 +340,9 @@ export function countsByListAndAll<T extends ListTask>(
   const family = treeIndexOf(tasks);
   const zone = context.zone ?? zoneOffsetMinutes;
   const seen = new Set<string>();
-  const stack: string[] = [];
-  const counts = noCounts();
   for (const root of roots) {
-    counts.total = counts.done = counts.open = counts.overdue = counts.openPoints = 0;
-    stack.push(root.id);
-    while (stack.length > 0) {
-      const id = stack.pop() as string; // the loop runs only while the stack has ids
-      if (seen.has(id)) continue;
-      seen.add(id);
-      const task = family.byId.get(id);
-      if (task === undefined) continue;
-      const children = family.children.get(id);
-      if (children !== undefined && children.length > 0) {
-        for (const child of children) stack.push(child.id);
-        continue;
-      }
-      counts.total += 1;
-      if (task.status === 'done') counts.done += 1;
-      else {
-        counts.open += 1;
-        counts.openPoints += task.effort ?? 0;
-        if (dueStateOf(task, context.now, zone) === 'overdue') counts.overdue += 1;
-      }
-    }
+    const counts = noCounts();
+    walkDown(family, [root.id], (task) => countLeaf(family, task, counts, context.now, zone), seen);
     addTo(byList, root.lists, counts);
     if (root.inAll) addCounts(all, counts);
   }
