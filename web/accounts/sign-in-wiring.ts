@@ -8,13 +8,14 @@ import { signInSnapshotFrom, type SignInRequest } from './sign-in-machine';
 import { createSignInPrompter } from './sign-in-prompter';
 import { createTokenStore } from './token-store';
 import { onlineServiceUrl } from './online-service';
+import { sourceDisplayLabel } from './online/online-choice';
 
 type SignInApp = Pick<AppContainer, 'platform' | 'ui' | 'feedback' | 'source' | 'settings'>;
 type OptionalSync = { readonly sync?: { signedIn?: () => Promise<unknown> } };
 
 /** The label of the open server source, or the empty text. */
 export const currentServerLabel = (app: Pick<AppContainer, 'source'>): string =>
-  app.source.kind === 'server' ? (app.source.label ?? '') : '';
+  app.source.kind === 'server' ? sourceDisplayLabel(app.source.label ?? '', app.source.url ?? null) : '';
 
 export function signInOriginOf(request: SignInRequest): string | null {
   return serviceOriginOf(request.origin) ?? (request.src === 'online' ? serviceOriginOf(onlineServiceUrl()) : null);
