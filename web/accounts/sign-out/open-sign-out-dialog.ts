@@ -1,0 +1,22 @@
+// Opens the sign-out dialog with the work a sign-out would leave behind.
+import type { Platform } from '../../app/bridge/platform';
+import { countUnsyncedWork, type UnsyncedWork } from '../online/sign-out-notes';
+
+type SyncStatus = { status(): Promise<{ readonly pending: unknown }> | { readonly pending: unknown } };
+
+export type SignOutDialogApp = {
+  readonly platform: Pick<Platform, 'journal'>;
+  /** Absent until sync runs in this window: the shell's own pending count stands in. */
+  readonly sync?: SyncStatus;
+  readonly ui: {
+    get(): { readonly pending?: number };
+    patch(partial: { readonly overlay: Readonly<Record<string, unknown>> }): void;
+  };
+};
+
+export async function openSignOutDialog(app: SignOutDialogApp): Promise<UnsyncedWork> {
+  const sync: SyncStatus = app.sync ?? { status: () => ({ pending: app.ui.get().pending ?? 0 }) };
+  const counts = await countUnsyncedWork({ platform: app.platform, sync });
+  app.ui.patch({ overlay: { type: 'signOut', pending: counts.pending, failed: counts.failed } });
+  return counts;
+}
