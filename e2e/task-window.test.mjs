@@ -322,9 +322,9 @@ describe('the task window', () => {
     await closed();
     await eventually(() => typeof deletedAt(ids.task) === 'string', 'the task still deleted in SQLite', 30000);
     x11('xdotool', ['windowactivate', '--sync', mainWin]);
-    await drive(s, `${REGISTER_FAMILIES}
-      const back = await app.commands.run('task.restore', { taskId: args[0] });
-      if (!back.ok) throw new Error('task.restore failed');`, [ids.task]);
+    // Main restores from its own model, which may not have seen the delete yet on a busy machine.
+    await eventually(() => drive(s, `${REGISTER_FAMILIES}
+      return (await app.commands.run('task.restore', { taskId: args[0] })).ok;`, [ids.task]), 'task.restore from main', 30000);
     await eventually(() => deletedAt(ids.task) === null, 'the task restored', 30000);
   });
 

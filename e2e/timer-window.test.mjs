@@ -206,12 +206,22 @@ describe('time away and focus sessions in the main window', () => {
     await eventually(() => timerRow()?.state === 'paused_idle', 'the idle pause after launch', 30000);
     await eventually(async () => /you were away/.test(await toastText()), 'the idle toast', 30000);
     for (const [prefs, name] of shots) {
+      // The picture waits for the splash to be gone and the idle toast to have slid in. The toast
+      // lives five seconds: on a busy machine it may be gone first, and a reload shows it again.
+      let shownAt = Date.now();
       if (name !== 'light') await reloadWith(prefs);
-      // The picture waits for the splash to be gone and the idle toast to have slid in.
-      await eventually(() => s.exec(`const keep = globalThis.__NIVORA_AUTOMATION__?.app.settings.i18n.get().tt('timer.keepTime');
-        const toast = keep && [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes(keep));
-        return ${SPLASH_GONE} && !!toast && toast.getAnimations().every((a) => a.playState === 'finished');`).catch(() => false),
-      `the idle toast ${name}`, 30000);
+      await eventually(async () => {
+        const state = await s.exec(`const keep = globalThis.__NIVORA_AUTOMATION__?.app.settings.i18n.get().tt('timer.keepTime');
+          const toast = keep && [...document.querySelectorAll('.toast')].find((t) => t.textContent.includes(keep));
+          if (!${SPLASH_GONE}) return 'starting';
+          if (!toast) return 'none';
+          return toast.getAnimations().every((a) => a.playState === 'finished') ? 'ready' : 'sliding';`).catch(() => 'starting');
+        if (state === 'none' && Date.now() - shownAt > 8000) {
+          await reloadWith(prefs);
+          shownAt = Date.now();
+        }
+        return state === 'ready';
+      }, `the idle toast ${name}`, 60000);
       await s.screenshot(`timer-idle-prompt-${name}.png`);
     }
     await reloadWith({ mode: 'light', language: 'en' });
