@@ -17,7 +17,7 @@ async function addPasskeyInBrowser(app: Pick<AppContainer, 'platform' | 'source'
     if (url === null) throw new Error('no account origin');
     await app.platform.opener.openExternal(url);
   } catch {
-    void app.feedback.error({ key: 'admin.err.generic' });
+    void app.feedback.error({ key: 'admin.err.generic', group: 'account:passkeys' });
   }
 }
 

@@ -10,6 +10,7 @@ import { makePasskey } from '../../../accounts/testing-accounts';
 import { memorySecrets } from '../../../accounts/testing-secrets';
 import { signInSeeded, useAccountServer } from '../../../accounts/testing-server';
 import { createTokenStore } from '../../../accounts/token-store';
+import { settingsSearchIndex } from '../settings-registry';
 import { mountSettings } from '../testing/settings-app';
 import { AccountPage, MoreGroup } from './AccountPage';
 
@@ -76,6 +77,12 @@ describe('the account page', () => {
     expect(disabled(others)).toBe(true);
     expect(others.parentElement?.textContent).toContain('This is your only signed-in device.');
     expect(document.querySelectorAll('[data-row^="pk-"]')).toHaveLength(0);
+    // Every account row the settings search offers is on the page, and a link highlights it.
+    const searchable = settingsSearchIndex.filter((r) => r.section === 'account').map((r) => r.row);
+    expect(searchable.length).toBeGreaterThan(0);
+    expect(searchable.filter((id) => rowOf(id) === null)).toEqual([]);
+    act(() => app.ui.patch({ setTarget: 'twoStep' }));
+    expect(rowOf('twoStep')?.classList.contains('is-target')).toBe(true);
     // Each button opens its dialog.
     for (const [name, overlay] of [
       ['Edit profile', { type: 'editProfile' }],
