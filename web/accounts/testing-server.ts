@@ -85,9 +85,9 @@ export async function startFront(upstream: string | null): Promise<Front> {
       res.writeHead(own.status, { 'content-type': 'application/json' }).end(own.body === undefined ? '' : JSON.stringify(own.body));
       return;
     }
-    const passed = await fetch(`${upstream ?? ''}${path}`, {
-      method: req.method, headers: { 'content-type': 'application/json' }, body: text === '' ? undefined : text,
-    });
+    const headers: Record<string, string> = { 'content-type': 'application/json' };
+    if (request.authorization !== null) headers.authorization = request.authorization;
+    const passed = await fetch(`${upstream ?? ''}${path}`, { method: req.method, headers, body: text === '' ? undefined : text });
     const answer = await passed.text();
     const token = (parse(answer) as { access_token?: unknown } | null)?.access_token;
     if (typeof token === 'string') front.issued.push(token);

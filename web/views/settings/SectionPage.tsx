@@ -2,6 +2,7 @@
 // description, then the section's own body once its module has loaded.
 import { Suspense } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
+import { sourceDisplayLabel } from '../../accounts/online/online-choice';
 import { destinationOfView } from '../../app/routing/route-table';
 import type { SettingsSection, View } from '../../app/routing/route';
 import { Button } from '../../ui/kit/Button';
@@ -32,7 +33,8 @@ export function SectionPage({ section }: { readonly section: SettingsSection }) 
   const app = useApp();
   const { tt } = useI18n();
   const saved = useSavedFlash(app);
-  const head = sectionHeaderOf(section, { kind: app.source.kind, ...(app.source.label ? { name: app.source.label } : {}) });
+  const { kind, label, url, accounts } = app.source;
+  const head = sectionHeaderOf(section, { kind, name: sourceDisplayLabel(label ?? '', url ?? null), hasAccounts: accounts !== false });
   const Body = sectionComponent(section);
   return (
     <div className={head.wide ? 'settings-page settings-page--wide' : 'settings-page'} data-section={section}>

@@ -19,7 +19,7 @@ export const settingsSectionLoaders: Readonly<Record<SettingsSection, () => Prom
   keyboard: () => import('./sections/KeyboardSection'),
   desktop: () => import('./sections/DesktopSection'),
   ai: () => import('./sections/AiSection'),
-  account: () => import('./account/AccountSection'),
+  account: () => import('./account/AccountPage').then((m) => ({ Section: m.default })),
   security: () => import('./sections/SecuritySection'),
   data: mainScript(HeaderOnly),
   backup: () => import('./backup/BackupSection'),

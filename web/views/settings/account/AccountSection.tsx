@@ -1,10 +1,32 @@
-// The account page: on this device only, the way into an account; the pages
-// of a signed-in account come with the account work.
+// The account page's building blocks: a titled section that settings links
+// can highlight, and the pages of a window without an account to show.
+import { useId, type ReactNode } from 'react';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { Button } from '../../../ui/kit/Button';
-import { EmptyState } from '../../../ui/kit/structure';
-import { useUiState } from '../../../ui/shell/app-hooks';
-import type { SectionProps } from '../section-props';
+import { EmptyState, SectionHeader } from '../../../ui/kit/structure';
+import { useSettingsTarget } from '../settings-target';
+
+export type AccountSectionProps = {
+  readonly titleKey: string;
+  readonly id?: string;
+  readonly intro?: ReactNode;
+  readonly children?: ReactNode;
+};
+
+export function AccountSection({ titleKey, id, intro, children }: AccountSectionProps) {
+  const { tt } = useI18n();
+  const target = useSettingsTarget();
+  const headId = useId();
+  const marked = id !== undefined && target === id;
+  return (
+    <section className={marked ? 'settings-section is-target' : 'settings-section'} data-row={id}
+      data-set-target={marked ? '' : undefined} aria-labelledby={headId}>
+      <SectionHeader level={3} id={headId} title={tt(titleKey)} />
+      {intro ? <p className="set-intro">{intro}</p> : null}
+      {children}
+    </section>
+  );
+}
 
 export function SignedOutPage() {
   const app = useApp();
@@ -21,7 +43,7 @@ export function SignedOutPage() {
   );
 }
 
-export function Section(_props: SectionProps) {
-  const app = useApp();
-  return useUiState(app).source === 'device' ? <SignedOutPage /> : null;
+export function OpenServerPage() {
+  const { t } = useI18n();
+  return <EmptyState icon="data.server" title={t('acct.x.openTitle')} body={t('acct.x.openBody')} />;
 }
