@@ -24,6 +24,14 @@ export async function startAccountServer(dir, seeds) {
   return { url, stop: () => child.kill('SIGTERM') };
 }
 
+/** Types `text` into the field `css` after clearing it, as WebDriver sends keys. */
+export async function typeInto(session, css, text) {
+  const found = await session.call('POST', `/session/${session.id}/element`, { using: 'css selector', value: css });
+  const element = Object.values(found)[0];
+  await session.call('POST', `/session/${session.id}/element/${element}/clear`, {});
+  await session.call('POST', `/session/${session.id}/element/${element}/value`, { text });
+}
+
 /** One JSON request to the server: {status, body}. */
 export async function callServer(url, method, path, { token, body } = {}) {
   const headers = { accept: 'application/json' };

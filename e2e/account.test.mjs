@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
-import { browseSignIn, callServer, signInElsewhere, startAccountServer } from './account-server.mjs';
+import { browseSignIn, callServer, signInElsewhere, startAccountServer, typeInto } from './account-server.mjs';
 
 // ---- What the journey touches on screen: extend here as the account pages land. ----
 const SEL = {
@@ -80,16 +80,9 @@ describe('an account on a self-hosted server', () => {
     await eventually(() => s.exec(`return document.querySelector(${JSON.stringify(SEL.email)}) !== null`), 'the e-mail field', 30000);
   }
 
-  async function type(css, text) {
-    const found = await s.call('POST', `/session/${s.id}/element`, { using: 'css selector', value: css });
-    const element = Object.values(found)[0];
-    await s.call('POST', `/session/${s.id}/element/${element}/clear`, {});
-    await s.call('POST', `/session/${s.id}/element/${element}/value`, { text });
-  }
-
   async function signInWithPassword([email, password]) {
-    await type(SEL.email, email);
-    await type(SEL.password, password);
+    await typeInto(s, SEL.email, email);
+    await typeInto(s, SEL.password, password);
     await s.click(SEL.submit);
     await dialogClosed();
   }

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { chmodSync } from 'node:fs';
 import { join } from 'node:path';
 import { drive, eventually, makeSandbox, press, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
-import { browseSignIn as browse, startAccountServer, totp } from './account-server.mjs';
+import { browseSignIn as browse, startAccountServer, totp, typeInto } from './account-server.mjs';
 
 const TOTP_SECRET = 'JBSWY3DPEHPK3PXP';
 const ACCOUNTS = {
@@ -52,16 +52,9 @@ describe('signing in to a server', () => {
     await eventually(() => s.exec('return document.querySelector("[data-input=signin-email]") !== null'), 'the e-mail field', 30000);
   }
 
-  async function type(css, text) {
-    const found = await s.call('POST', `/session/${s.id}/element`, { using: 'css selector', value: css });
-    const element = Object.values(found)[0];
-    await s.call('POST', `/session/${s.id}/element/${element}/clear`, {});
-    await s.call('POST', `/session/${s.id}/element/${element}/value`, { text });
-  }
-
   async function submitPassword([email, password]) {
-    await type('[data-input=signin-email]', email);
-    await type('[data-input=signin-password]', password);
+    await typeInto(s, '[data-input=signin-email]', email);
+    await typeInto(s, '[data-input=signin-password]', password);
     await s.click('.auth-form [data-act=signIn]');
   }
 
