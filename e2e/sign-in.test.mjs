@@ -3,15 +3,12 @@
 // where the sandbox's opener stands in for the browser a person uses.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { createHmac } from 'node:crypto';
-import { chmodSync, mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { chmodSync } from 'node:fs';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
-import { once } from 'node:events';
 import { drive, eventually, makeSandbox, press, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
+import { browseSignIn as browse, startAccountServer, totp, typeInto } from './account-server.mjs';
 
-const serverBinary = join(import.meta.dirname, '..', 'build/host/server/nivora-server');
 const TOTP_SECRET = 'JBSWY3DPEHPK3PXP';
 const ACCOUNTS = {
   plain: ['ada@example.com', 'correct-horse-battery'],
@@ -19,27 +16,6 @@ const ACCOUNTS = {
   browser: ['cy@example.com', 'quiet-orange-cloud'],
   throttled: ['dee@example.com', 'amber-kettle-window'],
 };
-
-/** The current 6-digit code of a base32 secret: HMAC-SHA1 over the 30-second step. */
-function totp(secret, now = Date.now()) {
-  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
-  let bits = '';
-  for (const c of secret) bits += alphabet.indexOf(c).toString(2).padStart(5, '0');
-  const key = Buffer.from(bits.match(/.{8}/g).map((b) => parseInt(b, 2)));
-  const counter = Buffer.alloc(8);
-  counter.writeBigUInt64BE(BigInt(Math.floor(now / 30000)));
-  const mac = createHmac('sha1', key).update(counter).digest();
-  const at = mac[mac.length - 1] & 0xf;
-  return String((mac.readUInt32BE(at) & 0x7fffffff) % 1e6).padStart(6, '0');
-}
-
-async function startServer(dir) {
-  mkdirSync(dir, { recursive: true });
-  const seeds = Object.values(ACCOUNTS).flatMap((a) => ['--seed-account', a.join(':')]);
-  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'accounts', ...seeds], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [url] = await once(createInterface(child.stdout), 'line');
-  return { url, stop: () => child.kill('SIGTERM') };
-}
 
 const DIALOG = 'document.querySelector("[role=dialog] .auth-body")?.closest("[role=dialog]")';
 const overlay = (s) => drive(s, 'return automation.app.ui.get().overlay;');
@@ -53,7 +29,7 @@ describe('signing in to a server', () => {
   before(async () => {
     display = await startDisplay();
     sandbox = makeSandbox(display.display);
-    server = await startServer(join(sandbox.dir, 'server'));
+    server = await startAccountServer(join(sandbox.dir, 'server'), Object.values(ACCOUNTS));
     s = await startSession(sandbox, { NIVORA_E2E_ONLINE_SERVICE_URL: server.url });
     await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
   });
@@ -76,16 +52,9 @@ describe('signing in to a server', () => {
     await eventually(() => s.exec('return document.querySelector("[data-input=signin-email]") !== null'), 'the e-mail field', 30000);
   }
 
-  async function type(css, text) {
-    const found = await s.call('POST', `/session/${s.id}/element`, { using: 'css selector', value: css });
-    const element = Object.values(found)[0];
-    await s.call('POST', `/session/${s.id}/element/${element}/clear`, {});
-    await s.call('POST', `/session/${s.id}/element/${element}/value`, { text });
-  }
-
   async function submitPassword([email, password]) {
-    await type('[data-input=signin-email]', email);
-    await type('[data-input=signin-password]', password);
+    await typeInto(s, '[data-input=signin-email]', email);
+    await typeInto(s, '[data-input=signin-password]', password);
     await s.click('.auth-form [data-act=signIn]');
   }
 
@@ -153,25 +122,6 @@ describe('signing in to a server', () => {
     assert.notEqual(await storedTokens(s), null);
     await signOut();
   });
-
-  /** The fake browser: opens the authorize page, signs in on its form and follows the hand-back to the app. */
-  async function browse(link, [email, password]) {
-    const page = await fetch(link);
-    assert.equal(page.status, 200);
-    assert.match(await page.text(), /<form/);
-    const form = new URLSearchParams(new URL(link).searchParams);
-    form.set('email', email);
-    form.set('password', password);
-    form.set('action', 'sign-in');
-    const posted = await fetch(new URL('/authorize', link), { method: 'POST', body: form, redirect: 'manual' });
-    assert.equal(posted.status, 303);
-    const callback = posted.headers.get('location');
-    assert.match(callback, /^http:\/\/127\.0\.0\.1:\d+\/callback\?code=/);
-    const handedBack = await fetch(callback, { redirect: 'manual' });
-    const handBack = handedBack.headers.get('location');
-    assert.equal((await fetch(handBack)).status, 200, handBack);
-    return handBack;
-  }
 
   const linksOpened = () => sandbox.opened().filter((u) => u.startsWith(`${server.url}/authorize?`));
 

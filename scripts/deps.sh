@@ -8,7 +8,7 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libayatana-appindicator3-dev libkeybinder-3.0-dev libpng-dev libsoup-3.0-dev
   xvfb xauth x11-utils openbox webkit2gtk-driver
-  dbus-daemon libglib2.0-bin gnome-keyring sqlite3 xdotool xclip
+  dbus-daemon libglib2.0-bin gnome-keyring sqlite3 xdotool xclip zbar-tools
 )
 
 as_root() {

@@ -8,14 +8,14 @@
 #include "server/auth/sign_in.hpp"
 #include "server/crypto/bytes.hpp"
 #include "server/crypto/scrypt.hpp"
-#include "server/health_route.hpp"
+#include "server/facts_routes.hpp"
 #include "server/store/accounts.hpp"
 
 namespace server {
 
 http::Router build_router(AuthMode mode, const auth::Limits& limits) {
   http::Router router;
-  add_health_route(router, mode);
+  add_facts_routes(router, mode);
   if (mode == AuthMode::accounts) {
     auth::add_sign_in_api_routes(router, limits);
     auth::add_browser_sign_in_routes(router, limits);

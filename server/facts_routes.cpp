@@ -1,5 +1,6 @@
-// "/health": what this server is and how clients sign in to it.
-#include "server/health_route.hpp"
+// What this server is: "/health" for monitors, and the public config the app
+// reads for the server's version and schema.
+#include "server/facts_routes.hpp"
 
 namespace server {
 
@@ -10,7 +11,7 @@ constexpr int kSchema = 1;
 
 }  // namespace
 
-void add_health_route(http::Router& router, AuthMode mode) {
+void add_facts_routes(http::Router& router, AuthMode mode) {
   router.add({"GET", "/health", [mode](const http::Request&, http::Context&) {
                 return http::json(200, {{"status", "ok"},
                                         {"service", "nivora-server"},
@@ -18,6 +19,10 @@ void add_health_route(http::Router& router, AuthMode mode) {
                                         {"version", kVersion},
                                         {"schema", kSchema},
                                         {"schemaVersion", kSchema}});
+              }});
+  // Read without credentials by any app that lists this server, signed in or not.
+  router.add({"GET", "/api/auth/config", [](const http::Request&, http::Context&) {
+                return http::json(200, {{"version", kVersion}, {"schema", kSchema}});
               }});
 }
 
