@@ -88,6 +88,22 @@ function runFile(file) {
 }
 
 /**
+ * The failed tests of a run's output, each with its first error line, so the
+ * end of a long log still says what went wrong where.
+ */
+export function failureDigest(output) {
+  const lines = output.split('\n');
+  const found = new Map();
+  lines.forEach((line, i) => {
+    const test = /^\s*✖ (.+?) \(\d[\d.]*ms\)$/.exec(line);
+    if (!test || found.has(test[1])) return;
+    const why = lines.slice(i + 1, i + 4).map((l) => l.trim()).find((l) => l !== '');
+    if (why !== undefined && !why.startsWith('✖') && !why.startsWith('ℹ')) found.set(test[1], why);
+  });
+  return [...found].map(([test, why]) => `${test}: ${why}`);
+}
+
+/**
  * Runs `files` with at most `jobs` at once, each failed file once more at
  * the end of the queue; resolves the files that passed only the second
  * time, those that failed twice, and the seconds of each run.
@@ -97,6 +113,7 @@ export async function runAll(files, jobs, print = (text) => process.stdout.write
   const flaky = [];
   const failed = [];
   const seconds = {};
+  const reasons = [];
   const worker = async () => {
     for (let next = queue.shift(); next; next = queue.shift()) {
       const { file, attempt } = next;
@@ -104,13 +121,14 @@ export async function runAll(files, jobs, print = (text) => process.stdout.write
       seconds[file] = Math.round(result.seconds);
       const verdict = result.passed ? 'passed' : attempt === 1 ? 'failed; it runs once more' : 'failed twice';
       print(`== ${file} (${verdict}, ${seconds[file]} s)\n${result.output}${result.output.endsWith('\n') ? '' : '\n'}`);
+      if (!result.passed) reasons.push(...failureDigest(result.output).map((why) => `${file}, run ${attempt}: ${why}`));
       if (result.passed && attempt === 2) flaky.push(file);
       else if (!result.passed && attempt === 1) queue.push({ file, attempt: 2 });
       else if (!result.passed) failed.push(file);
     }
   };
   await Promise.all(Array.from({ length: Math.max(1, Math.min(jobs, files.length)) }, worker));
-  return { flaky, failed, seconds };
+  return { flaky, failed, seconds, reasons };
 }
 
 function parseArgs(argv) {
@@ -140,12 +158,13 @@ async function main() {
   }
   const started = Date.now();
   console.log(`== ${files.length} end-to-end files, ${jobs} at once`);
-  const { flaky, failed, seconds } = await runAll(ordered, jobs);
+  const { flaky, failed, seconds, reasons } = await runAll(ordered, jobs);
   mkdirSync(dirname(lastDurations), { recursive: true });
   // Only the repository's own files: a file from elsewhere says nothing about the next run here.
   const ours = Object.entries(seconds).filter(([file]) => file.startsWith('e2e/'));
   writeFileSync(lastDurations, JSON.stringify({ ...readSeconds(lastDurations), ...Object.fromEntries(ours) }, null, 2) + '\n');
   console.log(`== end-to-end files done in ${Math.round((Date.now() - started) / 1000)} s`);
+  if (reasons.length > 0) console.log(`why runs failed:\n${reasons.map((r) => `  ${r}`).join('\n')}`);
   if (flaky.length > 0) console.log(`passed on the second run: ${flaky.join(' ')}`);
   if (failed.length > 0) {
     console.log(`failed twice: ${failed.join(' ')}`);

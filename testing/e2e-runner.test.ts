@@ -48,6 +48,9 @@ it('reruns a failed file once, fails on a second failure, and keeps each file’
   expect(out).toMatch(/passed on the second run: \S*shaky\.test\.mjs\n/);
   expect(out).toMatch(/failed twice: \S*broken\.test\.mjs\n/);
   expect(out).not.toMatch(/failed twice: .*(steady|shaky)/);
+  // The end of the log names each failed test with its error.
+  expect(out).toMatch(/\S*broken\.test\.mjs, run 2: broken: Error: broken fails\n/);
+  expect(out).toMatch(/\S*shaky\.test\.mjs, run 1: shaky: Error: shaky fails\n/);
   // Five runs; between each header and the next, one file's lines only.
   const blocks = out.split(/^== /m).filter((b) => b.includes('.test.mjs ('));
   expect(blocks).toHaveLength(5);
