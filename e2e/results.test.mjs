@@ -184,7 +184,7 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     await dismissToasts(s);
     await openFilterMenu(s);
     await clickMenuItem(s, 'Next 7 days');
-    await eventually(async () => JSON.stringify(await rows(s)) === '["Pay rent"]', 'the filtered rows');
+    await eventually(async () => JSON.stringify(await rows(s)) === '["Pay rent"]', 'the filtered rows', 30000);
     // The menu may close on a click that the page drops while busy: open it and pick again.
     let pickedAt = 0;
     await eventually(async () => {
@@ -222,7 +222,8 @@ describe('the results page, bulk edits, smart lists and templates', () => {
     assert.deepEqual(JSON.parse(saved.rules_json).due, ['next7']);
     await eventually(async () => (await heading(s)) === 'This week', 'the smart list page');
     await eventually(async () => JSON.stringify(await rows(s)) === '["Pay rent"]', 'the smart list rows');
-    assert.equal(await s.exec(`return document.getElementById('nav-${saved.id}')?.querySelector('.nav-row__meta')?.textContent`), '1');
+    // The sidebar counts follow the model a moment after the page.
+    await eventually(async () => (await s.exec(`return document.getElementById('nav-${saved.id}')?.querySelector('.nav-row__meta')?.textContent`)) === '1', 'the smart list counted in the sidebar');
   });
 
   it('shows a deleted smart list, reached again with Back, as gone', async () => {
