@@ -1,6 +1,6 @@
 // The about section: identity and version with the update check, help,
 // the open-source licences of this build, and the legal links.
-import { useMemo } from 'react';
+import { useEffect, useMemo } from 'react';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { buildInfo } from '../../../app/build/build-info';
 import { ExternalLink } from '../../../app/ExternalLink';
@@ -13,7 +13,7 @@ import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { usePrefs, useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
-import { aboutFactsOf, aboutLinkApp, copySupportDetails } from './about-actions';
+import { aboutFactsOf, aboutLinkApp, copySupportDetails, loadServerFacts } from './about-actions';
 import { aboutChannelKeys } from './AboutOverlays';
 import { LicenceTable } from './LicencesDialog';
 import { licenceRows } from './licences';
@@ -64,6 +64,7 @@ export function AboutPage() {
   const web = ui.platform === 'web';
   const open = (next: Record<string, unknown>) => app.ui.patch({ overlay: next });
   const guide = userGuideUrl(links.guide, String(prefs.language));
+  useEffect(() => loadServerFacts(app), [app]);
   return (
     <>
       <UpdateCallout app={linkApp} ui={ui} />

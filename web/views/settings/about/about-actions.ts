@@ -48,10 +48,18 @@ export function aboutFactsOf(app: Pick<AppContainer, 'platform' | 'source' | 'di
   };
 }
 
-/** Copies the support lines; a failure offers a retry. */
+/** Asks a server for its version once, so the support lines have it when copied. */
+export function loadServerFacts(app: Pick<AppContainer, 'source' | 'diagnostics'>): void {
+  if (app.source.kind === 'server' && app.diagnostics.serverFacts() === null) void app.diagnostics.refreshServerFacts();
+}
+
+/**
+ * Copies the support lines with the server facts known so far: the clipboard
+ * takes text only while the click that asked still counts, which a wait for
+ * the server would outlast. A failure offers a retry.
+ */
 export async function copySupportDetails(app: AboutApp, tt: (key: string, params?: Record<string, string>) => string): Promise<boolean> {
-  // A server's version is asked for once; an unreachable server is reported and the rest still copied.
-  if (app.source.kind === 'server' && app.diagnostics.serverFacts() === null) await app.diagnostics.refreshServerFacts();
+  loadServerFacts(app);
   const text = aboutLines(tt, aboutFactsOf(app));
   const copied = await app.platform.clipboard.writeText(text).catch(() => ({ ok: false as const }));
   if (copied.ok) {

@@ -79,19 +79,39 @@ describe('the about page', () => {
     ['names the server version', { version: '1.4.0', schema: 1 }, ['Data source: Server', 'Version 1.4.0']],
     ['still copies without it when the server answers nonsense', { nonsense: true }, ['Data source: Server']],
   ])('for a server source %s', async (_name, config, tail) => {
+    let answered = 0;
     const server = createServer((req, res) => {
       const found = req.url === '/api/auth/config';
+      res.on('finish', () => void (answered += 1));
       res.writeHead(found ? 200 : 404, { 'content-type': 'application/json' }).end(found ? JSON.stringify(config) : '{}');
     });
     await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
     try {
       const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
       const { clipboard } = mount(undefined, { kind: 'server', id: 'ds_home', url, label: 'Home' });
+      // The page asks the server as it opens.
+      await vi.waitFor(() => expect(answered).toBe(1));
+      await act(async () => { await new Promise((r) => setTimeout(r, 20)); });
       await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Copy details' })));
       await vi.waitFor(() => expect(clipboard).toHaveBeenCalled());
       const lines = (clipboard.mock.calls[0]?.[0] ?? '').split('\n');
       expect(lines.slice(3)).toEqual(tail);
     } finally {
+      await new Promise<void>((r) => server.close(() => r()));
+    }
+  });
+
+  it('copies at once while a server has not answered, so the click still counts', async () => {
+    const server = createServer(() => { /* never answers */ });
+    await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
+    try {
+      const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+      const { clipboard } = mount(undefined, { kind: 'server', id: 'ds_home', url, label: 'Home' });
+      await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Copy details' })));
+      expect(clipboard).toHaveBeenCalledTimes(1);
+      expect((clipboard.mock.calls[0]?.[0] ?? '').split('\n').slice(3)).toEqual(['Data source: Server']);
+    } finally {
+      server.closeAllConnections();
       await new Promise<void>((r) => server.close(() => r()));
     }
   });
