@@ -85,9 +85,9 @@ export async function startFront(upstream: string | null): Promise<Front> {
       res.writeHead(own.status, { 'content-type': 'application/json' }).end(own.body === undefined ? '' : JSON.stringify(own.body));
       return;
     }
-    const passed = await fetch(`${upstream ?? ''}${path}`, {
-      method: req.method, headers: { 'content-type': 'application/json' }, body: text === '' ? undefined : text,
-    });
+    const headers: Record<string, string> = { 'content-type': 'application/json' };
+    if (request.authorization !== null) headers.authorization = request.authorization;
+    const passed = await fetch(`${upstream ?? ''}${path}`, { method: req.method, headers, body: text === '' ? undefined : text });
     const answer = await passed.text();
     const token = (parse(answer) as { access_token?: unknown } | null)?.access_token;
     if (typeof token === 'string') front.issued.push(token);
@@ -101,10 +101,11 @@ export async function startFront(upstream: string | null): Promise<Front> {
   });
 }
 
-/** Signs the seeded account in at the real server and gives its token answer. */
-export async function signInSeeded(url: string): Promise<{ access_token: string; refresh_token: string; expires_in: number }> {
+/** Signs the seeded account in at the real server, as the client given (a device's session), and gives its token answer. */
+export async function signInSeeded(url: string, client?: Readonly<Record<string, string>>): Promise<{ access_token: string; refresh_token: string; expires_in: number }> {
   const res = await fetch(`${url}/api/auth/login`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ identifier: seededEmail, password: seededPassword }),
+    method: 'POST', headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ identifier: seededEmail, password: seededPassword, ...(client ? { client } : {}) }),
   });
   if (res.status !== 200) throw new Error(`sign-in answered ${res.status}`);
   return (await res.json()) as { access_token: string; refresh_token: string; expires_in: number };
