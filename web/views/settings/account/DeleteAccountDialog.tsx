@@ -11,7 +11,7 @@ import { FormField } from '../../../ui/kit/FormField';
 import { OneTimeCodeField } from '../../../ui/kit/OneTimeCodeField';
 import { PasswordField } from '../../../ui/kit/PasswordField';
 import { TextField } from '../../../ui/kit/TextField';
-import { closeOverlayOf, rowButton, useAccountStore, type AccountDialogProps } from './account-overlay';
+import { closeOverlayOf, rowButton, useAccountStore, useLoadedOnOpen, type AccountDialogProps } from './account-overlay';
 import { accountEmailOf, DELETE_ERROR_KEYS, deletionBody, deletionReady, type DeleteError, type DeleteFields } from './delete-account-form';
 
 export type DeletedSignOut = (choice: 'keep' | 'remove') => Promise<void>;
@@ -67,6 +67,8 @@ export function DeleteAccountDialog({ app, focus, signOutDeleted }: AccountDialo
     live.current = next;
     setProgress(next);
   };
+  // The address to type and whether a code is asked come from the profile.
+  useLoadedOnOpen(state.identity !== 'ready', store.loadIdentity);
   const email = accountEmailOf(state);
   const twoStep = state.profile.mfaEnabled;
   const close = () => closeOverlayOf(app, 'deleteAccount');

@@ -9,29 +9,35 @@ import { FormField } from '../../../ui/kit/FormField';
 import { PasswordField } from '../../../ui/kit/PasswordField';
 import { Select } from '../../../ui/kit/Select';
 import { TextField } from '../../../ui/kit/TextField';
-import { closeOverlayOf, useAccountStore, type AccountDialogProps } from './account-overlay';
+import type { AccountProfile } from '../../../accounts/account-records';
+import { closeOverlayOf, useAccountStore, useLoadedOnOpen, type AccountDialogProps } from './account-overlay';
 import { NAME_MAX, profilePatchOf, type ProfileErrors, type ProfileForm, type Pronoun } from './account-forms';
 
 const PRONOUNS: readonly Pronoun[] = ['masculine', 'feminine', 'unspecified'];
 
 const SAVE_ERRORS = { emailUsed: { email: 'admin.err.exists' }, wrongPassword: { password: 'acct.x.wrongPassword' }, failed: { password: 'admin.err.generic' } } as const;
 
+const formOf = (profile: AccountProfile): ProfileForm => ({
+  name: profile.displayName, email: profile.email, pronoun: profile.grammaticalGender, password: '',
+});
+
 export function EditProfileDialog({ app, focus }: AccountDialogProps) {
   const { t, tt } = useI18n();
   const { store, state } = useAccountStore(app);
-  const profileEmail = state.profile.email;
-  const [form, setForm] = useState<ProfileForm>(() => ({
-    name: state.profile.displayName, email: profileEmail, pronoun: state.profile.grammaticalGender, password: '',
-  }));
+  // Until the profile has arrived the form follows it, and saving waits: a blank form must not overwrite the name.
+  const ready = state.identity === 'ready';
+  useLoadedOnOpen(!ready, store.loadIdentity);
+  const [edited, setEdited] = useState<ProfileForm | null>(null);
+  const form = edited ?? formOf(state.profile);
   const [errors, setErrors] = useState<ProfileErrors>({});
   const [busy, setBusy] = useState(false);
   // Enter and the button can both ask within one render; one save runs.
   const saving = useRef(false);
-  const edit = (patch: Partial<ProfileForm>) => setForm((f) => ({ ...f, ...patch }));
+  const edit = (patch: Partial<ProfileForm>) => setEdited({ ...form, ...patch });
   const close = () => closeOverlayOf(app, 'editProfile');
   const save = async () => {
-    if (saving.current) return;
-    const checked = profilePatchOf(form, profileEmail);
+    if (saving.current || !ready) return;
+    const checked = profilePatchOf(form, state.profile.email);
     if (!checked.ok) return setErrors(checked.errors);
     saving.current = true;
     setErrors({});
@@ -46,7 +52,7 @@ export function EditProfileDialog({ app, focus }: AccountDialogProps) {
   const message = (key: string | undefined) => (key ? t(key, key === 'auth.err.passwordTooLong' ? { max: NAME_MAX } : undefined) : undefined);
   const footer = (
     <FormActions secondary={<Button label={t('common.cancel')} act="closeOverlay" onClick={close} />}
-      primary={<Button variant="primary" label={t('common.save')} act="saveProfile" busy={busy} onClick={() => void save()} />} />
+      primary={<Button variant="primary" label={t('common.save')} act="saveProfile" busy={busy} disabled={!ready} onClick={() => void save()} />} />
   );
   return (
     <Dialog id="editProfile" size="sm" title="acct.x.editProfile" busy={busy} focus={focus} footer={footer}

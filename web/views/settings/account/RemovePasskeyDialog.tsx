@@ -3,13 +3,14 @@
 import { useState } from 'react';
 import { useI18n } from '../../../app/AppRoot';
 import { ConfirmDialog } from '../../../ui/kit/ConfirmDialog';
-import { closeOverlayOf, rowButton, useAccountStore, useClearedWithoutTarget, type AccountDialogProps } from './account-overlay';
+import { closeOverlayOf, rowButton, useAccountStore, useClearedWithoutTarget, useLoadedOnOpen, type AccountDialogProps } from './account-overlay';
 
 export function RemovePasskeyDialog({ app, focus, id }: AccountDialogProps & { readonly id: string | null }) {
   const { t, ltr } = useI18n();
   const { store, state } = useAccountStore(app);
   const [failed, setFailed] = useState(false);
   const listing = state.passkeys;
+  useLoadedOnOpen(listing.status === 'loading', store.load);
   const target = listing.status === 'ready' ? (listing.items.find((p) => p.id === id) ?? null) : null;
   useClearedWithoutTarget(app, 'passkeyRemove', listing.status !== 'loading' && target === null);
   if (!target) return null;

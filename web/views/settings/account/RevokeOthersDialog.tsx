@@ -4,13 +4,14 @@ import { useState } from 'react';
 import { useI18n } from '../../../app/AppRoot';
 import { describeSession, sessionDeviceText } from '../../../accounts/session-description';
 import { ConfirmDialog } from '../../../ui/kit/ConfirmDialog';
-import { closeOverlayOf, SESSIONS_FOOT_BUTTON, useAccountStore, useClearedWithoutTarget, type AccountDialogProps } from './account-overlay';
+import { closeOverlayOf, SESSIONS_FOOT_BUTTON, useAccountStore, useClearedWithoutTarget, useLoadedOnOpen, type AccountDialogProps } from './account-overlay';
 
 export function RevokeOthersDialog({ app, focus }: AccountDialogProps) {
   const { tt, listAnd, msgToText } = useI18n();
   const { store, state } = useAccountStore(app);
   const [failed, setFailed] = useState(false);
   const listing = state.sessions;
+  useLoadedOnOpen(listing.status === 'loading', store.loadSessions);
   const others = listing.status === 'ready' ? listing.items.filter((s) => !s.current) : [];
   useClearedWithoutTarget(app, 'revokeAll', listing.status !== 'loading' && others.length === 0);
   if (others.length === 0) return null;

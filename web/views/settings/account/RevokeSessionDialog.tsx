@@ -4,13 +4,14 @@ import { useState } from 'react';
 import { useI18n } from '../../../app/AppRoot';
 import { describeSession, sessionDeviceText } from '../../../accounts/session-description';
 import { ConfirmDialog } from '../../../ui/kit/ConfirmDialog';
-import { closeOverlayOf, SESSIONS_FOOT_BUTTON, useAccountStore, useClearedWithoutTarget, type AccountDialogProps } from './account-overlay';
+import { closeOverlayOf, SESSIONS_FOOT_BUTTON, useAccountStore, useClearedWithoutTarget, useLoadedOnOpen, type AccountDialogProps } from './account-overlay';
 
 export function RevokeSessionDialog({ app, focus, id }: AccountDialogProps & { readonly id: string | null }) {
   const { t, tt, ltr } = useI18n();
   const { store, state } = useAccountStore(app);
   const [failed, setFailed] = useState(false);
   const listing = state.sessions;
+  useLoadedOnOpen(listing.status === 'loading', store.loadSessions);
   const target = listing.status === 'ready' ? (listing.items.find((s) => s.id === id && !s.current) ?? null) : null;
   useClearedWithoutTarget(app, 'revokeSession', listing.status !== 'loading' && target === null);
   if (!target) return null;

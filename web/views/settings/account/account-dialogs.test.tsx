@@ -73,6 +73,28 @@ describe('a dialog whose item is not in the list', () => {
   });
 });
 
+describe('a dialog opened before anything was loaded', () => {
+  it('fills the profile form from the server and saves only after it has', async () => {
+    const tokens = await signInSeeded(server().url);
+    await fetch(`${server().url}/api/auth/profile`, {
+      method: 'PATCH', headers: { 'content-type': 'application/json', authorization: `Bearer ${tokens.access_token}` }, body: JSON.stringify({ displayName: 'Ana Lima' }),
+    });
+    const app = await signedInApp(front().url, tokens, { loaded: false });
+    apps.push(app);
+    showOverlay(app, { type: 'editProfile' });
+    await waitFor(() => expect((screen.getByLabelText('Name') as HTMLInputElement).value).toBe('Ana Lima'));
+    expect((screen.getByLabelText('Email') as HTMLInputElement).value).toBe(seededEmail);
+  });
+
+  it('finds the passkey it names once the list arrives', async () => {
+    passkeysServed('p1', 'p2');
+    const app = await signedInApp(front().url, await signInSeeded(server().url), { loaded: false });
+    apps.push(app);
+    showOverlay(app, { type: 'passkeyRemove', arg: 'x:p1' });
+    expect((await screen.findByText(/You won’t be able to sign in with/)).textContent).toContain('Key p1');
+  });
+});
+
 describe('removing a passkey', () => {
   it.each([
     ['closes when the server removes it', 200, null],
@@ -154,6 +176,7 @@ describe('editing the profile', () => {
 
   it('sends no e-mail or password when only the pronoun changes, even with a typed password', async () => {
     const app = await signedIn();
+    const name = accountStoreOf(app).getState().profile.displayName;
     showOverlay(app, { type: 'editProfile' });
     typeIn('Current password', 'typed-but-unused');
     fireEvent.click(screen.getByRole('button', { name: 'Pronoun' }));
@@ -161,7 +184,7 @@ describe('editing the profile', () => {
       fireEvent.click(await screen.findByRole('menuitemradio', { name: 'She' }));
     });
     await press('Save');
-    expect(sent('PATCH', '/api/auth/profile').map((r) => r.body)).toEqual([{ displayName: '', grammaticalGender: 'feminine' }]);
+    expect(sent('PATCH', '/api/auth/profile').map((r) => r.body)).toEqual([{ displayName: name, grammaticalGender: 'feminine' }]);
     expect(app.ui.get().overlay).toBeNull();
     expect(toastsOf(app)).toContainEqual({ key: 'acct.x.profileSaved', tone: 'success', params: {} });
     expect(accountStoreOf(app).getState().profile.grammaticalGender).toBe('feminine');

@@ -1,7 +1,7 @@
 // What the account dialogs share: the id an overlay's argument names, the
 // window's account store as React state, closing only while the overlay is
 // still the dialog's own, and the settings buttons focus returns to.
-import { useEffect, useSyncExternalStore } from 'react';
+import { useEffect, useRef, useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../../app/app';
 import { accountStoreOf } from '../../../accounts/account-store-of';
 import type { AccountState, AccountStore } from '../../../accounts/account-store';
@@ -32,6 +32,18 @@ export function useClearedWithoutTarget(app: AppContainer, type: string, gone: b
   useEffect(() => {
     if (gone) closeOverlayOf(app, type);
   }, [app, type, gone]);
+}
+
+/**
+ * Asks for a list a dialog needs when it opens while the list has not arrived: a dialog
+ * opened without the account page behind it still finds its item. A second request
+ * while the page's own is running is harmless; the newer answer wins.
+ */
+export function useLoadedOnOpen(loading: boolean, load: () => Promise<void>): void {
+  const first = useRef({ loading, load });
+  useEffect(() => {
+    if (first.current.loading) void first.current.load();
+  }, []);
 }
 
 export const rowButton = (row: string): string => `[data-row="${row}"] button`;

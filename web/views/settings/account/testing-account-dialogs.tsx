@@ -15,14 +15,14 @@ type TokenAnswer = { readonly access_token: string; readonly refresh_token: stri
 
 export const SOURCE_ID = 'ds_home';
 
-/** The window's app object on the server at `url`, holding `tokens`, with the profile, sessions and passkeys loaded. */
-export async function signedInApp(url: string, tokens: TokenAnswer): Promise<TestApp> {
+/** The window's app object on the server at `url`, holding `tokens`, with the profile, sessions and passkeys loaded unless told not to. */
+export async function signedInApp(url: string, tokens: TokenAnswer, { loaded = true } = {}): Promise<TestApp> {
   const app = bareApp('main', { source: { kind: 'server', id: SOURCE_ID, url, label: 'Home' } });
   const { secrets } = memorySecrets();
   for (const name of ['get', 'set', 'remove', 'removeAll'] as const) vi.spyOn(app.platform.secrets, name).mockImplementation(secrets[name]);
   vi.spyOn(app.platform, 'fetch').mockImplementation((input, init) => globalThis.fetch(input, init));
   await createTokenStore({ secrets: app.platform.secrets, clock: app.platform.clock }).save(SOURCE_ID, tokens);
-  await accountStoreOf(app).load();
+  if (loaded) await accountStoreOf(app).load();
   return app;
 }
 
