@@ -93,12 +93,14 @@ export function DeleteAccountDialog({ app, focus, signOutDeleted }: AccountDialo
   const busy = progress.phase !== 'idle';
   const source = accountSourceName(app, app.source.kind, tt);
   const choiceBlock = (
-    <RadioGroup label={tt('acct.x.deleteTitle')} layout="rich" value={choice} disabled={busy}
-      onValueChange={(value) => !busy && setChoice(value === 'remove' ? 'remove' : 'keep')}
-      options={[
-        { value: 'keep', label: t('signout.keep'), desc: t('signout.keepHint') },
-        { value: 'remove', label: t('signout.remove'), desc: t('acct.x.deleteRemoveHint') },
-      ]} />
+    <div className="set-delete-choice">
+      <RadioGroup label={tt('acct.x.deleteTitle')} layout="rich" value={choice} disabled={busy}
+        onValueChange={(value) => !busy && setChoice(value === 'remove' ? 'remove' : 'keep')}
+        options={[
+          { value: 'keep', label: t('signout.keep'), desc: t('signout.keepHint') },
+          { value: 'remove', label: t('signout.remove'), desc: t('acct.x.deleteRemoveHint') },
+        ]} />
+    </div>
   );
   return (
     <ConfirmDialog size="md" icon="act.delete" title="acct.x.deleteTitle" desc={<>{t('acct.x.deleteBody', { source: U(source) })}</>}
