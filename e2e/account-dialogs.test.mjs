@@ -4,7 +4,6 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { createHmac } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -14,24 +13,13 @@ import { drive, eventually, makeSandbox, reloadWithPrefs, startDisplay, startSes
 const serverBinary = join(import.meta.dirname, '..', 'build/host/server/nivora-server');
 const EMAIL = 'ana@example.com';
 const PASSWORD = 'correct-horse-battery';
+// Two-step verification is on; each session below signs in with one of its recovery codes.
+const TWO_STEP = 'JBSWY3DPEHPK3PXP:abcd-0001,abcd-0002,abcd-0003';
 const SOURCE = { id: 'ds_home', kind: 'server', label: 'Home' };
-
-/** The current 6-digit code of a base32 secret: HMAC-SHA1 over the 30-second step. */
-function totp(secret, now = Date.now()) {
-  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
-  let bits = '';
-  for (const c of secret) bits += alphabet.indexOf(c).toString(2).padStart(5, '0');
-  const key = Buffer.from(bits.match(/.{8}/g).map((b) => parseInt(b, 2)));
-  const counter = Buffer.alloc(8);
-  counter.writeBigUInt64BE(BigInt(Math.floor(now / 30000)));
-  const mac = createHmac('sha1', key).update(counter).digest();
-  const at = mac[mac.length - 1] & 0xf;
-  return String((mac.readUInt32BE(at) & 0x7fffffff) % 1e6).padStart(6, '0');
-}
 
 async function startServer(dir) {
   mkdirSync(dir, { recursive: true });
-  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'accounts', '--seed-account', `${EMAIL}:${PASSWORD}`],
+  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'accounts', '--seed-account', `${EMAIL}:${PASSWORD}:${TWO_STEP}`],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const [url] = await once(createInterface(child.stdout), 'line');
   return { url, stop: () => child.kill('SIGTERM') };
@@ -53,7 +41,10 @@ describe('the account dialogs', () => {
     });
     return res.json();
   };
-  const signIn = (client) => call('POST', '/api/auth/login', { identifier: EMAIL, password: PASSWORD, client }, null);
+  const signIn = async (client, code) => {
+    const { mfa_token: mfaToken } = await call('POST', '/api/auth/login', { identifier: EMAIL, password: PASSWORD, client }, null);
+    return call('POST', '/api/auth/login/totp', { mfa_token: mfaToken, code, client }, null);
+  };
 
   /** Opens the window on the server source, signed in with the tokens, in the given look. */
   async function openSignedIn(prefs) {
@@ -79,11 +70,9 @@ describe('the account dialogs', () => {
     server = await startServer(join(sandbox.dir, 'server'));
     s = await startSession(sandbox);
     await eventually(() => s.exec(`return ${BOOTED}`), 'the booted app', 30000);
-    tokens = await signIn({ app: 'desktop', os: 'linux', device: 'This laptop' });
-    await signIn({ app: 'desktop', os: 'windows', device: 'Work PC' });
-    await signIn({ app: 'web', os: 'Linux', device: 'Firefox' });
-    const { secret } = await call('POST', '/api/auth/totp/enroll', {});
-    await call('POST', '/api/auth/totp/activate', { code: totp(secret) });
+    tokens = await signIn({ app: 'desktop', os: 'linux', device: 'This laptop' }, 'abcd-0001');
+    await signIn({ app: 'desktop', os: 'windows', device: 'Work PC' }, 'abcd-0002');
+    await signIn({ app: 'web', os: 'linux', device: 'Firefox' }, 'abcd-0003');
   });
   after(async () => {
     await s?.stop();

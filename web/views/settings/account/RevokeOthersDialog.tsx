@@ -7,7 +7,7 @@ import { ConfirmDialog } from '../../../ui/kit/ConfirmDialog';
 import { closeOverlayOf, SESSIONS_FOOT_BUTTON, useAccountStore, useClearedWithoutTarget, useLoadedOnOpen, type AccountDialogProps } from './account-overlay';
 
 export function RevokeOthersDialog({ app, focus }: AccountDialogProps) {
-  const { tt, listAnd, msgToText } = useI18n();
+  const { tt, ltr, listAnd, msgToText } = useI18n();
   const { store, state } = useAccountStore(app);
   const [failed, setFailed] = useState(false);
   const listing = state.sessions;
@@ -15,7 +15,8 @@ export function RevokeOthersDialog({ app, focus }: AccountDialogProps) {
   const others = listing.status === 'ready' ? listing.items.filter((s) => !s.current) : [];
   useClearedWithoutTarget(app, 'revokeAll', listing.status !== 'loading' && others.length === 0);
   if (others.length === 0) return null;
-  const devices = msgToText(listAnd(others.map((s) => sessionDeviceText(describeSession(s).device, tt))));
+  // Each device name is isolated left to right, so that names keep their order inside Arabic text.
+  const devices = msgToText(listAnd(others.map((s) => ltr(sessionDeviceText(describeSession(s).device, tt)))));
   const close = () => closeOverlayOf(app, 'revokeAll');
   const confirm = async () => {
     setFailed(false);
@@ -25,7 +26,7 @@ export function RevokeOthersDialog({ app, focus }: AccountDialogProps) {
     app.feedback.toast({ tone: 'success', key: 'acct.x.revokedAll', params: { n } });
   };
   return (
-    <ConfirmDialog title="acct.x.revokeAllTitle" desc="acct.x.revokeAllDesc" icon="acct.devices"
+    <ConfirmDialog size="md" title="acct.x.revokeAllTitle" desc="acct.x.revokeAllDesc" icon="acct.devices"
       consequences={[{ text: 'acct.x.revokeAllLost', params: { devices } }, { text: 'acct.x.revokeAllKept', kept: true }, { text: 'acct.x.revokeKept', kept: true }]}
       confirmLabel="acct.x.revokeAllBtn" confirmParams={{ n: others.length }} confirmAct="revokeAll" busy={state.busy} error={failed ? 'admin.err.generic' : undefined}
       focus={focus} focusAfter={SESSIONS_FOOT_BUTTON} onConfirm={() => void confirm()} onCancel={close} />

@@ -144,7 +144,10 @@ describe('signing out devices', () => {
     const app = await signedInApp(front().url, own);
     apps.push(app);
     showOverlay(app, { type: 'revokeAll' });
-    expect(screen.getByText(/^These devices are signed out: /).textContent)
+    const sentence = screen.getByText(/^These devices are signed out: /).textContent ?? '';
+    // Each name is isolated left to right, so that it keeps its order inside Arabic text.
+    expect(sentence).toContain('\u2066Work laptop\u2069');
+    expect(sentence.replace(/[\u2066-\u2069]/gu, ''))
       .toMatch(/^These devices are signed out: (Work laptop and Home desktop|Home desktop and Work laptop)\.$/);
     // A device that signs in after the list loaded is signed out too, and counted.
     await signInSeeded(server().url, { app: 'android', device: 'Phone' });
