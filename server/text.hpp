@@ -7,7 +7,8 @@
 
 namespace server {
 
-inline constexpr std::size_t kDisplayNameMax = 100;
+// The longest name the app's forms accept, in code points.
+inline constexpr std::size_t kDisplayNameMax = 128;
 
 /// Without leading and trailing ASCII white space.
 std::string trimmed(std::string_view text);

@@ -82,7 +82,7 @@ TEST_F(AccountRoutes, ProfileChangesNamePronounAndWithThePasswordTheAddress) {
       {"taken", {{"email", "BOB@example.com"}, {"password", kAda.password}}, 409, "email_taken"},
       {"not an address", {{"email", "ada"}, {"password", kAda.password}}, 400, "invalid_email"},
       {"name a number", {{"displayName", 5}}, 400, "invalid_request"},
-      {"name too long", {{"displayName", std::string(101, 'n')}}, 400, "invalid_request"},
+      {"name too long", {{"displayName", std::string(129, 'n')}}, 400, "invalid_request"},
       {"unknown pronoun", {{"grammaticalGender", "neuter"}}, 400, "invalid_request"},
       {"address a number", {{"email", 5}}, 400, "invalid_request"},
   };

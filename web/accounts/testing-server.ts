@@ -101,10 +101,11 @@ export async function startFront(upstream: string | null): Promise<Front> {
   });
 }
 
-/** Signs the seeded account in at the real server and gives its token answer. */
-export async function signInSeeded(url: string): Promise<{ access_token: string; refresh_token: string; expires_in: number }> {
+/** Signs the seeded account in at the real server, as the client given (a device's session), and gives its token answer. */
+export async function signInSeeded(url: string, client?: Readonly<Record<string, string>>): Promise<{ access_token: string; refresh_token: string; expires_in: number }> {
   const res = await fetch(`${url}/api/auth/login`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ identifier: seededEmail, password: seededPassword }),
+    method: 'POST', headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ identifier: seededEmail, password: seededPassword, ...(client ? { client } : {}) }),
   });
   if (res.status !== 200) throw new Error(`sign-in answered ${res.status}`);
   return (await res.json()) as { access_token: string; refresh_token: string; expires_in: number };

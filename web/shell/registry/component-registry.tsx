@@ -82,7 +82,7 @@ export const componentRegistry: ComponentRegistry = {
     LicencesOverlay: lazyMember(() => import('../../views/settings/about/AboutOverlays'), (m) => m.LicencesOverlay),
     WhatsNewOverlay: lazyMember(() => import('../../views/settings/about/AboutOverlays'), (m) => m.WhatsNewOverlay),
     AccountMenu: lazyMember(() => import('../../menus/AccountMenu'), (m) => m.AccountMenu),
-    AccountOverlays: null,
+    AccountOverlays: lazyMember(() => import('../../views/settings/account/AccountOverlays'), (m) => m.AccountOverlays),
     SecurityOverlays: lazyMember(() => import('../../views/settings/security/SecurityOverlays'), (m) => m.SecurityOverlays),
     SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),
     ShareOverlayBody: null,

@@ -12,6 +12,8 @@ export type ConfirmDialogProps = {
   readonly desc?: ReactNode;
   readonly tone?: 'danger' | 'info';
   readonly confirmLabel: string;
+  /** Parameters of the confirm label's message, such as a count. */
+  readonly confirmParams?: Readonly<Record<string, unknown>>;
   readonly confirmVariant?: ButtonVariant;
   readonly confirmAct?: string;
   readonly confirmArg?: string;
@@ -55,7 +57,7 @@ export function ConfirmDialog(p: ConfirmDialogProps) {
       disabled={Boolean(p.alternativeDisabledReason) || p.busy} onClick={p.onAlternative} />
   ) : null;
   const confirm = (
-    <Button label={t(p.busy && p.busyLabel ? p.busyLabel : p.confirmLabel)} variant={p.confirmVariant ?? (tone === 'danger' ? 'danger' : 'primary')}
+    <Button label={p.busy && p.busyLabel ? t(p.busyLabel) : t(p.confirmLabel, p.confirmParams)} variant={p.confirmVariant ?? (tone === 'danger' ? 'danger' : 'primary')}
       act={p.confirmAct} arg={p.confirmArg} busy={p.busy} disabled={p.confirmDisabled || p.alternativeBusy} onClick={p.onConfirm} />
   );
   const body = (
