@@ -1,0 +1,69 @@
+// The sign-out operations of the open source: its stored session, the
+// revoke at its server, its copy on this device, its credentials, and the
+// reopening of this device's own store.
+import type { SourceRef } from '../../app/app';
+import type { DeviceStorage } from '../../store/device-storage';
+import { postJson, trimOrigin, type AccountFetch } from '../account-http';
+import { readLocalSyncTargetId } from '../online/online-choice';
+import { SIGNED_OUT_TOAST_KEY } from '../online/sign-out-notes';
+import { createTokenStore, type Secrets } from '../token-store';
+import type { SignOutPort } from './sign-out-flow';
+
+export type SignOutPlatform = {
+  readonly secrets: Secrets;
+  readonly clock: { now(): Date };
+  readonly fetch: AccountFetch;
+  readonly storage: DeviceStorage;
+  readonly bus: { emit(event: 'app:reload', payload: Record<string, never>): void };
+  readonly lifecycle: { relaunch(): void };
+  readonly invoke: (command: string, args?: Record<string, unknown>) => Promise<unknown>;
+};
+
+const ACTIVE_SOURCE_KEY = 'nivora.pref.activeSourceId';
+const SYNC_TARGET_KEY = 'nivora.pref.localSyncTargetId';
+
+/** The source whose credentials the window holds: the open one, or the server this device's store syncs with. */
+function credentialSourceIdOf(platform: SignOutPlatform, source: SourceRef): string | null {
+  return source.kind === 'device' ? readLocalSyncTargetId(platform.storage) : source.id;
+}
+
+export function signOutPortOf({ platform, source, origin }: {
+  readonly platform: SignOutPlatform;
+  readonly source: SourceRef;
+  readonly origin: string;
+}): SignOutPort {
+  const tokens = createTokenStore({ secrets: platform.secrets, clock: platform.clock });
+  const credentialId = credentialSourceIdOf(platform, source);
+  return {
+    session: async () => (credentialId === null ? null : ((await tokens.load(credentialId))?.refreshToken ?? null)),
+    async revoke(token) {
+      const answer = await postJson(platform.fetch, `${trimOrigin(origin)}/api/auth/logout`, { refresh_token: token });
+      if (answer.status < 200 || answer.status > 299) throw new Error(`[sign-out] revoke answered ${answer.status}`);
+    },
+    async keepCopy() {
+      if (source.kind === 'device') {
+        platform.storage.remove(SYNC_TARGET_KEY);
+        return;
+      }
+      // Copying a replica into this device's store is not built yet: the replica file stays where it
+      // is, so the data stays on this device under this source and opens again when it is chosen.
+    },
+    async removeCopy() {
+      if (source.kind === 'device') throw new Error('[sign-out] this device keeps its own store');
+      await platform.invoke('plugin:nivora-db|remove_replica', { sourceId: source.id });
+    },
+    clearCredentials: async () => {
+      if (credentialId !== null) await tokens.clear(credentialId);
+    },
+    forgetCredentials: async () => {
+      if (credentialId !== null) await tokens.forget(credentialId);
+    },
+    async openThisDevice() {
+      const written = platform.storage.write(ACTIVE_SOURCE_KEY, 'local');
+      if (!written.ok) throw new Error(`[sign-out] This device not opened: ${written.reason}`);
+      platform.storage.write(SIGNED_OUT_TOAST_KEY, true);
+      platform.bus.emit('app:reload', {});
+      platform.lifecycle.relaunch();
+    },
+  };
+}
