@@ -15,6 +15,7 @@ const { server, front } = useAccountServer();
 function platformOn(web: WebStorage = memoryWebStorage()) {
   const { secrets, values } = memorySecrets();
   const events: string[] = [];
+  const journal = [{ id: 'j1', sourceId: 'ds_a1' }, { id: 'j2', sourceId: 'local' }];
   const platform: SignOutPlatform = {
     secrets,
     clock: { now: () => new Date() },
@@ -23,8 +24,12 @@ function platformOn(web: WebStorage = memoryWebStorage()) {
     bus: { emit: (event) => void events.push(`bus:${event}`) },
     lifecycle: { relaunch: () => void events.push('relaunch') },
     invoke: async (command, args) => void events.push(`${command} ${JSON.stringify(args)}`),
+    journal: {
+      list: async () => [...journal],
+      remove: async (id) => (journal.splice(journal.findIndex((e) => e.id === id), 1), journal.length),
+    },
   };
-  return { platform, values, events, tokens: createTokenStore({ secrets, clock: platform.clock }) };
+  return { platform, values, events, journal, tokens: createTokenStore({ secrets, clock: platform.clock }) };
 }
 
 const refreshAnswer = async (url: string, refreshToken: string) =>
@@ -64,13 +69,14 @@ describe('signOutPortOf', () => {
     expect(events).toEqual(['bus:app:reload', 'relaunch']);
   });
 
-  it('removes the copy by the source id alone and forgets every credential of the source', async () => {
-    const { platform, tokens, events } = platformOn();
+  it('removes the copy by the source id alone, with its failed writes, and forgets every credential of the source', async () => {
+    const { platform, tokens, events, journal } = platformOn();
     await tokens.save('ds_a1', { access_token: 'a', refresh_token: 'r' });
     await tokens.setApiKey('ds_a1', 'k1');
     await signOutFlow('remove', signOutPortOf({ platform, source: serverSource, origin: front().url }));
     expect(await tokens.apiKey('ds_a1')).toBeNull();
     expect(events[0]).toBe('plugin:nivora-db|remove_replica {"sourceId":"ds_a1"}');
+    expect(journal).toEqual([{ id: 'j2', sourceId: 'local' }]);
   });
 
   it('drops the binding of this device\'s store when it was the one syncing', async () => {

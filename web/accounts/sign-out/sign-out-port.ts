@@ -3,6 +3,7 @@
 // reopening of this device's own store.
 import type { SourceRef } from '../../app/app';
 import type { DeviceStorage } from '../../store/device-storage';
+import type { HostJournal } from '../../store/host-journal';
 import { postJson, trimOrigin, type AccountFetch } from '../account-http';
 import { readLocalSyncTargetId } from '../online/online-choice';
 import { SIGNED_OUT_TOAST_KEY } from '../online/sign-out-notes';
@@ -17,6 +18,7 @@ export type SignOutPlatform = {
   readonly bus: { emit(event: 'app:reload', payload: Record<string, never>): void };
   readonly lifecycle: { relaunch(): void };
   readonly invoke: (command: string, args?: Record<string, unknown>) => Promise<unknown>;
+  readonly journal: Pick<HostJournal, 'list' | 'remove'>;
 };
 
 const ACTIVE_SOURCE_KEY = 'nivora.pref.activeSourceId';
@@ -51,6 +53,10 @@ export function signOutPortOf({ platform, source, origin }: {
     async removeCopy() {
       if (source.kind === 'device') throw new Error('[sign-out] this device keeps its own store');
       await platform.invoke('plugin:nivora-db|remove_replica', { sourceId: source.id });
+      // The failed writes kept for the removed copy would only ever be retried into nothing.
+      for (const entry of await platform.journal.list()) {
+        if (entry.sourceId === source.id) await platform.journal.remove(entry.id);
+      }
     },
     clearCredentials: async () => {
       if (credentialId !== null) await tokens.clear(credentialId);
