@@ -18,7 +18,7 @@ function platformOn(web: WebStorage = memoryWebStorage()) {
   const journal = [{ id: 'j1', sourceId: 'ds_a1' }, { id: 'j2', sourceId: 'local' }];
   const platform: SignOutPlatform = {
     secrets,
-    clock: { now: () => new Date() },
+    clock: { now: () => new Date(), setTimeout: () => 0 },
     fetch: globalThis.fetch,
     storage: createDeviceStorage(() => web, () => {}),
     bus: { emit: (event) => void events.push(`bus:${event}`) },
@@ -55,18 +55,26 @@ describe('signOutPortOf', () => {
     await expect(port.revoke('r')).rejects.toThrow('[sign-out] revoke answered 503');
   });
 
-  it('keeps a copy: clears the tokens, opens this device with the toast noted, and reloads every window', async () => {
+  it('keeps a copy: clears the tokens, revokes the session before the restart, and reloads every window on this device', async () => {
     const answer = await signInSeeded(server().url);
     const { platform, tokens, events } = platformOn();
+    // The front passes the revoke on to the server and notes when the server has answered it.
+    front().route = async ({ path, body }) => {
+      if (path !== '/api/auth/logout') return null;
+      const res = await fetch(`${server().url}${path}`, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+      events.push(`revoked ${res.status}`);
+      return { status: res.status };
+    };
     await tokens.save('ds_a1', answer);
     await tokens.setApiKey('ds_a1', 'k1');
-    const port = signOutPortOf({ platform, source: { ...serverSource, url: server().url }, origin: server().url });
+    const port = signOutPortOf({ platform, source: { ...serverSource, url: front().url }, origin: front().url });
     await signOutFlow('keep', port);
     expect(await tokens.load('ds_a1')).toBeNull();
     expect(await tokens.apiKey('ds_a1')).toBe('k1');
     expect(platform.storage.read('nivora.pref.activeSourceId', z.string(), '')).toBe('local');
     expect(takeSignedOutToast(platform.storage)).toBe(true);
-    expect(events).toEqual(['bus:app:reload', 'relaunch']);
+    expect(events).toEqual(['bus:app:reload', 'revoked 200', 'relaunch']);
+    expect(await refreshAnswer(server().url, answer.refresh_token)).toBe(401);
   });
 
   it('removes the copy by the source id alone, with its failed writes, and forgets every credential of the source', async () => {

@@ -12,7 +12,7 @@ import type { SignOutPort } from './sign-out-flow';
 
 export type SignOutPlatform = {
   readonly secrets: Secrets;
-  readonly clock: { now(): Date };
+  readonly clock: { now(): Date; setTimeout(callback: () => void, ms: number): unknown };
   readonly fetch: AccountFetch;
   readonly storage: DeviceStorage;
   readonly bus: { emit(event: 'app:reload', payload: Record<string, never>): void };
@@ -23,6 +23,9 @@ export type SignOutPlatform = {
 
 const ACTIVE_SOURCE_KEY = 'nivora.pref.activeSourceId';
 const SYNC_TARGET_KEY = 'nivora.pref.localSyncTargetId';
+// How long the restart waits for a revoke still on its way: the restart ends this process, and a
+// request that never left would keep the session alive at the server.
+const REVOKE_GRACE_MS = 3000;
 
 /** The source whose credentials the window holds: the open one, or the server this device's store syncs with. */
 function credentialSourceIdOf(platform: SignOutPlatform, source: SourceRef): string | null {
@@ -36,11 +39,18 @@ export function signOutPortOf({ platform, source, origin }: {
 }): SignOutPort {
   const tokens = createTokenStore({ secrets: platform.secrets, clock: platform.clock });
   const credentialId = credentialSourceIdOf(platform, source);
+  let revoking: Promise<unknown> = Promise.resolve();
+  const revokeSettled = () =>
+    Promise.race([revoking.catch(() => undefined), new Promise<void>((done) => void platform.clock.setTimeout(done, REVOKE_GRACE_MS))]);
   return {
     session: async () => (credentialId === null ? null : ((await tokens.load(credentialId))?.refreshToken ?? null)),
-    async revoke(token) {
-      const answer = await postJson(platform.fetch, `${trimOrigin(origin)}/api/auth/logout`, { refresh_token: token });
-      if (answer.status < 200 || answer.status > 299) throw new Error(`[sign-out] revoke answered ${answer.status}`);
+    revoke(token) {
+      const run = (async () => {
+        const answer = await postJson(platform.fetch, `${trimOrigin(origin)}/api/auth/logout`, { refresh_token: token });
+        if (answer.status < 200 || answer.status > 299) throw new Error(`[sign-out] revoke answered ${answer.status}`);
+      })();
+      revoking = run;
+      return run;
     },
     async keepCopy() {
       if (source.kind === 'device') {
@@ -69,6 +79,7 @@ export function signOutPortOf({ platform, source, origin }: {
       if (!written.ok) throw new Error(`[sign-out] This device not opened: ${written.reason}`);
       platform.storage.write(SIGNED_OUT_TOAST_KEY, true);
       platform.bus.emit('app:reload', {});
+      await revokeSettled();
       platform.lifecycle.relaunch();
     },
   };
