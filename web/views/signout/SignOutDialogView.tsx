@@ -51,6 +51,7 @@ function Notices(p: SignOutDialogViewProps) {
 function Choice(p: SignOutDialogViewProps) {
   const { t, tt } = useI18n();
   return (
+    <div className="signout-choice">
     <RadioGroup layout="rich" label={tt('signout.desc')} value={p.choice} act="signOutChoice"
       onValueChange={(value) => {
         if (!p.busy && !p.syncing) p.onChoice(value === 'remove' ? 'remove' : 'keep');
@@ -59,6 +60,7 @@ function Choice(p: SignOutDialogViewProps) {
         { value: 'keep', label: t('signout.keep'), desc: t(p.keepIn === 'device' ? 'signout.keepHint' : 'signout.keepHintWeb') },
         { value: 'remove', label: t('signout.remove'), desc: t('signout.removeHintSrc', { source: p.source }) },
       ]} />
+    </div>
   );
 }
 
@@ -75,7 +77,7 @@ export function SignOutDialogView(p: SignOutDialogViewProps) {
   const error = p.syncFailed ? 'sync.errorBodySrc' : p.signOutFailed ? 'admin.err.generic' : undefined;
   return (
     <ConfirmDialog
-      title={t('signout.titleSrc', { source: p.source })} icon="fb.warning" desc="signout.desc"
+      title={t('signout.titleSrc', { source: p.source })} icon="fb.warning" desc="signout.desc" size="md"
       notice={<Notices {...p} />} choice={<Choice {...p} />}
       consequences={p.choice === 'remove' && pending > 0 ? [{ text: 'signout.removeLoss', params: { n: pending } }] : undefined}
       confirmLabel="signout.confirm" confirmAct="signOut" confirmDisabled={unknown || p.syncing}
