@@ -87,6 +87,13 @@ describe('signOutPortOf', () => {
     expect(journal).toEqual([{ id: 'j2', sourceId: 'local' }]);
   });
 
+  it('signs out when the failed-writes journal cannot be read after the copy is gone', async () => {
+    const { platform, events } = platformOn();
+    const unreadable = { ...platform, journal: { ...platform.journal, list: () => Promise.reject(new Error('invalid journal')) } };
+    await signOutFlow('remove', signOutPortOf({ platform: unreadable, source: serverSource, origin: front().url }));
+    expect(events.at(-1)).toBe('relaunch');
+  });
+
   it('drops the binding of this device\'s store when it was the one syncing', async () => {
     const { platform, tokens } = platformOn();
     platform.storage.write('nivora.pref.localSyncTargetId', 'online');

@@ -63,9 +63,14 @@ export function signOutPortOf({ platform, source, origin }: {
     async removeCopy() {
       if (source.kind === 'device') throw new Error('[sign-out] this device keeps its own store');
       await platform.invoke('plugin:nivora-db|remove_replica', { sourceId: source.id });
-      // The failed writes kept for the removed copy would only ever be retried into nothing.
-      for (const entry of await platform.journal.list()) {
-        if (entry.sourceId === source.id) await platform.journal.remove(entry.id);
+      // The failed writes kept for the removed copy go with it. Only tidying: the copy is already
+      // gone, so a journal that cannot be read does not keep the person signed in.
+      try {
+        for (const entry of await platform.journal.list()) {
+          if (entry.sourceId === source.id) await platform.journal.remove(entry.id);
+        }
+      } catch {
+        // The lines stay; they are retried only if this source is opened again.
       }
     },
     clearCredentials: async () => {
