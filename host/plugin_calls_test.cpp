@@ -242,7 +242,7 @@ TEST_F(DbCalls, AKeyringCallHeldOpenDelaysNoDatabaseCommand) {
 }
 
 TEST_F(DbCalls, RefusesCommandsThePluginDoesNotHaveWithoutThePool) {
-  for (const char* command : {"copy_v1_store", "remove_replica", "Open"}) {
+  for (const char* command : {"copy_v1_store", "remove_replicas", "Open"}) {
     SCOPED_TRACE(command);
     const auto answer = db(command, json::object());
     EXPECT_FALSE(answer.ok);

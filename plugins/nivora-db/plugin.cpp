@@ -10,6 +10,7 @@
 
 #include "plugins/nivora-db/attachment_commands.hpp"
 #include "plugins/nivora-db/commands/decode.hpp"
+#include "plugins/nivora-db/replica_commands.hpp"
 #include "plugins/nivora-db/v1/v1.hpp"
 #include "plugins/nivora-db/v1_commands.hpp"
 
@@ -179,7 +180,7 @@ Decoded journal_compact_cmd(DbState& state, nlohmann::json& args) {
   });
 }
 
-constexpr std::array<Command, 22> kCommands = {{
+constexpr std::array<Command, 23> kCommands = {{
     {"open", true, open_cmd},
     {"close", true, close_cmd},
     {"execute", true, execute_cmd},
@@ -202,6 +203,7 @@ constexpr std::array<Command, 22> kCommands = {{
     {"copy_file", true, copy_file_cmd},
     {"copy_v1_attachments", true, copy_v1_attachments_cmd},
     {"remove_temp", true, remove_temp_cmd},
+    {"remove_replica", true, remove_replica_cmd},
 }};
 
 const Command* find_command(std::string_view name) {

@@ -43,16 +43,17 @@ struct PluginFixture {
   }
 };
 
-TEST(Plugin, KnowsExactlyItsTwentyTwoCommands) {
+TEST(Plugin, KnowsExactlyItsTwentyThreeCommands) {
   for (const char* name :
        {"open", "close", "execute", "select", "batch", "batch_begin", "batch_part", "batch_commit",
         "path_of", "journal_append", "journal_read", "journal_compact", "attachment_import",
         "attachment_cancel", "attachment_write_bytes", "attachment_stat", "attachment_remove",
-        "attachment_sweep", "probe_v1_store", "copy_file", "copy_v1_attachments", "remove_temp"}) {
+        "attachment_sweep", "probe_v1_store", "copy_file", "copy_v1_attachments", "remove_temp",
+        "remove_replica"}) {
     EXPECT_TRUE(is_db_command(name)) << name;
   }
   PluginFixture f;
-  for (const char* name : {"remove_replica", "copy_v1_store", "Open", ""}) {
+  for (const char* name : {"copy_v1_store", "Open", ""}) {
     EXPECT_FALSE(dispatch(*f.state, name, json::object()).has_value()) << name;
   }
 }
@@ -174,6 +175,37 @@ TEST(Plugin, AnswersPathsThatAreNotUtf8AsReplacedText) {
   const Reply opened = *dispatch(*state, "open", {{"name", "x.db"}});
   EXPECT_EQ(testing::result_json(opened)["db"], expected);
   EXPECT_NO_THROW((void)testing::result_json(opened).dump());
+}
+
+TEST(Plugin, RemovesAReplicaWithItsLogWhileItIsOpen) {
+  PluginFixture f;
+  const std::string db = f.open("nivora-src-ds_a1.db");
+  f.ok("execute", {{"db", db}, {"sql", "CREATE TABLE t(a)"}, {"params", json::array()}});
+  f.open("nivora-src-ds_b2.db");
+  ASSERT_TRUE(std::filesystem::exists(f.tmp / "data/nivora-src-ds_a1.db-wal"));
+  EXPECT_EQ(f.ok("remove_replica", {{"sourceId", "ds_a1"}}), json());
+  for (const char* name : {"nivora-src-ds_a1.db", "nivora-src-ds_a1.db-wal", "nivora-src-ds_a1.db-shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(f.tmp / "data" / name)) << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(f.tmp / "data/nivora-src-ds_b2.db"));
+  // Removing again finds nothing to remove.
+  EXPECT_EQ(f.ok("remove_replica", {{"sourceId", "ds_a1"}}), json());
+}
+
+// The id names the file: anything but a replica's id is refused before any file is touched.
+TEST(Plugin, RemovesNoFileForAnIdThatIsNotAReplicas) {
+  PluginFixture f;
+  f.open("nivora.db");
+  f.open("nivora-src-ds_a1.db");
+  for (const char* id : {"local", "", "ds_", "ds_A1", "ds_a1/../x", "../nivora", "ds_a1.db", "ds_12345678901234",
+                         "online/../../x", "ds_a1\n"}) {
+    SCOPED_TRACE(id);
+    const Reply reply = f.call("remove_replica", {{"sourceId", id}});
+    ASSERT_TRUE(std::holds_alternative<DbError>(reply));
+    EXPECT_EQ(std::get<DbError>(reply).code, ErrorCode::invalid_argument);
+  }
+  EXPECT_TRUE(std::filesystem::exists(f.tmp / "data/nivora.db"));
+  EXPECT_TRUE(std::filesystem::exists(f.tmp / "data/nivora-src-ds_a1.db"));
 }
 
 TEST(Plugin, JournalCommandsCreateTheDataRootAndRoundTrip) {

@@ -9,6 +9,10 @@ import { usePrefs, useUiState } from '../ui/shell/app-hooks';
 import { setDailyTips } from '../app/tour/daily-tips';
 import { startTour } from '../app/tour/tour-actions';
 import { tourMenuLabel } from '../app/tour/tour-model';
+import { accountChipIdentity } from '../accounts/account-chip';
+import type { AccountIdentity } from '../accounts/account-identity';
+import { useAccountChip } from '../views/signout/account-hooks';
+import { openSignOutDialog } from '../accounts/sign-out/open-sign-out-dialog';
 import { accountCaseOf, accountMenuItems, type AccountCase, type AccountItem, type AccountRun } from './account-menu-items';
 
 type AccountOverlay = { readonly anchor: string; readonly align: 'start' | 'end' };
@@ -19,9 +23,7 @@ export function accountMenuOf(overlay: unknown): AccountOverlay | null {
   return { anchor: typeof o.anchor === 'string' && o.anchor !== '' ? o.anchor : 'anchor-account', align: o.align === 'start' ? 'start' : 'end' };
 }
 
-// Sign-out has no screen in this build yet.
-const UNBUILT: ReadonlySet<AccountRun> = new Set(['signOut']);
-const offered = (run: AccountRun) => !UNBUILT.has(run);
+const offered = () => true;
 
 export function runAccountItem(app: AppContainer, run: AccountRun): void {
   const clear = () => app.ui.patch({ overlay: null });
@@ -34,19 +36,24 @@ export function runAccountItem(app: AppContainer, run: AccountRun): void {
     case 'shortcuts': return app.ui.patch({ overlay: { type: 'shortcuts' } });
     case 'signIn': return app.ui.patch({ overlay: { type: 'signIn', src: 'online' } });
     case 'signUp': return app.ui.patch({ overlay: { type: 'signIn', src: 'online', step: 'signUp' } });
+    case 'signOut': void openSignOutDialog(app); return;
     // Quitting flushes open edits first.
     case 'quit': clear(); return app.platform.lifecycle.quit();
     default: return undefined;
   }
 }
 
-function Header({ kind }: { readonly kind: AccountCase }) {
+function Header({ kind, identity }: { readonly kind: AccountCase; readonly identity: AccountIdentity | null }) {
   const { t } = useI18n();
   if (kind === 'signedIn') {
+    const person = identity?.slot && identity.initials ? { name: identity.name, initials: identity.initials, slot: identity.slot } : null;
     return (
       <span className="acct-head">
-        <Avatar person={null} size="lg" />
-        <span className="acct-head__text"><bdi className="u" dir="auto" /><span className="t-caption" dir="ltr" /></span>
+        <Avatar person={person} size="lg" />
+        <span className="acct-head__text">
+          <bdi className="u" dir="auto">{identity?.name ?? ''}</bdi>
+          <span className="t-caption" dir="ltr">{identity?.email ?? ''}</span>
+        </span>
       </span>
     );
   }
@@ -63,6 +70,7 @@ export function AccountMenu() {
   const { t, tt } = useI18n();
   const ui = useUiState(app);
   const prefs = usePrefs(app);
+  const identity = accountChipIdentity(useAccountChip(app, ui));
   const shown = accountMenuOf(ui.overlay);
   if (!shown) return null;
   const source = app.source;
@@ -70,7 +78,7 @@ export function AccountMenu() {
   const kind = accountCaseOf(source.kind, true);
   const items = accountMenuItems({
     case: kind,
-    header: <Header kind={kind} />,
+    header: <Header kind={kind} identity={identity} />,
     sourceHint: <span className="t-caption">{server ? tt('source.server', { name: source.label ?? '' }) : t('source.online')}</span>,
     serverSource: server,
     dailyTipsOn: prefs['tour.dailyTips'] !== false,

@@ -3,7 +3,9 @@ import { useEffect } from 'react';
 import { useApp } from '../app/AppRoot';
 import { effectiveMode } from '../ui/shell/layout-rules';
 import { usePrefs, useUiState } from '../ui/shell/app-hooks';
+import { accountChip, accountChipIdentity } from '../accounts/account-chip';
 import { TitleBar } from '../views/frame/TitleBar';
+import { useAccountChip, useAccountMenu } from '../views/signout/account-hooks';
 import type { SyncState } from '../views/frame/SyncPill';
 
 const systemScheme = () => (globalThis.matchMedia?.('(prefers-color-scheme: dark)').matches ? 'dark' : 'light');
@@ -17,6 +19,8 @@ export function AppChrome({ onSearch }: { readonly onSearch: () => void }) {
   const mode = effectiveMode({ mode: prefs.mode === 'dark' || prefs.mode === 'light' ? prefs.mode : 'system', darkOnly: theme?.darkOnly === true }, systemScheme);
   const syncState: SyncState = ui.source === 'device' ? 'local' : (ui.sync as SyncState);
   const overlay = ui.overlay as { type?: string; menu?: string } | null;
+  const accountMenu = useAccountMenu();
+  const account = accountChip(app.source.kind, accountChipIdentity(useAccountChip(app, ui)));
   // After each resize the page asks whether the window is now maximised.
   useEffect(() => {
     const ask = () => void app.platform.invoke('plugin:window|is_maximized', { label: app.platform.label })
@@ -37,16 +41,17 @@ export function AppChrome({ onSearch }: { readonly onSearch: () => void }) {
     <TitleBar
       platform="desktop" width={ui.width} canBack={app.router.canBack} canForward={app.router.canForward}
       sync={{ state: syncState, pending: ui.pending, sourceKind: app.source.kind, sourceName: app.source.label }}
-      mode={mode} account={{ name: null }} maximized={ui.maximized === true} closeToTray={false}
+      mode={mode} account={account} maximized={ui.maximized === true} closeToTray={false}
       appearanceOpen={overlay?.type === 'menu' && overlay.menu === 'appearance'}
-      accountOpen={overlay?.type === 'menu' && overlay.menu === 'account'}
+      accountOpen={accountMenu.accountOpen}
       on={{
         back: () => app.router.back(),
         forward: () => app.router.forward(),
         search: onSearch,
         addTask: () => app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }),
         appearance: () => app.ui.patch({ overlay: { type: 'menu', menu: 'appearance', anchor: 'anchor-appearance' } }),
-        account: () => app.ui.patch({ overlay: { type: 'menu', menu: 'account', anchor: 'anchor-account' } }),
+        account: accountMenu.onAccount,
+        accountArrowDown: accountMenu.onAccountArrowDown,
         minimize: () => void w.minimize(),
         maximize: () => void w.toggleMaximize(),
         close: () => void w.close(),

@@ -44,6 +44,8 @@ import { trackNextSteps } from '../app/tour/next-steps';
 import { GuidedTour, runningStep } from '../views/tour/GuidedTour';
 import { PageTour } from '../views/tour/PageTour';
 import { DailyTips } from '../views/tour/DailyTips';
+import { mountInsecureHttpBanner } from '../accounts/insecure-http-banner';
+import { useSignedOutToast } from '../views/signout/account-hooks';
 
 
 function useWindowMetrics() {
@@ -94,6 +96,8 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   useMainWindowMemory(app);
   useEffect(() => startAttachmentService(app) ?? undefined, [app]);
   useEffect(() => trackNextSteps(app), [app]);
+  useEffect(() => mountInsecureHttpBanner(app), [app]);
+  useSignedOutToast();
   // An end-to-end run without onboarding keeps the tours and tips from starting by themselves.
   const teach = onboardingAllowed();
   const rail = ui.rail ?? false;

@@ -14,9 +14,14 @@ export type SignOutDialogApp = {
   };
 };
 
-export async function openSignOutDialog(app: SignOutDialogApp): Promise<UnsyncedWork> {
+/** The window's unsynced and failed work, each null when it cannot be read. */
+export function countWindowWork(app: Omit<SignOutDialogApp, 'ui'> & { readonly ui: Pick<SignOutDialogApp['ui'], 'get'> }): Promise<UnsyncedWork> {
   const sync: SyncStatus = app.sync ?? { status: () => ({ pending: app.ui.get().pending ?? 0 }) };
-  const counts = await countUnsyncedWork({ platform: app.platform, sync });
+  return countUnsyncedWork({ platform: app.platform, sync });
+}
+
+export async function openSignOutDialog(app: SignOutDialogApp): Promise<UnsyncedWork> {
+  const counts = await countWindowWork(app);
   app.ui.patch({ overlay: { type: 'signOut', pending: counts.pending, failed: counts.failed } });
   return counts;
 }

@@ -86,7 +86,7 @@ export const componentRegistry: ComponentRegistry = {
     SecurityOverlays: lazyMember(() => import('../../views/settings/security/SecurityOverlays'), (m) => m.SecurityOverlays),
     SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),
     ShareOverlayBody: null,
-    SignOutOverlayBody: null,
+    SignOutOverlayBody: lazyMember(() => import('../../views/signout/SignOutOverlayBody'), (m) => m.SignOutOverlayBody),
     SignInOverlay: lazyMember(() => import('../../views/signin/SignInOverlay'), (m) => m.SignInOverlay),
     WebSignInGate: null,
     ShortcutsReference: lazyMember(() => import('../../views/shortcuts/ShortcutsReference'), (m) => m.ShortcutsReference),

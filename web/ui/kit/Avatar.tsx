@@ -5,7 +5,7 @@ import { Icon } from '../icon';
 import { protoStyle } from '../style/proto-style';
 import { classNames } from './class-names';
 
-export type AvatarPerson = { readonly name: string; readonly slot: string; readonly photo?: string | null };
+export type AvatarPerson = { readonly name: string; readonly slot: string; readonly photo?: string | null; readonly initials?: string };
 
 /** Up to two initials, from the first and last words of a name. */
 export function initialsOf(name: string): string {
@@ -24,7 +24,7 @@ export function Avatar({ person, size }: { readonly person: AvatarPerson | null;
   const photo = person.photo && person.photo !== failed ? person.photo : null;
   return (
     <span className={classNames('avatar', size && `avatar--${size}`)} aria-hidden="true" style={protoStyle('external.7228f5d4', [person.slot, person.slot])}>
-      {initialsOf(person.name)}
+      {person.initials ?? initialsOf(person.name)}
       {photo ? <img src={photo} alt="" onError={() => setFailed(photo)} /> : null}
     </span>
   );

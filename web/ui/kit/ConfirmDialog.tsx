@@ -28,6 +28,7 @@ export type ConfirmDialogProps = {
   readonly alternativeDisabledReason?: string;
   readonly start?: ReactNode;
   readonly error?: string;
+  readonly errorParams?: Readonly<Record<string, unknown>>;
   readonly notice?: ReactNode;
   readonly choice?: ReactNode;
   readonly consequences?: readonly Consequence[];
@@ -44,7 +45,7 @@ export type ConfirmDialogProps = {
 };
 
 export function ConfirmDialog(p: ConfirmDialogProps) {
-  const { t } = useI18n();
+  const { t, tt } = useI18n();
   const tone = p.tone ?? 'danger';
   const anyBusy = Boolean(p.busy || p.alternativeBusy);
   const cancelInStart = Boolean(p.cancelStart || p.alternative);
@@ -54,7 +55,8 @@ export function ConfirmDialog(p: ConfirmDialogProps) {
   );
   const alternative = p.alternative ? (
     <Button label={t(p.alternative)} act={p.alternativeAct} busy={p.alternativeBusy}
-      disabled={Boolean(p.alternativeDisabledReason) || p.busy} onClick={p.onAlternative} />
+      disabledReason={p.alternativeDisabledReason ? tt(p.alternativeDisabledReason) : undefined}
+      disabled={p.busy} onClick={p.onAlternative} />
   ) : null;
   const confirm = (
     <Button label={p.busy && p.busyLabel ? t(p.busyLabel) : t(p.confirmLabel, p.confirmParams)} variant={p.confirmVariant ?? (tone === 'danger' ? 'danger' : 'primary')}
@@ -63,7 +65,7 @@ export function ConfirmDialog(p: ConfirmDialogProps) {
   const body = (
     <>
       {p.error ? (
-        <div className="dialog__error"><InlineMessage tone="error">{t(p.error)}</InlineMessage></div>
+        <div className="dialog__error"><InlineMessage tone="error">{t(p.error, p.errorParams)}</InlineMessage></div>
       ) : null}
       {p.notice}
       {p.choice}

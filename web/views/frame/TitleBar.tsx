@@ -2,6 +2,8 @@
 // desktop, the window controls. Its empty parts move the window.
 import type { MouseEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
+import type { AccountChip } from '../../accounts/account-chip';
+import { Avatar } from '../../ui/kit/Avatar';
 import { Button } from '../../ui/kit/Button';
 import { IconButton } from '../../ui/kit/IconButton';
 import { Keycaps } from '../../ui/kit/Keycaps';
@@ -17,7 +19,7 @@ export type TitleBarProps = {
   readonly canForward: boolean;
   readonly sync: SyncPillProps;
   readonly mode: 'light' | 'dark';
-  readonly account: { readonly name: string | null };
+  readonly account: AccountChip;
   readonly maximized: boolean;
   readonly closeToTray: boolean;
   readonly appearanceOpen: boolean;
@@ -31,6 +33,7 @@ export type TitleBarProps = {
     readonly addTask: () => void;
     readonly appearance: () => void;
     readonly account: () => void;
+    readonly accountArrowDown?: () => void;
     readonly minimize: () => void;
     readonly maximize: () => void;
     readonly close: () => void;
@@ -50,6 +53,12 @@ function WinButton(p: { readonly icon: string; readonly label: string; readonly 
       <Icon name={p.icon} />
     </button>
   );
+}
+
+/** The signed-in person's initials on their colour, else the plain person icon. */
+function AccountFace({ chip }: { readonly chip: AccountChip }) {
+  if (!chip.signedIn || chip.person === null) return <Icon name="obj.person" />;
+  return <Avatar person={{ name: chip.name, initials: chip.person.initials, slot: chip.person.slot }} size="sm" />;
 }
 
 export function TitleBar(p: TitleBarProps) {
@@ -90,9 +99,9 @@ export function TitleBar(p: TitleBarProps) {
         <IconButton id="anchor-appearance" icon={p.mode === 'dark' ? 'sys.dark' : 'sys.light'} label={tt('top.appearance')}
           popup="menu" expanded={p.appearanceOpen} disabled={dis} onClick={p.on.appearance} />
         <button type="button" id="anchor-account" className="acct-btn btn btn--tertiary" aria-haspopup="menu" aria-expanded={p.accountOpen}
-          aria-label={p.account.name ? tt('top.account', { name: p.account.name }) : tt('top.accountOut')} disabled={dis}
-          onClick={p.on.account} onKeyDown={(e) => e.key === 'ArrowDown' && (e.preventDefault(), p.on.account())}>
-          <Icon name="obj.person" />
+          aria-label={p.account.signedIn && p.account.name ? tt('top.account', { name: p.account.name }) : tt('top.accountOut')} disabled={dis}
+          onClick={p.on.account} onKeyDown={(e) => e.key === 'ArrowDown' && (e.preventDefault(), (p.on.accountArrowDown ?? p.on.account)())}>
+          <AccountFace chip={p.account} />
           <Icon name="act.expand" />
         </button>
       </div>
