@@ -11,6 +11,7 @@ import { SessionsSection } from './SessionsSection';
 import { SigningInRows } from './SigningInRows';
 import { useAccount, useAccountLoad } from './use-account';
 
+export { AccountOverlays } from './AccountOverlays';
 export { AccountSection, OpenServerPage, SignedOutPage } from './AccountSection';
 export { Ltr } from './Ltr';
 export { MoreGroup } from './MoreGroup';

@@ -48,4 +48,4 @@ export function useLoadedOnOpen(loading: boolean, load: () => Promise<void>): vo
 
 export const rowButton = (row: string): string => `[data-row="${row}"] button`;
 /** The sign-out-others button at the foot of the sessions section. */
-export const SESSIONS_FOOT_BUTTON = '[data-row="sessions"] [data-act="revokeAll"]';
+export const SESSIONS_FOOT_BUTTON = '[data-row="sessions"] .set-sessions-foot button';

@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
 // Deleting the account through the window's real account store and the real
-// account server; the sign-out that follows is the dialog's own seam.
+// account server, and the sign-out that follows it.
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { z } from 'zod';
+import { takeAccountDeletedToast } from '../../../accounts/online/sign-out-notes';
 import { AppRoot } from '../../../app/AppRoot';
 import { seededEmail, seededPassword, signInSeeded, useAccountServer } from '../../../accounts/testing-server';
 import { totpCode } from '../../../accounts/testing-totp';
@@ -85,16 +87,17 @@ describe('the delete dialog', () => {
     expect(isDisabled('Delete account')).toBe(false);
   });
 
-  it('says the sign-out is not there yet when the window has none to offer', async () => {
+  it('signs this device out once the account is gone, and the next start names the deletion', async () => {
     const app = await keep(signedInApp(front().url, await newAccount('cy@example.com')));
-    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const relaunch = vi.spyOn(app.platform.lifecycle, 'relaunch').mockImplementation(() => undefined);
     showOverlay(app, { type: 'deleteAccount' });
     typeIn(/^Type/, 'cy@example.com');
     typeIn('Current password', seededPassword);
-    await press('Delete account');
-    expect(screen.getByText(/^Your account was deleted, but this device couldn’t finish signing out/)).toBeTruthy();
-    expect(warn.mock.calls[0]?.[0]).toMatch(/^\[sign-out\]/);
-    warn.mockRestore();
+    // The dialog stays busy until the restart ends the window.
+    fireEvent.click(screen.getByRole('button', { name: 'Delete account' }));
+    await waitFor(() => expect(relaunch).toHaveBeenCalledTimes(1), { timeout: 8000 });
+    expect(app.platform.storage.read('nivora.pref.activeSourceId', z.string(), '')).toBe('local');
+    expect(takeAccountDeletedToast(app.platform.storage)).toBe(true);
   });
 
   // Last in this file: the seeded account is deleted.
