@@ -169,6 +169,28 @@ describe('refused tokens', () => {
     ]);
   });
 
+  it('does not refresh again for a token refused after a refresh already replaced it', async () => {
+    let token = 'old';
+    const late: (() => void)[] = [];
+    route = serve((s, res) => {
+      if (s.headers.authorization === 'Bearer new') return json(res, 200, { changes: 1, tasks: 0 });
+      if (s.url.endsWith('since=1')) late.push(() => json(res, 401, { error: 'unauthorized' }));
+      else json(res, 401, { error: 'unauthorized' });
+    });
+    const refresh = vi.fn(async () => {
+      token = 'new';
+      return 'refreshed';
+    });
+    const t = transport({ auth: { token: async () => token, refresh } });
+    await t.protocol();
+    const second = t.count(1);
+    await vi.waitFor(() => expect(late).toHaveLength(1));
+    await expect(t.count(0)).resolves.toEqual({ changes: 1, tasks: 0 });
+    late[0]?.();
+    await expect(second).resolves.toEqual({ changes: 1, tasks: 0 });
+    expect(refresh).toHaveBeenCalledTimes(1);
+  });
+
   // What the refresh answers decides the failure; a second 401 carries its request id.
   it.each([
     ['a passing failure', 'transient', new NetworkError('refresh'), null],
@@ -193,6 +215,18 @@ describe('time limits', () => {
     await vi.waitFor(() => expect(hitsOf('/api/sync/pull')).toBe(1));
     timers.advance(30_000);
     expect(await pulling).toEqual(new NetworkError('timeout'));
+  });
+
+  it('fails an answer larger than any page the server sends', async () => {
+    route = serve((_s, res) => {
+      res.writeHead(200, { 'content-type': 'application/json' });
+      const mib = ' '.repeat(1_048_576);
+      const more = () => {
+        if (!res.destroyed) res.write(mib, more);
+      };
+      more();
+    });
+    await expect(transport().count(0)).rejects.toEqual(new NetworkError('fetch'));
   });
 
   it('reads a body that keeps coming for longer than 30 s, and fails one that falls silent', async () => {
