@@ -3,6 +3,8 @@
 // deletion records after compaction, and channels kept apart per account.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -278,6 +280,22 @@ TEST(SyncChannels, EachAccountSyncsItsOwnChannelAndNeedsItsToken) {
     SCOPED_TRACE(path);
     EXPECT_EQ(request("GET", server.url() + path).status, 401);
   }
+
+  // A deleted account leaves none of its synced rows behind.
+  const auto deleted = call(server, "POST", "/api/account/delete", ada_token,
+                            json{{"confirm", ada.email}, {"password", ada.password}}.dump());
+  ASSERT_EQ(deleted.status, 200) << deleted.body;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(
+      sqlite3_open_v2((server.dir() / "server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+      SQLITE_OK);
+  sqlite3_stmt* rows = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(id) FROM sync_log", -1, &rows, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)), "bob-task");
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
 }
 
 }  // namespace
