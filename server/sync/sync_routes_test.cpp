@@ -5,7 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "server/auth/account_client_for_tests.hpp"
@@ -250,6 +253,21 @@ TEST_F(SyncRoutes, CompactionLeavesDeletionRecordsAndExpiresOlderCursors) {
   ASSERT_EQ(last["records"].size(), 1u);
   EXPECT_EQ(last["records"][0]["id"], "t2:g1");
   EXPECT_TRUE(last["next"].is_null());
+}
+
+TEST(SyncCompactCommand, RefusesABadCommandLineWithStatus2) {
+  char pattern[] = "/tmp/nivora-compact-XXXXXX";
+  const std::string dir = ::mkdtemp(pattern);
+  for (const std::string& args :
+       std::vector<std::string>{"--keep 1", "--data " + dir, "--data " + dir + " --keep -1",
+                                "--data " + dir + " --keep many", "--data " + dir + " --keep"}) {
+    SCOPED_TRACE(args);
+    const int status =
+        std::system((std::string(NIVORA_SERVER_BIN) + " compact " + args + " 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "server.db"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SyncChannels, EachAccountSyncsItsOwnChannelAndNeedsItsToken) {
