@@ -85,12 +85,14 @@ std::variant<std::vector<Change>, http::Response> read_push(const SyncCall& call
   return changes;
 }
 
-// A change replaces the row's newest one by the last-writer rule when both
-// carry times; without times (links, events) the later arrival wins.
+// A change replaces the row's newest one by the last-writer rule. Rows
+// without times (links, events) go by arrival; a change without a time never
+// replaces a timed version, which no client could place after it.
 bool replaces(store::SyncLog& log, const Change& change) {
   const auto current = log.version_of(change.entity, change.id);
-  if (!current || current->updated_at.empty() || change.updated_at.empty()) return true;
-  if (!entity_info(change.entity)->has_updated_at) return true;
+  if (!current || !entity_info(change.entity)->has_updated_at || current->updated_at.empty())
+    return true;
+  if (change.updated_at.empty()) return false;
   return incoming_wins({current->updated_at, current->origin}, {change.updated_at, change.origin});
 }
 

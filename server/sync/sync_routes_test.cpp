@@ -125,6 +125,9 @@ TEST_F(SyncRoutes, TheNewerInstantWinsWhateverItsSpelling) {
     EXPECT_EQ(second.json()["accepted"], c.second_wins ? 1 : 0);
     EXPECT_EQ(second.json()["ignored"], c.second_wins ? 0 : 1);
   }
+  // A delete without a time cannot be ordered after a timed row: the row stays.
+  const auto untimed = push({del("task", "t1", "")});
+  EXPECT_EQ(untimed.json()["ignored"], 1);
   const auto page = pull(0);
   ASSERT_EQ(page["changes"].size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
