@@ -1,7 +1,9 @@
 // One row-level change as a client pushes it.
 #include "server/sync/change.hpp"
 
-#include "server/clock.hpp"
+#include <cstdio>
+#include <utility>
+
 #include "server/sync/entities.hpp"
 
 namespace server::sync {
@@ -40,46 +42,85 @@ bool separator_at(std::string_view text, std::size_t at, char c) {
   return at < text.size() && text[at] == c;
 }
 
-// The zone suffix at `at` as minutes east of UTC; empty when malformed.
+// The zone suffix at `at` ("Z", "+hh", "+hhmm" or "+hh:mm") as minutes east
+// of UTC; empty when malformed or not the end of the text.
 std::optional<int> zone_minutes(std::string_view text, std::size_t at) {
   if (text.substr(at) == "Z") return 0;
-  if (text.size() != at + 6 || (text[at] != '+' && text[at] != '-') || text[at + 3] != ':')
-    return std::nullopt;
+  if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return std::nullopt;
+  const auto rest = text.size() - at - 1;
   const int hours = digits(text, at + 1, 2);
-  const int minutes = digits(text, at + 4, 2);
+  int minutes = 0;
+  if (rest == 4)
+    minutes = digits(text, at + 3, 2);
+  else if (rest == 5 && text[at + 3] == ':')
+    minutes = digits(text, at + 4, 2);
+  else if (rest != 2)
+    return std::nullopt;
   if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return std::nullopt;
   return (text[at] == '-' ? -1 : 1) * (hours * 60 + minutes);
+}
+
+// "hh:mm[:ss[.fraction]]" at 11 as milliseconds of the day, and where it ends.
+std::optional<std::pair<std::int64_t, std::size_t>> time_of_day(std::string_view text) {
+  const int h = digits(text, 11, 2), mi = digits(text, 14, 2);
+  if (!separator_at(text, 13, ':') || h < 0 || h > 23 || mi < 0 || mi > 59) return std::nullopt;
+  std::size_t at = 16;
+  int s = 0, millis = 0;
+  if (separator_at(text, at, ':')) {
+    s = digits(text, at + 1, 2);
+    if (s < 0 || s > 59) return std::nullopt;
+    at += 3;
+    if (separator_at(text, at, '.')) {
+      // Any number of fraction digits; the first three count, the rest are cut.
+      std::size_t n = 0;
+      for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++n) {
+        if (n < 3) millis = millis * 10 + (text[at] - '0');
+      }
+      if (n == 0) return std::nullopt;
+      for (; n < 3; ++n) millis *= 10;
+    }
+  }
+  return std::pair{((h * 60 + mi) * 60 + s) * std::int64_t{1000} + millis, at};
+}
+
+// "YYYY-MM-DDThh:mm:ss.mmmZ" of epoch milliseconds; empty outside years 0000-9999.
+std::optional<std::string> utc_text(std::int64_t ms) {
+  constexpr std::int64_t kDay = 86'400'000;
+  const std::int64_t days = (ms >= 0 ? ms : ms - kDay + 1) / kDay;
+  const std::int64_t of_day = ms - days * kDay;
+  // Civil date of a day number (Howard Hinnant's algorithm).
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+  if (y < 0 || y > 9999) return std::nullopt;
+  char out[64];
+  std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(y), m, d,
+                static_cast<int>(of_day / 3'600'000), static_cast<int>(of_day / 60'000 % 60),
+                static_cast<int>(of_day / 1000 % 60), static_cast<int>(of_day % 1000));
+  return out;
 }
 
 }  // namespace
 
 std::optional<std::string> utc_millis(std::string_view text) {
   const int y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
-  const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
-  if (!separator_at(text, 4, '-') || !separator_at(text, 7, '-') || !separator_at(text, 10, 'T') ||
-      !separator_at(text, 13, ':') || !separator_at(text, 16, ':'))
+  if (!separator_at(text, 4, '-') || !separator_at(text, 7, '-') || !separator_at(text, 10, 'T'))
     return std::nullopt;
-  if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(days_in_month(y, mo)) || h < 0 ||
-      h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+  if (y < 0 || mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(days_in_month(y, mo)))
     return std::nullopt;
-  std::size_t at = 19;
-  int millis = 0;
-  if (separator_at(text, at, '.')) {
-    // Any number of fraction digits; the first three count, the rest are cut.
-    std::size_t n = 0;
-    for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++n) {
-      if (n < 3) millis = millis * 10 + (text[at] - '0');
-    }
-    if (n == 0) return std::nullopt;
-    for (; n < 3; ++n) millis *= 10;
-  }
-  const auto zone = zone_minutes(text, at);
+  const auto time = time_of_day(text);
+  if (!time) return std::nullopt;
+  const auto zone = zone_minutes(text, time->second);
   if (!zone) return std::nullopt;
-  const std::int64_t seconds =
-      days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 +
-      mi * 60 + s - *zone * 60;
-  if (seconds < 0) return std::nullopt;
-  return iso_of(seconds * 1000 + millis);
+  return utc_text(days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) *
+                      86'400'000 +
+                  time->first - *zone * 60'000);
 }
 
 bool incoming_wins(const Version& current, const Version& incoming) {
@@ -96,11 +137,12 @@ std::optional<std::string> non_empty_text(const nlohmann::json& object, const ch
   return it->get<std::string>();
 }
 
-// The row's own "updated_at", normalised in place; false when it is a text
-// that is not an instant.
+// The row's own "updated_at", normalised in place; false when it is there
+// (not null) but not an instant.
 bool normalise_row_time(nlohmann::json& data) {
   const auto it = data.find("updated_at");
-  if (it == data.end() || !it->is_string()) return true;
+  if (it == data.end() || it->is_null()) return true;
+  if (!it->is_string()) return false;
   const auto normal = utc_millis(it->get_ref<const std::string&>());
   if (!normal) return false;
   *it = *normal;

@@ -33,8 +33,10 @@ struct ChangeFault {
 /// normalised to UTC milliseconds; or the first fault found.
 std::variant<Change, ChangeFault> read_change(const nlohmann::json& value);
 
-/// An ISO-8601 instant with a zone ("Z" or "+hh:mm") as UTC milliseconds
-/// text; empty for anything else (no zone, a bad date, a stray character).
+/// An ISO-8601 instant with a zone ("Z", "+hh", "+hhmm" or "+hh:mm"; seconds
+/// and fraction optional) as UTC milliseconds text, the fraction cut to three
+/// digits; empty for anything else (no zone, a bad date, a stray character,
+/// a UTC year outside 0000-9999).
 std::optional<std::string> utc_millis(std::string_view text);
 
 /// The version of a row a channel holds: what the last-writer rule compares.

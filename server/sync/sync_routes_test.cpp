@@ -167,6 +167,8 @@ TEST_F(SyncRoutes, AMalformedPushIsRefusedWholeAndStoresNothing) {
        "invalid_change"},
       {"row time not an instant",
        json{{"changes", with("data", {{"updated_at", "yesterday"}})}}.dump(), "invalid_change"},
+      {"row time a number", json{{"changes", with("data", {{"updated_at", 5}})}}.dump(),
+       "invalid_change"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
