@@ -10,12 +10,14 @@
 #include "server/crypto/scrypt.hpp"
 #include "server/facts_routes.hpp"
 #include "server/store/accounts.hpp"
+#include "server/sync/sync_routes.hpp"
 
 namespace server {
 
 http::Router build_router(AuthMode mode, const auth::Limits& limits) {
   http::Router router;
   add_facts_routes(router, mode);
+  sync::add_sync_routes(router, mode, sync::sync_limits_from_k());
   if (mode == AuthMode::accounts) {
     auth::add_sign_in_api_routes(router, limits);
     auth::add_browser_sign_in_routes(router, limits);

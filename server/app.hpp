@@ -14,7 +14,7 @@
 namespace server {
 
 /// Every route group this server answers in `mode`. The account routes exist
-/// only with accounts.
+/// only with accounts; sync answers in every mode.
 http::Router build_router(AuthMode mode, const auth::Limits& limits);
 
 /// Creates the seed accounts in one transaction; an e-mail already there is

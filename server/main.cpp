@@ -1,5 +1,5 @@
-// nivora-server: accounts and browser sign-in for the desktop app, on one
-// SQLite file. Prints its URL on standard output once it listens.
+// nivora-server: accounts, browser sign-in and sync for the desktop app, on
+// one SQLite file. Prints its URL on standard output once it listens.
 #include <glib-unix.h>
 #include <glib.h>
 
@@ -11,6 +11,7 @@
 #include "server/app.hpp"
 #include "server/http/soup_server.hpp"
 #include "server/options.hpp"
+#include "server/sync/compact_command.hpp"
 
 namespace {
 
@@ -68,7 +69,11 @@ int run(const server::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto options = server::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "compact") {
+    return server::sync::run_compact(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  auto options = server::parse_options(args);
   if (!options) {
     std::fprintf(stderr, "nivora-server: %s\n", options.error().c_str());
     return 2;

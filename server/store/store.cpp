@@ -96,6 +96,52 @@ ALTER TABLE sessions ADD COLUMN os TEXT;
 ALTER TABLE sessions ADD COLUMN device TEXT;
 ALTER TABLE sessions ADD COLUMN user_agent TEXT;
 )sql",
+    // 2: sync channels. The log keeps every accepted change by seq; sync_rows
+    // points at the newest change of each row; compaction turns old tombstones
+    // into deletion records and raises oldest_seq. An account's channel ends
+    // with the account.
+    R"sql(
+CREATE TABLE sync_channels (
+  channel TEXT PRIMARY KEY,
+  head_seq INTEGER NOT NULL DEFAULT 0,
+  oldest_seq INTEGER NOT NULL DEFAULT 0
+) STRICT;
+CREATE TABLE sync_log (
+  channel TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  entity TEXT NOT NULL,
+  id TEXT NOT NULL,
+  op TEXT NOT NULL,
+  data TEXT,
+  updated_at TEXT NOT NULL,
+  origin TEXT NOT NULL,
+  PRIMARY KEY (channel, seq)
+) STRICT;
+CREATE TABLE sync_rows (
+  channel TEXT NOT NULL,
+  entity TEXT NOT NULL,
+  id TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  updated_at TEXT NOT NULL,
+  origin TEXT NOT NULL,
+  PRIMARY KEY (channel, entity, id)
+) STRICT;
+CREATE UNIQUE INDEX sync_rows_by_seq ON sync_rows(channel, seq);
+CREATE TABLE sync_deletions (
+  channel TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  entity TEXT NOT NULL,
+  id TEXT NOT NULL,
+  deleted_at TEXT NOT NULL,
+  PRIMARY KEY (channel, seq)
+) STRICT;
+CREATE TRIGGER sync_channel_ends_with_account AFTER DELETE ON accounts BEGIN
+  DELETE FROM sync_log WHERE channel = 'account:' || old.id;
+  DELETE FROM sync_rows WHERE channel = 'account:' || old.id;
+  DELETE FROM sync_deletions WHERE channel = 'account:' || old.id;
+  DELETE FROM sync_channels WHERE channel = 'account:' || old.id;
+END;
+)sql",
 };
 
 int user_version(sqlite3* db) {
