@@ -36,7 +36,7 @@ TEST(Harness, AnswersEachRequestLineInOrder) {
                {"args", {{"db", db}, {"sql", "SELECT * FROM nope"}, {"params", json::array()}}}}
               .dump(),
           R"({"id":4,"cmd":"execute","args":{}})",
-          R"({"id":5,"cmd":"remove_replica","args":{"sourceId":"x"}})",
+          R"({"id":5,"cmd":"no_such_command","args":{"sourceId":"x"}})",
           "not json",
           R"({"id":6,"cmd":"journal_read"})",
           std::string(200000, '['),
