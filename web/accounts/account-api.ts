@@ -2,7 +2,7 @@
 // checked against its record before anyone reads it, each failure an
 // AccountError the account store can sort.
 import type { z } from 'zod';
-import { boundedSafeParse } from '../backup/backup-check';
+import { boundedSafeParse } from '../core/validation/bounded-parse';
 import { AccountError, accountErrorOf, expectOk, type AccountAnswer, type AccountRequest } from './account-http';
 import { sourceRequestOf, unreachableRequest, type AccountPlatform } from './account-origin';
 import {

@@ -3,6 +3,9 @@
 // repair of references inside the data. One bad record refuses the file.
 import { z } from 'zod';
 import { BackupError } from '../core/errors';
+import { boundedSafeParse } from '../core/validation/bounded-parse';
+import { contextualSchema } from '../core/validation/contextual-schema';
+import { boundedParseBudget, measureJsonText } from '../core/validation/json-cost';
 import {
   attachmentSchema, activityEventSchema, commentSchema, dependencySchema, listProjectSchema, listSchema, membershipSchema, projectSchema,
   smartListSchema, tagSchema, taskSchema, taskTagSchema, taskVersionSchema, templateSchema, timeEntrySchema,
@@ -14,48 +17,13 @@ import { breakParentCycles } from './parent-cycles';
 import type { RestoreFacts } from './restore-facts';
 import { emptyBackupTables, pickFields, writtenTableKeys, type BackupRecord, type BackupTableKey, type BackupTables } from './backup-tables';
 
-/** At most this many JSON values in a backup's text. */
-export const boundedParseBudget = 1_500_000;
-const MAX_ISSUES = 100;
-
 /** Deeper than this, a backup's text is refused: no record the program writes nests near it, and the checks walk by recursion. */
 export const maxJsonDepth = 100;
 
-/** The value budget for a text of at most `maxBytes`: a value costs at least two bytes, so every text within the byte limit fits. */
-export const valueBudgetFor = (maxBytes: number): number => Math.max(boundedParseBudget, Math.ceil(maxBytes / 2) + 1);
-
-/** The first limit the JSON text breaks, found without parsing it: more than `maxValues` values, or containers nested deeper than `maxDepth`. */
-export function scanJsonText(text: string, limits: { readonly maxValues?: number; readonly maxDepth?: number }): 'values' | 'depth' | null {
-  const maxValues = limits.maxValues ?? Infinity;
-  const maxDepth = limits.maxDepth ?? Infinity;
-  let values = 1;
-  let depth = 0;
-  let inString = false;
-  for (let i = 0; i < text.length; i += 1) {
-    const c = text.charCodeAt(i);
-    if (inString) {
-      if (c === 0x5c) i += 1;
-      else if (c === 0x22) inString = false;
-      continue;
-    }
-    if (c === 0x22) inString = true;
-    else if (c === 0x2c) values += 1; // ,
-    else if (c === 0x5b || c === 0x7b) { // [ {
-      values += 1;
-      depth += 1;
-      if (depth > maxDepth) return 'depth';
-    } else if (c === 0x5d || c === 0x7d) depth -= 1; // ] }
-    if (values > maxValues) return 'values';
-  }
-  return null;
-}
-
-/** safeParse that stops collecting issues after `maxIssues`. */
-export function boundedSafeParse<T>(schema: z.ZodType<T, z.ZodTypeDef, unknown>, value: unknown, maxIssues = MAX_ISSUES) {
-  const result = schema.safeParse(value);
-  if (result.success) return result;
-  return { success: false as const, issues: result.error.issues.slice(0, maxIssues) };
-}
+// A valid JSON text costs at most 1.6 per byte in the scan (an object's 128th member after 127 new
+// shapes is the worst), so a budget of twice the bytes admits every text within the byte limit.
+/** The scan budget for a text of at most `maxBytes`. */
+export const valueBudgetFor = (maxBytes: number): number => Math.max(boundedParseBudget, 2 * maxBytes + 1);
 
 // A list's due date is free text, but one written as a date must be a day the calendar has.
 const DATE_START = /^\d{4}-\d{2}-\d{2}/;
@@ -68,7 +36,7 @@ const schemaOf: Readonly<Record<BackupTableKey, z.ZodType<unknown, z.ZodTypeDef,
 };
 // Fields a record needs only inside the store, added for the check and dropped after.
 const contextual: Partial<Record<BackupTableKey, Record<string, unknown>>> = { tasks: { tags: [] }, taskVersions: { seq: 0 } };
-const shareId = z.string().min(1).optional();
+const rowSchemaOf = Object.fromEntries(writtenTableKeys.map((k) => [k, contextualSchema(schemaOf[k], contextual[k] ?? {})])) as Record<BackupTableKey, z.ZodTypeAny>;
 
 const invalid = () => new BackupError('invalid');
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
@@ -83,11 +51,11 @@ function checkTables(value: unknown): BackupTables {
     if (!Array.isArray(rows)) throw invalid();
     for (const raw of rows) {
       if (!isObject(raw)) throw invalid();
-      const parsed = boundedSafeParse(schemaOf[key], { ...raw, ...contextual[key] });
-      const share = shareId.safeParse(raw.shareId);
-      if (!parsed.success || !share.success) throw invalid();
+      const parsed = boundedSafeParse(rowSchemaOf[key], raw);
+      if (!parsed.success) throw invalid();
+      const { shareId } = parsed.data as { shareId?: string };
       const row = pickFields(key, parsed.data as object);
-      out[key].push(share.data === undefined ? row : { ...row, shareId: share.data });
+      out[key].push(shareId === undefined ? row : { ...row, shareId });
     }
   }
   return out;
@@ -152,8 +120,8 @@ function parseText(text: string, limits: { maxBytes?: number; maxValues?: number
   if (limits.maxBytes !== undefined) {
     if (text.length > limits.maxBytes || new TextEncoder().encode(text).length > limits.maxBytes) throw new BackupError('too_large');
   }
-  const broken = scanJsonText(text, { maxValues: limits.maxValues, maxDepth: maxJsonDepth });
-  if (broken === 'values') throw new BackupError('too_large');
+  const broken = measureJsonText(text, { limit: limits.maxValues ?? Infinity, maxDepth: maxJsonDepth });
+  if (broken === 'cost') throw new BackupError('too_large');
   if (broken === 'depth') throw invalid();
   try {
     return JSON.parse(text) as unknown;

@@ -8,7 +8,8 @@ import { createRepositories, type Repositories } from '../store/repos/repositori
 import { backupBytes, buildBackup } from './backup-document';
 import { restoreData } from './restore';
 import { restoreLimits } from './backup-controller';
-import { boundedParseBudget, detectBackupFormat, scanJsonText } from './backup-check';
+import { boundedParseBudget, scanJsonText } from '../core/validation/json-cost';
+import { detectBackupFormat } from './backup-check';
 
 let harness: Harness;
 const NOW = '2026-03-01T10:00:00.000Z';
@@ -202,7 +203,7 @@ describe('backup and restore', () => {
     const doc = await buildBackup(repos, meta);
     const marks = Array.from({ length: 1_600_000 }, () => 0);
     const backup = JSON.stringify({ ...doc, data: { ...doc.data, lists: doc.data.lists.map((l) => ({ ...l, extra: { marks } })) } });
-    expect(scanJsonText(backup, { maxValues: boundedParseBudget })).toBe('values');
+    expect(scanJsonText(backup, boundedParseBudget)).toBe(false);
     expect(detectBackupFormat(backup, restoreLimits).facts.counts.tasks).toBe(2);
   });
 
