@@ -116,7 +116,14 @@ export class BoundedEffects extends ZodType<unknown, ZodTypeDef, unknown> {
   }
 
   _parse(input: ParseInput): ParseReturnType<unknown> {
-    return issueListOf(input.parent.common).tracker.around(() => this.inner._parse(input));
+    // No closure here: pages hold thousands of these nodes.
+    const tracker = issueListOf(input.parent.common).tracker;
+    tracker.epoch += 1;
+    try {
+      return this.inner._parse(input);
+    } finally {
+      tracker.epoch += 1;
+    }
   }
 }
 

@@ -21,6 +21,7 @@ describe('scanJsonText', () => {
   it.each<[string, string, number]>([
     ['an empty array', '[]', 2],
     ['brackets and commas inside a string', '["{[,:\\"]"]', 2],
+    ['a string ending in an escaped backslash', '["a\\\\",{}]', 4],
     ['a key with an escaped quote, then the same key again', '{"a\\"b":1,"a\\"b":2}', 11],
     ['two objects of one shape', '[{"a":1},{"a":1}]', 9],
     ['the same keys in another order', '[{"a":1,"b":1},{"b":1,"a":1}]', 23],

@@ -75,6 +75,16 @@ class ShapeTransitions {
   }
 }
 
+/** The index of the quote that ends a string whose text starts at `from` (the text's length when none does). */
+function closingQuote(text: string, from: number): number {
+  for (let at = text.indexOf('"', from); at !== -1; at = text.indexOf('"', at + 1)) {
+    let backslashes = 0;
+    while (text.charCodeAt(at - 1 - backslashes) === BACKSLASH) backslashes += 1;
+    if (backslashes % 2 === 0) return at;
+  }
+  return text.length;
+}
+
 export type JsonTextLimits = { readonly limit: number; readonly maxDepth?: number; readonly seeds?: readonly [number, number] };
 
 /** Fresh seeds for each scan, so a text cannot be built to collide in the shape table. */
@@ -94,7 +104,6 @@ export function measureJsonText(text: string, limits: JsonTextLimits): 'cost' | 
   let nextShape = 1;
   let cost = 1;
   let inString = false;
-  let inKey = false;
   let escaped = false;
   let keyNext = false;
   let h1 = 0;
@@ -102,27 +111,28 @@ export function measureJsonText(text: string, limits: JsonTextLimits): 'cost' | 
   for (let i = 0; i < text.length; i += 1) {
     const c = text.charCodeAt(i);
     if (inString) {
+      // Only keys are read character by character, for their hash.
       if (escaped) escaped = false;
       else if (c === BACKSLASH) escaped = true;
       else if (c === QUOTE) {
         inString = false;
         continue;
       }
-      if (inKey) {
-        h1 = Math.imul(h1 ^ c, 16777619) >>> 0;
-        h2 = Math.imul(h2 ^ c, 1540483477) >>> 0;
-      }
+      h1 = Math.imul(h1 ^ c, 16777619) >>> 0;
+      h2 = Math.imul(h2 ^ c, 1540483477) >>> 0;
       continue;
     }
     const top = members.length - 1;
+    if (c === QUOTE && !keyNext) {
+      // A value's string costs nothing: jump to its closing quote.
+      i = closingQuote(text, i + 1);
+      continue;
+    }
     if (c === QUOTE) {
       inString = true;
-      inKey = keyNext;
       keyNext = false;
-      if (inKey) {
-        h1 = seed1 >>> 0;
-        h2 = seed2 >>> 0;
-      }
+      h1 = seed1 >>> 0;
+      h2 = seed2 >>> 0;
     } else if (c === OPEN_OBJECT) {
       // The rows of a table in a backup: {"data": {"table": [ {row} ]}}.
       const isRow = members.length === 3 && members[0] !== ARRAY && members[1] !== ARRAY && members[2] === ARRAY;
