@@ -3,6 +3,7 @@
 // Every step after a wait first checks that its attempt is still the live one.
 import { z } from 'zod';
 import { K } from '../core/k';
+import { boundedSafeParse } from '../core/validation/bounded-parse';
 import type { AuthService } from '../net/desktop-auth';
 import type { TokenStore } from './token-store';
 import {
@@ -112,7 +113,7 @@ export function createBrowserSignIn(inputs: BrowserSignInInputs) {
       return finish(browserOutcomeOf(error, now()));
     }
     if (live !== attempt) return;
-    const parsed = oauthTokensSchema.safeParse(result);
+    const parsed = boundedSafeParse(oauthTokensSchema, result);
     if (!parsed.success) return finish({ type: 'failed', failure: 'server', now: now() });
     let saved: 'saved' | 'stale';
     try {

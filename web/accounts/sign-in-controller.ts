@@ -2,6 +2,7 @@
 // effects it asks for (requests, the browser sign-in and its time limit, the
 // throttling timer) and feeds their outcomes back as events.
 import { K } from '../core/k';
+import { boundedSafeParse } from '../core/validation/bounded-parse';
 import { mfaChallengeSchema, tokenResponseSchema } from './account-records';
 import { retryAfterOf, signInFailureOf } from './sign-in-failure';
 import { reduceSignIn, type SignInEffect, type SignInEvent, type SignInSnapshot } from './sign-in-machine';
@@ -64,9 +65,9 @@ export function createSignInController(inputs: SignInControllerInputs) {
       const retryAfterSec = retryAfterOf(answer.body);
       return { type: 'failed', failure: signInFailureOf(answer), now: now(), ...(retryAfterSec === undefined ? {} : { retryAfterSec }) };
     }
-    const tokens = tokenResponseSchema.safeParse(answer.body);
+    const tokens = boundedSafeParse(tokenResponseSchema, answer.body);
     if (!tokens.success) {
-      const challenge = acceptsChallenge ? mfaChallengeSchema.safeParse(answer.body) : null;
+      const challenge = acceptsChallenge ? boundedSafeParse(mfaChallengeSchema, answer.body) : null;
       if (!challenge?.success) return { type: 'failed', failure: 'server', now: now() };
       mfaToken = challenge.data.mfa_token;
       return { type: 'mfaRequired' };
