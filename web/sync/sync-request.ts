@@ -2,7 +2,7 @@
 // response starts, one shared refresh for a refused token, the server's
 // refusals as errors, then the body read, parsed and checked.
 import type { z } from 'zod';
-import { boundedSafeParse } from '../backup/backup-check';
+import { boundedSafeParse } from '../core/validation/bounded-parse';
 import { AuthError, HttpError, NetworkError, ParseError } from './sync-errors';
 import { readSyncBody, type SyncTimers } from './sync-body';
 import { syncIssueBudget, syncRequestTimeoutMs } from './sync-limits';
