@@ -158,6 +158,7 @@ describe('backup and restore', () => {
     ['schema 27', () => JSON.stringify({ ...valid(), schema: 27 }), 'newer'],
     ['a task of an unknown status', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('t1', { status: 'maybe' })] } }), 'invalid'],
     ['tasks without a list', () => JSON.stringify({ ...valid(), data: { tasks: [task('t1')] } }), 'invalid'],
+    ['a row whose share id is not an id', () => JSON.stringify({ ...valid(), data: { lists: [{ ...valid().data.lists[0], shareId: 'share:1' }] } }), 'invalid'],
     // What the store's unique rules and the checks' recursion would refuse only after the user confirmed.
     ['two tags of one name', () => JSON.stringify({ ...valid(), data: { ...valid().data, tags: [tag('g1', 'home'), tag('g2', 'home')] } }), 'invalid'],
     ['two dependencies of one pair', () => JSON.stringify({ ...valid(), data: { ...valid().data, tasks: [task('ta'), task('tb')],
