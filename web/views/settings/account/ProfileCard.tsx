@@ -1,7 +1,7 @@
 // The head of the account page: who is signed in, to which source, and the
 // way to edit the profile.
 import { useApp, useI18n } from '../../../app/AppRoot';
-import { accountIdentity } from '../../../accounts/account-identity';
+import { accountChip, accountChipIdentity } from '../../../accounts/account-chip';
 import { accountSourceName } from '../../../accounts/account-source-name';
 import type { AccountState } from '../../../accounts/account-store';
 import { Avatar, type AvatarPerson } from '../../../ui/kit/Avatar';
@@ -12,19 +12,17 @@ import { useUiState } from '../../../ui/shell/app-hooks';
 import { Ltr } from './Ltr';
 
 // The same person the title bar's account chip shows: no colour or no initials draw the unknown person.
-function avatarPerson(state: AccountState): { readonly name: string; readonly person: AvatarPerson | null } {
-  const identity = accountIdentity({
-    userId: state.profile.userId ?? null, tokenUser: state.tokenUser, profileLoaded: state.identity === 'ready', profile: state.profile,
-  });
-  if (!identity) return { name: '', person: null };
-  return { name: identity.name, person: identity.slot && identity.initials ? { name: identity.name, slot: identity.slot } : null };
+function avatarPerson(sourceKind: string, state: AccountState): { readonly name: string; readonly person: AvatarPerson | null } {
+  const chip = accountChip(sourceKind, accountChipIdentity(state));
+  if (!chip.signedIn) return { name: '', person: null };
+  return { name: chip.name, person: chip.person ? { name: chip.name, ...chip.person } : null };
 }
 
 export function ProfileCard({ state }: { readonly state: AccountState }) {
   const app = useApp();
   const { tt } = useI18n();
   const sourceKind = useUiState(app).source;
-  const { name, person } = avatarPerson(state);
+  const { name, person } = avatarPerson(sourceKind, state);
   const server = sourceKind === 'server';
   return (
     <Card cls="set-profile">

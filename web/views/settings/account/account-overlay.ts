@@ -1,11 +1,10 @@
 // What the account dialogs share: the id an overlay's argument names, the
 // window's account store as React state, closing only while the overlay is
 // still the dialog's own, and the settings buttons focus returns to.
-import { useEffect, useRef, useSyncExternalStore } from 'react';
+import { useEffect, useRef } from 'react';
 import type { AppContainer } from '../../../app/app';
-import { accountStoreOf } from '../../../accounts/account-store-of';
-import type { AccountState, AccountStore } from '../../../accounts/account-store';
 import { replaceOverlayOf } from './two-step/two-step-store';
+import { useAccount } from './use-account';
 
 export type AccountDialogProps = { readonly app: AppContainer; readonly focus?: boolean };
 
@@ -16,10 +15,8 @@ export function overlayArgId(arg: unknown): string | null {
   return colon < 0 ? arg : arg.slice(colon + 1);
 }
 
-export function useAccountStore(app: AppContainer): { readonly store: AccountStore; readonly state: AccountState } {
-  const store = accountStoreOf(app);
-  return { store, state: useSyncExternalStore(store.subscribe, store.getState) };
-}
+/** The window's account store and its state, as the page reads them. */
+export const useAccountStore = useAccount;
 
 /** Clears the overlay while it is still of this type; false when another overlay took its place. */
 export const closeOverlayOf = (app: AppContainer, type: string): boolean => replaceOverlayOf(app, type, null);
