@@ -4,6 +4,7 @@
 
 #include <future>
 #include <mutex>
+#include <stdexcept>
 
 #include "host/oauth/loopback_for_tests.hpp"
 
@@ -20,9 +21,18 @@ class TokensClient final : public TokenClient {
   bool page_ok(const std::string&) override { return true; }
 };
 
+class ThrowingClient final : public TokenClient {
+ public:
+  FlowResult exchange(const std::string&, const FormPairs&) override {
+    throw std::runtime_error("the exchange broke");
+  }
+  bool page_ok(const std::string&) override { return false; }
+};
+
 // The application as a flow sees it: events are recorded, the opener may fail.
 struct FakeApp {
   bool opener_works = true;
+  bool client_throws = false;
   std::mutex mu;
   std::vector<nlohmann::json> events;  // guarded by mu
   std::vector<std::string> opened;     // guarded by mu
@@ -39,7 +49,8 @@ struct FakeApp {
               if (!opener_works) return common::err(std::string("no browser"));
               return {};
             },
-            [](std::chrono::milliseconds) -> std::unique_ptr<TokenClient> {
+            [this](std::chrono::milliseconds) -> std::unique_ptr<TokenClient> {
+              if (client_throws) return std::make_unique<ThrowingClient>();
               return std::make_unique<TokensClient>();
             }};
   }
@@ -123,6 +134,22 @@ TEST(FlowCommand, ANewFlowCancelsTheOldAndCancelReachesTheNew) {
   ASSERT_FALSE(r2.ok());
   EXPECT_EQ(r2.error(), OAuthFlowError::canceled());
   oauth_cancel();  // nothing waits: a no-op
+}
+
+TEST(FlowCommand, AFailedRunAnswersNetworkInsteadOfEndingTheProgram) {
+  FakeApp app;
+  app.client_throws = true;
+  auto result = start(app, request("s1"));
+  std::string link;
+  {
+    std::scoped_lock lock(app.mu);
+    link = app.events.at(0)["url"];
+  }
+  const Fd browser = testing::connect_to(port_of(link));
+  testing::send_text(browser, "GET /callback?code=c&state=s1 HTTP/1.1\r\n\r\n");
+  const auto r = result.get();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), OAuthFlowError::network("the exchange broke"));
 }
 
 }  // namespace
