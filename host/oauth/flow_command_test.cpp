@@ -37,6 +37,11 @@ struct FakeApp {
   std::vector<nlohmann::json> events;  // guarded by mu
   std::vector<std::string> opened;     // guarded by mu
 
+  std::string first_link() {
+    std::scoped_lock lock(mu);
+    return events.at(0)["url"];
+  }
+
   FlowHost host() {
     return {[this](const std::string& name, const nlohmann::json& payload) {
               std::scoped_lock lock(mu);
@@ -87,6 +92,13 @@ std::uint16_t port_of(const std::string& link) {
   return static_cast<std::uint16_t>(std::stoi(link.substr(at)));
 }
 
+// The browser coming back to the link's listener with a code and `state`.
+Fd call_back(const std::string& link, const std::string& state) {
+  Fd browser = testing::connect_to(port_of(link));
+  testing::send_text(browser, "GET /callback?code=c&state=" + state + " HTTP/1.1\r\n\r\n");
+  return browser;
+}
+
 TEST(FlowCommand, RefusedUrlsLeaveNoEventNoBrowser) {
   FakeApp app;
   auto bad = request("s");
@@ -115,8 +127,7 @@ TEST(FlowCommand, OpenerFailureSendsTheLinkAgainAndTheFlowGoesOn) {
                        0),
             0u);
   // The person opens the link by hand; the browser comes back.
-  const Fd browser = testing::connect_to(port_of(link));
-  testing::send_text(browser, "GET /callback?code=c&state=s1 HTTP/1.1\r\n\r\n");
+  const Fd browser = call_back(link, "s1");
   EXPECT_NE(testing::read_all(browser).find("/desktop/signed-in"), std::string::npos);
   EXPECT_TRUE(result.get().ok());
 }
@@ -140,13 +151,7 @@ TEST(FlowCommand, AFailedRunAnswersNetworkInsteadOfEndingTheProgram) {
   FakeApp app;
   app.client_throws = true;
   auto result = start(app, request("s1"));
-  std::string link;
-  {
-    std::scoped_lock lock(app.mu);
-    link = app.events.at(0)["url"];
-  }
-  const Fd browser = testing::connect_to(port_of(link));
-  testing::send_text(browser, "GET /callback?code=c&state=s1 HTTP/1.1\r\n\r\n");
+  const Fd browser = call_back(app.first_link(), "s1");
   const auto r = result.get();
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), OAuthFlowError::network("the exchange broke"));
