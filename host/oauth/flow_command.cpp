@@ -1,5 +1,6 @@
 #include "host/oauth/flow_command.hpp"
 
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -73,7 +74,13 @@ void start_flow(const FlowHost& host, const OAuthFlowRequest& request, const Loo
   try {
     std::thread([listener = std::move(listener), request, client, cancel, settings,
                  answer]() mutable {
-      const FlowResult result = run_flow(std::move(listener), request, *client, cancel, settings);
+      FlowResult result = OAuthFlowError::network("the flow ended without an answer");
+      try {
+        result = run_flow(std::move(listener), request, *client, cancel, settings);
+      } catch (const std::exception& e) {
+        // An uncaught throw here would end the whole program; the page gets a network error.
+        result = OAuthFlowError::network(e.what());
+      }
       stop_waiting(cancel);
       answer(result);
     }).detach();

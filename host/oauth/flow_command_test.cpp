@@ -4,6 +4,7 @@
 
 #include <future>
 #include <mutex>
+#include <stdexcept>
 
 #include "host/oauth/loopback_for_tests.hpp"
 
@@ -20,12 +21,26 @@ class TokensClient final : public TokenClient {
   bool page_ok(const std::string&) override { return true; }
 };
 
+class ThrowingClient final : public TokenClient {
+ public:
+  FlowResult exchange(const std::string&, const FormPairs&) override {
+    throw std::runtime_error("the exchange broke");
+  }
+  bool page_ok(const std::string&) override { return false; }
+};
+
 // The application as a flow sees it: events are recorded, the opener may fail.
 struct FakeApp {
   bool opener_works = true;
+  bool client_throws = false;
   std::mutex mu;
   std::vector<nlohmann::json> events;  // guarded by mu
   std::vector<std::string> opened;     // guarded by mu
+
+  std::string first_link() {
+    std::scoped_lock lock(mu);
+    return events.at(0)["url"];
+  }
 
   FlowHost host() {
     return {[this](const std::string& name, const nlohmann::json& payload) {
@@ -39,7 +54,8 @@ struct FakeApp {
               if (!opener_works) return common::err(std::string("no browser"));
               return {};
             },
-            [](std::chrono::milliseconds) -> std::unique_ptr<TokenClient> {
+            [this](std::chrono::milliseconds) -> std::unique_ptr<TokenClient> {
+              if (client_throws) return std::make_unique<ThrowingClient>();
               return std::make_unique<TokensClient>();
             }};
   }
@@ -76,6 +92,13 @@ std::uint16_t port_of(const std::string& link) {
   return static_cast<std::uint16_t>(std::stoi(link.substr(at)));
 }
 
+// The browser coming back to the link's listener with a code and `state`.
+Fd call_back(const std::string& link, const std::string& state) {
+  Fd browser = testing::connect_to(port_of(link));
+  testing::send_text(browser, "GET /callback?code=c&state=" + state + " HTTP/1.1\r\n\r\n");
+  return browser;
+}
+
 TEST(FlowCommand, RefusedUrlsLeaveNoEventNoBrowser) {
   FakeApp app;
   auto bad = request("s");
@@ -104,8 +127,7 @@ TEST(FlowCommand, OpenerFailureSendsTheLinkAgainAndTheFlowGoesOn) {
                        0),
             0u);
   // The person opens the link by hand; the browser comes back.
-  const Fd browser = testing::connect_to(port_of(link));
-  testing::send_text(browser, "GET /callback?code=c&state=s1 HTTP/1.1\r\n\r\n");
+  const Fd browser = call_back(link, "s1");
   EXPECT_NE(testing::read_all(browser).find("/desktop/signed-in"), std::string::npos);
   EXPECT_TRUE(result.get().ok());
 }
@@ -123,6 +145,16 @@ TEST(FlowCommand, ANewFlowCancelsTheOldAndCancelReachesTheNew) {
   ASSERT_FALSE(r2.ok());
   EXPECT_EQ(r2.error(), OAuthFlowError::canceled());
   oauth_cancel();  // nothing waits: a no-op
+}
+
+TEST(FlowCommand, AFailedRunAnswersNetworkInsteadOfEndingTheProgram) {
+  FakeApp app;
+  app.client_throws = true;
+  auto result = start(app, request("s1"));
+  const Fd browser = call_back(app.first_link(), "s1");
+  const auto r = result.get();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), OAuthFlowError::network("the exchange broke"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ import { Button } from '../../ui/kit/Button';
 import { FormField } from '../../ui/kit/FormField';
 import { PasswordField } from '../../ui/kit/PasswordField';
 import { TextField } from '../../ui/kit/TextField';
-import { SignInForm } from './SignInForm';
+import { SignInForm, type TypedPasswords } from './SignInForm';
 
 type Props = {
   readonly snap: SignInSnapshot;
@@ -14,7 +14,7 @@ type Props = {
   readonly onEmail: (text: string) => void;
   readonly emailRef: RefObject<HTMLInputElement | null>;
   readonly passwordRef: RefObject<HTMLInputElement | null>;
-  readonly initialPassword: string;
+  readonly typed: TypedPasswords;
   readonly browser: boolean;
   readonly locked: boolean;
   readonly onSubmit: () => void;
@@ -33,7 +33,8 @@ export function PasswordStep(p: Props) {
         </FormField>
         <FormField label={t('auth.password')}
           error={e === 'credentials' ? t('auth.error') : e === 'requiredPassword' ? t('auth.reqPassword') : undefined}>
-          <PasswordField autocomplete="current-password" icon="acct.password" defaultValue={p.initialPassword}
+          <PasswordField autocomplete="current-password" icon="acct.password" defaultValue={p.typed.password}
+            onValueChange={(text) => { p.typed.password = text; }}
             error={e === 'credentials' || e === 'requiredPassword'} inputRef={p.passwordRef} input="signin-password" />
         </FormField>
         <Button type="submit" variant="primary" block size="lg" label={tt('acct.signIn')} busy={p.snap.state === 'submitting'}

@@ -13,6 +13,7 @@ import { BrowserStep } from './BrowserStep';
 import { HelpSteps, RecoveryForm, TwoStepForm } from './CodeSteps';
 import { PasswordStep } from './PasswordStep';
 import { SignInCallouts } from './SignInCallouts';
+import type { TypedPasswords } from './SignInForm';
 import { SignUpForm, type SignUpDraft } from './SignUpForm';
 
 const announced: Partial<Record<SignInFailure, readonly [string | null, string]>> = {
@@ -48,6 +49,8 @@ export function SignInDialog({ request }: { readonly request: SignInRequest }) {
   const [code, setCode] = useState('');
   const [recovery, setRecovery] = useState('');
   const [draft, setDraft] = useState<SignUpDraft>({ name: '', email: snap.email, attempted: false, last: null });
+  // The typed passwords outlive a step's inputs, so going back and forth loses nothing.
+  const typed = useRef<TypedPasswords>({ password: request.error === 'required' ? '' : (request.password ?? ''), signUp: '', confirm: '' });
   const lastError = useRef(snap.error);
   const name = request.src === 'online' ? tt('source.online')
     : tt('src.serverNamed', { name: request.name ?? (request.sourceId === undefined || request.sourceId === app.source.id ? currentServerLabel(app) : '') });
@@ -55,7 +58,10 @@ export function SignInDialog({ request }: { readonly request: SignInRequest }) {
 
   useEffect(() => {
     controller.onUiEffect((effect) => {
-      if (effect.kind === 'clearPassword' && passwordRef.current) passwordRef.current.value = '';
+      if (effect.kind === 'clearPassword') {
+        typed.current.password = '';
+        if (passwordRef.current) passwordRef.current.value = '';
+      }
       if (effect.kind === 'focusField') (effect.field === 'email' ? emailRef : passwordRef).current?.focus();
     });
     (snap.email === '' ? emailRef : passwordRef).current?.focus();
@@ -99,7 +105,7 @@ export function SignInDialog({ request }: { readonly request: SignInRequest }) {
       view = {
         title: t('auth.signInTitle', { name }), desc: t('auth.signInIntro'),
         body: <>{callouts(true)}<PasswordStep snap={snap} email={email} onEmail={setEmail} emailRef={emailRef} passwordRef={passwordRef}
-          initialPassword={request.error === 'required' ? '' : (request.password ?? '')} browser={browser !== null} locked={locked}
+          typed={typed.current} browser={browser !== null} locked={locked}
           onSubmit={() => dispatch({ type: 'submit', email, password: password(), now: now() })} onBrowser={() => dispatch({ type: 'startBrowser' })} /></>,
         footer: snap.error === 'signupsClosed' ? <p className="auth-foot">{t('auth.signupsClosed')}</p> : (
           <p className="auth-foot">{t('auth.newHere')} <Button variant="link" label={tt('auth.createAccount')} act="signUp"
@@ -124,7 +130,7 @@ export function SignInDialog({ request }: { readonly request: SignInRequest }) {
       break;
     case 'sign-up': case 'signing-up':
       view = { title: t('auth.signUpTitle', { name }), desc: t('auth.signUpIntro'),
-        body: <>{callouts(false)}<SignUpForm snap={snap} draft={draft} onDraft={setDraft} dispatch={dispatch} /></>,
+        body: <>{callouts(false)}<SignUpForm snap={snap} typed={typed.current} draft={draft} onDraft={setDraft} dispatch={dispatch} /></>,
         footer: <p className="auth-foot">{t('auth.haveAccount')} <Button variant="link" label={tt('auth.signInInstead')}
           onClick={() => dispatch({ type: 'step', step: 'password' })} /></p> };
       break;

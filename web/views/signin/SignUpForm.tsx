@@ -10,14 +10,15 @@ import { Button } from '../../ui/kit/Button';
 import { FormField } from '../../ui/kit/FormField';
 import { PasswordField } from '../../ui/kit/PasswordField';
 import { TextField } from '../../ui/kit/TextField';
-import { SignInForm } from './SignInForm';
+import { SignInForm, type TypedPasswords } from './SignInForm';
 
 export type SignUpDraft = { name: string; email: string; attempted: boolean; last: Extract<SignInEvent, { type: 'signUp' }> | null };
 
 const read = (ref: RefObject<HTMLInputElement | null>) => ref.current?.value ?? '';
 
-export function SignUpForm({ snap, draft, onDraft, dispatch }: {
+export function SignUpForm({ snap, typed, draft, onDraft, dispatch }: {
   readonly snap: SignInSnapshot;
+  readonly typed: TypedPasswords;
   readonly draft: SignUpDraft;
   readonly onDraft: (draft: SignUpDraft) => void;
   readonly dispatch: (event: SignInEvent) => void;
@@ -60,10 +61,11 @@ export function SignUpForm({ snap, draft, onDraft, dispatch }: {
         </FormField>
         <FormField label={t('auth.password')} error={passwordError} hint={t('auth.passwordRule', { count: K.passwordMin })}>
           <PasswordField autocomplete="new-password" icon="acct.password" inputRef={password} error={Boolean(passwordError)}
-            onValueChange={() => redraw((n) => n + 1)} />
+            defaultValue={typed.signUp} onValueChange={(text) => { typed.signUp = text; redraw((n) => n + 1); }} />
         </FormField>
         <FormField label={t('auth.confirmPassword')} error={confirmError}>
-          <PasswordField autocomplete="new-password" inputRef={confirm} error={Boolean(confirmError)} onValueChange={() => redraw((n) => n + 1)} />
+          <PasswordField autocomplete="new-password" inputRef={confirm} error={Boolean(confirmError)} defaultValue={typed.confirm}
+            onValueChange={(text) => { typed.confirm = text; redraw((n) => n + 1); }} />
         </FormField>
         <Button type="submit" variant="primary" block size="lg" label={tt('auth.createAccount')} busy={snap.state === 'signing-up'} />
       </SignInForm>

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The sign-in dialog through the real controller: the host bridge and the
 // account service are faked at the platform's fetch and invoke only.
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import { bareApp } from '../../app/testing/bare-app';
@@ -92,6 +92,24 @@ describe('the sign-in dialog', () => {
     fireEvent.submit(dialog.querySelector('form.auth-form') as HTMLFormElement);
     expect(await screen.findByText('Use at most 128 characters.')).toBeTruthy();
     expect(sent).toEqual([]);
+    app.disposeAll();
+  });
+
+  it('keeps the typed passwords while moving between sign-in and sign-up', async () => {
+    const { app } = mount();
+    open(app, { type: 'signIn', src: 'online', email: 'ana@example.com' });
+    const dialog = await screen.findByRole('dialog');
+    typeIn(/^Password/, 'sign-in secret');
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create account' }));
+    await screen.findByLabelText(/^Confirm password/);
+    typeIn(/^Password/, 'new secret 1');
+    typeIn(/^Confirm password/, 'new secret 2');
+    fireEvent.click(screen.getByRole('button', { name: 'Sign in instead' }));
+    await waitFor(() => expect(screen.queryByLabelText(/^Confirm password/)).toBeNull());
+    expect((screen.getByLabelText(/^Password/) as HTMLInputElement).value).toBe('sign-in secret');
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Create account' }));
+    const confirm = (await screen.findByLabelText(/^Confirm password/)) as HTMLInputElement;
+    expect([(screen.getByLabelText(/^Password/) as HTMLInputElement).value, confirm.value]).toEqual(['new secret 1', 'new secret 2']);
     app.disposeAll();
   });
 
