@@ -98,7 +98,8 @@ export function failureDigest(output) {
     const test = /^\s*✖ (.+?) \(\d[\d.]*ms\)$/.exec(line);
     if (!test || found.has(test[1])) return;
     const why = lines.slice(i + 1, i + 4).map((l) => l.trim()).find((l) => l !== '');
-    if (why !== undefined && !why.startsWith('✖') && !why.startsWith('ℹ')) found.set(test[1], why);
+    // A suite's own line is followed by the next suite or the summary, not by an error.
+    if (why !== undefined && !/^[✖ℹ▶✔]/.test(why)) found.set(test[1], why);
   });
   return [...found].map(([test, why]) => `${test}: ${why}`);
 }

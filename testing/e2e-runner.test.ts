@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, expect, it } from 'vitest';
+import { failureDigest } from '../e2e/runner.mjs';
 
 const runner = resolve(__dirname, '../e2e/runner.mjs');
 const dir = mkdtempSync(join(tmpdir(), 'nivora-runner-'));
@@ -63,3 +64,17 @@ it('reruns a failed file once, fails on a second failure, and keeps each file’
 it('passes when every file passes', () => {
   expect(run([fixture('alone', 'false')]).code).toBe(0);
 }, 60_000);
+
+it('names a failed test with its error, and a failed suite not with the next suite', () => {
+  const output = [
+    '▶ a suite',
+    '  ✔ a passing test (10.5ms)',
+    '  ✖ a failing test (75932.2ms)',
+    '    Error: timed out waiting for the notice',
+    '',
+    '✖ a suite (88620.4ms)',
+    '▶ the next suite',
+    '  ✔ its test (4198.4ms)',
+  ].join('\n');
+  expect(failureDigest(output)).toEqual(['a failing test: Error: timed out waiting for the notice']);
+});

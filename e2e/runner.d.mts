@@ -1,0 +1,2 @@
+// What the runner's own test reads of it.
+export function failureDigest(output: string): string[];
