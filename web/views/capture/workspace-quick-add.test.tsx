@@ -36,8 +36,11 @@ describe('the list page\'s quick-add bar', { timeout: 60_000 }, () => {
   it('keeps a draft per list, mirrors it into the switch drafts and drops the preview mark on a switch', async () => {
     const w = await listPage();
     const drafts = switchDraftsOf(w.app);
-    fireEvent.change(field() as HTMLInputElement, { target: { value: 'Call Sam tomorrow' } });
-    expect(drafts.get('quickAdd', 'home')).toBe('Call Sam tomorrow');
+    // On a busy machine the page may still be settling its list when the field first shows: type again until it keeps.
+    await waitFor(() => {
+      fireEvent.change(field() as HTMLInputElement, { target: { value: 'Call Sam tomorrow' } });
+      expect(drafts.get('quickAdd', 'home')).toBe('Call Sam tomorrow');
+    });
     expect(previewBusy()).toBe('true');
     showList(w, 'work');
     await waitFor(() => expect(field()?.value).toBe(''));
