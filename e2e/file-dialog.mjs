@@ -26,8 +26,12 @@ export async function answerFileDialog(display, title, path) {
       return true;
     }
     if (Date.now() - pressed > 2000) {
-      xdo(['windowactivate', '--sync', dialog]);
-      xdo(['key', '--clearmodifiers', 'Return']);
+      try {
+        xdo(['windowactivate', '--sync', dialog]);
+        xdo(['key', '--clearmodifiers', 'Return']);
+      } catch {
+        // The dialog closed between the search and the key: the next search sees it gone.
+      }
       pressed = Date.now();
     }
     return false;
