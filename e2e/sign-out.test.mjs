@@ -4,24 +4,13 @@
 // nivora-server and restarts the program on this device.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
-import { once } from 'node:events';
+import { startAccountServer } from './account-server.mjs';
 import { drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
 
-const serverBinary = join(import.meta.dirname, '..', 'build/host/server/nivora-server');
 const ACCOUNT = ['ada.lovelace@example.com', 'correct-horse-battery'];
 const SOURCE_ID = 'ds_e2eteam';
-
-async function startServer(dir) {
-  mkdirSync(dir, { recursive: true });
-  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'accounts', '--seed-account', ACCOUNT.join(':')],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [url] = await once(createInterface(child.stdout), 'line');
-  return { url, stop: () => child.kill('SIGTERM') };
-}
 
 const post = (url, body) => fetch(url, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
 
@@ -37,7 +26,7 @@ describe('signing out of a server source', () => {
   before(async () => {
     display = await startDisplay();
     sandbox = makeSandbox(display.display);
-    server = await startServer(join(sandbox.dir, 'server'));
+    server = await startAccountServer(join(sandbox.dir, 'server'), [ACCOUNT]);
     const login = await post(`${server.url}/api/auth/login`, { identifier: ACCOUNT[0], password: ACCOUNT[1] });
     tokens = await login.json();
     s = await startSession(sandbox);
