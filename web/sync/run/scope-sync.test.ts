@@ -149,7 +149,30 @@ describe('a run against the real server', () => {
   });
 });
 
+describe('connect', () => {
+  it('sends rows written before the binding, pulls, then runs its after step', async () => {
+    const list = ids('before');
+    const a = await device('dev-a');
+    await a.write({ kind: 'list.insert', row: { id: list, title: 'old' } });
+    await a.db.execute('DELETE FROM sync_outbox');
+    const seen: unknown[] = [];
+    const run = await a.unit.connect(transport(), (ctx) => void seen.push({ scope: ctx.scope, origin: ctx.origin }));
+    expect(pushedIds()).toContain(list);
+    expect(run).toMatchObject({ recovered: false });
+    expect(seen).toEqual([{ scope: null, origin: 'dev-a' }]);
+  });
+});
+
 describe('rows that cannot be sent', () => {
+  it('splits large rows by the body budget and still sends a row over it alone', async () => {
+    const MiB = 1024 * 1024;
+    const a = await device('dev-a');
+    const sized = (size: number) => putList(ids('large'), T1, { title: 'x'.repeat(size) }, 'dev-a');
+    await a.unit.enqueue([sized(1.2 * MiB), sized(1.2 * MiB), sized(1.2 * MiB), sized(3.5 * MiB)]);
+    expect(await a.unit.sync(transport())).toMatchObject({ pushed: 4, skipped: [] });
+    expect(pushes().map((s) => (s.body as { changes: unknown[] }).changes.length)).toEqual([2, 1, 1]);
+  });
+
   it('sets aside a row over the body cap and one whose data is not JSON, and sends the rest', async () => {
     const [big, bad, fine] = [ids('big'), ids('bad'), ids('fine')];
     const a = await device('dev-a');
