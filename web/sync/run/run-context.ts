@@ -22,8 +22,11 @@ export type RunContext = {
   readonly now: () => string;
   readonly remote: SyncRemote;
   readonly onProgress?: (progress: SyncProgress) => void;
+  /** Called after a pulled page applied changes. */
   readonly broadcast?: () => void;
+  /** Called when the server refused this device's writes into a read-only channel; the caller shows its message. */
   readonly onReadOnly?: (notice: ReadOnlyNotice) => void;
+  /** The zone old date-time due values are read in; the device's by default. */
   readonly zone?: ZoneFn;
   readonly log: SyncLog;
 };

@@ -1,6 +1,5 @@
 // The sync unit of one scope (the personal channel or one share): its runs,
 // connect and the store procedures, all through the store's one sync queue.
-import type { ZoneFn } from '../../core/calendar/zone';
 import type { SqlExecutor } from '../../store/executor';
 import { dropCaptureTriggers, installCaptureTriggers } from '../store/capture-triggers';
 import { reconcileScopes } from '../store/reconcile-scopes';
@@ -14,19 +13,10 @@ import { readKept, reportKept, type KeptChange, type KeptSet } from './kept-chan
 import { pullScope } from './pull-run';
 import { pushOutbox } from './push-run';
 import { dropReadOnlyOutbox } from './read-only';
-import type { ReadOnlyNotice, RunContext, SyncLog, SyncProgress, SyncRemote } from './run-context';
-import { readMeta, scopeKey, type SyncScope } from './scope-meta';
+import type { RunContext, SyncLog, SyncRemote } from './run-context';
+import { readMeta, scopeKey } from './scope-meta';
 
-export type ScopeSyncOptions = {
-  readonly origin: string;
-  readonly now: () => string;
-  readonly scope: SyncScope;
-  readonly onProgress?: (progress: SyncProgress) => void;
-  /** Called after a pulled page applied changes. */
-  readonly broadcast?: () => void;
-  /** Called when the server refused this device's writes into a read-only channel. */
-  readonly onReadOnly?: (notice: ReadOnlyNotice) => void;
-  readonly zone?: ZoneFn;
+export type ScopeSyncOptions = Pick<RunContext, 'origin' | 'now' | 'scope' | 'onProgress' | 'broadcast' | 'onReadOnly' | 'zone'> & {
   readonly log?: SyncLog;
 };
 
