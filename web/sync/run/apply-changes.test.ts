@@ -17,7 +17,9 @@ const apply = (db: SqlExecutor, changes: Parameters<typeof applyChanges>[1], ove
 
 async function storeWithTask(storedAt: string, storedOrigin: string) {
   const db = await syncingStore(harness, ORIGIN);
-  await apply(db, [putList('l1'), putTask('t1', 'l1', storedAt, { title: 'stored' }, storedOrigin)], { filterOwnOrigin: false });
+  await apply(db, [putList('l1'), putTask('t1', 'l1', T1, { title: 'stored' }, storedOrigin)], { filterOwnOrigin: false });
+  // Written as it is, as rows of older builds and imports can be.
+  await db.execute('UPDATE tasks SET updated_at = $1', [storedAt]);
   return db;
 }
 
@@ -33,6 +35,7 @@ describe('the merge rule in the store', () => {
     ['the same time and origin changes nothing', T1, 'dev-b', T1, 'dev-b', 'stored'],
     ['the same time and a smaller origin leaves it', T1, 'dev-c', T1, 'dev-b', 'stored'],
     ['a stored time with an offset compares as the instant it is', offsetStored, 'dev-b', T2, 'dev-b', 'incoming'],
+    ['an incoming time with an offset compares as the instant it is', T2, 'dev-b', offsetStored, 'dev-c', 'stored'],
   ])('%s', async (_label, storedAt, storedOrigin, incomingAt, incomingOrigin, expected) => {
     const db = await storeWithTask(storedAt, storedOrigin);
     const result = await apply(db, [putTask('t1', 'l1', incomingAt, { title: 'incoming' }, incomingOrigin)]);

@@ -54,6 +54,9 @@ function putRow(spec: EntitySpec, change: SyncChange, key: readonly string[]): M
     if (!row.has(column) && Object.hasOwn(data, column)) row.set(column, data[column]);
   }
   if (spec.hasUpdatedAt && !row.has('updated_at') && change.updatedAt !== '') row.set('updated_at', change.updatedAt);
+  // Stored times are UTC with milliseconds, whoever sent them, so the guard below compares like with like.
+  const at = row.get('updated_at');
+  if (typeof at === 'string') row.set('updated_at', normaliseSyncInstant(at) ?? at);
   const extra = unknownFields(spec, data);
   if (spec.columns.includes('extra_json') && Object.keys(extra).length > 0) {
     row.set('extra_json', { ...objectOf(data.extra_json), ...extra });
@@ -69,8 +72,8 @@ function conflictClause(spec: EntitySpec, columns: readonly string[], serverWins
   const set = `${target} DO UPDATE SET ${rest.map((c) => `${quote(c)} = excluded.${quote(c)}`).join(', ')}`;
   if (!spec.hasUpdatedAt || serverWins) return set;
   const table = quote(spec.table);
-  if (!keepsOrigin(spec.entity)) return `${set} WHERE ${instantSql('excluded."updated_at"')} > ${instantSql(`${table}."updated_at"`)}`;
-  const incoming = `(${instantSql('excluded."updated_at"')}, COALESCE(excluded."row_origin", ''))`;
+  if (!keepsOrigin(spec.entity)) return `${set} WHERE excluded."updated_at" > ${instantSql(`${table}."updated_at"`)}`;
+  const incoming = `(excluded."updated_at", COALESCE(excluded."row_origin", ''))`;
   const stored = `(${instantSql(`${table}."updated_at"`)}, COALESCE(${table}."row_origin", ''))`;
   return `${set} WHERE ${incoming} > ${stored}`;
 }
