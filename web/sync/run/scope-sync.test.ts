@@ -82,9 +82,12 @@ describe('a run against the real server', () => {
     const name = freshName();
     const b = await device('dev-b', { name });
     await a.write({ kind: 'list.insert', row: { id: l1, title: 'first' } });
-    expect(await a.unit.sync(transport())).toMatchObject({ pushed: 1, recovered: false, skipped: [] });
+    // Fields a newer build wrote travel in extra_json.
+    await a.db.execute('UPDATE lists SET extra_json = $1 WHERE id = $2', ['{"later":1}', l1]);
+    expect(await a.unit.sync(transport())).toMatchObject({ pushed: 2, recovered: false, skipped: [] });
     await b.unit.sync(transport());
     expect(await titles(b.db)).toContain(`${l1}=first`);
+    expect(await one(b.db, 'SELECT extra_json FROM lists WHERE id = $1', [l1])).toEqual({ extra_json: '{"later":1}' });
     expect(b.broadcasts).toBe(1);
     expect(await b.unit.lastSyncedAt()).not.toBeNull();
 
@@ -182,6 +185,10 @@ describe('rows that cannot be sent', () => {
     expect(pushedIds()).toEqual([fine]);
     expect(run.skipped.map((k) => `${k.side} ${k.id} ${k.error}`)).toEqual([`out ${big} body_too_large`, `out ${bad} data is not JSON`]);
     expect(await a.unit.pendingCount()).toBe(0);
+    expect((await a.unit.sync(transport())).skipped).toHaveLength(2);
+    // After a reset the rows they named are gone: nothing is reported any more.
+    await a.unit.resetLocal();
+    expect((await a.unit.sync(transport())).skipped).toEqual([]);
   });
 
   it('on a 413 sends smaller chunks and sets aside the one row the server refuses', async () => {

@@ -14,7 +14,7 @@ import { pullScope } from './pull-run';
 import { pushOutbox } from './push-run';
 import { dropReadOnlyOutbox } from './read-only';
 import type { RunContext, SyncLog, SyncRemote } from './run-context';
-import { readMeta, scopeKey } from './scope-meta';
+import { deleteMeta, readMeta, scopeKey } from './scope-meta';
 
 export type ScopeSyncOptions = Pick<RunContext, 'origin' | 'now' | 'scope' | 'onProgress' | 'broadcast' | 'onReadOnly' | 'zone'> & {
   readonly log?: SyncLog;
@@ -82,8 +82,17 @@ export function createScopeSync(executor: SqlExecutor, options: ScopeSyncOptions
         await after?.({ executor, origin, now: options.now, scope, remote });
         return result;
       }),
-    resetLocal: () => queue.run(() => resetLocal(executor)),
-    unbind: () => queue.run(() => unbindScope(executor, scope)),
+    resetLocal: () =>
+      queue.run(async () => {
+        await resetLocal(executor);
+        // The rows they name are gone, and the full pull that follows brings every scope back whole.
+        await executor.execute("DELETE FROM sync_meta WHERE key LIKE 'keptChanges%' OR key LIKE 'serverWins%'");
+      }),
+    unbind: () =>
+      queue.run(async () => {
+        await unbindScope(executor, scope);
+        await executor.batch([deleteMeta(scopeKey('keptChanges', scope)), deleteMeta(scopeKey('serverWins', scope))], 'atomic');
+      }),
     lastSyncedAt: () => readMeta(executor, scopeKey('lastSyncedAt', scope)),
   };
 }
