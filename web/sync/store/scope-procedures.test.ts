@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
 import { rehydrateScope, resetLocal, unbindScope } from './scope-procedures';
+import { syncQueueOf } from './sync-queue';
 import { countPendingWrites, enqueue, initScope, pendingCount } from './sync-scope';
 import { capturingStore, outbox, outboxLines, share, type SyncStore } from './testing/sync-store';
 
@@ -100,5 +101,22 @@ describe('scope state', () => {
     await store.write({ kind: 'list.insert', row: { id: 'l1', title: 'L' } });
     expect((await outbox(store.db)).map((r) => r.origin)).toEqual(['dev-b']);
     expect(await store.db.select("SELECT row_origin FROM lists WHERE id = 'l1'")).toEqual([{ row_origin: 'dev-b' }]);
+  });
+});
+
+describe('syncQueueOf', () => {
+  it('runs a store operations one after another in call order, past a failure', async () => {
+    const store = await capturingStore(harness);
+    const done: string[] = [];
+    // The first step takes the longest: without the queue the others would finish first.
+    const step = (name: string, hops: number, fail = false) => async () => {
+      for (let i = 0; i < hops; i += 1) await store.db.select('SELECT 1');
+      done.push(name);
+      if (fail) throw new Error(name);
+      return name;
+    };
+    const runs = [syncQueueOf(store.db).run(step('a', 5)), syncQueueOf(store.db).run(step('b', 1, true)), syncQueueOf(store.db).run(step('c', 1))];
+    expect(await Promise.allSettled(runs)).toMatchObject([{ value: 'a' }, { status: 'rejected' }, { value: 'c' }]);
+    expect(done).toEqual(['a', 'b', 'c']);
   });
 });
