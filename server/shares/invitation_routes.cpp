@@ -87,6 +87,9 @@ std::variant<store::InviteRow, Response> usable_code(const ShareCall& call,
   if (!live) return failed_join(call, 404, "not_found");
   if (invite->email && !addressed_to(*invite, call.account))
     return failed_join(call, 403, "invite_email_mismatch");
+  // A member joining again is told so even when the code has since run out.
+  if (active_member(shares, invite->share_id, call.account.id))
+    return call.error(409, "already_member");
   if (invite->max_uses && invite->uses >= *invite->max_uses)
     return failed_join(call, 409, "code_exhausted");
   return *invite;

@@ -304,7 +304,7 @@ TEST_F(ShareRoutes, JoiningByCodeTakesTypedFormsAndRefusesSpentOnes) {
   const std::vector<Case> cases = {
       {"not text", 12345678, stranger, 400, "invalid_request"},
       {"used up", once["code"], stranger, 409, "code_exhausted"},
-      {"already in", once["code"], editor, 409, "code_exhausted"},
+      {"already in, code used up", once["code"], editor, 409, "already_member"},
       {"expired", expiring, stranger, 404, "not_found"},
       {"revoked", revoked, stranger, 404, "not_found"},
       {"for someone else", addressed, stranger, 403, "invite_email_mismatch"},
