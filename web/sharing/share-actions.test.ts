@@ -6,6 +6,7 @@ import { decodeTokenUser } from '../accounts/account-identity';
 import { signInSeeded, useAccountServer } from '../accounts/testing-server';
 import { createFeedbackStore } from '../commands/feedback-store';
 import { createHostFetch } from '../net/host-fetch';
+import { realTimers, signUp } from './testing-sharing';
 import { changeMemberRole, createInvite, createShare, invitePerson, leaveShare, removePerson, stopSharing, type SharingApp } from './share-actions';
 import type { Share } from './share-records';
 import { createShareService } from './share-service';
@@ -14,14 +15,8 @@ import { sharingStoreOf } from './sharing-store';
 
 const { server, front } = useAccountServer();
 const fetch = createHostFetch({ log: () => {} });
-const timers = { setTimeout: (cb: () => void, ms: number) => setTimeout(cb, ms), clearTimeout: (id: never) => clearTimeout(id) };
+const timers = realTimers;
 
-async function signUp(email: string): Promise<string> {
-  const res = await globalThis.fetch(`${server().url}/api/auth/signup`, {
-    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ email, password: 'correct-horse-battery-staple' }),
-  });
-  return ((await res.json()) as { access_token: string }).access_token;
-}
 
 /** A window of one account: a real feedback store, a clipboard that takes or refuses text, and its sharing store bound. */
 async function windowOf(token: string, clipboardWorks = true) {
@@ -63,7 +58,7 @@ const shareHits = () => front().seen.filter((s) => s.method === 'POST' && s.path
 describe('share actions', () => {
   it('share, invite, change a role with undo, create a code, leave and stop', async () => {
     const owner = await windowOf((await signInSeeded(server().url)).access_token);
-    const bea = await windowOf(await signUp('bea@example.com'));
+    const bea = await windowOf(await signUp(server().url, 'bea@example.com'));
 
     // Two clicks while the first runs share once.
     const [first, second] = await Promise.all([createShare(owner.app, 'list-1'), createShare(owner.app, 'list-1')]);

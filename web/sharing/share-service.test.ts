@@ -5,6 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { decodeTokenUser } from '../accounts/account-identity';
 import { signInSeeded, useAccountServer } from '../accounts/testing-server';
 import { createHostFetch } from '../net/host-fetch';
+import { realTimers, signUp } from './testing-sharing';
 import { HttpError, ParseError } from '../sync/sync-errors';
 import { inviteExpiresAt, formatInviteCode } from './invite-codes';
 import type { Share } from './share-records';
@@ -14,16 +15,8 @@ import { SharingError, SharingPageError } from './sharing-errors';
 
 const { server, front } = useAccountServer();
 const fetch = createHostFetch({ log: () => {} });
-const timers = { setTimeout: (cb: () => void, ms: number) => setTimeout(cb, ms), clearTimeout: (id: never) => clearTimeout(id) };
+const timers = realTimers;
 
-async function signUp(url: string, email: string): Promise<string> {
-  const res = await globalThis.fetch(`${url}/api/auth/signup`, {
-    method: 'POST', headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ email, password: 'correct-horse-battery-staple', displayName: email.split('@')[0] }),
-  });
-  if (res.status !== 201) throw new Error(`sign-up answered ${res.status}`);
-  return ((await res.json()) as { access_token: string }).access_token;
-}
 
 const roots = new Map([['list-1', { entity: 'list' as const, title: 'Groceries' }]]);
 
