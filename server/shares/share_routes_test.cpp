@@ -388,5 +388,20 @@ TEST_F(ShareRoutes, AnOversizedBodyIsRefusedOutsideThePush) {
   EXPECT_EQ(answer.json()["error"], "body_too_large");
 }
 
+// Deleting an account takes its shares, their channels and its memberships.
+TEST_F(ShareRoutes, AnOwnersDeletedAccountEndsItsShares) {
+  const auto id = share();
+  join(id, editor, "editor");
+  ASSERT_EQ(
+      call(server, "POST", "/api/shares/" + id + "/sync/push?proto=2", editor, kPushBody).status,
+      200);
+  ok("POST", "/api/account/delete", owner,
+     {{"confirm", kOwner.email}, {"password", kOwner.password}});
+  EXPECT_TRUE(ok("GET", "/api/shares", editor).empty());
+  EXPECT_EQ(send("GET", "/api/shares/" + id + "/members", editor).status, 404);
+  EXPECT_EQ(send("GET", "/api/shares/" + id + "/sync/pull?since=0", editor).json()["error"],
+            "share_ended");
+}
+
 }  // namespace
 }  // namespace server::testing
