@@ -29,28 +29,32 @@ export function answerBody<T>(answer: ShareAnswer, schema: z.ZodType<T, z.ZodTyp
   return read.data;
 }
 
-/** The sharing client's call: a failed send is "offline", a refusal its kind. */
-export async function sharingCall(request: ShareRequester, sent: ShareRequest): Promise<ShareAnswer> {
+async function checked(request: ShareRequester, sent: ShareRequest, refusal: (answer: ShareAnswer) => Error | null, offline: () => Error): Promise<ShareAnswer> {
   let answer: ShareAnswer;
   try {
     answer = await request(sent);
   } catch {
-    throw new SharingError('offline');
+    throw offline();
   }
-  const kind = sharingKindOf(answer);
-  if (kind !== null) throw new SharingError(kind);
+  const refused = refusal(answer);
+  if (refused !== null) throw refused;
   return answer;
 }
 
+/** The sharing client's call: a failed send is "offline", a refusal its kind. */
+export function sharingCall(request: ShareRequester, sent: ShareRequest): Promise<ShareAnswer> {
+  const refusal = (answer: ShareAnswer) => {
+    const kind = sharingKindOf(answer);
+    return kind === null ? null : new SharingError(kind);
+  };
+  return checked(request, sent, refusal, () => new SharingError('offline'));
+}
+
 /** The sharing page's call, with the page's kinds. */
-export async function pageCall(request: ShareRequester, sent: ShareRequest): Promise<ShareAnswer> {
-  let answer: ShareAnswer;
-  try {
-    answer = await request(sent);
-  } catch {
-    throw new SharingPageError('offline');
-  }
-  const kind = pageKindOf(answer);
-  if (kind !== null) throw new SharingPageError(kind);
-  return answer;
+export function pageCall(request: ShareRequester, sent: ShareRequest): Promise<ShareAnswer> {
+  const refusal = (answer: ShareAnswer) => {
+    const kind = pageKindOf(answer);
+    return kind === null ? null : new SharingPageError(kind);
+  };
+  return checked(request, sent, refusal, () => new SharingPageError('offline'));
 }

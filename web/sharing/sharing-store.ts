@@ -123,25 +123,18 @@ export function createSharingPageStore() {
   return store;
 }
 
-const sharingStores = new WeakMap<object, SharingStore>();
-const pageStores = new WeakMap<object, SharingPageStore>();
-
-/** The app object's one sharing store, made on first use. */
-export function sharingStoreOf(app: object): SharingStore {
-  let store = sharingStores.get(app);
-  if (!store) {
-    store = createSharingStore();
-    sharingStores.set(app, store);
-  }
-  return store;
+// One store per app object, made on first use and gone with the app.
+function perApp<T>(make: () => T): (app: object) => T {
+  const stores = new WeakMap<object, T>();
+  return (app) => {
+    let store = stores.get(app);
+    if (store === undefined) {
+      store = make();
+      stores.set(app, store);
+    }
+    return store;
+  };
 }
 
-/** The app object's one sharing page store, made on first use. */
-export function sharingPageStoreOf(app: object): SharingPageStore {
-  let store = pageStores.get(app);
-  if (!store) {
-    store = createSharingPageStore();
-    pageStores.set(app, store);
-  }
-  return store;
-}
+export const sharingStoreOf: (app: object) => SharingStore = perApp(createSharingStore);
+export const sharingPageStoreOf: (app: object) => SharingPageStore = perApp(createSharingPageStore);
