@@ -7,6 +7,7 @@ import { signInSeeded, useAccountServer } from '../accounts/testing-server';
 import { createFeedbackStore } from '../commands/feedback-store';
 import { createHostFetch } from '../net/host-fetch';
 import { realTimers, signUp } from './testing-sharing';
+import { loadShareMembers, shareMemberNames, stopListShare } from './list-share';
 import { changeMemberRole, createInvite, createShare, invitePerson, leaveShare, removePerson, stopSharing, type SharingApp } from './share-actions';
 import type { Share } from './share-records';
 import { createShareService } from './share-service';
@@ -129,5 +130,27 @@ describe('share actions', () => {
     expect(await changeMemberRole(owner.app, 'list-1', 'usr_gone', 'viewer')).toBe(false);
     expect(owner.store.state('list-1').members.find((m) => m.userId === 'usr_gone')?.role).toBe('editor');
     expect(owner.toasts()).toContain('admin.err.generic');
+  });
+
+  it('names the other members before a delete and stops the share of a deleted list', async () => {
+    const owner = await windowOf((await signInSeeded(server().url)).access_token);
+    const cy = await windowOf(await signUp(server().url, 'cy@example.com'));
+    await createShare(owner.app, 'list-1');
+    const shareId = owner.store.state('list-1').shareId;
+    const made = await createInvite(owner.app, 'list-1', { role: 'editor', maxUses: 1, expiryDays: 1, email: '' });
+    await cy.service.pageTransport.join(made.code.code);
+    await loadShareMembers(owner.app, 'list-1', true);
+    expect(shareMemberNames(owner.app, 'list-1')).toEqual(['cy@example.com']);
+
+    // A member deleting their copy of the list asks the server nothing.
+    front().seen.length = 0;
+    expect(await stopListShare(cy.app, 'list-1', false)).toBe(true);
+    expect(front().seen).toEqual([]);
+
+    expect(await stopListShare(owner.app, 'list-1', true)).toBe(true);
+    expect(await owner.service.endedReason(shareId)).toBe('stopped');
+    expect(shareMemberNames(owner.app, 'list-1')).toBeNull();
+    // Stopped already: nothing left to stop.
+    expect(await stopListShare(owner.app, 'list-1', true)).toBe(true);
   });
 });
