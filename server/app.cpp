@@ -9,6 +9,7 @@
 #include "server/crypto/bytes.hpp"
 #include "server/crypto/scrypt.hpp"
 #include "server/facts_routes.hpp"
+#include "server/shares/share_routes.hpp"
 #include "server/store/accounts.hpp"
 #include "server/sync/sync_routes.hpp"
 
@@ -27,6 +28,7 @@ http::Router build_router(AuthMode mode, const auth::Limits& limits) {
     auth::add_session_routes(router, limits);
     auth::add_deletion_routes(router, limits);
     auth::add_account_page_route(router);
+    shares::add_share_routes(router, {limits, sync::sync_limits_from_k()});
   }
   return router;
 }

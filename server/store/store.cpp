@@ -142,6 +142,55 @@ CREATE TRIGGER sync_channel_ends_with_account AFTER DELETE ON accounts BEGIN
   DELETE FROM sync_channels WHERE channel = 'account:' || old.id;
 END;
 )sql",
+    // 3: shares of a list or project. A stopped share keeps its row so its
+    // members learn it ended; its channel goes. A member who left or was
+    // removed keeps a row with removed_at, which tells "removed" from
+    // "stopped". Invites are codes (kind 'code') or e-mail invitations
+    // (kind 'email'); codes are random, never secret-bearing.
+    R"sql(
+CREATE TABLE shares (
+  id TEXT PRIMARY KEY,
+  owner_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  entity TEXT NOT NULL,
+  entity_id TEXT NOT NULL,
+  title TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  stopped_at TEXT
+) STRICT;
+CREATE INDEX shares_by_owner ON shares(owner_id, entity_id);
+CREATE TABLE share_members (
+  share_id TEXT NOT NULL REFERENCES shares(id) ON DELETE CASCADE,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  role TEXT NOT NULL,
+  joined_at TEXT NOT NULL,
+  removed_at TEXT,
+  PRIMARY KEY (share_id, account_id)
+) STRICT;
+CREATE INDEX share_members_by_account ON share_members(account_id);
+CREATE TABLE share_invites (
+  code TEXT PRIMARY KEY,
+  share_id TEXT NOT NULL REFERENCES shares(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  role TEXT NOT NULL,
+  email TEXT COLLATE NOCASE,
+  max_uses INTEGER,
+  uses INTEGER NOT NULL DEFAULT 0,
+  expires_at TEXT,
+  invited_by TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  revoked_at TEXT,
+  accepted_at TEXT,
+  declined_at TEXT
+) STRICT;
+CREATE INDEX share_invites_by_share ON share_invites(share_id);
+CREATE INDEX share_invites_by_email ON share_invites(email);
+CREATE TRIGGER share_channel_ends_with_share AFTER DELETE ON shares BEGIN
+  DELETE FROM sync_log WHERE channel = 'share:' || old.id;
+  DELETE FROM sync_rows WHERE channel = 'share:' || old.id;
+  DELETE FROM sync_deletions WHERE channel = 'share:' || old.id;
+  DELETE FROM sync_channels WHERE channel = 'share:' || old.id;
+END;
+)sql",
 };
 
 int user_version(sqlite3* db) {

@@ -43,19 +43,6 @@ std::optional<std::string> channel_of(const http::Request& request, http::Contex
   return "account:" + owner->account_id;
 }
 
-http::Handler sync_route(SyncHandler fn, AuthMode mode, const SyncLimits& limits) {
-  return [fn, mode, limits](const http::Request& request, http::Context& context) {
-    const auto channel = channel_of(request, context, mode);
-    if (!channel) return http::error(401, "invalid_token", context.request_id);
-    const auto query = http::parse_form(request.query);
-    if (!query) return http::error(400, "invalid_request", context.request_id);
-    const auto proto = http::single(*query, "proto");
-    if (proto && *proto != "2") return http::error(400, "proto_unsupported", context.request_id);
-    store::SyncLog log(context.store, *channel);
-    return fn({log, *query, request, context, limits});
-  };
-}
-
 std::string text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -190,7 +177,39 @@ http::Response count(const SyncCall& call) {
   return http::json(200, {{"changes", counted.changes}, {"tasks", counted.tasks}});
 }
 
+SyncHandler handler_of(ChannelOp op) {
+  switch (op) {
+    case ChannelOp::push:
+      return push;
+    case ChannelOp::pull:
+      return pull;
+    case ChannelOp::deletions:
+      return deletions;
+    case ChannelOp::count:
+      return count;
+  }
+  return count;
+}
+
+http::Handler sync_route(ChannelOp op, AuthMode mode, const SyncLimits& limits) {
+  return [op, mode, limits](const http::Request& request, http::Context& context) {
+    const auto channel = channel_of(request, context, mode);
+    if (!channel) return http::error(401, "invalid_token", context.request_id);
+    return channel_call(op, *channel, request, context, limits);
+  };
+}
+
 }  // namespace
+
+http::Response channel_call(ChannelOp op, const std::string& channel, const http::Request& request,
+                            http::Context& context, const SyncLimits& limits) {
+  const auto query = http::parse_form(request.query);
+  if (!query) return http::error(400, "invalid_request", context.request_id);
+  const auto proto = http::single(*query, "proto");
+  if (proto && *proto != "2") return http::error(400, "proto_unsupported", context.request_id);
+  store::SyncLog log(context.store, channel);
+  return handler_of(op)({log, *query, request, context, limits});
+}
 
 SyncLimits sync_limits_from_k() {
   SyncLimits limits;
@@ -213,10 +232,11 @@ nlohmann::json sync_capability(const SyncLimits& limits) {
 }
 
 void add_sync_routes(http::Router& router, AuthMode mode, const SyncLimits& limits) {
-  router.add({"POST", "/api/sync/push", sync_route(push, mode, limits), limits.body_max});
-  router.add({"GET", "/api/sync/pull", sync_route(pull, mode, limits)});
-  router.add({"GET", "/api/sync/deletions", sync_route(deletions, mode, limits)});
-  router.add({"GET", "/api/sync/count", sync_route(count, mode, limits)});
+  router.add(
+      {"POST", "/api/sync/push", sync_route(ChannelOp::push, mode, limits), limits.body_max});
+  router.add({"GET", "/api/sync/pull", sync_route(ChannelOp::pull, mode, limits)});
+  router.add({"GET", "/api/sync/deletions", sync_route(ChannelOp::deletions, mode, limits)});
+  router.add({"GET", "/api/sync/count", sync_route(ChannelOp::count, mode, limits)});
 }
 
 }  // namespace server::sync

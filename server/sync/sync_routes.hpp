@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,13 @@ SyncLimits sync_limits_from_k();
 
 /// The "sync" member of "/health".
 nlohmann::json sync_capability(const SyncLimits& limits);
+
+enum class ChannelOp { push, pull, deletions, count };
+
+/// One sync call on `channel`, once the caller's right to it was checked:
+/// the query's "proto" is checked, then the operation runs on that channel's log.
+http::Response channel_call(ChannelOp op, const std::string& channel, const http::Request& request,
+                            http::Context& context, const SyncLimits& limits);
 
 /// In accounts mode each account syncs its own channel and needs its bearer
 /// access token (401 "invalid_token"); otherwise every caller shares one.
