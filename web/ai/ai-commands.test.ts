@@ -10,7 +10,7 @@ import { reposOver } from '../commands/testing/store-repos';
 import { migratedStore } from '../store/testing/fixtures';
 import { startHarness, type Harness } from '../store/testing/harness-executor';
 import { aiCommandIds, aiCommands } from './ai-commands';
-import { aiPlanNames } from './ai-context';
+import { aiExcludedTaskIds, aiPlanNames, aiSubtaskTitles, aiTaskSnapshots, isAiExcluded } from './ai-context';
 import { runAiAddSubtasks, runAiApplyPriority, savePlanNamesHold } from './ai-runs';
 import type { SavePlanInput } from './ai-save-plan';
 
@@ -35,7 +35,7 @@ const seed: WriteOp[] = [
   { kind: 'task.setLists', taskId: 'q', listIds: ['work'] },
 ];
 
-async function windowOver() {
+async function windowOver(session = { hasPin: false, unlocked: false }) {
   const db = await migratedStore(harness);
   const repos = reposOver(db);
   await repos.apply(seed, { now: T, origin: 'command' });
@@ -46,7 +46,7 @@ async function windowOver() {
   });
   runtime.commands.register(aiCommands);
   const readModel = createReadModel({
-    repos, bus: { on: () => () => undefined, emit: () => undefined }, session: { get: () => ({ hasPin: false, unlocked: false }), subscribe: () => () => {} },
+    repos, bus: { on: () => () => undefined, emit: () => undefined }, session: { get: () => session, subscribe: () => () => {} },
     readBase: { store: runtime.data.readBase, load: runtime.data.load, reload: runtime.data.reload, refresh: runtime.data.refresh },
     scheduleFrame: (run) => run(),
   });
@@ -227,5 +227,32 @@ describe('view-only lists', () => {
     expect(w.toasts()).toEqual([['toast.saveFailed', { title }]]);
     expect((await w.stored()).tasks.filter((t) => t.parentId === 'p')).toHaveLength(2);
     expect((await w.task('p'))?.importance).toBe(before?.importance);
+  });
+});
+
+describe('what AI requests may see', () => {
+  it('leaves out the tasks of a locked project even while the session is unlocked', async () => {
+    const w = await windowOver({ hasPin: true, unlocked: true });
+    await w.db.batch([
+      { sql: 'INSERT INTO list_projects (list_id, project_id) VALUES ($1, $2)', params: ['work', 'prj_house'] },
+      { sql: "INSERT INTO local_locks (entity_type, entity_id) VALUES ('project', 'prj_house')", params: [] },
+    ]);
+    await w.readModel.load();
+    const model = w.readModel.get();
+    expect([...aiExcludedTaskIds(model)].sort()).toEqual(['q', 'q0']);
+    expect(['q', 'q0', 'p'].map((id) => isAiExcluded(model, id))).toEqual([true, true, false]);
+    expect([aiSubtaskTitles(model, 'p'), aiSubtaskTitles(model, 'q')]).toEqual([['Books', 'Plates'], []]);
+    const names = aiPlanNames(model);
+    expect([names.lists.map((l) => l.name), names.projects]).toEqual([['Home'], []]);
+  });
+
+  it('describes a visible task with its due state and quadrant, and nothing for an unknown one', async () => {
+    const w = await windowOver();
+    await w.run(aiCommandIds.applyPriority, { taskId: 'q', importance: 'high', urgency: 'high', label: 'Do' });
+    await w.db.execute("UPDATE tasks SET due_date = '2026-03-01', status = 'todo' WHERE id = 'q'");
+    await w.readModel.load();
+    const snapshots = aiTaskSnapshots({ model: w.readModel.get(), now: '2026-03-02T12:00:00.000Z' });
+    expect(snapshots.task('q')).toMatchObject({ title: 'Report', due: 'overdue', quadrant: 'do', readonly: false });
+    expect(snapshots.task('nope')).toBeNull();
   });
 });
