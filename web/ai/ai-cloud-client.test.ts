@@ -1,21 +1,16 @@
 // The cloud client against a scripted loopback AI server through the
 // platform's fetch and the account request function, as a window sends.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startAiServer, type AiScript, type AiServer } from '../../testing/ai-server';
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { AiScript, AiServer } from '../../testing/ai-server';
 import { AiAbortError, AiCloudError } from './ai-errors';
 import { cloudAiService } from './ai-service';
 import type { AiPlan, AiProvider } from './ai-types';
-import { serverSource, testAiApp, type TestAiApp } from './testing/ai-app';
+import { serverSource, testAiApp, useAiServer, type TestAiApp } from './testing/ai-app';
 
+const aiServer = useAiServer();
 let server: AiServer;
-beforeAll(async () => {
-  server = await startAiServer();
-});
-afterAll(() => server.close());
 beforeEach(() => {
-  server.requests.length = 0;
-  server.token = null;
-  server.refreshes = true;
+  server = aiServer();
 });
 
 const copy = { tt: (key: string) => key, all: () => [] };

@@ -1,7 +1,7 @@
 // The provider choice, the request gate with consent kept per origin, and the
 // cloud service's states, against the scripted loopback AI server.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { startAiServer, type AiServer } from '../../testing/ai-server';
+import { beforeEach, describe, expect, it } from 'vitest';
+import type { AiServer } from '../../testing/ai-server';
 import { accountHttpClient } from '../accounts/account-http';
 import { createHostFetch } from '../net/host-fetch';
 import { aiAvailability, currentAiProvider } from './ai-choice';
@@ -10,15 +10,12 @@ import { demoAiProvider } from './ai-demo';
 import { AiCloudError, aiQuotaTime } from './ai-errors';
 import { aiProviderMeta, aiRequestGate } from './ai-provider-meta';
 import { cloudAiService } from './ai-service';
-import { serverSource, testAiApp } from './testing/ai-app';
+import { serverSource, testAiApp, useAiServer } from './testing/ai-app';
 
+const aiServer = useAiServer();
 let server: AiServer;
-beforeAll(async () => {
-  server = await startAiServer();
-});
-afterAll(() => server.close());
 beforeEach(() => {
-  server.requests.length = 0;
+  server = aiServer();
 });
 
 const copy = { tt: (key: string) => key, all: () => [] };

@@ -1,6 +1,8 @@
 // Test helper: the part of a window's app object the AI client reads, over
 // in-memory device storage and secrets, the platform's own fetch, and a
 // server source at the given address.
+import { afterAll, beforeAll, beforeEach } from 'vitest';
+import { startAiServer, type AiServer } from '../../../testing/ai-server';
 import type { SourceRef } from '../../app/app';
 import { memorySecrets } from '../../accounts/testing-secrets';
 import { createTokenStore } from '../../accounts/token-store';
@@ -39,4 +41,23 @@ export function testAiApp(source: SourceRef, prefs: Record<string, unknown> = {}
     },
   };
   return app;
+}
+
+/** One scripted AI server for the test file, its record and switches reset before each test. */
+export function useAiServer(): () => AiServer {
+  let server: AiServer | null = null;
+  beforeAll(async () => {
+    server = await startAiServer();
+  });
+  afterAll(() => server?.close());
+  beforeEach(() => {
+    if (!server) return;
+    server.requests.length = 0;
+    server.token = null;
+    server.refreshes = true;
+  });
+  return () => {
+    if (!server) throw new Error('the AI server is not running');
+    return server;
+  };
 }
