@@ -29,6 +29,7 @@ export type BootAppOptions = {
   readonly v1Import: V1ImportOption;
   /** The window's app-lock controller, by its platform object. */
   readonly session?: CreateAppOptions['session'];
+  readonly sync?: CreateAppOptions['sync'];
 };
 
 export type BootedApp = LoadingWindow & {
