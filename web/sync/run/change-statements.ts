@@ -1,0 +1,132 @@
+// The SQL of one server change: an upsert guarded by the last-writer rule for
+// a put, a tombstone or a row delete for a delete. Table and column names come
+// from the entity registry only; every value is bound.
+import {
+  compositeKeySeparator, deviceOnlyColumns, entitySpec, wireExcludedColumns, type EntitySpec,
+} from '../../core/records/entity-registry';
+import type { BindValue, Statement } from '../../store/executor';
+import { isPlainObject } from '../../core/records/fields';
+import { normaliseSyncInstant } from '../sync-instant';
+import type { SyncChange } from '../wire-records';
+
+const quote = (name: string): string => `"${name}"`;
+
+/** An instant column as UTC with milliseconds, so differently written times compare by what they mean. */
+export const instantSql = (expr: string): string => `COALESCE(strftime('%Y-%m-%dT%H:%M:%fZ', ${expr}), ${expr})`;
+
+/** The key values of a wire id, or null when it has not one non-empty part per key column. */
+export function splitKey(spec: EntitySpec, id: string): string[] | null {
+  const parts = id.split(compositeKeySeparator);
+  return parts.length === spec.key.length && parts.every((p) => p !== '') ? parts : null;
+}
+
+export function bindValue(value: unknown): BindValue {
+  if (value === null || value === undefined) return null;
+  if (typeof value === 'boolean') return value ? 1 : 0;
+  if (typeof value === 'number' || typeof value === 'string') return value;
+  return JSON.stringify(value);
+}
+
+const keepsOrigin = (entity: string): boolean => (wireExcludedColumns[entity] ?? []).includes('row_origin');
+
+function objectOf(value: unknown): Record<string, unknown> {
+  if (isPlainObject(value)) return value;
+  if (typeof value !== 'string') return {};
+  try {
+    const parsed: unknown = JSON.parse(value);
+    return isPlainObject(parsed) ? parsed : {};
+  } catch {
+    return {};
+  }
+}
+
+/** Members of `data` this build has no column for, to keep in "extra_json". */
+function unknownFields(spec: EntitySpec, data: Record<string, unknown>): Record<string, unknown> {
+  const known = new Set([...spec.columns, ...(deviceOnlyColumns[spec.entity] ?? []), ...(wireExcludedColumns[spec.entity] ?? [])]);
+  return Object.fromEntries(Object.entries(data).filter(([name]) => !known.has(name)));
+}
+
+/** Column name to value of the row a put writes. */
+function putRow(spec: EntitySpec, change: SyncChange, key: readonly string[]): Map<string, unknown> {
+  const data = change.data ?? {};
+  const row = new Map<string, unknown>(spec.key.map((column, i) => [column, key[i]]));
+  for (const column of spec.columns) {
+    if (!row.has(column) && Object.hasOwn(data, column)) row.set(column, data[column]);
+  }
+  if (spec.hasUpdatedAt && !row.has('updated_at') && change.updatedAt !== '') row.set('updated_at', change.updatedAt);
+  const extra = unknownFields(spec, data);
+  if (spec.columns.includes('extra_json') && Object.keys(extra).length > 0) {
+    row.set('extra_json', { ...objectOf(data.extra_json), ...extra });
+  }
+  if (keepsOrigin(spec.entity)) row.set('row_origin', change.origin);
+  return row;
+}
+
+function conflictClause(spec: EntitySpec, columns: readonly string[], serverWins: boolean): string {
+  const target = `ON CONFLICT(${spec.key.map(quote).join(', ')})`;
+  const rest = columns.filter((c) => !spec.key.includes(c));
+  if (rest.length === 0) return `${target} DO NOTHING`;
+  const set = `${target} DO UPDATE SET ${rest.map((c) => `${quote(c)} = excluded.${quote(c)}`).join(', ')}`;
+  if (!spec.hasUpdatedAt || serverWins) return set;
+  const table = quote(spec.table);
+  if (!keepsOrigin(spec.entity)) return `${set} WHERE ${instantSql('excluded."updated_at"')} > ${instantSql(`${table}."updated_at"`)}`;
+  const incoming = `(${instantSql('excluded."updated_at"')}, COALESCE(excluded."row_origin", ''))`;
+  const stored = `(${instantSql(`${table}."updated_at"`)}, COALESCE(${table}."row_origin", ''))`;
+  return `${set} WHERE ${incoming} > ${stored}`;
+}
+
+function putStatement(spec: EntitySpec, change: SyncChange, key: readonly string[], serverWins: boolean): Statement {
+  const row = putRow(spec, change, key);
+  const columns = [...row.keys()];
+  const values = columns.map((_c, i) => `$${i + 1}`).join(', ');
+  return {
+    sql: `INSERT INTO ${quote(spec.table)} (${columns.map(quote).join(', ')}) VALUES (${values}) ${conflictClause(spec, columns, serverWins)}`,
+    params: [...row.values()].map(bindValue),
+  };
+}
+
+function deleteStatement(spec: EntitySpec, change: SyncChange, key: readonly string[], serverWins: boolean): Statement | null {
+  if (spec.class !== 'tombstone') {
+    const where = spec.key.map((c, i) => `${quote(c)} = $${i + 1}`).join(' AND ');
+    return { sql: `DELETE FROM ${quote(spec.table)} WHERE ${where}`, params: [...key] };
+  }
+  if (change.updatedAt === '') return null;
+  const at = normaliseSyncInstant(change.updatedAt) ?? change.updatedAt;
+  const guard = serverWins ? '' : ` AND ${instantSql('"updated_at"')} <= $2`;
+  return {
+    sql: `UPDATE ${quote(spec.table)} SET "deleted_at" = $2, "updated_at" = $2 WHERE "id" = $1 AND "deleted_at" IS NULL${guard}`,
+    params: [key[0] ?? null, at],
+  };
+}
+
+const shareStatement = (change: SyncChange, shareId: string): Statement => ({
+  sql: 'INSERT INTO row_shares (entity, id, share_id) VALUES ($1, $2, $3) ON CONFLICT(entity, id) DO UPDATE SET share_id = excluded.share_id',
+  params: [change.entity, change.id, shareId],
+});
+
+/** The outbox row of a change, in the given scope. */
+export const queueStatement = (change: SyncChange, scope: string | null): Statement => ({
+  sql: 'INSERT INTO sync_outbox (entity, id, op, data, updated_at, origin, share_id) VALUES ($1, $2, $3, $4, $5, $6, $7)',
+  params: [change.entity, change.id, change.op, change.data === null ? null : JSON.stringify(change.data), change.updatedAt, change.origin, scope],
+});
+
+export type ChangeStatementOptions = {
+  readonly shareId?: string | null;
+  /** Write over the stored row whatever its time: the server's value is the truth for this row. */
+  readonly serverWins?: boolean;
+};
+
+/** The statements of one change; none for an unknown entity, a malformed id or a tombstone delete without a time. */
+export function changeStatements(change: SyncChange, options: ChangeStatementOptions = {}): Statement[] {
+  const spec = entitySpec(change.entity);
+  const key = spec ? splitKey(spec, change.id) : null;
+  if (!spec || !key) return [];
+  const serverWins = options.serverWins === true;
+  if (change.op === 'delete') {
+    const statement = deleteStatement(spec, change, key, serverWins);
+    return statement ? [statement] : [];
+  }
+  const statements = [putStatement(spec, change, key, serverWins)];
+  if (options.shareId) statements.push(shareStatement(change, options.shareId));
+  return statements;
+}
