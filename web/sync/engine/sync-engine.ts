@@ -10,6 +10,7 @@ import { createOneShot, type EngineClock } from './engine-timer';
 import { parseSyncedAt, pendingSyncWork, personalCursor } from './engine-store';
 import { firstSyncProgress } from './first-sync-progress';
 import { syncRetryDelay } from './retry-delay';
+import { createScopeSync } from '../run/scope-sync';
 import type { CreateScopeSync, ScopeProgress, ScopeSyncUnit, SyncRemote } from './scope-unit';
 
 export type SyncTrigger = 'mount' | 'poll' | 'local' | 'manual' | 'online' | 'signin';
@@ -23,7 +24,8 @@ export type SyncEngineOptions = {
   readonly broadcast: () => void;
   readonly onOnline?: (listener: () => void) => () => void;
   readonly status?: SyncStatusStore;
-  readonly createScope: CreateScopeSync;
+  /** The scope units' maker; the real one unless a test scripts its runs. */
+  readonly createScope?: CreateScopeSync;
 };
 
 type Remembered = { readonly cause: SyncCause; readonly nextTryAt: number };
@@ -43,8 +45,9 @@ type EngineState = {
 
 function createChannels(o: SyncEngineOptions, state: EngineState) {
   const now = () => o.clock.now().toISOString();
+  const create = o.createScope ?? createScopeSync;
   const make = (scope: string | null) =>
-    o.createScope(o.executor, { origin: o.origin, now, scope, broadcast: o.broadcast, onProgress: (p) => state.progress(p) });
+    create(o.executor, { origin: o.origin, now, scope, broadcast: o.broadcast, onProgress: (p) => state.progress(p) });
   const personal = make(null);
   const shares = new Map<string, ScopeSyncUnit>();
   return {
