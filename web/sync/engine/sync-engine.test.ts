@@ -1,12 +1,13 @@
-// The engine over a real migrated store, a manual clock and a scripted scope
-// unit: when runs happen, how they join, and how failures space the polls.
+// The engine over a real store and its real scope unit, a manual clock and a
+// scripted server: when runs happen, how they join, how failures space the polls.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
-import { openStore } from '../../store/schema/open-store';
-import type { SqlExecutor } from '../../store/executor';
 import { NetworkError, AuthError } from '../sync-errors';
 import { createSyncEngine } from './sync-engine';
-import type { ScopeProgress, ScopeSyncOptions, SyncRemote } from './scope-unit';
+import type { SyncRemote } from './scope-unit';
+import type { SyncChange } from '../wire-records';
+import { capturingStore, ORIGIN } from '../store/testing/sync-store';
+import { putList, putTask, T2 } from '../run/run-fixture';
 import { syncRetryDelay } from './retry-delay';
 
 let harness: Harness;
@@ -44,75 +45,52 @@ function manualClock() {
   };
 }
 
-type Script = { fail?: unknown; hold?: Promise<void>; progress?: ScopeProgress[] };
+type Step = { fail?: unknown; hold?: Promise<void>; changes?: SyncChange[] };
 
-/** A scope unit whose runs follow a script; it records each run. */
-function scriptedUnits() {
-  const runs: { scope: string | null }[] = [];
-  const script: Script[] = [];
-  let options: ScopeSyncOptions | null = null;
-  const create = (_executor: SqlExecutor, o: ScopeSyncOptions) => {
-    if (o.scope === null) options = o;
-    return {
-      origin: o.origin, scope: o.scope,
-      init: async () => undefined,
-      lastSyncedAt: async () => lastSyncedAt,
-      reconcileScopes: async () => undefined,
-      resetLocal: async () => undefined,
-      async sync(remote: SyncRemote) {
-        runs.push({ scope: o.scope });
-        const step = script.shift() ?? {};
-        if (step.hold) await step.hold;
-        await remote.pull(0, 10);
-        for (const p of step.progress ?? []) o.onProgress?.(p);
-        if (step.fail) throw step.fail;
-        return { pushed: 0, pulled: 0, recovered: false };
-      },
-    };
-  };
-  let lastSyncedAt: string | null = '2026-03-01T10:00:00.000Z';
-  return {
-    create, runs, script,
-    neverSynced: () => void (lastSyncedAt = null),
-    options: () => options,
-  };
-}
-
-const taskPut = (id: string) => ({ entity: 'task', id, op: 'put' as const, data: {}, updatedAt: '2026-03-01T10:00:00.000Z', origin: 'srv' });
-
-function fakeRemote(pages: { id: string }[][] = []) {
-  return {
+/**
+ * The server side of the runs: each pull takes the next step of the script
+ * (hold it, fail it, or answer its changes); the pulls count the runs.
+ */
+function scriptedRemote() {
+  const script: Step[] = [];
+  const pulls: number[] = [];
+  const remote = {
     count: vi.fn(async () => ({ changes: 9, tasks: 3 })),
-    pull: vi.fn(async () => ({ changes: (pages.shift() ?? []).map((c) => taskPut(c.id)), seq: 1, hasMore: false })),
-    push: vi.fn(async () => ({ seq: 1, accepted: 0, ignored: 0 })),
+    pull: vi.fn(async (since: number) => {
+      pulls.push(since);
+      const step = script.shift() ?? {};
+      if (step.hold) await step.hold;
+      if (step.fail) throw step.fail;
+      return { changes: step.changes ?? [], seq: since + (step.changes?.length ?? 0), hasMore: false };
+    }),
+    push: vi.fn(async (changes: readonly unknown[]) => ({ seq: 1, accepted: changes.length, ignored: 0 })),
     deletions: vi.fn(async () => ({ records: [], next: null })),
   } satisfies SyncRemote;
+  return { remote, script, pulls };
 }
 
-let stores = 0;
-async function setup(options: { remote?: SyncRemote } = {}) {
-  const executor = harness.open(`engine-${(stores += 1)}.db`);
-  await openStore(executor, { origin: 'dev_1', role: 'client', now: '2026-03-01T10:00:00.000Z' });
+async function setup() {
+  const store = await capturingStore(harness);
   const clock = manualClock();
-  const units = scriptedUnits();
+  const server = scriptedRemote();
   let online: (() => void) | null = null;
   const engine = createSyncEngine({
-    executor, origin: 'dev_1', remote: options.remote ?? fakeRemote(), clock, broadcast: () => {}, createScope: units.create,
+    executor: store.db, origin: ORIGIN, remote: server.remote, clock, broadcast: () => {},
     onOnline: (listener) => {
       online = listener;
       return () => void (online = null);
     },
   });
-  const outbox = (id: string) =>
-    executor.execute(`INSERT INTO sync_outbox (entity, id, op, updated_at, origin) VALUES ('task', '${id}', 'upsert', '2026-03-01T10:00:00.000Z', 'dev_1')`);
+  let n = 0;
+  const localEdit = () => store.write({ kind: 'list.insert', row: { id: `l${(n += 1)}`, title: 'L' } });
   const settled = () => vi.waitFor(() => expect(['syncing', 'first-sync']).not.toContain(engine.status.get().state));
-  return { executor, clock, units, engine, outbox, settled, goOnline: () => online?.() };
+  return { clock, server, runs: server.pulls, engine, localEdit, settled, goOnline: () => online?.() };
 }
 
 async function started(s: Awaited<ReturnType<typeof setup>>) {
   await s.engine.start();
   await s.settled();
-  expect(s.units.runs).toHaveLength(1);
+  expect(s.runs).toHaveLength(1);
 }
 
 describe('syncRetryDelay', () => {
@@ -127,45 +105,45 @@ describe('createSyncEngine', () => {
     await started(s);
     expect(s.engine.status.get()).toMatchObject({ state: 'synced', nextTryAt: s.clock.time + 15_000 });
     s.clock.advance(15_000);
-    await vi.waitFor(() => expect(s.units.runs).toHaveLength(2));
+    await vi.waitFor(() => expect(s.runs).toHaveLength(2));
   });
 
   it('turns three quick local writes into one run 1.5 s after the last', async () => {
     const s = await setup();
     await started(s);
-    for (const id of ['a', 'b', 'c']) {
-      await s.outbox(id);
+    for (let n = 0; n < 3; n += 1) {
+      await s.localEdit();
       await s.engine.localWrite();
       s.clock.advance(400);
     }
     expect(s.engine.status.get()).toMatchObject({ state: 'pending', pending: 3 });
     s.clock.advance(1_099);
-    expect(s.units.runs).toHaveLength(1);
+    expect(s.runs).toHaveLength(1);
     s.clock.advance(1);
-    await vi.waitFor(() => expect(s.units.runs).toHaveLength(2));
+    await vi.waitFor(() => expect(s.runs).toHaveLength(2));
   });
 
   it('joins a local request to the run in flight and runs once more after it', async () => {
     const s = await setup();
     await started(s);
     let release = () => {};
-    s.units.script.push({ hold: new Promise((r) => (release = r)) });
+    s.server.script.push({ hold: new Promise((r) => (release = r)) });
     const manual = s.engine.syncNow();
-    await vi.waitFor(() => expect(s.units.runs).toHaveLength(2));
-    await s.outbox('a');
+    await vi.waitFor(() => expect(s.runs).toHaveLength(2));
+    await s.localEdit();
     await s.engine.localWrite();
     s.clock.advance(1_500);
     s.engine.connectivityHint();
     release();
     expect(await manual).toEqual({ ok: true });
-    await vi.waitFor(() => expect(s.units.runs).toHaveLength(3));
+    await vi.waitFor(() => expect(s.runs).toHaveLength(3));
     await s.settled();
-    expect(s.units.runs).toHaveLength(3);
+    expect(s.runs).toHaveLength(3);
   });
 
   it('spaces the polls after six network failures and resets on success', async () => {
     const s = await setup();
-    s.units.script.push({ fail: new NetworkError('fetch') });
+    s.server.script.push({ fail: new NetworkError('fetch') });
     await s.engine.start();
     await s.settled();
     const gaps: number[] = [];
@@ -173,9 +151,9 @@ describe('createSyncEngine', () => {
       const { state, nextTryAt, failures } = s.engine.status.get();
       expect([state, failures]).toEqual(['offline', n]);
       gaps.push((nextTryAt ?? 0) - s.clock.time);
-      if (n < 6) s.units.script.push({ fail: new NetworkError('fetch') });
+      if (n < 6) s.server.script.push({ fail: new NetworkError('fetch') });
       s.clock.advance((nextTryAt ?? 0) - s.clock.time);
-      await vi.waitFor(() => expect(s.units.runs).toHaveLength(n + 1));
+      await vi.waitFor(() => expect(s.runs).toHaveLength(n + 1));
       await s.settled();
     }
     expect(gaps).toEqual([15, 30, 60, 120, 240, 300].map((sec) => sec * 1000));
@@ -184,24 +162,24 @@ describe('createSyncEngine', () => {
 
   it('waits for sign-in after an auth failure: no poll, manual refused, a run after signedIn', async () => {
     const s = await setup();
-    s.units.script.push({ fail: new AuthError('expired') });
+    s.server.script.push({ fail: new AuthError('expired') });
     await s.engine.start();
     await s.settled();
     expect(s.engine.status.get()).toMatchObject({ state: 'signin', nextTryAt: null });
     s.clock.advance(3_600_000);
     expect(await s.engine.syncNow()).toEqual({ ok: false, cause: 'auth' });
-    expect(s.units.runs).toHaveLength(1);
+    expect(s.runs).toHaveLength(1);
     expect(await s.engine.signedIn()).toEqual({ ok: true });
-    expect(s.units.runs).toHaveLength(2);
+    expect(s.runs).toHaveLength(2);
   });
 
   it('marks a long first sync slow and lets the user continue only then', async () => {
-    const s = await setup({ remote: fakeRemote([[{ id: 't1' }, { id: 't2' }]]) });
-    s.units.neverSynced();
+    const s = await setup();
     let release = () => {};
-    s.units.script.push({ hold: new Promise((r) => (release = r)), progress: [{ phase: 'apply', done: 7, total: 7 }] });
+    const changes = [putList('l9'), putTask('t1', 'l9'), putTask('t2', 'l9'), putTask('t1', 'l9', T2)];
+    s.server.script.push({ hold: new Promise((r) => (release = r)), changes });
     await s.engine.start();
-    await vi.waitFor(() => expect(s.units.runs).toHaveLength(1));
+    await vi.waitFor(() => expect(s.runs).toHaveLength(1));
     s.engine.continueWithoutWaiting();
     expect(s.engine.status.get()).toMatchObject({ state: 'first-sync', slow: false, continued: false, phase: 'pull', total: 3 });
     s.clock.advance(10_000);
@@ -212,7 +190,7 @@ describe('createSyncEngine', () => {
     s.engine.status.subscribe((n) => seen.push([n.phase, n.done, n.total]));
     release();
     await s.settled();
-    // Seven changes applied, but two tasks of the server's three arrived.
+    // Four changes applied, but two tasks of the server's three arrived.
     expect(seen[0]).toEqual(['apply', 2, 3]);
   });
 
@@ -225,11 +203,11 @@ describe('createSyncEngine', () => {
     await s.engine.start();
     await s.settled();
     expect(s.engine.status.get()).toMatchObject({ state: 'offline', cause: 'network' });
-    await s.outbox('a');
+    await s.localEdit();
     await s.engine.localWrite();
     s.clock.advance(1_500);
-    await vi.waitFor(() => expect(s.units.runs).toHaveLength(2));
-    await vi.waitFor(() => expect(s.engine.status.get().pending).toBe(1));
+    await vi.waitFor(() => expect(s.server.remote.push).toHaveBeenCalledTimes(1));
+    await vi.waitFor(() => expect(s.engine.status.get().nextTryAt).not.toBeNull());
     expect(shares).toHaveBeenCalledTimes(1);
     expect(s.engine.status.get().state).toBe('offline');
     shares.mockResolvedValueOnce(undefined);
@@ -240,16 +218,16 @@ describe('createSyncEngine', () => {
     const s = await setup();
     await started(s);
     s.goOnline();
-    await vi.waitFor(() => expect(s.units.runs).toHaveLength(2));
+    await vi.waitFor(() => expect(s.runs).toHaveLength(2));
   });
 
   it('arms no timer once stopped', async () => {
     const s = await setup();
     await started(s);
     s.engine.stop();
-    await s.outbox('a');
+    await s.localEdit();
     await s.engine.localWrite();
     s.clock.advance(3_600_000);
-    expect(s.units.runs).toHaveLength(1);
+    expect(s.runs).toHaveLength(1);
   });
 });

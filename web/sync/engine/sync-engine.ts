@@ -10,8 +10,8 @@ import { createOneShot, type EngineClock } from './engine-timer';
 import { parseSyncedAt, pendingSyncWork, personalCursor } from './engine-store';
 import { firstSyncProgress } from './first-sync-progress';
 import { syncRetryDelay } from './retry-delay';
-import { createScopeSync } from '../run/scope-sync';
-import type { CreateScopeSync, ScopeProgress, ScopeSyncUnit, SyncRemote } from './scope-unit';
+import { createScopeSync, type ScopeSync } from '../run/scope-sync';
+import type { ScopeProgress, SyncRemote } from './scope-unit';
 
 export type SyncTrigger = 'mount' | 'poll' | 'local' | 'manual' | 'online' | 'signin';
 export type SyncAnswer = { readonly ok: true } | { readonly ok: false; readonly cause: SyncCause };
@@ -24,8 +24,6 @@ export type SyncEngineOptions = {
   readonly broadcast: () => void;
   readonly onOnline?: (listener: () => void) => () => void;
   readonly status?: SyncStatusStore;
-  /** The scope units' maker; the real one unless a test scripts its runs. */
-  readonly createScope?: CreateScopeSync;
 };
 
 type Remembered = { readonly cause: SyncCause; readonly nextTryAt: number };
@@ -45,20 +43,19 @@ type EngineState = {
 
 function createChannels(o: SyncEngineOptions, state: EngineState) {
   const now = () => o.clock.now().toISOString();
-  const create = o.createScope ?? createScopeSync;
   const make = (scope: string | null) =>
-    create(o.executor, { origin: o.origin, now, scope, broadcast: o.broadcast, onProgress: (p) => state.progress(p) });
+    createScopeSync(o.executor, { origin: o.origin, now, scope, broadcast: o.broadcast, onProgress: (p) => state.progress(p) });
   const personal = make(null);
-  const shares = new Map<string, ScopeSyncUnit>();
+  const shares = new Map<string, ScopeSync>();
   return {
     origin: o.origin,
     personal,
-    share(id: string): ScopeSyncUnit {
+    share(id: string): ScopeSync {
       let unit = shares.get(id);
       if (!unit) shares.set(id, (unit = make(id)));
       return unit;
     },
-    all: (): ScopeSyncUnit[] => [personal, ...shares.values()],
+    all: (): ScopeSync[] => [personal, ...shares.values()],
   };
 }
 
@@ -201,7 +198,7 @@ type StartDeps = {
   readonly o: SyncEngineOptions;
   readonly status: SyncStatusStore;
   readonly state: EngineState;
-  readonly channels: { readonly personal: ScopeSyncUnit };
+  readonly channels: { readonly personal: ScopeSync };
   readonly pendingCount: () => Promise<number>;
   readonly request: (trigger: SyncTrigger) => Promise<SyncAnswer>;
   readonly failStart: (error: unknown) => void;
