@@ -83,7 +83,11 @@ async function setup() {
   });
   let n = 0;
   const localEdit = () => store.write({ kind: 'list.insert', row: { id: `l${(n += 1)}`, title: 'L' } });
-  const settled = () => vi.waitFor(() => expect(['syncing', 'first-sync']).not.toContain(engine.status.get().state));
+  // The run's answer settles a few promise turns after its last status; one task turn covers them.
+  const settled = async () => {
+    await vi.waitFor(() => expect(['syncing', 'first-sync']).not.toContain(engine.status.get().state));
+    await new Promise((done) => setTimeout(done, 0));
+  };
   return { clock, server, runs: server.pulls, engine, localEdit, settled, goOnline: () => online?.() };
 }
 
@@ -205,9 +209,10 @@ describe('createSyncEngine', () => {
     expect(s.engine.status.get()).toMatchObject({ state: 'offline', cause: 'network' });
     await s.localEdit();
     await s.engine.localWrite();
+    expect(s.engine.status.get().pending).toBe(1);
     s.clock.advance(1_500);
-    await vi.waitFor(() => expect(s.server.remote.push).toHaveBeenCalledTimes(1));
-    await vi.waitFor(() => expect(s.engine.status.get().nextTryAt).not.toBeNull());
+    // The local run pushed the edit and told the new count, without leaving the failure.
+    await vi.waitFor(() => expect([s.server.remote.push.mock.calls.length, s.engine.status.get().pending]).toEqual([1, 0]));
     expect(shares).toHaveBeenCalledTimes(1);
     expect(s.engine.status.get().state).toBe('offline');
     shares.mockResolvedValueOnce(undefined);
