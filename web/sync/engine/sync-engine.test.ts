@@ -9,41 +9,13 @@ import type { SyncChange } from '../wire-records';
 import { capturingStore, ORIGIN } from '../store/testing/sync-store';
 import { putList, putTask, T2 } from '../run/run-fixture';
 import { syncRetryDelay } from './retry-delay';
+import { fakeClock } from '../../accounts/testing-clock';
 
 let harness: Harness;
 beforeAll(() => {
   harness = startHarness();
 });
 afterAll(() => harness.stop());
-
-function manualClock() {
-  let now = 1_000_000;
-  let seq = 0;
-  const timers = new Map<number, { at: number; cb: () => void }>();
-  return {
-    now: () => new Date(now),
-    setTimeout: (cb: () => void, ms: number) => {
-      timers.set((seq += 1), { at: now + ms, cb });
-      return seq;
-    },
-    clearTimeout: (id: never) => void timers.delete(id as number),
-    /** Moves time on, firing each timer that falls due on the way. */
-    advance(ms: number) {
-      const end = now + ms;
-      for (;;) {
-        const due = [...timers.entries()].filter(([, t]) => t.at <= end).sort((a, b) => a[1].at - b[1].at)[0];
-        if (!due) break;
-        timers.delete(due[0]);
-        now = due[1].at;
-        due[1].cb();
-      }
-      now = end;
-    },
-    get time() {
-      return now;
-    },
-  };
-}
 
 type Step = { fail?: unknown; hold?: Promise<void>; changes?: SyncChange[] };
 
@@ -71,7 +43,7 @@ function scriptedRemote() {
 
 async function setup() {
   const store = await capturingStore(harness);
-  const clock = manualClock();
+  const clock = fakeClock(1_000_000);
   const server = scriptedRemote();
   let online: (() => void) | null = null;
   const engine = createSyncEngine({
@@ -107,7 +79,7 @@ describe('createSyncEngine', () => {
   it('starts with a run and polls every 15 s while healthy', async () => {
     const s = await setup();
     await started(s);
-    expect(s.engine.status.get()).toMatchObject({ state: 'synced', nextTryAt: s.clock.time + 15_000 });
+    expect(s.engine.status.get()).toMatchObject({ state: 'synced', nextTryAt: s.clock.now().getTime() + 15_000 });
     s.clock.advance(15_000);
     await vi.waitFor(() => expect(s.runs).toHaveLength(2));
   });
@@ -154,14 +126,14 @@ describe('createSyncEngine', () => {
     for (let n = 1; n <= 6; n += 1) {
       const { state, nextTryAt, failures } = s.engine.status.get();
       expect([state, failures]).toEqual(['offline', n]);
-      gaps.push((nextTryAt ?? 0) - s.clock.time);
+      gaps.push((nextTryAt ?? 0) - s.clock.now().getTime());
       if (n < 6) s.server.script.push({ fail: new NetworkError('fetch') });
-      s.clock.advance((nextTryAt ?? 0) - s.clock.time);
+      s.clock.advance((nextTryAt ?? 0) - s.clock.now().getTime());
       await vi.waitFor(() => expect(s.runs).toHaveLength(n + 1));
       await s.settled();
     }
     expect(gaps).toEqual([15, 30, 60, 120, 240, 300].map((sec) => sec * 1000));
-    expect(s.engine.status.get()).toMatchObject({ state: 'synced', failures: 0, nextTryAt: s.clock.time + 15_000 });
+    expect(s.engine.status.get()).toMatchObject({ state: 'synced', failures: 0, nextTryAt: s.clock.now().getTime() + 15_000 });
   });
 
   it('waits for sign-in after an auth failure: no poll, manual refused, a run after signedIn', async () => {
