@@ -8,7 +8,8 @@ import type { DataSource } from '../../app/boot/startup-source';
 import { refreshAccessToken } from '../../accounts/account-http';
 import { onlineServiceUrl } from '../../accounts/online-service';
 import { createTokenRefresher } from '../../accounts/token-refresher';
-import { createTokenStore, type TokenStore } from '../../accounts/token-store';
+import { createTokenStore, type StoredTokens, type TokenStore } from '../../accounts/token-store';
+import type { HeldReplica } from '../status/held-replica';
 import { entityRegistry } from '../../core/records/entity-registry';
 import type { SqlExecutor } from '../../store/executor';
 import { accountOfToken } from '../store/account-meta';
@@ -34,7 +35,7 @@ export type SourceSyncOptions = {
   readonly container: SourceSyncApp;
   readonly executor: SqlExecutor;
   readonly origin: string;
-  readonly source: { readonly kind: DataSource['kind'] };
+  readonly source: { readonly kind: DataSource['kind']; readonly id: string };
   readonly target: DataSource | null;
   readonly onOnline?: (listener: () => void) => () => void;
 };
@@ -116,7 +117,8 @@ function runSourceSync(o: SourceSyncOptions, base: string, plainTokens: TokenSto
   });
   const mounted = engine;
   const service = syncServiceOf(app.sync);
-  const unmount = service?.mount(mounted, { signedIn: signedInHook(mounted, guard, tokens, target.id, refresher), accountEmail: guard.email }) ?? (() => {});
+  const held = heldAccount({ engine: mounted, guard, tokens, id: target.id, refresher, journal: platform.journal, sourceId: o.source.id });
+  const unmount = service?.mount(mounted, { signedIn: held.signedIn, heldReplica: held.heldReplica, accountEmail: guard.email }) ?? (() => {});
   let adoptedAt: number | null = null;
   const stopWatch = mounted.status.subscribe((next) => {
     if (next.lastSyncedAt === null || next.lastSyncedAt === adoptedAt) return;
@@ -147,16 +149,37 @@ const originOf = (url: string): string | null => {
   }
 };
 
-function signedInHook(engine: SyncEngine, guard: ReplicaAccountGuard, tokens: TokenStore, id: string, refresher: { start(): Promise<boolean> }) {
-  return async (): Promise<SyncAnswer> => {
-    await guard.ready;
-    const stored = await tokens.load(id);
-    if (guard.allows(accountOfToken(stored?.accessToken ?? null))) {
-      await refresher.start().catch(() => false);
-      return engine.signedIn();
-    }
-    // Tokens of another account stay out of the store; the held prompt offers what to do.
-    await tokens.clear(id);
-    return { ok: false, cause: 'auth' };
+type HeldDeps = {
+  readonly engine: Pick<SyncEngine, 'signedIn' | 'pendingCount'>;
+  readonly guard: ReplicaAccountGuard;
+  readonly tokens: TokenStore;
+  readonly id: string;
+  readonly refresher: { start(): Promise<boolean> };
+  readonly journal: { list(): Promise<readonly Readonly<Record<string, unknown>>[]> };
+  readonly sourceId: string;
+};
+
+// A sign-in of another account than the replica's: its tokens are held in
+// memory only, so that this replica's changes never reach that account.
+export function heldAccount({ engine, guard, tokens, id, refresher, journal, sourceId }: HeldDeps) {
+  let held: StoredTokens | null = null;
+  return {
+    async signedIn(): Promise<SyncAnswer> {
+      held = null;
+      await guard.ready;
+      const stored = await tokens.load(id);
+      if (guard.allows(accountOfToken(stored?.accessToken ?? null))) {
+        await refresher.start().catch(() => false);
+        return engine.signedIn();
+      }
+      held = stored;
+      await tokens.clear(id);
+      return { ok: false, cause: 'auth' };
+    },
+    async heldReplica(): Promise<HeldReplica | null> {
+      if (!held) return null;
+      const [outbox, entries] = await Promise.all([engine.pendingCount(), journal.list()]);
+      return { email: guard.email(), pending: outbox + entries.filter((e) => e.sourceId === sourceId).length };
+    },
   };
 }
