@@ -1,7 +1,7 @@
 // The composition root of a window: every per-window service hangs off the
-// one app object, built in dependency order. Services of modules that have
-// not landed (sync, the session lock, the application services) are absent
-// until then; the session stands in as a device without a PIN.
+// one app object, built in dependency order. Services the shell does not give
+// (sync, the session lock) are absent; the session then stands in as a device
+// without a PIN, and the window does not sync.
 import type { DeviceRowRepos, LockController } from '../commands/read-model/read-base';
 import type { Repos } from '../commands/store-shapes';
 import type { Catalogue } from '../i18n/types';
@@ -18,6 +18,7 @@ import { readModelAccess } from './routing/task-access';
 import type { V1ImportOption } from './data/v1-import';
 import { createAppServices, type ServicesApp } from './app-services';
 import type { AppMembers } from './members/app-members';
+import type { AppSync, SyncWindow } from './members/app-sync';
 import { localDate, undoMember, windowData, windowDiagnostics, windowKeyboard, windowSettings, windowUi } from './app-parts';
 
 export type SourceRef = {
@@ -42,6 +43,8 @@ export type CreateAppOptions = {
   readonly v1Import?: V1ImportOption;
   /** The window's app-lock controller; without one the window has no PIN. */
   readonly session?: (platform: Platform) => LockController;
+  /** The window's sync service; without one the window neither syncs nor mirrors sync. */
+  readonly sync?: (window: SyncWindow) => AppSync;
 };
 
 /** What the app object reads and commits through: the store's repositories, or a test's subset. */
@@ -100,6 +103,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   });
   const crashLoop = createCrashLoop(platform, options.role, raiseGenericError);
   const keyboard = windowKeyboard(platform);
+  const sync = options.sync?.({ platform, role: options.role, source, ui, feedback, i18n: () => settings.i18n.get(), data });
 
   const container = {
     platform,
@@ -120,7 +124,9 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     diagnostics,
     crashLoop,
     keyboard,
+    sync,
     dispose(): void {
+      sync?.dispose();
       services.dispose();
       router.dispose();
       settings.dispose();

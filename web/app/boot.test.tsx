@@ -102,6 +102,24 @@ describe('bootWindow', () => {
     expect(opened).toHaveBeenCalledTimes(1);
   });
 
+  it('hands the opened store and its sync target to the sync start, whose failure fails the boot', async () => {
+    const backing = memory();
+    const storage = createDeviceStorage(() => backing, () => {});
+    const { selectStartupSource: _own, ...registrySeams } = seams();
+    const env = { doc: document, location: { search: '', reload: vi.fn() }, createPlatform: fakeHost({}, storage).createPlatform };
+    backing.setItem('nivora.pref.dataSources', JSON.stringify([{ id: 'ds_home', kind: 'server', label: 'Home', url: 'http://127.0.0.1:9' }]));
+    backing.setItem('nivora.pref.activeSourceId', '"ds_home"');
+    const startSync = vi.fn();
+    await bootWindow({ ...registrySeams, startSync }, env);
+    expect(startSync).toHaveBeenCalledWith(expect.objectContaining({
+      executor: unusedExecutor, startup: expect.objectContaining({ target: expect.objectContaining({ id: 'ds_home', url: 'http://127.0.0.1:9' }) }),
+    }));
+    const refused = () => {
+      throw new Error('sync source address unavailable');
+    };
+    await expect(bootWindow({ ...registrySeams, startSync: refused }, env)).rejects.toThrow('sync source address unavailable');
+  });
+
   it('names the platform by the label the host gave the window, so a second task window is its own', async () => {
     const global = globalThis as Record<string, unknown>;
     global.__NIVORA_DESKTOP__ = { os: 'linux', label: 'task-e2e' };

@@ -29,6 +29,7 @@ export type BootAppOptions = {
   readonly v1Import: V1ImportOption;
   /** The window's app-lock controller, by its platform object. */
   readonly session?: CreateAppOptions['session'];
+  readonly sync?: CreateAppOptions['sync'];
 };
 
 export type BootedApp = LoadingWindow & {
@@ -41,10 +42,13 @@ export type BootedApp = LoadingWindow & {
 
 export type BootRepos = PendingWorkStore['repos'];
 
+/** The source a window opens, and the target its store syncs with (none: it does not sync). */
+export type BootStartup = Pick<StartupSource, 'fileName' | 'origin'> & { readonly source: BootAppOptions['source']; readonly target?: StartupSource['target'] };
+
 /** What other modules give boot: the source choice, the store, the app object and the interface. */
 export type BootSeams<Repos extends BootRepos, App extends BootedApp> = {
   /** Defaults to the registry in device storage. */
-  readonly selectStartupSource?: (platform: Platform, deviceId: string) => Pick<StartupSource, 'fileName' | 'origin'> & { readonly source: BootAppOptions['source'] };
+  readonly selectStartupSource?: (platform: Platform, deviceId: string) => BootStartup;
   /** The id the data sources keep as active, for secondary windows to notice a switch. */
   readonly activeSourceId?: (platform: Platform) => string | null;
   /**
@@ -56,6 +60,8 @@ export type BootSeams<Repos extends BootRepos, App extends BootedApp> = {
   readonly v1Importer?: V1Importer<Repos, unknown, unknown>;
   readonly createApp: (platform: Platform, repos: Repos, options: BootAppOptions) => App;
   readonly mount: (root: HTMLElement, app: App, role: WindowRole) => void;
+  /** Starts syncing the opened store; a throw fails the boot. */
+  readonly startSync?: (args: { readonly app: App; readonly executor: SqlExecutor; readonly startup: BootStartup }) => void;
 };
 
 export type BootEnv = {
@@ -105,6 +111,7 @@ export async function bootWindow<Repos extends BootRepos, App extends BootedApp>
     applyRoot: (prefs) => applyWindowRoot(prefs, platform.osPrefs, role, safeMode, doc),
     v1Import,
   });
+  seams.startSync?.({ app, executor, startup });
   if (role !== 'main') void loadWindowReadModel(role, app);
   app.services?.quit?.setPendingCounter(pendingWorkCounter({ executor, repos }));
   seams.mount(root, app, role);

@@ -1,16 +1,19 @@
 // Entry of every window's page.
 import { K } from '../core/k';
 import { exposeForAutomation } from '../app/build/automation';
-import { bootWindow } from '../app/boot';
+import { bootWindow, type BootSeams } from '../app/boot';
 import { showBootFailure } from '../app/boot/boot-failure';
 import { invoke } from '../app/bridge/bridge';
 import { createDesktopWindows } from '../app/bridge/desktop-services';
 import { readDesktopDescriptor, windowLabelOf } from '../app/bridge/platform-capabilities';
-import { openWindowStore } from '../app/boot/store-open';
-import { createWindowApp } from '../app/window-mount';
+import { openWindowStore, type WindowRepos } from '../app/boot/store-open';
+import { createWindowApp, type WindowApp } from '../app/window-mount';
 import { lockControllerFor } from '../lock/lock-for-platform';
 import { mountWindow } from './mount-window';
 import { v1Importer } from '../backup/v1-import-run';
+import { startSourceSync } from '../sync/engine/source-sync';
+import { windowSyncFor } from '../sync/engine/window-sync';
+import { sourceNameInSentence } from '../views/models/source-name';
 import { exposeBootPreview } from './boot/boot-preview';
 import { isPopupSurfacePage, mountPopupSurface } from './popup-surface-page';
 
@@ -18,13 +21,21 @@ document.title = `Nivora${K.titleSeparator}`.trimEnd();
 
 const identity = __NIVORA_BUILD_IDENTITY__;
 
-// Every window's app locks with the one controller of its platform object.
+// Every window's app locks with the one controller of its platform object and
+// follows sync through its own service; only the main window syncs.
 const createApp: typeof createWindowApp = (platform, repos, options) =>
-  createWindowApp(platform, repos, { ...options, session: lockControllerFor });
+  createWindowApp(platform, repos, {
+    ...options,
+    session: lockControllerFor,
+    sync: (w) => windowSyncFor(w, { sourceName: () => sourceNameInSentence(w.i18n(), w.source) }),
+  });
+
+const startSync = ({ app, executor, startup }: Parameters<NonNullable<BootSeams<WindowRepos, WindowApp>['startSync']>>[0]) =>
+  void startSourceSync({ container: app, executor, origin: startup.origin, source: startup.source, target: startup.target ?? null });
 
 // The menu window draws only the menu it is given.
 if (isPopupSurfacePage(location.search)) mountPopupSurface(document);
-else bootWindow({ openStore: openWindowStore, createApp, mount: mountWindow, v1Importer }, { doc: document, location, identity }).then(
+else bootWindow({ openStore: openWindowStore, createApp, mount: mountWindow, v1Importer, startSync }, { doc: document, location, identity }).then(
   (booted) => {
     // Compared with the build's own constant, so that other builds drop the hook.
     if (__NIVORA_BUILD_IDENTITY__ === 'e2e') {

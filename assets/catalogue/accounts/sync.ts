@@ -20,6 +20,7 @@ export const familyMessages: FamilyMessages = {
   'sync.local': ['On this device', 'على هذا الجهاز'],
   'sync.signIn': ['Sign in to sync', 'سجّل الدخول للمزامنة'],
   'sync.aria': ['Sync status', 'حالة المزامنة'],
+  'sync.statusAnnounce': ['Sync status: {status}', 'حالة المزامنة: {status}'],
   'sync.now': ['Sync now', 'زامِن الآن'],
   'sync.lastSynced': ['Last synced {time}', 'آخر مزامنة {time}'],
   'sync.popTitle': ['Data and sync', 'البيانات والمزامنة'],

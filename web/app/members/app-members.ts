@@ -27,6 +27,8 @@ export type UiState = {
   source: SourceKind;
   sync: string;
   pending: number;
+  /** The open source's first sync is running (shown as `sync` "syncing"). */
+  firstSync?: boolean;
   ai: boolean;
   unlocked: boolean;
   collapsed: Readonly<Record<string, boolean>>;

@@ -1,0 +1,160 @@
+// Two programs, each with its own data, synced through one real
+// nivora-server: an edit, a delete and a new list in A reach B's file; with
+// the server gone A shows it is offline, and a server that fails shows the
+// sync-failed banner (light, dark, Arabic); once the server is back both
+// files converge.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createServer } from 'node:http';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { serverBinary } from './account-server.mjs';
+import { BANNER_TEXT, REGISTER_FAMILIES, drive, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+const SOURCE = { id: 'ds_e2esync', kind: 'server', label: 'Home server' };
+const ON_SERVER = `document.querySelector("#root nav.sidenav") !== null && globalThis.__NIVORA_AUTOMATION__ !== undefined
+  && __NIVORA_AUTOMATION__.app.source.id === "${SOURCE.id}"`;
+
+async function startSyncServer(dir, listen = '127.0.0.1:0') {
+  mkdirSync(dir, { recursive: true });
+  const child = spawn(serverBinary, ['--data', dir, '--listen', listen, '--auth', 'public'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [url] = await once(createInterface(child.stdout), 'line');
+  return { url, stop: async () => { child.kill('SIGTERM'); if (child.exitCode === null) await once(child, 'exit'); } };
+}
+
+/** A server that answers every request with a 500, as a broken one would. */
+async function startFailingServer(port) {
+  const server = createServer((req, res) => {
+    res.writeHead(500, { 'content-type': 'application/json' });
+    res.end(JSON.stringify({ error: 'internal' }));
+  });
+  server.listen(port, '127.0.0.1');
+  await once(server, 'listening');
+  return { stop: () => new Promise((ok) => server.close(ok)) };
+}
+
+const bannerTexts = (s) => s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT});`);
+const replicaOf = (sandbox) => join(sandbox.data, `nivora-src-${SOURCE.id}.db`);
+const liveTitles = (sandbox) => sqlRows(replicaOf(sandbox), 'SELECT title FROM tasks WHERE deleted_at IS NULL ORDER BY title').map((r) => r.title);
+const syncState = (s) => drive(s, 'return automation.app.ui.get().sync;');
+
+/** The synced rows of a replica, for comparing two of them. */
+const syncedRows = (sandbox) => ({
+  lists: sqlRows(replicaOf(sandbox), 'SELECT id, title, deleted_at, updated_at FROM lists ORDER BY id'),
+  tasks: sqlRows(replicaOf(sandbox), 'SELECT id, title, status, deleted_at, updated_at FROM tasks ORDER BY id'),
+  memberships: sqlRows(replicaOf(sandbox), 'SELECT task_id, list_id FROM task_lists ORDER BY task_id, list_id'),
+});
+
+describe('sync between two programs through one server', () => {
+  let display;
+  let server;
+  let serverDir;
+  let port;
+  const programs = [];
+  let a;
+  let b;
+
+  async function openProgram() {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox);
+    await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
+    await reloadWithPrefs(s, { dataSources: [{ ...SOURCE, url: server.url }], activeSourceId: SOURCE.id, mode: 'light', language: 'en' }, ON_SERVER, 'the window on the server', 30000);
+    const program = { sandbox, s };
+    programs.push(program);
+    return program;
+  }
+
+  before(async () => {
+    display = await startDisplay();
+    serverDir = join(makeSandbox(display.display).dir, 'server');
+    server = await startSyncServer(serverDir);
+    port = new URL(server.url).port;
+    a = await openProgram();
+    b = await openProgram();
+    for (const { s } of [a, b]) await eventually(async () => (await syncState(s)) === 'synced' || null, 'the first sync', 30000);
+  });
+  after(async () => {
+    for (const { s, sandbox } of programs) {
+      await s.stop();
+      for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
+      sandbox.remove();
+    }
+    await server?.stop();
+    await display?.stop();
+  });
+
+  it('carries a new list, an edit and a delete from A into B\'s file', async () => {
+    const ids = await drive(a.s, `${REGISTER_FAMILIES}
+      const list = await app.commands.run('list.create', { name: 'Groceries' });
+      if (!list.ok) throw new Error('list.create failed');
+      const listId = list.result.consequences.listId;
+      const made = [];
+      for (const title of ['Milk', 'Bread']) {
+        const parse = automation.parseQuickAdd(title, { now: new Date() });
+        const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId });
+        if (!task.ok) throw new Error('the task did not commit');
+        made.push(task.result.consequences.taskId);
+      }
+      return made;`);
+    await eventually(() => (liveTitles(b.sandbox).join() === 'Bread,Milk' ? true : null), 'the new list\'s tasks in B', 40000);
+    assert.deepEqual(sqlRows(replicaOf(b.sandbox), "SELECT title FROM lists WHERE title = 'Groceries'"), [{ title: 'Groceries' }]);
+    await drive(a.s, `${REGISTER_FAMILIES}
+      const [milk, bread] = args;
+      const edit = await app.commands.run('field.status', { taskId: milk, status: 'done' });
+      const gone = await app.commands.run('task.delete', { taskIds: [bread] });
+      if (!edit.ok || !gone.ok) throw new Error('the edit or the delete failed: ' + JSON.stringify([edit, gone]));`, ids);
+    await eventually(() => (liveTitles(b.sandbox).join() === 'Milk' ? true : null), 'the delete in B', 40000);
+    await eventually(() => (sqlRows(replicaOf(b.sandbox), "SELECT status FROM tasks WHERE title = 'Milk'")[0]?.status === 'done' || null), 'the edit in B', 40000);
+  });
+
+  it('shows A offline without its server, and sync failed when the server fails (light, dark, Arabic)', async () => {
+    await server.stop();
+    await drive(a.s, `${REGISTER_FAMILIES}
+      const listId = automation.app.readModel.store.getState().raw.lists.find((l) => l.title === 'Groceries').id;
+      const task = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd('Eggs', { now: new Date() }), listId });
+      if (!task.ok) throw new Error('the task did not commit');`);
+    await drive(b.s, `${REGISTER_FAMILIES}
+      const listId = automation.app.readModel.store.getState().raw.lists.find((l) => l.title === 'Groceries').id;
+      const task = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd('Butter', { now: new Date() }), listId });
+      if (!task.ok) throw new Error('the task did not commit');`);
+    const offline = await eventually(async () => (await bannerTexts(a.s)).find((t) => t.includes('You’re offline')) ?? null, 'the offline banner in A', 30000);
+    assert.match(offline, /Changes are saved on this device/);
+    for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(a.s, prefs, ON_SERVER, 'A after reload', 30000);
+      await eventually(async () => ((await bannerTexts(a.s)).length > 0 && (await syncState(a.s)) === 'offline') || null, 'A offline again', 30000);
+      await a.s.screenshot(`sync-offline-${tag}.png`);
+    }
+
+    const failing = await startFailingServer(Number(port));
+    try {
+      for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+        await reloadWithPrefs(a.s, prefs, ON_SERVER, 'A after reload', 30000);
+        await eventually(async () => (await syncState(a.s)) === 'error' || null, 'A failing', 30000);
+        // The user's own try that fails again shows the banner at once, whatever the count.
+        await drive(a.s, 'await automation.app.sync.syncNow();');
+        await eventually(async () => (await bannerTexts(a.s)).find((t) => t.includes('Home server')) ?? null, 'the sync-failed banner', 20000);
+        await a.s.screenshot(`sync-failed-${tag}.png`);
+      }
+      assert.match((await bannerTexts(a.s)).find((t) => t.includes('Home server')), /لم يستجب/);
+    } finally {
+      await failing.stop();
+    }
+    await reloadWithPrefs(a.s, { mode: 'light', language: 'en' }, ON_SERVER, 'A in English', 30000);
+  });
+
+  it('converges both files once the server is back', async () => {
+    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
+    for (const { s } of [a, b]) await drive(s, 'await automation.app.sync.syncNow();');
+    // Whoever pushed last is fetched by the other on its next run.
+    await eventually(async () => {
+      for (const { s } of [a, b]) await drive(s, 'await automation.app.sync.syncNow();');
+      return liveTitles(a.sandbox).join() === 'Butter,Eggs,Milk' && liveTitles(b.sandbox).join() === 'Butter,Eggs,Milk' ? true : null;
+    }, 'both files with every task', 40000);
+    assert.deepEqual(syncedRows(a.sandbox), syncedRows(b.sandbox));
+    for (const { s } of [a, b]) assert.equal(await syncState(s), 'synced');
+    assert.equal((await bannerTexts(a.s)).some((t) => t.includes('offline') || t.includes('Home server')), false);
+  });
+});
