@@ -114,6 +114,7 @@ function runSourceSync(o: SourceSyncOptions, base: string, plainTokens: TokenSto
   engine = createSyncEngine({
     executor, origin: o.origin, remote: stoppableRemote(transport, line.stopped), clock: platform.clock, onOnline: o.onOnline,
     broadcast: () => void app.readModel.committed({ entities: syncedEntities }).catch(() => undefined),
+    onReadOnly: (notice) => void app.feedback.error({ key: notice.messageKey }),
   });
   const mounted = engine;
   const service = syncServiceOf(app.sync);

@@ -11,6 +11,7 @@ import { parseSyncedAt, pendingSyncWork, personalCursor } from './engine-store';
 import { firstSyncProgress } from './first-sync-progress';
 import { syncRetryDelay } from './retry-delay';
 import { createScopeSync, type ScopeSync } from '../run/scope-sync';
+import type { ReadOnlyNotice } from '../run/run-context';
 import type { ScopeProgress, SyncRemote } from './scope-unit';
 
 export type SyncTrigger = 'mount' | 'poll' | 'local' | 'manual' | 'online' | 'signin';
@@ -24,6 +25,8 @@ export type SyncEngineOptions = {
   readonly broadcast: () => void;
   readonly onOnline?: (listener: () => void) => () => void;
   readonly status?: SyncStatusStore;
+  // A share that turned view-only drops its outbox; the person is told once per run.
+  readonly onReadOnly?: (notice: ReadOnlyNotice) => void;
 };
 
 type Remembered = { readonly cause: SyncCause; readonly nextTryAt: number };
@@ -44,7 +47,9 @@ type EngineState = {
 function createChannels(o: SyncEngineOptions, state: EngineState) {
   const now = () => o.clock.now().toISOString();
   const make = (scope: string | null) =>
-    createScopeSync(o.executor, { origin: o.origin, now, scope, broadcast: o.broadcast, onProgress: (p) => state.progress(p) });
+    createScopeSync(o.executor, {
+      origin: o.origin, now, scope, broadcast: o.broadcast, onReadOnly: o.onReadOnly, onProgress: (p) => state.progress(p),
+    });
   const personal = make(null);
   const shares = new Map<string, ScopeSync>();
   return {
