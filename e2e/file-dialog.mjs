@@ -1,17 +1,28 @@
 // The system's file dialogs as a person answers them: the path typed into
 // the dialog's name field with xdotool, then Return.
+import { spawnSync } from 'node:child_process';
 import { eventually } from './harness.mjs';
 import { xdotool } from './pointer.mjs';
+
+/**
+ * The visible windows titled `title`: an empty list when there is none
+ * (xdotool exits 1 without a word), null when the search itself failed. A
+ * window that goes away while xdotool reads it (a completion popup closing
+ * on Return) fails the search with an X error; that says nothing about the
+ * dialog, so it is asked again rather than taken as gone.
+ */
+export function visibleWindows(display, title) {
+  const run = spawnSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
+  if (run.status === 0) return run.stdout.split('\n').filter(Boolean);
+  return run.status === 1 && run.stderr.trim() === '' ? [] : null;
+}
 
 /** Types `path` into the dialog titled `title` ("Open" or "Save") and presses Return until it has gone. */
 export async function answerFileDialog(display, title, path) {
   const xdo = (args) => xdotool(display, args);
   const [dialog] = await eventually(() => {
-    try {
-      return xdo(['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean);
-    } catch {
-      return null; // xdotool exits 1 while there is no such window
-    }
+    const found = visibleWindows(display, title);
+    return found !== null && found.length > 0 ? found : null;
   }, `the ${title} dialog`, 30000);
   xdo(['windowactivate', '--sync', dialog]);
   if (title === 'Open') xdo(['key', '--clearmodifiers', 'ctrl+l']);
@@ -20,11 +31,9 @@ export async function answerFileDialog(display, title, path) {
   // A completion the dialog offers for the typed name can take the first Return: press it again while the dialog stays.
   let pressed = 0;
   await eventually(() => {
-    try {
-      xdo(['search', '--onlyvisible', '--name', `^${title}$`]);
-    } catch {
-      return true;
-    }
+    const open = visibleWindows(display, title);
+    if (open === null) return false;
+    if (open.length === 0) return true;
     if (Date.now() - pressed > 2000) {
       try {
         xdo(['windowactivate', '--sync', dialog]);
