@@ -29,15 +29,18 @@ export async function answerFileDialog(display, title, path) {
   xdo(['key', '--clearmodifiers', 'ctrl+a']);
   xdo(['type', '--delay', '20', path]);
   // A completion the dialog offers for the typed name can take the first Return: press it again while the dialog stays.
+  // On a busy machine a dialog can take seconds to close after the Return that answered it; a second Return sent
+  // meanwhile lands in the window below once the dialog goes (on a confirmation's focused Cancel, say). So the
+  // next press waits a while, and goes only to the dialog while it holds the focus.
   let pressed = 0;
   await eventually(() => {
     const open = visibleWindows(display, title);
     if (open === null) return false;
     if (open.length === 0) return true;
-    if (Date.now() - pressed > 2000) {
+    if (Date.now() - pressed > (pressed === 0 ? 0 : 5000)) {
       try {
         xdo(['windowactivate', '--sync', dialog]);
-        xdo(['key', '--clearmodifiers', 'Return']);
+        if (xdo(['getactivewindow']).trim() === dialog) xdo(['key', '--clearmodifiers', 'Return']);
       } catch {
         // The dialog closed between the search and the key: the next search sees it gone.
       }
