@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { answerFileDialog } from './file-dialog.mjs';
-import { bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, reportHostLines, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -58,6 +58,7 @@ describe('backup and restore', () => {
     await s.screenshot('backup-page-light.png');
   });
   after(async () => {
+    reportHostLines(s);
     await s.stop();
     sandbox.remove();
   });

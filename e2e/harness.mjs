@@ -578,3 +578,14 @@ export const BANNER_TEXT = `(b) => {
   copy.querySelectorAll('.kbd-combo').forEach((c) => c.replaceWith([...c.querySelectorAll('kbd')].map((k) => k.textContent).join('+')));
   return copy.textContent;
 }`;
+
+/**
+ * Prints the host's own standard-error lines and WebKit's word on its web
+ * process (both reach the driver's log): a session lost mid-file ("invalid
+ * session id") then says whether the page crashed and was reloaded, or the
+ * program ended.
+ */
+export function reportHostLines(session) {
+  const lines = session.log().split('\n').filter((l) => /^nivora: |web ?process|crash/i.test(l));
+  if (lines.length > 0) console.log(lines.join('\n'));
+}

@@ -1,11 +1,14 @@
 // A first start on a fresh data root: the wizard opens, Arabic turns it right
 // to left, and "This device" with sample projects opens the workspace with
-// the sample written to the store.
+// the sample written to the store. A backup imported from the start step goes
+// in at once while the store holds nothing of the user's, and only through
+// the restore confirmation once it does.
 // Needs the nivora-e2e binary (built with the e2e web UI).
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync } from 'node:fs';
+import { readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { answerFileDialog } from './file-dialog.mjs';
 import { eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
@@ -212,6 +215,106 @@ describe('the guided tour and page tips after setup', () => {
     await bubbleIs('اختر الفترة');
     await run.s.screenshot('tour-page-tip-ar.png');
     await run.s.click('[data-act="tourStop"]');
+  });
+});
+
+/** A backup file as the program writes it, of one list holding `titles`. */
+function writeBackup(path, titles) {
+  const at = '2026-03-01T10:00:00.000Z';
+  const tables = () => Object.fromEntries(['lists', 'projects', 'tasks', 'tags', 'taskLists', 'taskTags', 'listProjects', 'comments', 'attachments',
+    'timeEntries', 'dependencies', 'templates', 'smartLists', 'events', 'taskVersions'].map((k) => [k, []]));
+  const data = tables();
+  data.lists.push({ id: 'l_home', title: 'Home', color: null, order: 0, parentId: null, dueDate: null, isDefault: false, isSample: false, extra: null, createdAt: at, updatedAt: at, deletedAt: null });
+  titles.forEach((title, order) => {
+    const id = `t_backup_${order}`;
+    data.tasks.push({
+      id, listId: 'l_home', parentId: null, title, notes: null, status: 'todo', importance: 'none', urgency: 'none', effort: 1, startDate: null, dueDate: null,
+      dueTime: null, reminderOffsetMin: null, recurrence: null, order, completedAt: null, autoComplete: true, estimateSeconds: null, isSample: false, extra: null,
+      createdAt: at, updatedAt: at, deletedAt: null,
+    });
+    data.taskLists.push({ taskId: id, listId: 'l_home', order });
+  });
+  writeFileSync(path, JSON.stringify({
+    format: 'nivora-backup', version: 2, app: 'nivora', appVersion: '2.0.0', schema: 26, exportedAt: at, source: { kind: 'device', label: 'device' },
+    data, sharedSnapshot: tables(), lockedOnThisDevice: [],
+  }));
+}
+
+describe('importing a backup from the start step', () => {
+  const BACKUP_TASKS = ['Water the plants', 'Fix the gate'];
+  const liveTasks = (run) => sqlRows(run.db, 'SELECT title FROM tasks WHERE deleted_at IS NULL ORDER BY title').map((r) => r.title);
+  const titleIs = (run, text) => eventually(async () => (await run.s.exec(`return ${TITLE};`)) === text, `the step "${text}"`);
+  const importRow = (run) => run.s.exec('const b = document.querySelector(\'[data-act="onbImport"]\'); return b ? [b.closest(".onb-import").textContent, b.getAttribute("aria-busy")] : null;');
+  /** From the wizard's current step to the start step, by Continue. */
+  const toStartStep = async (run, startTitle) => {
+    for (;;) {
+      if ((await run.s.exec(`return ${TITLE};`)) === startTitle) return;
+      const before = await run.s.exec(`return ${TITLE};`);
+      await run.s.click('[data-act="onbContinue"]');
+      await eventually(async () => (await run.s.exec(`return ${TITLE};`)) !== before, 'the next step');
+    }
+  };
+  const importFile = async (run, path) => {
+    await run.s.click('[data-act="onbImport"]');
+    await answerFileDialog(display.display, 'Open', path);
+  };
+
+  describe('into the empty store of a first start', () => {
+    const run = freshStart('en_US.UTF-8');
+
+    it('brings the backup in without asking, and opens its workspace', async () => {
+      const file = join(run.sandbox.dir, 'mine.json');
+      writeBackup(file, BACKUP_TASKS);
+      await titleIs(run, 'Choose your language');
+      await run.s.click('[data-act="onbContinue"]');
+      await titleIs(run, 'Choose how Nivora looks');
+      await run.s.click('[data-act="onbMode"][data-arg="dark"]');
+      await toStartStep(run, 'How do you want to start?');
+      assert.deepEqual(await importRow(run), ['Have a backup from Nivora?Import a backup', null]);
+      await run.s.screenshot('onboarding-start-import-dark.png');
+      await importFile(run, file);
+      // No confirmation stands in the way: the wizard ends on the workspace.
+      await eventually(() => run.s.exec('return document.querySelector(".onb") === null && document.querySelector("nav.sidenav") !== null;'), 'the workspace', 30000);
+      assert.deepEqual(liveTasks(run), ['Fix the gate', 'Water the plants']);
+      assert.equal(sqlRows(run.db, "SELECT COUNT(*) AS n FROM device_meta WHERE key = 'store_initialised_at'")[0].n, 1);
+      const ticked = await run.s.exec('return JSON.parse(localStorage.getItem("nivora.pref.onb.nextSteps"));');
+      assert.equal(ticked.import, true);
+    });
+  });
+
+  describe('into a store that holds a task of the user', () => {
+    const run = freshStart('ar_EG.UTF-8');
+
+    it('asks with the restore confirmation; cancelled it keeps the task, confirmed it replaces it', async () => {
+      const file = join(run.sandbox.dir, 'mine.json');
+      writeBackup(file, BACKUP_TASKS);
+      await titleIs(run, 'اختر لغتك');
+      await run.s.click('[data-act="onbSkip"]');
+      await eventually(() => run.s.exec('return document.querySelector(".onb") === null && document.querySelector(".banner") !== null && document.querySelector("main .quick-add__input") !== null;'), 'the shell with the banner');
+      await run.s.click('main .quick-add__input');
+      await press(run.s, ...[...'Call the bank'], '\uE007');
+      await eventually(() => liveTasks(run).includes('Call the bank'), 'the own task written');
+      await run.s.click('.banner button');
+      await titleIs(run, 'اختر لغتك');
+      await toStartStep(run, 'كيف تريد أن تبدأ؟');
+      await run.s.screenshot('onboarding-start-import-ar.png');
+      const confirm = '[data-dialog="restore-confirm"]';
+      await importFile(run, file);
+      await eventually(() => run.s.exec('return document.querySelector(arguments[0]) !== null;', [`${confirm} [data-act="backupReplace"]`]), 'the confirmation', 30000);
+      await run.s.screenshot('onboarding-import-confirm-ar.png');
+      await run.s.click(`${confirm} [data-act="backupCancel"]`);
+      await eventually(() => run.s.exec('return document.querySelector(arguments[0]) === null;', [confirm]), 'the confirmation closed');
+      assert.deepEqual(liveTasks(run), ['Call the bank']);
+      assert.equal(await run.s.exec(`return ${TITLE};`), 'كيف تريد أن تبدأ؟');
+
+      await importFile(run, file);
+      await eventually(() => run.s.exec('return document.querySelector(arguments[0]) !== null;', [`${confirm} [data-act="backupReplace"]`]), 'the confirmation again', 30000);
+      // No export first: that would open a save dialog.
+      await run.s.click(`${confirm} [data-act="backupFirst"]`);
+      await run.s.click(`${confirm} [data-act="backupReplace"]`);
+      await eventually(() => run.s.exec('return document.querySelector(".onb") === null && document.querySelector("nav.sidenav") !== null;'), 'the workspace', 30000);
+      assert.deepEqual(liveTasks(run), ['Fix the gate', 'Water the plants']);
+    });
   });
 });
 

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, press, pressOnWindow, startDisplay, startSession, x11On, xWindowOf,
+  REGISTER_FAMILIES, bootOutcome, drive, eventually, handlesByRole, makeSandbox, press, pressOnWindow, reportHostLines, startDisplay, startSession, x11On, xWindowOf,
 } from './harness.mjs';
 import { answerFileDialog } from './file-dialog.mjs';
 
@@ -74,6 +74,7 @@ before(async () => {
   ids = await drive(s, SEED);
 });
 after(async () => {
+  if (s) reportHostLines(s);
   await s?.stop();
   sandbox?.remove();
   await display?.stop();

@@ -15,6 +15,7 @@ import { ensureDeviceId } from '../app/boot/boot-steps';
 import { holdsOwnData } from '../app/boot/onboarding-gate';
 import { settledRecords } from '../app/data/settled-records';
 import { startV1Import } from './import-session';
+import type { ImportJob } from './import-runner';
 
 export const maxBackupBytes = K.serverRestoreBodyMaxMb * 1024 * 1024;
 /** The limits a backup file is read under: whatever the export writes within the byte limit is read back. */
@@ -44,6 +45,16 @@ export type RestoreOutcome =
   | { readonly status: 'invalid' | 'newer' | 'tooLarge' }
   /** `lasting`: the store refused the data itself, so the same file fails the same way again. */
   | { readonly status: 'failed'; readonly error: string; readonly lasting: boolean };
+
+export type PickedBackup = { readonly name: string; readonly bytes: Uint8Array };
+
+/** A refusal or failure of a restore job, with the code its screen shows. */
+class BackupJobError extends Error {
+  constructor(readonly code: string, message: string) {
+    super(message);
+    this.name = 'BackupJobError';
+  }
+}
 
 type SaveBackup = (name: string, bytes: Uint8Array) => Promise<{ status: 'saved'; path: string } | { status: 'cancelled' }>;
 const messageOf = (e: unknown) => (e instanceof Error ? e.message : String(e));
@@ -98,7 +109,7 @@ function createController(app: AppContainer) {
   const repos = app.repos as unknown as Repos | null;
   const files = app.platform.files as unknown as {
     saveBackup?: SaveBackup;
-    openBackup?: () => Promise<{ name: string; bytes: Uint8Array } | null>;
+    openBackup?: () => Promise<PickedBackup | null>;
   };
   const now = () => new Date(app.platform.clock.now());
   // Exports of earlier versions carry due instants and time totals: read in this device's zone, booked to this device.
@@ -148,6 +159,46 @@ function createController(app: AppContainer) {
     }
   }
 
+  /** Null when the dialog was cancelled. */
+  async function pickBackup(): Promise<PickedBackup | 'tooLarge' | 'failed' | null> {
+    if (!canRestore || !files.openBackup) return 'failed';
+    try {
+      const picked = await files.openBackup();
+      return picked !== null && picked.bytes.length > maxBackupBytes ? 'tooLarge' : picked;
+    } catch (error) {
+      return isTooLargeError(error) ? 'tooLarge' : 'failed';
+    }
+  }
+
+  /** The text and what it holds; throws the refusal with its code. */
+  function checkBytes(bytes: Uint8Array): { raw: string; facts: RestoreFacts } {
+    if (bytes.length > maxBackupBytes) throw new BackupJobError('too_large', 'the backup file is too large');
+    let raw: string;
+    try {
+      raw = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch {
+      throw new BackupJobError('invalid', 'the backup file is not UTF-8 text');
+    }
+    try {
+      return { raw, facts: detectBackupFormat(raw, { ...legacy(), ...restoreLimits }).facts };
+    } catch (error) {
+      const code = (error as { code?: unknown }).code;
+      throw new BackupJobError(code === 'newer' ? 'newer' : code === 'too_large' ? 'too_large' : 'invalid', 'the backup file was refused');
+    }
+  }
+
+  function holdFile(picked: PickedBackup): void {
+    set({ checking: picked.name, file: null, result: 'validating' });
+    try {
+      const { raw, facts } = checkBytes(picked.bytes);
+      set({ checking: null, file: { name: picked.name, raw, facts }, result: null });
+      app.ui.patch({ overlay: { type: 'restoreConfirm' } });
+    } catch (error) {
+      const code = (error as { code?: unknown }).code;
+      set({ checking: null, result: code === 'newer' ? 'newer' : code === 'too_large' ? 'tooLarge' : 'invalid' });
+    }
+  }
+
   return {
     store,
     canRestore,
@@ -160,27 +211,25 @@ function createController(app: AppContainer) {
       else set({ result: 'exportFailed' });
     }),
     chooseFile: () => once(async () => {
-      if (!canRestore || !files.openBackup) return;
-      let picked: { name: string; bytes: Uint8Array } | null;
-      try {
-        picked = await files.openBackup();
-      } catch (error) {
-        set({ result: isTooLargeError(error) ? 'tooLarge' : 'invalid' });
-        return;
-      }
-      if (picked === null) return;
-      if (picked.bytes.length > maxBackupBytes) return set({ result: 'tooLarge' });
-      set({ checking: picked.name, file: null, result: 'validating' });
-      let raw: string;
-      try {
-        raw = new TextDecoder('utf-8', { fatal: true }).decode(picked.bytes);
-        const { facts } = detectBackupFormat(raw, { ...legacy(), ...restoreLimits });
-        set({ checking: null, file: { name: picked.name, raw, facts }, result: null });
-        app.ui.patch({ overlay: { type: 'restoreConfirm' } });
-      } catch (error) {
-        const code = (error as { code?: unknown }).code;
-        set({ checking: null, result: code === 'newer' ? 'newer' : code === 'too_large' ? 'tooLarge' : 'invalid' });
-      }
+      if (!canRestore) return;
+      const picked = await pickBackup();
+      if (picked === 'tooLarge' || picked === 'failed') set({ result: picked === 'tooLarge' ? 'tooLarge' : 'invalid' });
+      else if (picked !== null) holdFile(picked);
+    }),
+    /** Picks a backup for another flow: null when cancelled. */
+    pickBackup,
+    /** Checks a file picked elsewhere and asks for the confirmation, as a file chosen on the page. */
+    offerFile: (picked: PickedBackup) => once(async () => holdFile(picked)),
+    /** The restore of a picked file as a runner job, with no confirmation of its own. */
+    restoreJob: (picked: PickedBackup): ImportJob<RestoreFacts> => ({
+      stage: async () => checkBytes(picked.bytes).facts,
+      async commit() {
+        if (!repos) throw new BackupJobError('restore_failed', 'no open source');
+        const outcome = await restoreFromFile({ repos, raw: checkBytes(picked.bytes).raw, now, synced: await synced(), legacy: legacy() });
+        if (outcome.status === 'restored') return void (await app.readModel.committed({ entities: ['restore', 'lock'] }).catch(() => undefined));
+        if (outcome.status === 'failed') throw new BackupJobError('restore_failed', outcome.error);
+        throw new BackupJobError(outcome.status === 'tooLarge' ? 'too_large' : outcome.status, 'the backup file was refused');
+      },
     }),
     confirmRestore: (backupFirst: boolean) => once(async () => {
       const held = store.getState().file;

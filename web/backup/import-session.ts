@@ -32,11 +32,16 @@ export const importSession = {
   end: (app: object) => setRunner(app, null),
 };
 
+/** Starts `runner` unless an import runs already; the window's import screen follows it. */
+export function runImport(app: object, runner: ImportRunner): boolean {
+  if (importSession.current(app) !== null) return false;
+  setRunner(app, runner);
+  void runner.start();
+  return true;
+}
+
 /** Starts the 1.x import unless one runs already; the shell's import screen follows it. */
 export function startV1Import(app: AppContainer): void {
   const option = app.options.v1Import;
-  if (!option || importSession.current(app) !== null) return;
-  const runner = v1ImportRunner(app, option);
-  setRunner(app, runner);
-  void runner.start();
+  if (option) runImport(app, v1ImportRunner(app, option));
 }

@@ -52,6 +52,7 @@ export async function hasV1Data(option: V1Option | undefined): Promise<boolean> 
   }
 }
 
-export function v1ImportRunner(app: Pick<AppContainer, 'readModel' | 'platform' | 'feedback'>, option: V1Option): ImportRunner {
-  return createImportRunner({ file: 'nivora.db', job: v1ImportJob(app, option), now: () => new Date(app.platform.clock.now()) });
+/** `wrap` bounds the job, as an import without a confirmation is. */
+export function v1ImportRunner(app: Pick<AppContainer, 'readModel' | 'platform' | 'feedback'>, option: V1Option, wrap = (job: ImportJob<null>) => job): ImportRunner {
+  return createImportRunner({ file: 'nivora.db', job: wrap(v1ImportJob(app, option)), now: () => new Date(app.platform.clock.now()) });
 }

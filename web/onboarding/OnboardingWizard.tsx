@@ -11,6 +11,12 @@ import { entersContinue } from './enter-rule';
 import { closeWizard, onboardingFinisherOf, systemDefaults } from './onboarding-app';
 import { onboardingSteps, readStart, readStep, type OnboardingResult, type OnboardingStep } from './onboarding-model';
 import { LanguageStep, LocationStep, LookStep, StartStep } from './WizardSteps';
+import { backupController } from '../backup/backup-controller';
+import type { ImportRunner } from '../backup/import-runner';
+import { sourceNameInSentence } from '../views/models/source-name';
+import { ImportConfirmOverlay } from '../views/settings/backup/ImportConfirmOverlay';
+import { RestoreConfirmHost } from '../views/settings/backup/RestoreConfirmHost';
+import { useWizardImport } from './use-wizard-import';
 
 function StepList({ current }: { readonly current: number }) {
   const { tt } = useI18n();
@@ -51,10 +57,16 @@ function useWizardActions(step: OnboardingStep) {
     await closeWizard(app, result, skipped);
   };
   const index = onboardingSteps.indexOf(step);
+  const finish = async () => {
+    const prefs = app.settings.get();
+    const choices = { language: prefs.language === 'ar' ? 'ar' : 'en', theme: String(prefs.theme), mode: prefs.mode, location: 'device', start: readStart(app.ui.get().onb?.start) } as const;
+    await ended(await onboardingFinisherOf(app).finish({ ...choices, mode: choices.mode as 'light' | 'dark' | 'system' }), false);
+  };
   return {
     busy,
     failed,
     fail: () => setFailed(true),
+    finish,
     setPref: (key: string, value: unknown) => {
       const written = app.settings.set(key, value);
       const ok = written.ok && written.persisted;
@@ -65,16 +77,35 @@ function useWizardActions(step: OnboardingStep) {
     next: () => run(async () => {
       const following = onboardingSteps[index + 1];
       if (following) return goTo(following);
-      const prefs = app.settings.get();
-      const choices = { language: prefs.language === 'ar' ? 'ar' : 'en', theme: String(prefs.theme), mode: prefs.mode, location: 'device', start: readStart(app.ui.get().onb?.start) } as const;
-      await ended(await onboardingFinisherOf(app).finish({ ...choices, mode: choices.mode as 'light' | 'dark' | 'system' }), false);
+      await finish();
     }),
     skip: () => run(async () => ended(await onboardingFinisherOf(app).skip(systemDefaults(app), 'device'), true)),
   };
 }
 
-/** `titleBar`: the shell's bar with the window controls (closing goes through the close handshake); a failed control shows the callout. */
-export function OnboardingWizard({ titleBar }: { readonly titleBar?: (onFail: () => void) => ReactNode }) {
+/** The import screen the shell draws over a runner, in place of the wizard. */
+export type ImportScreen = (p: { readonly runner: ImportRunner; readonly onCanceled: () => void; readonly onCompleted: () => void }) => ReactNode;
+
+/** The confirmations of an import into a store that holds the user's data. */
+function ReplaceConfirmations() {
+  const app = useApp();
+  const i18n = useI18n();
+  const overlay = useUiState(app).overlay as { type?: string; backupFirst?: boolean } | null | undefined;
+  return (
+    <>
+      <RestoreConfirmHost />
+      {overlay?.type === 'importConfirm'
+        ? <ImportConfirmOverlay controller={backupController(app)} source={sourceNameInSentence(i18n, app.source)} backupFirst={overlay.backupFirst !== false} />
+        : null}
+    </>
+  );
+}
+
+/**
+ * `titleBar`: the shell's bar with the window controls (closing goes through the close handshake); a failed control shows the callout.
+ * `importScreen`: drawn while an import from the start step runs.
+ */
+export function OnboardingWizard({ titleBar, importScreen }: { readonly titleBar?: (onFail: () => void) => ReactNode; readonly importScreen?: ImportScreen }) {
   const app = useApp();
   const { tt } = useI18n();
   usePrefs(app);
@@ -82,6 +113,7 @@ export function OnboardingWizard({ titleBar }: { readonly titleBar?: (onFail: ()
   const step = readStep(ui.onb?.step);
   const index = onboardingSteps.indexOf(step);
   const actions = useWizardActions(step);
+  const imports = useWizardImport(app, { onStartStep: step === 'start', finish: actions.finish, fail: actions.fail });
   const title = useRef<HTMLHeadingElement>(null);
   const first = useRef(true);
   useEffect(() => {
@@ -94,6 +126,8 @@ export function OnboardingWizard({ titleBar }: { readonly titleBar?: (onFail: ()
     void actions.next();
   };
   const last = index === onboardingSteps.length - 1;
+  if (imports.runner !== null && importScreen) return importScreen({ runner: imports.runner, onCanceled: imports.canceled, onCompleted: imports.completed });
+  const importRow = { v1Found: imports.v1Found, offered: backupController(app).canRestore, busy: imports.busy, start: () => void imports.start() };
   return (
     <div className="onb" onKeyDown={onKeyDown}>
       {titleBar?.(actions.fail)}
@@ -115,7 +149,7 @@ export function OnboardingWizard({ titleBar }: { readonly titleBar?: (onFail: ()
               {step === 'language' ? <LanguageStep set={actions.setPref} /> : null}
               {step === 'look' ? <LookStep set={actions.setPref} /> : null}
               {step === 'location' ? <LocationStep /> : null}
-              {step === 'start' ? <StartStep /> : null}
+              {step === 'start' ? <StartStep importRow={importRow} /> : null}
               {actions.failed ? <InlineMessage tone="error" live>{tt('admin.err.generic')}</InlineMessage> : null}
             </div>
             <footer className="onb-foot">
@@ -127,6 +161,7 @@ export function OnboardingWizard({ titleBar }: { readonly titleBar?: (onFail: ()
           </section>
         </div>
       </main>
+      <ReplaceConfirmations />
     </div>
   );
 }

@@ -2,6 +2,7 @@
 import { themes } from '../../assets/theme/catalogue';
 import { useApp, useI18n } from '../app/AppRoot';
 import { usePrefs, useUiState } from '../ui/shell/app-hooks';
+import { Button } from '../ui/kit/Button';
 import { Segmented } from '../ui/kit/ChoiceGroup';
 import { ChoiceCards } from './ChoiceCards';
 import { ThemeGrid } from './ThemeGrid';
@@ -76,7 +77,22 @@ export function LocationStep() {
   );
 }
 
-export function StartStep() {
+/** The start step's import row: the 1.x data when found, else a backup file. */
+export type ImportRow = { readonly v1Found: boolean; readonly offered: boolean; readonly busy: boolean; readonly start: () => void };
+
+function ImportLine({ row }: { readonly row: ImportRow }) {
+  const { tt } = useI18n();
+  if (!row.offered && !row.v1Found) return null;
+  return (
+    <p className="onb-import row">
+      <span className="t-secondary">{tt(row.v1Found ? 'onb.importV1Hint' : 'onb.start.importHint')}</span>
+      <Button variant="link" size="sm" icon="tool.import" label={tt(row.v1Found ? 'onb.importV1' : 'onb.start.import')} act="onbImport"
+        busy={row.busy} onClick={row.start} />
+    </p>
+  );
+}
+
+export function StartStep({ importRow }: { readonly importRow: ImportRow }) {
   const app = useApp();
   const { tt } = useI18n();
   const start = readStart(useUiState(app).onb?.start);
@@ -85,7 +101,10 @@ export function StartStep() {
     { value: 'sample', icon: 'obj.allProjects', label: tt('onb.start.sample'), desc: tt('onb.start.sampleHint') },
   ];
   return (
-    <ChoiceCards label={tt('onb.step.start')} options={options} value={start}
-      onChoose={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, start: readStart(v) } })} act="onbStart" />
+    <>
+      <ChoiceCards label={tt('onb.step.start')} options={options} value={start}
+        onChoose={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, start: readStart(v) } })} act="onbStart" />
+      <ImportLine row={importRow} />
+    </>
   );
 }

@@ -16,7 +16,9 @@ import { fadeOutSplash, takeSplash } from '../ui/overlay/splash';
 import { TopBoundary } from './crash/boundaries';
 import { ExternalTitleBar } from './crash/ExternalTitleBar';
 import { onboardingAllowed } from '../app/build/e2e-switches';
-import { OnboardingWizard } from '../onboarding/OnboardingWizard';
+import { OnboardingWizard, type ImportScreen } from '../onboarding/OnboardingWizard';
+import { ImportBootScreen } from './boot/ImportBootScreen';
+import { runnerController } from './boot/runner-controller';
 import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { useKeycapEnv } from '../ui/kit/env';
@@ -45,9 +47,15 @@ function WindowFeedback({ role, children }: { readonly role: WindowRole; readonl
   );
 }
 
+/** The import screen over a runner the wizard started. */
+function WizardImportScreen({ runner, onCanceled, onCompleted }: Parameters<ImportScreen>[0]) {
+  const controller = useMemo(() => runnerController(runner), [runner]);
+  return <ImportBootScreen controller={controller} onCanceled={onCanceled} onCompleted={onCompleted} />;
+}
+
 /** The first-run wizard under the window's own title bar. */
 function Wizard() {
-  return <OnboardingWizard titleBar={(onFail) => <ExternalTitleBar scope="tour" onFail={onFail} />} />;
+  return <OnboardingWizard titleBar={(onFail) => <ExternalTitleBar scope="tour" onFail={onFail} />} importScreen={(p) => <WizardImportScreen {...p} />} />;
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {
