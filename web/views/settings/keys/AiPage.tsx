@@ -1,6 +1,8 @@
 // The AI settings: where suggestions come from, and the consent to send
 // task text to a cloud provider.
-import { aiSourceName, useAiAvailability, type AiAvailabilityState } from '../../../app/data/ai-availability';
+import { aiConsentFor, writeAiConsentOrigin } from '../../../ai/ai-consent';
+import { aiQuotaTime } from '../../../ai/ai-errors';
+import { aiSourceName, useAiAvailability, type AiAvailabilityState } from '../../../ai/ai-service';
 import { useApp, useI18n } from '../../../app/AppRoot';
 import { aiProviders, isCloudProvider, isProviderUnavailable, type AiProviderChoice } from '../../../core/ai-providers';
 import { Callout } from '../../../ui/feedback/Banner';
@@ -25,7 +27,7 @@ function captionOf(choice: AiProviderChoice, source: string | null, tt: Tt): str
 
 function warningOf(state: AiAvailabilityState, source: string | null, tt: Tt, time: (iso: string) => string): string | null {
   if (state.availability !== 'available' && state.availability !== 'unavailable') return null;
-  if (state.quotaResetsAt) return tt('ai.quota', { time: time(state.quotaResetsAt) });
+  if (state.quotaResetsAt) return tt('ai.quota', { time: aiQuotaTime(state.quotaResetsAt, time) });
   return state.availability === 'unavailable' && source ? tt('ai.notConfigured', { provider: source }) : null;
 }
 
@@ -45,7 +47,8 @@ export function AiPage() {
   const choices = aiProviders(state.availability === 'available');
   const provider = String(prefs.aiProvider);
   const cloud = isCloudProvider(provider);
-  const consentAt = typeof prefs.aiConsentAt === 'string' ? prefs.aiConsentAt : null;
+  // Read through the prefs so a change re-renders; the consent counts only for the origin it was given for.
+  const consentAt = typeof prefs.aiConsentAt === 'string' ? aiConsentFor(app) : null;
   const warning = cloud ? warningOf(state, source, tt, (iso) => fmt.time(iso)) : null;
   const options = choices.map((choice) => ({
     value: choice.id,
@@ -58,8 +61,10 @@ export function AiPage() {
     ),
     desc: captionOf(choice, source, tt),
   }));
-  const setConsent = (on: boolean) =>
+  const setConsent = (on: boolean) => {
+    writeAiConsentOrigin(app, on);
     void saveSettingWithRetry(app, 'aiConsentAt', on ? app.platform.clock.now().toISOString() : null);
+  };
   return (
     <>
       <SettingsBlock title={tt('set.ai.provider')}>

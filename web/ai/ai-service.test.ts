@@ -1,12 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { aiSourceName, createCloudAiService, type AiStatusRequest } from './ai-availability';
+import type { AccountRequest } from '../accounts/account-http';
+import { aiSourceName, createCloudAiService } from './ai-service';
 
-const answering = (status: number, body: unknown): AiStatusRequest => async () => ({ status, body });
+const answering = (status: number, body: unknown): AccountRequest => async () => ({ status, body });
 const status = (patch: Record<string, unknown> = {}) => ({ available: true, limit: 50, used: 3, resetsAt: '2026-03-02T00:00:00Z', ...patch });
 
 describe('cloud AI availability', () => {
   it('needs a source while no source can answer, and refreshing changes nothing', async () => {
-    const service = createCloudAiService();
+    const service = createCloudAiService({ request: null, sourceName: null });
     await service.refresh();
     expect(service.get()).toEqual({ availability: 'needsSource', sourceName: null, quotaResetsAt: null });
   });
@@ -29,7 +30,7 @@ describe('cloud AI availability', () => {
 
   it('keeps a known availability when a later refresh fails', async () => {
     let fail = false;
-    const service = createCloudAiService({ request: () => (fail ? Promise.reject(new Error('x')) : answering(200, status())()) });
+    const service = createCloudAiService({ sourceName: null, request: () => (fail ? Promise.reject(new Error('x')) : answering(200, status())('GET', '/api/ai/status')) });
     await service.refresh();
     fail = true;
     await service.refresh();
@@ -38,7 +39,7 @@ describe('cloud AI availability', () => {
 
   it('joins a refresh already running', async () => {
     let calls = 0;
-    const service = createCloudAiService({ request: () => { calls += 1; return answering(200, status())(); } });
+    const service = createCloudAiService({ sourceName: null, request: () => { calls += 1; return answering(200, status())('GET', '/api/ai/status'); } });
     await Promise.all([service.refresh(), service.refresh()]);
     expect(calls).toBe(1);
   });
@@ -49,6 +50,6 @@ describe('cloud AI availability', () => {
     ['no source', null, null],
   ])('names %s', (_label, sourceName, expected) => {
     const state = { availability: 'available' as const, sourceName, quotaResetsAt: null };
-    expect(aiSourceName(state, (k) => `T:${k}`)).toBe(expected);
+    expect(aiSourceName(state, (k: string) => `T:${k}`)).toBe(expected);
   });
 });
