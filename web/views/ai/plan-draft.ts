@@ -3,29 +3,13 @@
 // Every operation is pure and returns a new draft.
 import { isLocalDate } from '../../core/calendar/local-date';
 import type { Level } from '../../core/levels';
+import type { AiPlanNames } from '../../ai/ai-context';
+import type { SavePlanInput } from '../../ai/ai-save-plan';
+import type { AiPlan, AiPlanTask } from '../../ai/ai-types';
 
-export type PlanAnswerTask = {
-  readonly ref: string;
-  readonly title: string;
-  readonly notes: string | null;
-  readonly importance: Level;
-  readonly urgency: Level;
-  readonly due: string | null;
-  readonly start: string | null;
-  readonly estimateMinutes: number | null;
-  readonly listRef: string;
-  readonly parentRef: string | null;
-};
-/** A plan as a provider answers it. */
-export type PlanAnswer = {
-  readonly projects: readonly { readonly ref: string; readonly name: string; readonly isNew: boolean }[];
-  readonly lists: readonly { readonly ref: string; readonly name: string; readonly isNew: boolean; readonly projectRef: string | null }[];
-  readonly tasks: readonly PlanAnswerTask[];
-};
-export type PlanNames = {
-  readonly lists: readonly { readonly id: string; readonly name: string }[];
-  readonly projects: readonly { readonly id: string; readonly name: string }[];
-};
+export type PlanAnswer = AiPlan;
+export type PlanAnswerTask = AiPlanTask;
+export type PlanNames = AiPlanNames;
 
 export type PlanMode = 'new' | 'existing';
 export type DraftProject = { readonly ref: string; readonly name: string; readonly picked: boolean; readonly mode: PlanMode; readonly existingId: string | null };
@@ -40,29 +24,6 @@ export type PlanTreeRow = {
   readonly level: number;
   readonly parentKey: string | null;
   readonly hasChildren: boolean;
-};
-
-export type SavePlanInput = {
-  readonly projects: readonly { readonly key: string; readonly name: string }[];
-  readonly lists: readonly {
-    readonly key: string;
-    readonly name: string;
-    readonly existingId: string | null;
-    readonly projectKey: string | null;
-    readonly projectId: string | null;
-  }[];
-  readonly tasks: readonly {
-    readonly key: string;
-    readonly listKey: string;
-    readonly parentKey: string | null;
-    readonly title: string;
-    readonly notes: string | null;
-    readonly importance: Level;
-    readonly urgency: Level;
-    readonly due: string | null;
-    readonly start: string | null;
-    readonly estimateMinutes: number | null;
-  }[];
 };
 
 const titleMax = 200;
