@@ -11,6 +11,7 @@ import { localDateOf } from '../../core/calendar/zone';
 import { useReadModelState, usePrefs, useUiState } from '../../ui/shell/app-hooks';
 import { Button } from '../../ui/kit/Button';
 import { Dialog } from '../../ui/kit/Dialog';
+import { FormActions } from '../../ui/kit/FormActions';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { Spinner } from '../../ui/kit/Spinner';
 import { AiCallout } from './AiCallout';
@@ -32,7 +33,7 @@ function CountsLine({ s }: { readonly s: AiPlanSession }) {
   if (c.newLists > 0) parts.push(tt('ai.plan.countNewLists', { n: c.newLists }));
   if (c.existingLists > 0) parts.push(tt('ai.plan.countExistingLists', { n: c.existingLists }));
   if (c.newProjects > 0) parts.push(tt('ai.plan.countNewProjects', { n: c.newProjects }));
-  return <p className="ai-plan__counts t-secondary" role="status">{parts.join(' · ')}</p>;
+  return <p className="t-secondary" role="status">{parts.join(' · ')}</p>;
 }
 
 function goSettings(app: AppContainer) {
@@ -43,42 +44,34 @@ function goSettings(app: AppContainer) {
 function footerOf({ app, s, text, provider, offline }: Parts, tt: RenderingI18n['tt']): ReactNode {
   const close = <Button label={tt('common.close')} act="aiPlanClose" onClick={() => closeAiPlan(app)} />;
   const cancel = <Button label={tt('common.cancel')} act="aiPlanClose" onClick={() => closeAiPlan(app)} />;
+  const settings = <Button variant="primary" label={tt('ai.turnOn')} act="go" arg="settings:ai" onClick={() => goSettings(app)} />;
   switch (s.phase) {
     case 'input':
-      return <div className="ai-actions">{cancel}<Button variant="primary" icon="tool.ai" label={tt('ai.plan.make')} act="aiPlanMake"
-        ariaDisabled={offline} attrs={offline ? { 'aria-describedby': 'ai-plan-why' } : undefined} onClick={() => !offline && submitAiPlan(app, text)} /></div>;
+      return <FormActions secondary={cancel} primary={<Button variant="primary" icon="tool.ai" label={tt('ai.plan.make')} act="aiPlanMake"
+        ariaDisabled={offline} attrs={offline ? { 'aria-describedby': 'ai-plan-why' } : undefined} onClick={() => !offline && submitAiPlan(app, text)} />} />;
     case 'review': case 'saving': {
       const n = s.draft ? planCounts(s.draft).tasks : 0;
-      return <>
-        <CountsLine s={s} />
-        <div className="ai-actions">
-          {cancel}
-          <Button icon="act.retry" label={tt('ai.plan.regenerate')} act="aiPlanRegenerate" tip={tt('ai.plan.regenerateHint', { provider })}
-            disabled={s.phase === 'saving'} onClick={() => rerunAiPlan(app, text)} />
-          <Button variant="primary" label={n === 0 ? tt('common.add') : tt('ai.plan.save', { n })} act="aiPlanSave" disabled={n === 0}
-            busy={s.phase === 'saving'} onClick={() => void saveAiPlan(app)} />
-        </div>
-      </>;
+      return <FormActions start={<CountsLine s={s} />}
+        secondary={<>{cancel}<Button icon="act.retry" label={tt('ai.plan.regenerate')} act="aiPlanRegenerate" tip={tt('ai.plan.regenerateHint', { provider })}
+          disabled={s.phase === 'saving'} onClick={() => rerunAiPlan(app, text)} /></>}
+        primary={<Button variant="primary" label={n === 0 ? tt('common.add') : tt('ai.plan.save', { n })} act="aiPlanSave" disabled={n === 0}
+          busy={s.phase === 'saving'} onClick={() => void saveAiPlan(app)} />} />;
     }
     case 'saved':
-      return <div className="ai-actions">
-        {close}
-        <Button icon="act.undo" label={tt('ai.plan.undo')} act="aiPlanUndo" onClick={() => void undoAiPlan(app).then((done) => done && closeAiPlan(app))} />
-        <Button variant="primary" label={tt('ai.plan.openList', { list: s.saved?.listName ?? '' })} act="aiPlanOpen" onClick={() => {
+      return <FormActions secondary={<>{close}
+        <Button icon="act.undo" label={tt('ai.plan.undo')} act="aiPlanUndo" onClick={() => void undoAiPlan(app).then((done) => done && closeAiPlan(app))} /></>}
+        primary={<Button variant="primary" label={tt('ai.plan.openList', { list: s.saved?.listName ?? '' })} act="aiPlanOpen" onClick={() => {
           const listId = s.saved?.listId ?? null;
           if (listId !== null) app.router.navigate({ view: 'workspace', list: listId });
           closeAiPlan(app);
-        }} />
-      </div>;
+        }} />} />;
     case 'off': case 'notConfigured':
-      return <div className="ai-actions">{close}<Button variant="primary" label={tt('ai.turnOn')} act="go" arg="settings:ai" onClick={() => goSettings(app)} /></div>;
+      return <FormActions secondary={close} primary={settings} />;
     case 'error': case 'empty':
-      return <div className="ai-actions">
-        <Button label={tt('common.back')} act="aiPlanBack" onClick={() => patchAiPlanSession(app, { phase: 'input' })} />
-        <Button variant="primary" icon="act.retry" label={tt('common.retry')} act="aiPlanRetry" onClick={() => rerunAiPlan(app, text)} />
-      </div>;
+      return <FormActions secondary={<Button label={tt('common.back')} act="aiPlanBack" onClick={() => patchAiPlanSession(app, { phase: 'input' })} />}
+        primary={<Button variant="primary" icon="act.retry" label={tt('common.retry')} act="aiPlanRetry" onClick={() => rerunAiPlan(app, text)} />} />;
     case 'limit':
-      return close;
+      return <FormActions secondary={close} />;
     default:
       return null;
   }

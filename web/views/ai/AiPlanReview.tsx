@@ -10,7 +10,7 @@ import { Checkbox } from '../../ui/kit/Checkbox';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { PlanEditPanel } from './PlanEditPanel';
 import {
-  isPlanPicked, planTreeRows, quadrantOfLevels, setPlanListMode, setPlanPick, setPlanProjectMode,
+  isolated, isPlanPicked, planTreeRows, quadrantOfLevels, setPlanListMode, setPlanPick, setPlanProjectMode,
   type PlanDraft, type PlanNames, type PlanTreeRow,
 } from './plan-draft';
 
@@ -50,7 +50,7 @@ function ModeSelect({ label, mode, existingId, options, choose, fresh, other, on
     <select className="input ai-plan__select" aria-label={choose} value={mode === 'existing' && existingId !== null ? existingId : 'new'}
       onChange={(e) => onPick(e.target.value)} data-label={label}>
       <option value="new">{fresh}</option>
-      {options.map((o) => <option key={o.id} value={o.id}>{`${other}: ${o.name}`}</option>)}
+      {options.map((o) => <option key={o.id} value={o.id}>{`${other}: ${isolated(o.name)}`}</option>)}
     </select>
   );
 }
@@ -64,7 +64,7 @@ function RowBody({ row, p }: { readonly row: PlanTreeRow; readonly p: AiPlanRevi
     return <>
       <Icon name="obj.project" size="sm" /><span className="ai-plan__name"><UserText>{project.name}</UserText></span>
       <ModeSelect label={project.name} mode={project.mode} existingId={project.existingId} options={p.names.projects}
-        choose={tt('ai.plan.projectChoice', { name: project.name })} fresh={tt('ai.plan.newProject', { name: project.name })}
+        choose={tt('ai.plan.projectChoice', { name: isolated(project.name) })} fresh={tt('ai.plan.newProject', { name: isolated(project.name) })}
         other={tt('ai.plan.existingProject')} onPick={(v) => p.onChange(setPlanProjectMode(p.draft, row.ref, ...pick(v)))} />
     </>;
   }
@@ -75,7 +75,7 @@ function RowBody({ row, p }: { readonly row: PlanTreeRow; readonly p: AiPlanRevi
       <Icon name="obj.list" size="sm" /><span className="ai-plan__name"><UserText>{list.name}</UserText></span>
       {list.mode === 'existing' ? <Badge>{tt('ai.plan.badgeExisting')}</Badge> : <Badge tone="accent">{tt('common.new')}</Badge>}
       <ModeSelect label={list.name} mode={list.mode} existingId={list.existingId} options={p.names.lists}
-        choose={tt('ai.plan.listChoice', { name: list.name })} fresh={tt('ai.plan.newList', { name: list.name })}
+        choose={tt('ai.plan.listChoice', { name: isolated(list.name) })} fresh={tt('ai.plan.newList', { name: isolated(list.name) })}
         other={tt('ai.plan.existingList')} onPick={(v) => p.onChange(setPlanListMode(p.draft, row.ref, ...pick(v)))} />
     </>;
   }
@@ -85,7 +85,7 @@ function RowBody({ row, p }: { readonly row: PlanTreeRow; readonly p: AiPlanRevi
     <PriorityBadge q={quadrantOfLevels(task.importance, task.urgency)} row />
     <span className="ai-plan__name"><UserText>{task.title}</UserText></span>
     {task.due ? <span className="ai-plan__due t-secondary">{fmt.date(task.due)}</span> : null}
-    <Button variant="tertiary" size="sm" label={tt('common.edit')} aria={tt('ai.plan.edit', { title: task.title })} act="aiPlanEdit" arg={task.ref}
+    <Button variant="tertiary" size="sm" label={tt('common.edit')} aria={tt('ai.plan.edit', { title: isolated(task.title) })} act="aiPlanEdit" arg={task.ref}
       tabIndex={-1} onClick={() => p.onEdit(task.ref)} />
   </>;
 }

@@ -4,7 +4,7 @@ import { useI18n } from '../../app/AppRoot';
 import { Button } from '../../ui/kit/Button';
 import { FormField } from '../../ui/kit/FormField';
 import { TextField } from '../../ui/kit/TextField';
-import { editPlanTask, isPlanDate, quadrantLevels, quadrantOfLevels, type DraftTask, type PlanDraft, type PlanQuadrant } from './plan-draft';
+import { editPlanTask, isolated, isPlanDate, quadrantLevels, quadrantOfLevels, type DraftTask, type PlanDraft, type PlanQuadrant } from './plan-draft';
 
 export const finishByExample = '2026-12-01';
 const quadrants: readonly PlanQuadrant[] = ['none', 'do', 'schedule', 'delegate', 'drop'];
@@ -52,7 +52,7 @@ export function PlanEditPanel({ draft, task, today, onChange, onDone }: PlanEdit
   };
   const q = quadrantOfLevels(task.importance, task.urgency);
   return (
-    <div ref={box} className="ai-plan__edit" role="group" aria-label={tt('ai.plan.edit', { title: task.title })} onKeyDown={onKeyDown}>
+    <div ref={box} className="ai-plan__edit" role="group" aria-label={tt('ai.plan.edit', { title: isolated(task.title) })} onKeyDown={onKeyDown}>
       <FormField label={tt('task.title')}>
         <TextField value={title} maxLength={200} onValueChange={(v) => {
           setTitle(v);

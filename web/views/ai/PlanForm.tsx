@@ -7,7 +7,7 @@ import { AutosizeTextArea } from '../../ui/kit/AutosizeTextArea';
 import { FormField } from '../../ui/kit/FormField';
 import { Switch } from '../../ui/kit/Switch';
 import { TextField } from '../../ui/kit/TextField';
-import type { PlanNames } from './plan-draft';
+import { isolated, type PlanNames } from './plan-draft';
 import { aiPlanGoalMax, utcOffsetLabel } from './plan-request';
 import { finishByExample } from './PlanEditPanel';
 import { patchAiPlanSession, type AiPlanSession } from './plan-session';
@@ -30,8 +30,8 @@ function TargetSelect({ app, session, names }: Pick<PlanFormProps, 'app' | 'sess
       <select id="ai-plan-target" className="input ai-plan__select" value={value} disabled={!session.useNames}
         onChange={(e) => patchAiPlanSession(app, { target: e.target.value })}>
         <option value="">{tt('ai.plan.targetSuggest')}</option>
-        {names.lists.map((l) => <option key={l.id} value={`list:${l.id}`}>{`\u2068${l.name}\u2069`}</option>)}
-        {names.projects.map((p) => <option key={p.id} value={`project:${p.id}`}>{`\u2068${p.name}\u2069`}</option>)}
+        {names.lists.map((l) => <option key={l.id} value={`list:${l.id}`}>{isolated(l.name)}</option>)}
+        {names.projects.map((p) => <option key={p.id} value={`project:${p.id}`}>{isolated(p.name)}</option>)}
       </select>
     </FormField>
   );

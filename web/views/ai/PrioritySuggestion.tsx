@@ -15,7 +15,7 @@ import { ensureAiCommands } from './plan-actions';
 export type PrioritySuggestionProps = { readonly app: AppContainer; readonly snap: AiTaskSnapshot; readonly answer: AiPriorityAnswer; readonly dismiss: ReactNode };
 
 export function PrioritySuggestion({ app, snap, answer, dismiss }: PrioritySuggestionProps) {
-  const { tt } = useI18n();
+  const { tt, dir } = useI18n();
   const now = quadrantOrNone(snap.importance, snap.urgency);
   const next = quadrantOrNone(answer.importance, answer.urgency);
   const levels = (imp: Level, urg: Level) => tt('ai.levels', { imp: tt(`imp.${levelRank[imp]}`), urg: tt(`urg.${levelRank[urg]}`) });
@@ -33,7 +33,7 @@ export function PrioritySuggestion({ app, snap, answer, dismiss }: PrioritySugge
       <p className="ai-suggest__badges" aria-hidden="true">
         <PriorityBadge q={now} label /> <Icon name="nav.forward" size="sm" /> <PriorityBadge q={next} label />
       </p>
-      <p className="t-caption">{levels(snap.importance, snap.urgency)}{' → '}{levels(answer.importance, answer.urgency)}</p>
+      <p className="t-caption">{levels(snap.importance, snap.urgency)}{dir === 'rtl' ? ' ← ' : ' → '}{levels(answer.importance, answer.urgency)}</p>
       <p className="ai-suggest__reason">{answer.reason}</p>
       <div className="ai-actions">
         <Button variant="primary" label={tt('common.apply')} act="aiApply" onClick={() => void apply()} />

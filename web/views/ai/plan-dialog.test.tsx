@@ -64,7 +64,12 @@ describe('the plan dialog', { timeout: 60_000 }, () => {
     const w = await dialog('demo', 'Move flat');
     make();
     await screen.findByRole('tree', { name: 'Choose what to keep' });
-    fireEvent.change(screen.getByRole('combobox', { name: 'List for Move flat' }), { target: { value: 'errands' } });
+    fireEvent.change(screen.getByRole('combobox', { name: 'List for \u2068Move flat\u2069' }), { target: { value: 'errands' } });
+    // Escape in a task's edit panel closes the panel, not the dialog.
+    fireEvent.click(screen.getByRole('button', { name: 'Edit \u2068Plan: Move flat\u2069' }));
+    fireEvent.keyDown(await screen.findByRole('textbox', { name: 'Task title' }), { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByRole('group', { name: 'Edit \u2068Plan: Move flat\u2069' })).toBeNull());
+    expect(screen.getByRole('dialog', { name: 'Plan with AI' })).toBeTruthy();
     const rows = screen.getAllByRole('treeitem');
     fireEvent.keyDown(rows.at(-1) as HTMLElement, { key: ' ' });
     fireEvent.click(screen.getByRole('button', { name: 'Add 2 tasks' }));

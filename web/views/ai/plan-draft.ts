@@ -2,6 +2,7 @@
 // lists and projects, the tree the review shows, and what a save writes.
 // Every operation is pure and returns a new draft.
 import { isLocalDate } from '../../core/calendar/local-date';
+import { FSI, PDI } from '../../i18n/render';
 import type { Level } from '../../core/levels';
 import type { AiPlanNames } from '../../ai/ai-context';
 import type { SavePlanInput } from '../../ai/ai-save-plan';
@@ -246,3 +247,6 @@ export function quadrantOfLevels(importance: Level, urgency: Level): PlanQuadran
 }
 
 export const isPlanDate = (text: string): boolean => isLocalDate(text);
+
+/** A name inside a plain-text label (an option, an accessible name), kept in its own direction. */
+export const isolated = (name: string): string => `${FSI}${name}${PDI}`;

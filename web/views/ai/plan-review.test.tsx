@@ -13,7 +13,7 @@ afterEach(cleanup);
 const task = (ref: string, listRef: string, parentRef: string | null = null): PlanAnswerTask => ({
   ref, title: `Task ${ref}`, notes: null, importance: 'none', urgency: 'none', due: null, start: null, estimateMinutes: null, listRef, parentRef,
 });
-const names = { lists: [{ id: 'list_a', name: 'Errands' }], projects: [] };
+const names = { lists: [{ id: 'list_a', name: 'Errands' }, { id: 'list_b', name: '\u202Eevil' }], projects: [] };
 const start = planReviewDraftOf({
   projects: [{ ref: 'p1', name: 'Move', isNew: true }],
   lists: [{ ref: 'l1', name: 'Packing', isNew: true, projectRef: 'p1' }],
@@ -65,7 +65,7 @@ describe('the plan review tree', () => {
     renderKit(<Host />);
     act(() => row('t:t3').focus());
     press('Enter');
-    const panel = screen.getByRole('group', { name: 'Edit Task t3' });
+    const panel = screen.getByRole('group', { name: 'Edit \u2068Task t3\u2069' });
     expect(document.activeElement?.tagName).toBe('INPUT');
     const due = screen.getByPlaceholderText('2026-12-01');
     fireEvent.change(due, { target: { value: '2026-03-09' } });
@@ -74,14 +74,16 @@ describe('the plan review tree', () => {
     fireEvent.change(due, { target: { value: ' 2026-03-10 ' } });
     expect(latest.tasks[2]?.due).toBe('2026-03-10');
     fireEvent.keyDown(due, { key: 'Escape' });
-    expect(screen.queryByRole('group', { name: 'Edit Task t3' })).toBeNull();
+    expect(screen.queryByRole('group', { name: 'Edit \u2068Task t3\u2069' })).toBeNull();
     expect(focusedKey()).toBe('t:t3');
   });
 
   it('maps a list to an existing one through its choice', () => {
     renderKit(<Host />);
-    fireEvent.change(screen.getByRole('combobox', { name: 'List for Packing' }), { target: { value: 'list_a' } });
+    fireEvent.change(screen.getByRole('combobox', { name: 'List for \u2068Packing\u2069' }), { target: { value: 'list_a' } });
     expect(latest.lists[0]).toMatchObject({ mode: 'existing', existingId: 'list_a' });
+    // A name that turns text around stays inside its own isolate in the option.
+    expect([...document.querySelectorAll('option')].map((o) => o.textContent)).toContain('Add to existing list: \u2068\u202Eevil\u2069');
     expect(row('p:p1')).toBeNull();
   });
 });
