@@ -1,12 +1,12 @@
 // The editor's AI sessions, one per task and window: the phase of the last
 // request, its results and where focus goes next. At most one request runs
 // per task; a late answer after a cancel or a newer request is dropped.
-import { useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../app/app';
 import { aiAvailability } from '../../ai/ai-choice';
 import { isAiExcluded, aiSubtaskTitles, type AiTaskSnapshot } from '../../ai/ai-context';
 import { AiAbortError, AiCloudError } from '../../ai/ai-errors';
 import type { AiCopy, AiPriorityAnswer, AiProviderChoice, AiTaskInput } from '../../ai/ai-types';
+import { bumpVersion, useVersion } from './versioned';
 
 export type AiCap = 'subtasks' | 'priority';
 export type AiPhase = 'idle' | 'thinking' | 'error' | 'offline' | 'quota' | 'locked' | 'notConfigured' | 'priority' | 'empty' | 'consent';
@@ -49,19 +49,11 @@ export const aiSessionOf = (app: object, taskId: string): AiSession => aiSession
 export function setAiSession(app: object, taskId: string, fields: Partial<AiSession>): void {
   const sessions = aiSessionsOf(app);
   sessions.byTask.set(taskId, { ...aiSessionOf(app, taskId), ...fields });
-  sessions.version += 1;
-  for (const listener of [...sessions.listeners]) listener();
+  bumpVersion(sessions);
 }
 
 export function useAiSession(app: object, taskId: string): AiSession {
-  const sessions = aiSessionsOf(app);
-  useSyncExternalStore(
-    (listener) => {
-      sessions.listeners.add(listener);
-      return () => sessions.listeners.delete(listener);
-    },
-    () => sessions.version,
-  );
+  useVersion(aiSessionsOf(app));
   return aiSessionOf(app, taskId);
 }
 

@@ -1,11 +1,11 @@
 // The plan dialog's session, one per app object: its phase and fields, the
 // request in flight and an epoch that guards answers and saves across a
 // close and reopen.
-import { useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../app/app';
 import { AiAbortError, AiCloudError } from '../../ai/ai-errors';
 import type { PlanDraft } from './plan-draft';
 import { aiPlanGoalMax, type PlanRequest } from './plan-request';
+import { bumpVersion, useVersion } from './versioned';
 
 export type AiPlanPhase = 'input' | 'consent' | 'loading' | 'review' | 'saving' | 'saved' | 'limit' | 'off' | 'notConfigured' | 'error' | 'empty';
 
@@ -56,19 +56,12 @@ export function aiPlanSession(app: object): Holder {
 export function patchAiPlanSession(app: object, fields: Partial<AiPlanSession>): void {
   const holder = aiPlanSession(app);
   holder.session = { ...holder.session, ...fields };
-  holder.version += 1;
-  for (const listener of [...holder.listeners]) listener();
+  bumpVersion(holder);
 }
 
 export function useAiPlanSession(app: object): AiPlanSession {
   const holder = aiPlanSession(app);
-  useSyncExternalStore(
-    (listener) => {
-      holder.listeners.add(listener);
-      return () => holder.listeners.delete(listener);
-    },
-    () => holder.version,
-  );
+  useVersion(holder);
   return holder.session;
 }
 
