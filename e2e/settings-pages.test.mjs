@@ -1,7 +1,8 @@
 // The notification, focus, keyboard, desktop, AI and about settings in the
 // real host: the about page's support details reach the X clipboard, its
 // licences dialog names what this build ships, and the search finds the
-// licence rows. Screenshots of every page in light, dark and Arabic.
+// licence rows; the AI consent keeps its server beside it. Screenshots of
+// every page in light, dark and Arabic.
 // Needs the nivora-e2e binary and xclip.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -78,6 +79,26 @@ describe('the about page', () => {
     const found = await s.exec(`return [...document.querySelectorAll('[data-act="openSettingsRow"]')].map((b) => b.dataset.arg);`);
     assert.deepEqual(found, ['about#version', 'about#licences']);
     await drive(s, `automation.app.ui.patch({ setQuery: '' });`);
+  });
+});
+
+describe('the AI page', () => {
+  const consentState = () => s.exec(`return [localStorage.getItem('nivora.ai.consentOrigin'), globalThis.__NIVORA_AUTOMATION__.app.settings.get().aiConsentAt];`);
+  const consentSwitch = '.settings-page [data-row="consent"] [role="switch"]';
+
+  it('keeps the server a consent is given for beside it, and clears both', async () => {
+    await setPrefs({ aiProvider: 'cloud', aiConsentAt: null });
+    await openSection('ai');
+    await s.click(consentSwitch);
+    await eventually(async () => (await consentState())[1] !== null, 'the consent');
+    const [origin, at] = await consentState();
+    assert.match(JSON.parse(origin), /^https?:\/\//);
+    assert.ok(!Number.isNaN(Date.parse(at)));
+    assert.equal(await s.exec(`return document.querySelector(arguments[0]).getAttribute('aria-checked');`, [consentSwitch]), 'true');
+    await s.click(consentSwitch);
+    await eventually(async () => (await consentState())[1] === null, 'the consent cleared');
+    assert.deepEqual(await consentState(), ['null', null]);
+    await setPrefs({ aiProvider: 'off' });
   });
 });
 

@@ -6,10 +6,10 @@ import { levelNames, type Level } from '../core/levels';
 import type { Task } from '../core/records/records';
 import { quadrantOf } from '../core/tasks/due';
 import { ancestorIdsOf, autoCompleteChanges } from '../core/tasks/tree';
-import { CommandRefusedError, type CommandResult } from '../commands/definitions';
+import { CommandRefusedError, type CommandDef, type CommandResult } from '../commands/definitions';
 import { createTaskFromParse } from '../commands/families/create';
 import { define, taskTitle } from '../commands/families/define';
-import { eventIds, eventOp, refuseMissingTask } from '../commands/families/shared';
+import { eventIds, eventOp, isRecord, refuseMissingTask } from '../commands/families/shared';
 import type { DataSnapshot } from '../commands/snapshot';
 import type { WriteOp } from '../commands/store-shapes';
 import { aiCommandIds, insertOf, plainParse } from './ai-command-parts';
@@ -93,12 +93,23 @@ function applyPriority(s: DataSnapshot, a: z.infer<typeof applyPriorityInput>, n
   };
 }
 
-export const aiAddSubtasksCommand = define(aiCommandIds.addSubtasks, addSubtasksInput, {
-  run: addSubtasks,
-  error: (a, s) => ({ key: 'toast.saveFailed', params: { title: taskTitle(s, a?.parentId) } }),
-});
+/** The failure toast names the task even when the rest of the input was refused. */
+function titledFailure(def: CommandDef<DataSnapshot, unknown>, field: string): CommandDef<DataSnapshot, unknown> {
+  return {
+    ...def,
+    error: (raw, snapshot) => {
+      const id = isRecord(raw) && typeof raw[field] === 'string' ? raw[field] : undefined;
+      return { key: 'toast.saveFailed', params: { title: taskTitle(snapshot, id) } };
+    },
+  };
+}
 
-export const aiApplyPriorityCommand = define(aiCommandIds.applyPriority, applyPriorityInput, {
+export const aiAddSubtasksCommand = titledFailure(define(aiCommandIds.addSubtasks, addSubtasksInput, {
+  run: addSubtasks,
+  error: () => ({ key: 'toast.saveFailed' }),
+}), 'parentId');
+
+export const aiApplyPriorityCommand = titledFailure(define(aiCommandIds.applyPriority, applyPriorityInput, {
   run: applyPriority,
-  error: (a, s) => ({ key: 'toast.saveFailed', params: { title: taskTitle(s, a?.taskId) } }),
-});
+  error: () => ({ key: 'toast.saveFailed' }),
+}), 'taskId');

@@ -3,6 +3,7 @@
 // and the provider cards that cannot be chosen.
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { aiConsentFor } from '../../../ai/ai-consent';
 import { AppRoot } from '../../../app/AppRoot';
 import { bareApp } from '../../../app/testing/bare-app';
 import { AiPage } from './AiPage';
@@ -94,5 +95,14 @@ describe('the AI page', () => {
     expect(screen.getByText(/^Allowed on /)).toBeTruthy();
     fireEvent.click(consent);
     expect(app.settings.get().aiConsentAt).toBeNull();
+  });
+
+  it('shows a consent given without its server as off, and switching it on keeps the server', () => {
+    const app = mount('ai', { aiProvider: 'cloud', aiConsentAt: '2026-11-01T00:00:00.000Z' });
+    const consent = screen.getByRole('switch', { name: 'Allow sending task text to the cloud AI provider' });
+    expect(consent.getAttribute('aria-checked')).toBe('false');
+    fireEvent.click(consent);
+    expect(aiConsentFor(app)).toBe(app.settings.get().aiConsentAt);
+    expect(consent.getAttribute('aria-checked')).toBe('true');
   });
 });
