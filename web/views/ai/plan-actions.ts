@@ -2,6 +2,7 @@
 // the reviewed plan as one command and undo it.
 import type { AppContainer } from '../../app/app';
 import { aiAvailability, currentAiProvider, plannerOf } from '../../ai/ai-choice';
+import type { AiApp } from '../../ai/ai-app';
 import { recordAiConsent } from '../../ai/ai-consent';
 import { aiCommandIds, ensureAiCommands as ensureAiFamily } from '../../ai/ai-commands';
 import { aiPlanNames } from '../../ai/ai-context';
@@ -24,7 +25,7 @@ export function ensureAiCommands(app: Pick<PlanApp, 'commands'>, id: string = ai
   ensureAiFamily(app.commands, id);
 }
 
-export function runAiPlan(app: PlanApp, choice: AiProviderChoice | null, text: PlanCopy, request: PlanRequest, names: PlanNames): void {
+export function runAiPlan(app: AiApp, choice: AiProviderChoice | null, text: PlanCopy, request: PlanRequest, names: PlanNames): void {
   if (aiPlanSession(app).controller !== null) return;
   if (!choice) return patchAiPlanSession(app, { phase: 'off' });
   const planner = plannerOf(choice.provider);
