@@ -124,6 +124,17 @@ describe('the AI assistant with the demo provider', () => {
     await eventually(() => s.exec('return document.querySelector(\'[data-dialog="ai-plan"]\') === null'), 'the dialog closed');
   });
 
+  it('hands the quick-capture text to the planner', async () => {
+    await drive(s, 'automation.app.ui.patch({ overlay: { type: "quickCapture", preset: null } });');
+    await shown('.qc-form .quick-add__input');
+    await typeAfresh('.qc-form .quick-add__input', 'Paint the hall');
+    await s.click('.qc-form [data-act="planWithAi"]');
+    await shown('[data-dialog="ai-plan"] #ai-plan-goal');
+    assert.equal(await s.exec('return document.querySelector("#ai-plan-goal").value'), 'Paint the hall');
+    await press(s, '\uE00C');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="ai-plan"]\') === null'), 'the dialog closed');
+  });
+
   it('adds two suggested sub-tasks, and applies and undoes a suggested priority', async () => {
     await openList('l_home');
     await drive(s, 'automation.app.router.openTask("t_call");');
