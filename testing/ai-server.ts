@@ -47,6 +47,8 @@ export type AiServer = {
   token: string | null;
   /** Whether a refresh hands out a new pair (and makes its access token the accepted one). */
   refreshes: boolean;
+  /** Refuses every token, a refreshed one too. */
+  refusesAll: boolean;
   close(): Promise<void>;
 };
 
@@ -81,7 +83,7 @@ export async function startAiServer(): Promise<AiServer> {
   const queues = new Map<string, AiScript[]>();
   let issued = 0;
   const server: AiServer = {
-    url: '', requests: [], token: null, refreshes: true,
+    url: '', requests: [], token: null, refreshes: true, refusesAll: false,
     answer: (path, ...scripts) => queues.set(path, [...(queues.get(path) ?? []), ...scripts]),
     close: async () => undefined,
   };
@@ -99,7 +101,7 @@ export async function startAiServer(): Promise<AiServer> {
         server.token = `access-${issued}`;
         return send(res, { body: { access_token: server.token, refresh_token: `refresh-${issued}`, expires_in: 3600 } });
       }
-      if (server.token !== null && authorization !== `Bearer ${server.token}`) {
+      if (server.refusesAll || (server.token !== null && authorization !== `Bearer ${server.token}`)) {
         return send(res, { status: 401, body: { error: 'invalid_token' } });
       }
       const script = queues.get(path)?.shift() ?? aiServerDefaults[path] ?? { status: 404, body: { error: 'not_found' } };

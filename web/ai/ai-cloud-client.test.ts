@@ -125,6 +125,14 @@ describe('tokens', () => {
     expect(server.requests.at(-1)?.authorization).toBe('Bearer access-1');
   });
 
+  it('takes a 401 that outlives a good refresh as unavailable, repeating the request only once', async () => {
+    const { app, provider } = await connected();
+    await app.saveTokens('srv_home', 'stale');
+    server.refusesAll = true;
+    expect(await kindOf(provider.prioritize(task, { copy }))).toBe('unavailable');
+    expect(server.requests.map((r) => r.path).slice(1)).toEqual(['/api/ai/priority', '/api/auth/refresh', '/api/ai/priority']);
+  });
+
   // A refused refresh leaves the 401 (unavailable); a refresh that could not finish is a passing failure.
   it.each<[string, AiScript | null, string]>([
     ['a refused refresh', null, 'unavailable'],

@@ -255,4 +255,16 @@ describe('what AI requests may see', () => {
     expect(snapshots.task('q')).toMatchObject({ title: 'Report', due: 'overdue', quadrant: 'do', readonly: false });
     expect(snapshots.task('nope')).toBeNull();
   });
+
+  it('offers each list name once, by order, without blank names and cut to 200', async () => {
+    const w = await windowOver();
+    const row = (id: string, title: string, order: number) => ({
+      sql: 'INSERT INTO lists (id, title, color, "order", created_at, updated_at) VALUES ($1, $2, NULL, $3, $4, $4)', params: [id, title, order, T],
+    });
+    await w.db.batch([row('blank', '   ', 2), row('again', 'Home  ', 3), row('long', 'x'.repeat(250), 4), row('first', 'Errands', -1)]);
+    await w.readModel.load();
+    expect(aiPlanNames(w.readModel.get()).lists.map((l) => [l.id, l.name.length > 20 ? l.name.length : l.name])).toEqual([
+      ['first', 'Errands'], ['home', 'Home'], ['work', 'Work'], ['long', 200],
+    ]);
+  });
 });

@@ -2,15 +2,16 @@
 // both languages.
 import { describe, expect, it } from 'vitest';
 import { messages } from '../../assets/catalogue/messages';
+import { aiCopyOf } from './ai-copy';
 import { demoAiProvider, demoPlanner, demoWeekSummary } from './ai-demo';
 import { AiAbortError } from './ai-errors';
 import type { AiCopy, AiTaskInput } from './ai-types';
 
-const textsOf = (key: string): string[] => (messages[key] ?? []).filter((t): t is string => typeof t === 'string');
-const copy: AiCopy = {
-  tt: (key, params = {}) => (textsOf(key)[0] ?? key).replace(/\{(\w+)\}/g, (_m, name: string) => String(params[name])),
-  all: textsOf,
+const english = (key: string, params: Record<string, unknown> = {}) => {
+  const text = messages[key]?.[0];
+  return (typeof text === 'string' ? text : key).replace(/\{(\w+)\}/g, (_m, name: string) => String(params[name]));
 };
+const copy: AiCopy = aiCopyOf(english, messages);
 const input = (patch: Partial<AiTaskInput>): AiTaskInput => ({ title: '', notes: null, due: null, ...patch });
 
 describe('demo sub-tasks', () => {

@@ -55,6 +55,7 @@ export function useAiServer(): () => AiServer {
     server.requests.length = 0;
     server.token = null;
     server.refreshes = true;
+    server.refusesAll = false;
   });
   return () => {
     if (!server) throw new Error('the AI server is not running');
