@@ -8,9 +8,11 @@ import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { aiProviderMeta } from '../../ai/ai-provider-meta';
+import { cachedLockController } from '../../lock/lock-for-platform';
 import type { AiWeekInput } from '../../ai/ai-types';
 import { testI18n } from '../../ui/kit/kit-test-support';
 import { aiCopyOf } from './ai-copy';
+import { setTestPin } from './testing/set-test-pin';
 import { AiSummaryPanel, askAiSummary } from './AiSummaryPanel';
 
 afterEach(cleanup);
@@ -38,6 +40,22 @@ describe('the week summary card', { timeout: 60_000 }, () => {
     view.rerender(<AppRoot container={w.app}><AiSummaryPanel input={week(null)} /></AppRoot>);
     await screen.findByText('Cached week');
     expect(sent).toHaveLength(1);
+  });
+
+  it('never sends the titles of a locked list, even while unlocked, and keeps the counts', async () => {
+    const w = await store.open([
+      ...seed,
+      { kind: 'list.insert', row: { id: 'vault', title: 'Private', order: 1 } },
+      { kind: 'task.insert', row: { id: 'hid', title: 'Renew the passport', listId: 'vault', order: 0 } },
+      { kind: 'task.insert', row: { id: 'open', title: 'Water plants', listId: 'home', order: 0 } },
+      { kind: 'lock.set', entityType: 'list', entityId: 'vault' },
+    ], cachedLockController);
+    await setTestPin(w.app);
+    const sent: AiWeekInput[] = [];
+    const counting = { meta: aiProviderMeta.demo, provider: { summarize: async (input: AiWeekInput) => (sent.push(input), 'Week') } };
+    const input = { scope: null, doneThisWeek: 2, overdue: 1, tasks: [{ id: 'hid', title: 'Renew the passport' }, { id: 'open', title: 'Water plants' }] };
+    await askAiSummary(w.app, counting, input, aiCopyOf(testI18n()), () => {});
+    expect(sent).toEqual([{ ...input, tasks: [{ id: 'open', title: 'Water plants' }] }]);
   });
 
   it('shows the hint and no Refresh while AI is off', async () => {

@@ -10,8 +10,10 @@ import type { WriteOp } from '../../commands/store-shapes';
 import { WindowTree } from '../../shell/mount-window';
 import { aiProviderMeta } from '../../ai/ai-provider-meta';
 import type { AiProviderChoice, AiSubtaskSuggestion } from '../../ai/ai-types';
+import { cachedLockController } from '../../lock/lock-for-platform';
 import { testI18n } from '../../ui/kit/kit-test-support';
 import { aiCopyOf } from './ai-copy';
+import { setTestPin } from './testing/set-test-pin';
 import { aiSessionOf, runAiSuggestion } from './ai-session';
 
 afterEach(cleanup);
@@ -79,5 +81,25 @@ describe('the editor AI card', { timeout: 60_000 }, () => {
     await waitFor(() => expect(document.activeElement?.textContent).toBe('Suggest sub-tasks'));
     await act(async () => answer([{ title: 'Late', preselected: true }]));
     expect(aiSessionOf(w.app, 'a')).toMatchObject({ phase: 'idle', results: null });
+  });
+
+  it('sends nothing for a task of a locked list to a provider that needs consent', async () => {
+    const w = await store.open([
+      ...seed,
+      { kind: 'list.insert', row: { id: 'vault', title: 'Private', order: 1 } },
+      { kind: 'task.insert', row: { id: 'hid', listId: 'vault', title: 'Renew the passport', order: 0 } },
+      { kind: 'task.setLists', taskId: 'hid', listIds: ['vault'] },
+      { kind: 'lock.set', entityType: 'list', entityId: 'vault' },
+    ], cachedLockController);
+    await setTestPin(w.app);
+    let asked = 0;
+    const cloud: AiProviderChoice = {
+      meta: { ...aiProviderMeta.cloud, availability: 'available' },
+      provider: { suggestSubtasks: async () => (asked += 1, []) },
+    };
+    const snapshot = { id: 'hid', title: 'Renew the passport', notes: null, importance: 'none', urgency: 'none', quadrant: 'none', due: null, readonly: false } as const;
+    runAiSuggestion(w.app, snapshot, cloud, 'subtasks', aiCopyOf(testI18n()));
+    expect(aiSessionOf(w.app, 'hid')).toMatchObject({ phase: 'locked', cap: 'subtasks', focus: { to: 'retry' } });
+    expect(asked).toBe(0);
   });
 });
