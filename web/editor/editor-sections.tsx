@@ -1,6 +1,8 @@
 // The editor's sections, in order. Each section owns its "sec-" id, which the
 // jump bar scrolls to.
 import type { ReactNode } from 'react';
+import { AiSuggestedSubtasks } from '../views/ai/AiSuggestedSubtasks';
+import { EditorAiCard } from '../views/ai/EditorAiCard';
 import { SubtasksSection } from '../views/task-panel/SubtasksSection';
 import { ActivitySection } from './activity/ActivitySection';
 import { FilesSection } from './activity/FilesSection';
@@ -18,9 +20,10 @@ export function EditorSections({ taskId, resolved }: SectionProps): ReactNode {
   return (
     <>
       <DetailsSection taskId={taskId} />
-      <SubtasksSection taskId={taskId} />
+      <SubtasksSection taskId={taskId} ai={<AiSuggestedSubtasks taskId={taskId} />} />
       {resolved ? <TimeSection taskId={taskId} /> : null}
       <FilesSection taskId={taskId} />
+      <EditorAiCard taskId={taskId} />
       <ActivitySection taskId={taskId} />
     </>
   );

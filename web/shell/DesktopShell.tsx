@@ -29,6 +29,7 @@ import { ViewMenus } from './registry/ViewMenus';
 import { componentRegistry } from './registry/component-registry';
 import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
+import { AiPlanOverlayHost } from '../views/ai/AiPlanOverlayHost';
 import { IdlePrompt } from '../views/timer/IdlePrompt';
 import { openTimerWindow } from '../app/timer/timer-service';
 import { openChosenWindow, openerOf } from '../app/windows/window-openers';
@@ -143,7 +144,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       content={<ShellContent />}
       panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}
       overlay={<>
-        <PaletteHost /><AppearanceMenu /><WorkspaceNavMenus app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays /><IdlePrompt />
+        <PaletteHost /><AppearanceMenu /><WorkspaceNavMenus app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays /><IdlePrompt /><AiPlanOverlayHost />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
         <ViewMenus />

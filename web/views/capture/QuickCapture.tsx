@@ -11,6 +11,8 @@ import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { readCapturePreset, type CapturePreset } from '../models/capture-preset';
 import { pickQuickAddList, quickAddTargets, readCaptureLastList, writeCaptureLastList } from '../models/workspace-lookups';
 import { captureOverlayOf, useCaptureForm, type CaptureLayer } from './capture-form';
+import { PlanWithAiButton } from '../ai/PlanWithAiButton';
+import { openAiPlan } from '../ai/plan-session';
 import type { CaptureHost } from './capture-host';
 import { QuickCaptureListPicker } from './QuickCaptureListPicker';
 
@@ -55,6 +57,8 @@ function CaptureForm({ host, preset, layer }: FormProps) {
         <QuickAddField fieldKey="qa" text={form.draft.text} parse={form.preview} previewBusy={form.busy} error={form.error}
           targetLabel={targetName} listMenuOpen={layer === 'lists'} onTextChange={form.change} onSubmit={() => void form.submit()}
           onKeep={(_t, i) => form.keep(i)} onKeepAll={form.keepAll} onListMenu={() => form.openLayer('lists')} onHelp={() => form.openLayer('help')} />
+        <PlanWithAiButton app={app} variant="link" reasonId="qc-plan-why" draft={() => form.draft.text}
+          onOpen={(goal) => (host ? host.planWithAi(goal) : openAiPlan(app, goal))} />
       </div>
     );
   }

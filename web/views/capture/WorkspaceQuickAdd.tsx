@@ -10,6 +10,8 @@ import { QuickAddField, type QuickAddFieldProps } from '../../ui/kit/QuickAddFie
 import { noFilter } from '../workspace/list-options';
 import { addFromQuickAdd, rowIsVisible, rowOf } from './quick-add-submit';
 import { keepActions, parseDraft, usePreviewBusy, withText, type QuickAddDraft } from './quick-add-text';
+import { PlanWithAiButton } from '../ai/PlanWithAiButton';
+import { openAiPlan } from '../ai/plan-session';
 
 const empty: QuickAddDraft = Object.freeze({ text: '', literal: [] });
 const drafts = new WeakMap<object, Map<string, QuickAddDraft>>();
@@ -158,7 +160,8 @@ export function WorkspaceQuickAdd({ listId, listName, picker }: WorkspaceQuickAd
         }}
         onSubmit={submit}
         {...keepActions(draft, chips, () => app.platform.clock.now(), setDraft, () => setError(true))}
-        onHelp={() => app.ui.patch({ overlay: { type: 'qaHelp', anchor: 'anchor-qahelp' } })} />
+        onHelp={() => app.ui.patch({ overlay: { type: 'qaHelp', anchor: 'anchor-qahelp' } })}
+        actions={<PlanWithAiButton app={app} variant="icon" reasonId="qa-plan-why" draft={() => draft.text} onOpen={(goal) => openAiPlan(app, goal)} />} />
     </div>
   );
 }

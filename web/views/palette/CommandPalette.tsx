@@ -1,5 +1,6 @@
 // The command palette: one search box over tasks, places and commands, with
 // scopes, recent entries and the theme and accent pages.
+import { useAiPlanEntry } from '../ai/PlanWithAiButton';
 import { useEffect, useMemo, useRef, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { z } from 'zod';
 import { themes as themeCatalogue } from '../../../assets/theme/catalogue';
@@ -32,6 +33,7 @@ export function PaletteHost() {
 function useGroups(app: AppContainer, p: PaletteOverlay, translate: Translate): PaletteGroupRows[] {
   const model = useSyncExternalStore(app.readModel.subscribe, app.readModel.get);
   const prefs = usePrefs(app);
+  const ai = useAiPlanEntry(app);
   const commandMode = p.query.startsWith('>') || p.scope === 'commands' || p.sub !== null;
   const text = p.query.replace(/^>/, '');
   const q = text.trim().toLowerCase();
@@ -49,7 +51,7 @@ function useGroups(app: AppContainer, p: PaletteOverlay, translate: Translate): 
     pageTipsAvailable: pageTipOf(app.ui.get()) !== null, desktop: true, stickyFamily: app.platform.capabilities.windows && app.options.safeMode !== true, source: app.source.kind, sync: app.ui.get().sync,
     language: String(prefs.language), history: app.router.canBack, accent: (theme?.accents.length ?? 0) > 0,
     scope: app.ui.get().scope, list: typeof app.ui.get().route.list === 'string' ? String(app.ui.get().route.list) : null,
-    signedIn: app.source.kind !== 'device', smartLists: [], ai: { available: false },
+    signedIn: app.source.kind !== 'device', smartLists: [], ai: { available: ai !== null, reason: ai?.reason ?? null },
   };
   const commandRows = cmds.results(text, ctx, translate).map((c) => commandRow(c, cmds.label(c, translate), q));
   if (commandMode) return commandGroups(commandRows, text === '' ? cmds.readRecent(app.platform.storage) : [], text, translate);

@@ -22,7 +22,7 @@ export type PaletteListProps = {
 };
 
 export function PaletteList(p: PaletteListProps) {
-  const { tt } = useI18n();
+  const { tt, has } = useI18n();
   const q = p.query.replace(/^>/, '');
   const onlyFollowUp = p.groups.length === 1 && p.groups[0]?.key === 'follow-up';
   return (
@@ -49,7 +49,7 @@ export function PaletteList(p: PaletteListProps) {
                   <span className="palette__lead">{'icon' in row.lead ? <Icon name={row.lead.icon} /> : row.lead.dot ? <ColourDot slot={row.lead.dot} /> : null}</span>
                   <span className="palette__primary"><Marked text={row.primary} range={row.range} /></span>
                   {row.secondary ? <span className="palette__secondary"><bdi>{row.secondary}</bdi></span> : null}
-                  {row.reason ? <span className="palette__reason">{tt(row.reason)}</span> : null}
+                  {row.reason ? <span className="palette__reason">{has(row.reason) ? tt(row.reason) : row.reason}</span> : null}
                   {row.done ? <span className="chip">{tt('status.done')}</span> : null}
                   {row.selected ? <Icon name="act.check" /> : null}
                   {row.kbd ? <Keycaps combo={row.kbd} /> : null}

@@ -12,6 +12,7 @@ import { openListSticky } from '../workspace/list-seams';
 import { z } from 'zod';
 import { showNextSteps } from '../../app/tour/next-steps';
 import { startPageTour, startTour } from '../../app/tour/tour-actions';
+import { openAiPlan } from '../ai/plan-session';
 
 const anyList = z.array(z.unknown());
 
@@ -60,6 +61,8 @@ export function runPaletteRow(app: AppContainer, row: PaletteRow, newWindow = fa
       return focusHeading();
     case 'palCreate':
       return ui.patch({ qa: arg, qaLiteral: undefined, overlay: { type: 'quickCapture', preset: null } });
+    case 'planWithAi':
+      return openAiPlan(app);
     case 'quickCapture':
       return ui.patch({ overlay: { type: 'quickCapture', preset: null } });
     case 'openShortcuts':

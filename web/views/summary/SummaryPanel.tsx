@@ -16,6 +16,7 @@ import { EmptyState, SectionHeader } from '../../ui/kit/structure';
 import type { TaskCard } from '../models/task-card';
 import { TaskTree } from '../tasks/TaskTree';
 import { runViewCommand } from '../tasks/view-actions';
+import { AiSummaryPanel } from '../ai/AiSummaryPanel';
 import { useSummary } from './use-summary';
 import type { SummaryModel } from './summary-model';
 
@@ -89,7 +90,7 @@ function Content({ m }: { readonly m: SummaryModel }) {
       </div>
       <Figures m={m} />
       <DueToday m={m} />
-      {/* The week summary card joins here once the assistant is built. */}
+      <AiSummaryPanel input={m.summaryInput} />
       {m.lockedOut ? <p className="sum-locked">{tt('lock.excluded')} <InfoTip name="lock.excluded" text={tt('lock.excludedTip')} /></p> : null}
     </>
   );
