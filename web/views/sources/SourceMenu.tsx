@@ -1,0 +1,28 @@
+// A server's menu on the data-sources page.
+import { useApp, useI18n } from '../../app/AppRoot';
+import type { DataSource } from '../../app/boot/startup-source';
+import { Menu } from '../../ui/kit/Menu';
+import type { MenuEntry } from '../../ui/kit/menu-model';
+import { Popover } from '../../ui/kit/Popover';
+import { renamingOf } from './renaming';
+import { sourceAnchor } from './SourceRow';
+
+/** The items of a source's menu; the built-in sources have none here. */
+export function sourceMenuItems(kind: DataSource['kind']): MenuEntry[] {
+  if (kind !== 'server') return [];
+  return [{ label: 'common.rename', icon: 'act.edit', hint: 'F2', act: 'srcMenu', arg: 'rename' }];
+}
+
+export function SourceMenu({ source }: { readonly source: DataSource }) {
+  const app = useApp();
+  const { tt } = useI18n();
+  const close = () => app.ui.patch({ overlay: null });
+  return (
+    <Popover anchor={sourceAnchor(source.id)} align="end" kind="menu" variant="bare" onClose={close}>
+      <Menu items={sourceMenuItems(source.kind)} labelText={tt('src.moreNamed', { name: source.label })} onSelect={(item) => {
+        close();
+        if (item.arg === 'rename') renamingOf(app).patch({ renaming: source.id });
+      }} />
+    </Popover>
+  );
+}
