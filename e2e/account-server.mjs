@@ -13,13 +13,13 @@ import { pngPixels } from './harness.mjs';
 export const serverBinary = join(import.meta.dirname, '..', 'build/host/server/nivora-server');
 
 /**
- * Starts nivora-server on a free loopback port with accounts on; `seeds` are
- * [email, password, totpSecret:codes?] rows. Resolves {url, stop}.
+ * Starts nivora-server on a free loopback port with accounts on (or `auth`);
+ * `seeds` are [email, password, totpSecret:codes?] rows. Resolves {url, stop}.
  */
-export async function startAccountServer(dir, seeds) {
+export async function startAccountServer(dir, seeds, auth = 'accounts') {
   mkdirSync(dir, { recursive: true });
   const args = seeds.flatMap((seed) => ['--seed-account', seed.join(':')]);
-  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'accounts', ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', auth, ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [url] = await once(createInterface(child.stdout), 'line');
   return { url, stop: () => child.kill('SIGTERM') };
 }

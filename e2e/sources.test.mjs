@@ -5,12 +5,9 @@
 // the sandbox under WebDriver again.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { createInterface } from 'node:readline';
-import { serverBinary, typeInto } from './account-server.mjs';
+import { startAccountServer, typeInto } from './account-server.mjs';
 import {
   REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, startDisplay, startSession,
 } from './harness.mjs';
@@ -18,13 +15,6 @@ import {
 const BOOTED = 'globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null';
 const onSource = (id) => `${BOOTED} && __NIVORA_AUTOMATION__.app.source.id === "${id}"`;
 const TYPED = 'Call the plumber tomorrow';
-
-async function startPublicServer(dir) {
-  mkdirSync(dir, { recursive: true });
-  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'public'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const [url] = await once(createInterface(child.stdout), 'line');
-  return { url, stop: () => child.kill('SIGTERM') };
-}
 
 const stored = (s, key) => s.exec('return JSON.parse(localStorage.getItem(arguments[0]) ?? "null")', [key]);
 const dialogText = (s) => s.exec('return document.querySelector("[role=alertdialog], [role=dialog]")?.textContent ?? null');
@@ -48,6 +38,13 @@ describe('data sources', () => {
     await eventually(() => s.exec(`return ${onSource(id)}`), `the window on ${id}`, 30000);
   }
 
+  const openList = async () => {
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${listId}`]), 'the list in the sidebar', 30000);
+    await s.click(`#nav-${listId}`);
+    await eventually(() => s.exec('return document.querySelector(".ws-list .quick-add__input") !== null'), 'the quick-add bar', 20000);
+  };
+
   const openDataPage = async () => {
     await drive(s, "automation.app.router.navigate({ view: 'settings', section: 'data' });");
     await eventually(() => s.exec('return document.querySelector("[data-row=src-local]") !== null'), 'the data-sources page', 20000);
@@ -56,7 +53,7 @@ describe('data sources', () => {
   before(async () => {
     display = await startDisplay();
     sandbox = makeSandbox(display.display);
-    server = await startPublicServer(join(sandbox.dir, 'server'));
+    server = await startAccountServer(join(sandbox.dir, 'server'), [], 'public');
     s = await startSession(sandbox);
     await eventually(() => s.exec(`return ${BOOTED}`), 'the booted app', 30000);
     listId = await drive(s, `${REGISTER_FAMILIES}
@@ -114,8 +111,7 @@ describe('data sources', () => {
 
   it('opens the server in a restarted program, keeping the text typed in the quick-add bar', async () => {
     const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
-    await s.click(`#nav-${listId}`);
-    await eventually(() => s.exec('return document.querySelector(".ws-list .quick-add__input") !== null'), 'the quick-add bar', 20000);
+    await openList();
     await typeInto(s, '.ws-list .quick-add__input', TYPED);
     await openDataPage();
     await s.click(`[data-act=srcOpen][data-arg=${id}]`);
@@ -136,9 +132,32 @@ describe('data sources', () => {
     await s.click('[data-act=srcOpen][data-arg=local]');
     await eventually(() => dialogText(s).then((t) => t?.includes('Open This device?') || null), 'the switch dialog');
     await restartInto('[data-act=srcSwitch][data-arg=local]', 'local');
-    await s.click(`#nav-${listId}`);
+    await openList();
     const value = await eventually(() => s.exec('return document.querySelector(".ws-list .quick-add__input")?.value || null'), 'the restored text', 20000);
     assert.equal(value, TYPED);
     assert.equal(await stored(s, 'nivora.switch.drafts'), null);
+  });
+
+  it('draws the dialogs dark and in Arabic', async () => {
+    const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
+    for (const [prefs, tag] of [[{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(s, prefs, BOOTED, 'the window', 30000);
+      await openDataPage();
+      await s.click('[data-act=srcAdd]');
+      await eventually(() => s.exec('return document.querySelector("input[data-input=srcAddress]") !== null'), 'the connect dialog');
+      await typeInto(s, 'input[data-input=srcAddress]', 'http://tasks.example.org');
+      await eventually(() => s.exec('return document.querySelector("[data-act=srcTest]")?.disabled === true || null'), 'the refusal');
+      await s.screenshot(`sources-connect-refused-${tag}.png`);
+      await typeInto(s, 'input[data-input=srcAddress]', server.url);
+      await s.click('[data-act=srcTest]');
+      // The server is stored already: the test says so without asking it.
+      await eventually(() => s.exec('return document.querySelector("[aria-invalid=true][data-input=srcAddress]") !== null || null'), 'the duplicate');
+      await s.screenshot(`sources-connect-duplicate-${tag}.png`);
+      await drive(s, 'automation.app.ui.patch({ overlay: { type: "switchSource", arg: args[0], from: "settings" } });', [id]);
+      await eventually(() => s.exec('return document.querySelector("[data-act=srcSwitch]") !== null'), 'the switch dialog');
+      await s.screenshot(`sources-switch-${tag}.png`);
+      await s.click('[data-act=closeOverlay]');
+      await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
+    }
   });
 });

@@ -1,7 +1,8 @@
-// The drafts a data-source switch hands to the next start: read once, removed
-// whatever they held, and kept per surface and key.
+// The drafts a data-source switch hands to the next start: gathered from every
+// window, taken by the window that reads them, kept per surface and key.
 import { describe, expect, it } from 'vitest';
-import { createBus, type BusChannel } from '../bridge/bus';
+import { createBus } from '../bridge/bus';
+import { memoryChannels } from '../bridge/memory-bus-channels';
 import { createDeviceStorage } from '../../store/device-storage';
 import { memoryWebStorage } from '../../store/testing/memory-web-storage';
 import { answerDraftGathering, gatherWindowDrafts, SWITCH_DRAFTS_KEY, switchDraftsOf } from './switch-drafts';
@@ -9,25 +10,6 @@ import { answerDraftGathering, gatherWindowDrafts, SWITCH_DRAFTS_KEY, switchDraf
 function appWith(raw: string | null, web = memoryWebStorage(), sourceId = 'online') {
   if (raw !== null) web.setItem(SWITCH_DRAFTS_KEY, raw);
   return { web, app: { platform: { storage: createDeviceStorage(() => web, () => {}) }, source: { id: sourceId } } };
-}
-
-function memoryChannels() {
-  const open = new Set<{ listeners: Set<(e: { data: unknown }) => void> }>();
-  return (): BusChannel => {
-    const self = { listeners: new Set<(e: { data: unknown }) => void>() };
-    open.add(self);
-    return {
-      postMessage(message) {
-        for (const other of open) {
-          if (other === self) continue;
-          for (const l of other.listeners) queueMicrotask(() => l({ data: structuredClone(message) }));
-        }
-      },
-      addEventListener: (_t, l) => self.listeners.add(l),
-      removeEventListener: (_t, l) => self.listeners.delete(l),
-      close: () => open.delete(self),
-    };
-  };
 }
 
 describe('switchDraftsOf', () => {

@@ -24,7 +24,7 @@ const ADDRESS_ERRORS: Partial<Record<AddressPhase, string>> = {
 
 export function ConnectServerDialog({ onSaved }: { readonly onSaved: () => void }) {
   const app = useApp();
-  const { t, tt } = useI18n();
+  const { tt } = useI18n();
   const { platform } = app;
   const [entry] = useState(() => createServerAddressEntry({
     storage: platform.storage,
@@ -59,7 +59,7 @@ export function ConnectServerDialog({ onSaved }: { readonly onSaved: () => void 
           error={Boolean(error)} onValueChange={entry.setAddress} />
       </FormField>
       {state.resolved !== null && state.phase !== 'publicHttp' ? (
-        <p className="t-caption t-secondary row row--8"><Icon name="act.link" size="xs" /><span>{t('src.add.willConnect', { url: <bdi dir="ltr">{state.resolved}</bdi> })}</span></p>
+        <p className="t-caption t-secondary row row--8"><Icon name="act.link" size="xs" /><span>{tt('src.add.willConnect', { url: `\u2066${state.resolved}\u2069` })}</span></p>
       ) : null}
       {insecure ? <Callout tone="warning" compact title={tt('src.add.insecureHttp')}>{tt('src.add.insecureHttpBody')}</Callout> : null}
       <div className="row row--8">
