@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { startAccountServer, typeInto } from './account-server.mjs';
 import {
-  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, startDisplay, startSession,
+  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, startDisplay, startSession,
 } from './harness.mjs';
 
 const BOOTED = 'globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null';
@@ -136,6 +136,31 @@ describe('data sources', () => {
     const value = await eventually(() => s.exec('return document.querySelector(".ws-list .quick-add__input")?.value || null'), 'the restored text', 20000);
     assert.equal(value, TYPED);
     assert.equal(await stored(s, 'nivora.switch.drafts'), null);
+  });
+
+  it('renames a server with F2 and from its menu; Escape keeps the name', async () => {
+    const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
+    await openDataPage();
+    const renameWith = async (start, text, key) => {
+      await start();
+      await eventually(() => s.exec('return document.activeElement?.matches("input[data-input=srcRename]") || null'), 'the focused name field');
+      await typeInto(s, 'input[data-input=srcRename]', text);
+      await press(s, key);
+      await eventually(() => s.exec('return document.querySelector("input[data-input=srcRename]") === null || null'), 'renaming ended');
+      return (await stored(s, 'nivora.pref.dataSources'))[0].label;
+    };
+    const f2 = async () => {
+      await s.exec('document.querySelector(arguments[0]).focus()', [`[data-act=srcOpen][data-arg=${id}]`]);
+      await press(s, '\uE032');
+    };
+    const menu = async () => {
+      await s.click(`[data-act=srcMore][data-arg=${id}]`);
+      await eventually(() => s.exec('return document.querySelector("[data-act=srcMenu][data-arg=rename]") !== null || null'), 'the menu');
+      await s.click('[data-act=srcMenu][data-arg=rename]');
+    };
+    assert.equal(await renameWith(f2, 'Garage', '\uE007'), 'Garage');
+    assert.equal(await renameWith(menu, 'Not this', '\uE00C'), 'Garage');
+    assert.match(await s.exec('return document.querySelector(arguments[0]).textContent', [`[data-row=src-${id}]`]), /Server “Garage”/);
   });
 
   it('draws the dialogs dark and in Arabic', async () => {

@@ -21,7 +21,8 @@ export function SourceMenu({ source }: { readonly source: DataSource }) {
     <Popover anchor={sourceAnchor(source.id)} align="end" kind="menu" variant="bare" onClose={close}>
       <Menu items={sourceMenuItems(source.kind)} labelText={tt('src.moreNamed', { name: source.label })} onSelect={(item) => {
         close();
-        if (item.arg === 'rename') renamingOf(app).patch({ renaming: source.id });
+        // After the menu has handed focus back to its button, so the name field keeps it.
+        if (item.arg === 'rename') requestAnimationFrame(() => renamingOf(app).patch({ renaming: source.id }));
       }} />
     </Popover>
   );

@@ -1,6 +1,6 @@
 // One data source on the page: icon, name (a field while renaming), what it
 // is, its status, and Open, Open now or Cancel; servers have a menu.
-import { useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { DataSource } from '../../app/boot/startup-source';
 import { stripHttpsScheme } from '../../sources/source-registry';
@@ -10,7 +10,7 @@ import { IconButton } from '../../ui/kit/IconButton';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { SettingsRow } from '../../ui/kit/SettingsRow';
 import { Spinner } from '../../ui/kit/Spinner';
-import { TextField } from '../../ui/kit/TextField';
+import { isComposing, TextField } from '../../ui/kit/TextField';
 import { Icon } from '../../ui/icon';
 import type { SourceBadgeModel } from './source-rows';
 
@@ -47,8 +47,17 @@ function RenameField({ label, onRename, onRenameEnd }: Pick<SourceRowProps, 'onR
   const { tt } = useI18n();
   const [text, setText] = useState(label);
   const [failed, setFailed] = useState(false);
+  const field = useRef<HTMLInputElement>(null);
+  // Selected once, when renaming starts: typing then replaces the old name.
+  useEffect(() => {
+    field.current?.focus();
+    field.current?.select();
+  }, []);
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
+    if (isComposing(e)) return;
     if (e.key === 'Escape') {
+      // Ends renaming only: the page stays open.
+      e.preventDefault();
       e.stopPropagation();
       onRenameEnd();
     } else if (e.key === 'Enter') {
@@ -58,9 +67,9 @@ function RenameField({ label, onRename, onRenameEnd }: Pick<SourceRowProps, 'onR
     }
   };
   return (
-    <span className="col">
+    <span className="col" data-keeps-escape="">
       <TextField value={text} size="sm" aria={tt('common.rename')} input="srcRename" error={failed}
-        inputRef={(el) => el?.select()} onValueChange={setText} onKeyDown={onKeyDown} />
+        inputRef={field} onValueChange={setText} onKeyDown={onKeyDown} />
       {failed ? <InlineMessage tone="error">{tt('admin.err.generic')}</InlineMessage> : null}
     </span>
   );
