@@ -185,4 +185,21 @@ describe('data sources', () => {
       await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
     }
   });
+
+  it('removes a server not in use: its copy on disk, its entry and its row', async () => {
+    const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
+    const copy = join(sandbox.data, `nivora-src-${id}.db`);
+    assert.ok(existsSync(copy), 'the copy the earlier switch made');
+    await openDataPage();
+    await s.click(`[data-act=srcMore][data-arg=${id}]`);
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcMenu][data-arg=remove]") !== null || null'), 'the menu');
+    await s.click('[data-act=srcMenu][data-arg=remove]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcRemove]:not([aria-busy=true]):not(:disabled)") !== null || null'), 'the counted dialog');
+    await s.screenshot('sources-remove-ar.png');
+    await s.click('[data-act=srcRemove]');
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) === null || null', [`[data-row=src-${id}]`]), 'the row gone');
+    assert.deepEqual(await stored(s, 'nivora.pref.dataSources'), []);
+    for (const suffix of ['', '-wal', '-shm']) assert.equal(existsSync(copy + suffix), false, `nivora-src-${id}.db${suffix}`);
+    assert.equal(await stored(s, 'nivora.pref.activeSourceId'), 'local');
+  });
 });

@@ -1,9 +1,11 @@
 // The data-sources dialogs and menu, by the window's overlay record.
 import { useApp } from '../../app/AppRoot';
 import { listDataSources } from '../../app/boot/startup-source';
+import { removableHere } from '../../sources/remove-server';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { CantReachDialog } from './CantReachDialog';
 import { ConnectServerDialog } from './ConnectServerDialog';
+import { RemoveServerDialog } from './RemoveServerDialog';
 import { sourceOfArg } from './source-rows';
 import { SourceMenu } from './SourceMenu';
 import { SwitchSourceDialog } from './SwitchSourceDialog';
@@ -24,6 +26,10 @@ export function DataSourcesOverlay() {
     case 'unreachable': {
       const source = sourceOfArg(list, overlay.arg ?? 'server');
       return source ? <CantReachDialog source={source} /> : null;
+    }
+    case 'removeServer': {
+      const server = sourceOfArg(list, overlay.arg);
+      return server && removableHere(app.platform.storage, app.source.id, server) ? <RemoveServerDialog server={server} /> : null;
     }
     case 'menu': {
       const source = overlay.menu === 'cfgSrc' ? sourceOfArg(list, overlay.arg) : null;
