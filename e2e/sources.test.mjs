@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { startAccountServer, typeInto } from './account-server.mjs';
+import { endServerJourney, startAccountServer, typeInto } from './account-server.mjs';
 import {
   REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, startDisplay, startSession,
 } from './harness.mjs';
@@ -61,13 +61,7 @@ describe('data sources', () => {
       if (!list.ok) throw new Error('list.create failed');
       return list.result.consequences.listId;`);
   });
-  after(async () => {
-    await s?.stop();
-    for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
-    server?.stop();
-    sandbox?.remove();
-    await display?.stop();
-  });
+  after(() => endServerJourney({ session: s, sandbox, server, display }));
 
   it('lists this device and Nivora Online, light, dark and Arabic', async () => {
     for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
