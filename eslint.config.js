@@ -12,7 +12,7 @@ import globals from 'globals';
 // place of the shell, just below it.
 const layers = [
   ['core'], ['i18n'], ['store', 'net'], ['commands'], ['app'],
-  ['lock', 'sync', 'accounts', 'desktop', 'backup', 'sharing', 'ai'],
+  ['lock', 'sync', 'accounts', 'desktop', 'backup', 'sharing', 'ai', 'sources'],
   ['ui'], ['views'], ['editor', 'menus'], ['windows'], ['onboarding'], ['shell'],
 ];
 

@@ -8,20 +8,29 @@ import { once } from 'node:events';
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { pngPixels } from './harness.mjs';
+import { hostsOn, killTree, pngPixels } from './harness.mjs';
 
 export const serverBinary = join(import.meta.dirname, '..', 'build/host/server/nivora-server');
 
 /**
- * Starts nivora-server on a free loopback port with accounts on; `seeds` are
- * [email, password, totpSecret:codes?] rows. Resolves {url, stop}.
+ * Starts nivora-server on a free loopback port with accounts on (or `auth`);
+ * `seeds` are [email, password, totpSecret:codes?] rows. Resolves {url, stop}.
  */
-export async function startAccountServer(dir, seeds) {
+export async function startAccountServer(dir, seeds, auth = 'accounts') {
   mkdirSync(dir, { recursive: true });
   const args = seeds.flatMap((seed) => ['--seed-account', seed.join(':')]);
-  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', 'accounts', ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(serverBinary, ['--data', dir, '--listen', '127.0.0.1:0', '--auth', auth, ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [url] = await once(createInterface(child.stdout), 'line');
   return { url, stop: () => child.kill('SIGTERM') };
+}
+
+/** Ends a journey against a server: the session, any host it restarted, the server, the sandbox and the display. */
+export async function endServerJourney({ session, sandbox, server, display }) {
+  await session?.stop();
+  for (const { pid } of sandbox ? hostsOn(sandbox.data) : []) await killTree(pid);
+  server?.stop();
+  sandbox?.remove();
+  await display?.stop();
 }
 
 /** Types `text` into the field `css` after clearing it, as WebDriver sends keys. */

@@ -4,6 +4,7 @@
 import { createFlushBroker, type FlushBroker } from '../commands/flush';
 import { relayCaptureRequests } from './windows/capture-relay';
 import { routeOpenedLinks } from './lifecycle/open-links';
+import { answerDraftGathering } from './lifecycle/switch-drafts';
 import { captureActions, type CaptureActions } from './hotkey/capture-actions';
 import type { HotkeyService } from './hotkey/hotkey-service';
 import { mountHotkey, windowFocusOf } from './hotkey/mount-hotkey';
@@ -105,6 +106,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
   let stopLinks: (() => void) | null = null;
   let stopNavRelay: (() => void) | null = null;
   let stopCaptureRelay: (() => void) | null = null;
+  let stopDraftAnswers: (() => void) | null = null;
 
   function dispose(): void {
     if (disposed) return;
@@ -118,6 +120,7 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
     stopLinks?.();
     stopNavRelay?.();
     stopCaptureRelay?.();
+    stopDraftAnswers?.();
     quit?.dispose();
     quitFlushes.dispose();
   }
@@ -139,6 +142,8 @@ export function createAppServices(context: ServicesContext, app: () => ServicesA
         aiProvider: () => String(app().settings.get().aiProvider ?? 'off'),
       });
     }
+    // A data-source switch started in another window takes this window's unsent text along.
+    if (context.hasStore) stopDraftAnswers = answerDraftGathering(container(), platform.label);
     if (timer) void timerService(app()).reload().then(() => { if (!disposed) timer.start(); });
     if (capture) main = mountMain(mainApp, platform, { capture, openWindow: trayOpen }, fail, () => disposed);
     void osSurfaces?.start();

@@ -2,7 +2,8 @@
 // fake clock: how they agree, the automatic lock, and flushing before a lock.
 import { webcrypto } from 'node:crypto';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createBus, type BusChannel } from '../app/bridge/bus';
+import { createBus } from '../app/bridge/bus';
+import { memoryChannels } from '../app/bridge/memory-bus-channels';
 import { createDeviceStorage } from '../store/device-storage';
 import { prefStorageKey } from '../store/preference-rules';
 import { memoryWebStorage } from '../store/testing/memory-web-storage';
@@ -15,25 +16,6 @@ function nodeKit(): PinKit {
   const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
   if (kit === null) throw new Error('WebCrypto is missing');
   return kit;
-}
-
-function memoryChannels() {
-  const open = new Set<{ listeners: Set<(e: { data: unknown }) => void> }>();
-  return (): BusChannel => {
-    const self = { listeners: new Set<(e: { data: unknown }) => void>() };
-    open.add(self);
-    return {
-      postMessage(message) {
-        for (const other of open) {
-          if (other === self) continue;
-          for (const l of other.listeners) queueMicrotask(() => l({ data: structuredClone(message) }));
-        }
-      },
-      addEventListener: (_t, l) => self.listeners.add(l),
-      removeEventListener: (_t, l) => self.listeners.delete(l),
-      close: () => open.delete(self),
-    };
-  };
 }
 
 type Rig = ReturnType<typeof rig>;

@@ -80,6 +80,10 @@ export const familyMessages: FamilyMessages = {
     'تعذّر الوصول إلى الخادم. تحقّق من العنوان ومن أن الخادم يعمل.',
   ],
   'src.err.notNivora': ['That address isn’t an Nivora server.', 'هذا العنوان ليس خادم نيفورا.'],
+  'src.err.publicHttp': [
+    'Nivora reaches a server on the internet only over https. Use the server’s https address.',
+    'لا يتصل نيفورا بخادم على الإنترنت إلا عبر https. استخدم عنوان https للخادم.',
+  ],
   'src.err.duplicate': ['You’ve already added this server.', 'أضفت هذا الخادم من قبل.'],
 
   'src.switch.title': ['Open {name}?', 'فتح {name}؟'],

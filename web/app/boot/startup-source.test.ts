@@ -13,7 +13,7 @@ function storageWith(entries: Record<string, unknown>) {
       return items.size;
     },
   };
-  return { storage: createDeviceStorage(() => backing, () => {}) };
+  return { storage: createDeviceStorage(() => backing, () => {}), items };
 }
 
 const server = { id: 'ds_k1', kind: 'server', label: 'Team', url: 'https://tasks.example' };
@@ -34,11 +34,21 @@ describe('selectStartupSource', () => {
 
   it.each([
     ['a listed server with a malformed id', { 'nivora.pref.dataSources': [{ ...server, id: 'DS_BAD' }], 'nivora.pref.activeSourceId': 'DS_BAD' }, '', 'invalid active source id'],
-    ['a binding to a server no longer listed', { 'nivora.pref.localSyncTargetId': 'ds_gone' }, 'dev_1', 'bound source unavailable'],
-    ['a binding to the device itself', { 'nivora.pref.localSyncTargetId': 'local' }, 'dev_1', 'bound source unavailable'],
     ['no device id', {}, '', 'device identity unavailable'],
   ])('refuses %s', (_label, stored, deviceId, message) => {
     expect(() => selectStartupSource(storageWith(stored), deviceId)).toThrow(message);
+  });
+
+  // A stale binding used to stop the boot; the window now opens its own store without sync.
+  it.each([
+    ['a server no longer listed', 'ds_gone'],
+    ['the device itself', 'local'],
+  ])('opens the device store without sync when bound to %s, clearing the binding', (_label, bound) => {
+    const stored = storageWith({ 'nivora.pref.dataSources': [server], 'nivora.pref.localSyncTargetId': bound });
+    const picked = selectStartupSource(stored, 'dev_1');
+    expect({ source: picked.source.id, target: picked.target, fileName: picked.fileName }).toEqual({ source: 'local', target: null, fileName: 'nivora.db' });
+    expect(stored.items.has('nivora.pref.localSyncTargetId')).toBe(false);
+    expect(stored.items.has('nivora.pref.dataSources')).toBe(true);
   });
 
   it('skips server entries that fail their check', () => {

@@ -35,6 +35,14 @@ export const busEvents = Object.freeze({
   'win:task-result': z.object({ kind: z.literal('deleted'), taskId: z.string().min(1) }).strict(),
   'app:flush-request': z.object({ request: z.string() }).strict(),
   'app:flush-ack': z.object({ request: z.string(), label: z.string(), ok: z.boolean() }).strict(),
+  'drafts:gather': z.object({ request: z.string().min(1) }).strict(),
+  'drafts:reply': z
+    .object({
+      request: z.string().min(1),
+      label: z.string().min(1),
+      drafts: z.array(z.object({ surface: z.string(), key: z.string(), text: z.string() }).strict()).max(500),
+    })
+    .strict(),
 });
 
 export type BusEvent = keyof typeof busEvents;

@@ -20,6 +20,7 @@ import {
 import {
   desktopCapabilities, readDesktopDescriptor, windowLabelOf, type BuildIdentity, type DesktopOs,
 } from './platform-capabilities';
+import { createReplicas } from './replica-files';
 import { createSecretStore } from './secret-store';
 import { createSessionBridge } from './session-bridge';
 import { createGlobalShortcuts, type GlobalShortcuts } from './global-shortcuts';
@@ -110,7 +111,7 @@ export function createDesktopPlatform(options: DesktopPlatformOptions) {
     opener: createOpener({ invoke, canReveal: options.canReveal ?? files.canReveal }),
     input,
     layout,
-    replicas: pending('replica files'),
+    replicas: createReplicas(invoke),
     windows: createDesktopWindows(invoke, label, log, { listen }),
     tray: createTrayBridge(invoke, listen, log) as TrayClient | null,
     hotkey: createGlobalShortcuts(invoke, listen) as GlobalShortcuts | null,

@@ -77,7 +77,7 @@ export const componentRegistry: ComponentRegistry = {
   },
   overlays: {
     WorkspaceDialogs: lazyMember(() => import('../../views/workspace/WorkspaceDialogs'), (m) => m.WorkspaceDialogsHost),
-    DataSourcesOverlay: null,
+    DataSourcesOverlay: lazyMember(() => import('../../views/sources/DataSourcesOverlay'), (m) => m.DataSourcesOverlay),
     RestoreConfirmOverlay: lazyMember(() => import('../../views/settings/backup/RestoreConfirmHost'), (m) => m.RestoreConfirmHost),
     LicencesOverlay: lazyMember(() => import('../../views/settings/about/AboutOverlays'), (m) => m.LicencesOverlay),
     WhatsNewOverlay: lazyMember(() => import('../../views/settings/about/AboutOverlays'), (m) => m.WhatsNewOverlay),

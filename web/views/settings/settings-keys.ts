@@ -21,8 +21,11 @@ export function originView(app: Pick<AppContainer, 'router'>): string | undefine
 
 const layerOpen = (app: KeysApp) => overlayStack.hasOpenLayer() || app.ui.get().overlay !== null;
 
+/** A field that ends its own editing on Escape (a rename in a row) keeps the key. */
+const keepsEscape = (target: EventTarget | null) => target instanceof Element && target.closest('[data-keeps-escape]') !== null;
+
 function escapeInPage(app: KeysApp, root: HTMLElement, searchBox: HTMLElement | null, e: KeyboardEvent): boolean {
-  if (layerOpen(app)) return false;
+  if (layerOpen(app) || keepsEscape(e.target)) return false;
   if (searchBox && e.target instanceof Node && searchBox.contains(e.target)) {
     root.querySelector<HTMLElement>('.settings-nav [data-act="setSection"]:not([tabindex="-1"])')?.focus();
     return true;

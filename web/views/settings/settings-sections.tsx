@@ -4,7 +4,6 @@ import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import type { SettingsSection } from '../../app/routing/route';
 import { Section as AboutSection } from './sections/AboutSection';
 import type { SectionProps } from './section-props';
-import { Section as HeaderOnly } from './sections/HeaderOnlySection';
 
 /** What a section module exports: its body, drawn under the shell's header. */
 export type SectionModule = { readonly Section: ComponentType<SectionProps> };
@@ -21,7 +20,7 @@ export const settingsSectionLoaders: Readonly<Record<SettingsSection, () => Prom
   ai: () => import('./sections/AiSection'),
   account: () => import('./account/AccountPage').then((m) => ({ Section: m.default })),
   security: () => import('./sections/SecuritySection'),
-  data: mainScript(HeaderOnly),
+  data: () => import('../sources/DataSourcesSection'),
   backup: () => import('./backup/BackupSection'),
   about: mainScript(AboutSection),
 };

@@ -1,0 +1,199 @@
+// Data sources: Settings › Data sources and its dialogs (light, dark, Arabic),
+// connecting to a real nivora-server, opening it (the program restarts into
+// its own copy, the text typed in the quick-add bar kept), and going back to
+// this device. After each restart the test ends the restarted host and opens
+// the sandbox under WebDriver again.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { endServerJourney, startAccountServer, typeInto } from './account-server.mjs';
+import {
+  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, startDisplay, startSession,
+} from './harness.mjs';
+
+const BOOTED = 'globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null';
+const onSource = (id) => `${BOOTED} && __NIVORA_AUTOMATION__.app.source.id === "${id}"`;
+const TYPED = 'Call the plumber tomorrow';
+
+const stored = (s, key) => s.exec('return JSON.parse(localStorage.getItem(arguments[0]) ?? "null")', [key]);
+const dialogText = (s) => s.exec('return document.querySelector("[role=alertdialog], [role=dialog]")?.textContent ?? null');
+
+describe('data sources', () => {
+  let display;
+  let sandbox;
+  let server;
+  let s;
+  let listId;
+
+  /** Clicks the control, waits for the restart, ends the new host and opens the sandbox again on `id`. */
+  async function restartInto(click, id) {
+    const pid = s.hostPid();
+    await s.click(click);
+    await eventually(() => ended(pid), 'the old host to end', 20000);
+    const restarted = await eventually(() => (hostsOn(sandbox.data).length > 0 ? hostsOn(sandbox.data) : null), 'the restarted host', 20000);
+    await s.stop();
+    for (const { pid: other } of restarted) await killTree(other);
+    s = await startSession(sandbox);
+    await eventually(() => s.exec(`return ${onSource(id)}`), `the window on ${id}`, 30000);
+  }
+
+  const openList = async () => {
+    await s.click('.nav-item[data-arg="workspace"]');
+    await eventually(() => s.exec('return document.getElementById(arguments[0]) !== null', [`nav-${listId}`]), 'the list in the sidebar', 30000);
+    await s.click(`#nav-${listId}`);
+    await eventually(() => s.exec('return document.querySelector(".ws-list .quick-add__input") !== null'), 'the quick-add bar', 20000);
+  };
+
+  const openDataPage = async () => {
+    await drive(s, "automation.app.router.navigate({ view: 'settings', section: 'data' });");
+    await eventually(() => s.exec('return document.querySelector("[data-row=src-local]") !== null'), 'the data-sources page', 20000);
+  };
+
+  before(async () => {
+    display = await startDisplay();
+    sandbox = makeSandbox(display.display);
+    server = await startAccountServer(join(sandbox.dir, 'server'), [], 'public');
+    s = await startSession(sandbox);
+    await eventually(() => s.exec(`return ${BOOTED}`), 'the booted app', 30000);
+    listId = await drive(s, `${REGISTER_FAMILIES}
+      const list = await app.commands.run('list.create', { name: 'Errands' });
+      if (!list.ok) throw new Error('list.create failed');
+      return list.result.consequences.listId;`);
+  });
+  after(() => endServerJourney({ session: s, sandbox, server, display }));
+
+  it('lists this device and Nivora Online, light, dark and Arabic', async () => {
+    for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(s, prefs, BOOTED, 'the window', 30000);
+      await openDataPage();
+      await s.screenshot(`sources-page-${tag}.png`);
+    }
+    await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window', 30000);
+    await openDataPage();
+    const rows = await s.exec('return [...document.querySelectorAll("[data-row^=src-]")].map((r) => r.textContent)');
+    assert.equal(rows.length, 2);
+    assert.match(rows[0], /This device.*Open now/);
+    assert.match(rows[1], /Nivora Online.*Not signed in/);
+  });
+
+  it('refuses plain http to a public host at once', async () => {
+    await s.click('[data-act=srcAdd]');
+    await eventually(() => dialogText(s).then((t) => t?.includes('Connect to a server') || null), 'the connect dialog');
+    await typeInto(s, 'input[data-input=srcAddress]', 'http://tasks.example.org');
+    await eventually(() => dialogText(s).then((t) => t?.includes('only over https') || null), 'the refusal');
+    assert.equal(await s.exec('return document.querySelector("[data-act=srcTest]").disabled'), true);
+    await s.screenshot('sources-connect-refused-light.png');
+  });
+
+  it('tests the address of a real server and saves it with its name', async () => {
+    await typeInto(s, 'input[data-input=srcName]', 'Workshop');
+    await typeInto(s, 'input[data-input=srcAddress]', server.url);
+    await s.click('[data-act=srcTest]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcConnect]")?.disabled === false || null'), 'the tested address');
+    await s.screenshot('sources-connect-ok-light.png');
+    await s.click('[data-act=srcConnect]');
+    await eventually(() => dialogText(s).then((t) => t?.includes('Open Server “Workshop”?') || null), 'the switch dialog');
+    const servers = await stored(s, 'nivora.pref.dataSources');
+    assert.equal(servers.length, 1);
+    assert.deepEqual({ label: servers[0].label, url: servers[0].url, kind: servers[0].kind }, { label: 'Workshop', url: server.url, kind: 'server' });
+    assert.match(servers[0].id, /^ds_[0-9a-z]{1,13}$/);
+    await s.screenshot('sources-switch-light.png');
+    await s.click('[data-act=closeOverlay]');
+    await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
+  });
+
+  it('opens the server in a restarted program, keeping the text typed in the quick-add bar', async () => {
+    const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
+    await openList();
+    await typeInto(s, '.ws-list .quick-add__input', TYPED);
+    await openDataPage();
+    await s.click(`[data-act=srcOpen][data-arg=${id}]`);
+    await eventually(() => dialogText(s).then((t) => t?.includes('Workshop') || null), 'the switch dialog');
+    await restartInto(`[data-act=srcSwitch][data-arg=${id}]`, id);
+    assert.ok(existsSync(join(sandbox.data, `nivora-src-${id}.db`)), 'the server copy on disk');
+    assert.equal(await stored(s, 'nivora.pref.activeSourceId'), id);
+    // The list lives in this device's store: its text waits there for the way back.
+    const drafts = await stored(s, 'nivora.switch.drafts');
+    assert.deepEqual(drafts.drafts, [{ surface: 'quickAdd', key: listId, text: TYPED }]);
+    await openDataPage();
+    const row = await s.exec('return document.querySelector(arguments[0]).textContent', [`[data-row=src-${id}]`]);
+    assert.match(row, /Workshop.*Open now/);
+    await s.screenshot('sources-page-server-light.png');
+  });
+
+  it('goes back to this device, where the typed text is in the quick-add bar again', async () => {
+    await s.click('[data-act=srcOpen][data-arg=local]');
+    await eventually(() => dialogText(s).then((t) => t?.includes('Open This device?') || null), 'the switch dialog');
+    await restartInto('[data-act=srcSwitch][data-arg=local]', 'local');
+    await openList();
+    const value = await eventually(() => s.exec('return document.querySelector(".ws-list .quick-add__input")?.value || null'), 'the restored text', 20000);
+    assert.equal(value, TYPED);
+    assert.equal(await stored(s, 'nivora.switch.drafts'), null);
+  });
+
+  it('renames a server with F2 and from its menu; Escape keeps the name', async () => {
+    const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
+    await openDataPage();
+    const renameWith = async (start, text, key) => {
+      await start();
+      await eventually(() => s.exec('return document.activeElement?.matches("input[data-input=srcRename]") || null'), 'the focused name field');
+      await typeInto(s, 'input[data-input=srcRename]', text);
+      await press(s, key);
+      await eventually(() => s.exec('return document.querySelector("input[data-input=srcRename]") === null || null'), 'renaming ended');
+      return (await stored(s, 'nivora.pref.dataSources'))[0].label;
+    };
+    const f2 = async () => {
+      await s.exec('document.querySelector(arguments[0]).focus()', [`[data-act=srcOpen][data-arg=${id}]`]);
+      await press(s, '\uE032');
+    };
+    const menu = async () => {
+      await s.click(`[data-act=srcMore][data-arg=${id}]`);
+      await eventually(() => s.exec('return document.querySelector("[data-act=srcMenu][data-arg=rename]") !== null || null'), 'the menu');
+      await s.click('[data-act=srcMenu][data-arg=rename]');
+    };
+    assert.equal(await renameWith(f2, 'Garage', '\uE007'), 'Garage');
+    assert.equal(await renameWith(menu, 'Not this', '\uE00C'), 'Garage');
+    assert.match(await s.exec('return document.querySelector(arguments[0]).textContent', [`[data-row=src-${id}]`]), /Server “Garage”/);
+  });
+
+  it('draws the dialogs dark and in Arabic', async () => {
+    const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
+    for (const [prefs, tag] of [[{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(s, prefs, BOOTED, 'the window', 30000);
+      await openDataPage();
+      await s.click('[data-act=srcAdd]');
+      await eventually(() => s.exec('return document.querySelector("input[data-input=srcAddress]") !== null'), 'the connect dialog');
+      await typeInto(s, 'input[data-input=srcAddress]', 'http://tasks.example.org');
+      await eventually(() => s.exec('return document.querySelector("[data-act=srcTest]")?.disabled === true || null'), 'the refusal');
+      await s.screenshot(`sources-connect-refused-${tag}.png`);
+      await typeInto(s, 'input[data-input=srcAddress]', server.url);
+      await s.click('[data-act=srcTest]');
+      // The server is stored already: the test says so without asking it.
+      await eventually(() => s.exec('return document.querySelector("[aria-invalid=true][data-input=srcAddress]") !== null || null'), 'the duplicate');
+      await s.screenshot(`sources-connect-duplicate-${tag}.png`);
+      await drive(s, 'automation.app.ui.patch({ overlay: { type: "switchSource", arg: args[0], from: "settings" } });', [id]);
+      await eventually(() => s.exec('return document.querySelector("[data-act=srcSwitch]") !== null'), 'the switch dialog');
+      await s.screenshot(`sources-switch-${tag}.png`);
+      await s.click('[data-act=closeOverlay]');
+      await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
+    }
+  });
+
+  it('removes a server not in use: its copy on disk, its entry and its row', async () => {
+    const [id] = (await stored(s, 'nivora.pref.dataSources')).map((e) => e.id);
+    const copy = join(sandbox.data, `nivora-src-${id}.db`);
+    assert.ok(existsSync(copy), 'the copy the earlier switch made');
+    await openDataPage();
+    await s.click(`[data-act=srcMore][data-arg=${id}]`);
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcMenu][data-arg=remove]") !== null || null'), 'the menu');
+    await s.click('[data-act=srcMenu][data-arg=remove]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcRemove]:not([aria-busy=true]):not(:disabled)") !== null || null'), 'the counted dialog');
+    await s.screenshot('sources-remove-ar.png');
+    await s.click('[data-act=srcRemove]');
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) === null || null', [`[data-row=src-${id}]`]), 'the row gone');
+    assert.deepEqual(await stored(s, 'nivora.pref.dataSources'), []);
+    for (const suffix of ['', '-wal', '-shm']) assert.equal(existsSync(copy + suffix), false, `nivora-src-${id}.db${suffix}`);
+    assert.equal(await stored(s, 'nivora.pref.activeSourceId'), 'local');
+  });
+});

@@ -1,0 +1,96 @@
+// Settings › Data sources: every source with its state, opening another one,
+// connecting to a server and naming it.
+import { useEffect } from 'react';
+import { useApp, useI18n } from '../../app/AppRoot';
+import type { DataSource } from '../../app/boot/startup-source';
+import { renameServerSource } from '../../sources/source-registry';
+import type { SwitcherState } from '../../sources/source-switcher';
+import { Callout } from '../../ui/feedback/Banner';
+import { Button } from '../../ui/kit/Button';
+import { useUiState } from '../../ui/shell/app-hooks';
+import { SettingsBlock } from '../settings/settings-block';
+import { useSettingsTarget } from '../settings/settings-target';
+import { renamingOf, useRenaming } from './renaming';
+import { serverConnectState, sourceBadge, type SyncUiState } from './source-rows';
+import { SourceRow, type SourceRowControl } from './SourceRow';
+import { useSourceList, useSourceName, useSwitcher } from './use-sources';
+
+function rowControl(source: DataSource, open: DataSource, switcher: SwitcherState): SourceRowControl {
+  if (source.id === open.id) return 'openNow';
+  return source.kind === 'server' && serverConnectState(switcher, source.id) === 'connecting' ? 'cancel' : 'open';
+}
+
+function SwitcherCallouts({ state, current }: { readonly state: SwitcherState; readonly current: string }) {
+  const app = useApp();
+  const { t, tt } = useI18n();
+  const [switcher] = useSwitcher(app);
+  const target = state.target;
+  if (!target) return null;
+  const name = target.kind === 'server' ? target.label : tt('source.online');
+  const connecting = serverConnectState(state, target.id);
+  if (connecting === 'connecting') {
+    return <Callout tone="info" icon="data.server" title={<>{t('src.connectingTitle', { name })}</>}>{t('src.connectingBody', { current })}</Callout>;
+  }
+  if (connecting !== 'unreachable') return null;
+  return (
+    <Callout tone="danger" icon="sync.offline" title={<>{t('src.unreachable.title', { name })}</>} actions={(
+      <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcRetry" onClick={() => void switcher.retry()} />
+    )}>{t('src.unreachable.body', { current })}</Callout>
+  );
+}
+
+export function DataSourcesPage() {
+  const app = useApp();
+  const { tt } = useI18n();
+  const ui = useUiState(app);
+  const target = useSettingsTarget();
+  const nameOf = useSourceName();
+  const [switcher, state] = useSwitcher(app);
+  const { list, open, reread } = useSourceList(app);
+  const renaming = useRenaming(app);
+  const overlayType = (ui.overlay as { type?: string } | null)?.type;
+  // A name saved from elsewhere (the menu, another dialog) shows once the overlay closes.
+  useEffect(() => reread(), [overlayType, reread]);
+  useEffect(() => {
+    if (target === 'addServer') app.ui.patch({ overlay: { type: 'addServer', state: 'empty' } });
+  }, [app, target]);
+  const current = nameOf(open);
+  const endRenaming = () => renamingOf(app).patch({ renaming: '' });
+  return (
+    <>
+      <SwitcherCallouts state={state} current={current} />
+      <SettingsBlock title={tt('src.listTitle')} rowId="sources">
+        <p className="set-intro">{tt('src.intro')}</p>
+        {list.map((source) => (
+          <SourceRow key={source.id} source={source} name={nameOf(source)} target={target === `src-${source.id}`}
+            badge={sourceBadge({
+              kind: source.kind, isOpen: source.id === open.id, openKind: open.kind,
+              sync: ui.sync as SyncUiState, pending: ui.pending, server: serverConnectState(state, source.id),
+            })}
+            control={rowControl(source, open, state)}
+            renaming={renaming === source.id}
+            onOpen={() => app.ui.patch({ overlay: { type: 'switchSource', arg: source.id, from: 'settings' } })}
+            onCancel={() => switcher.cancel()}
+            onMore={source.kind === 'server' ? () => app.ui.patch({ overlay: { type: 'menu', menu: 'cfgSrc', anchor: `anc-src-${source.id}`, arg: source.id } }) : null}
+            onRenameStart={() => renamingOf(app).patch({ renaming: source.id })}
+            onRename={(name) => {
+              let saved = false;
+              try {
+                saved = renameServerSource(app.platform.storage, source.id, name);
+              } catch {
+                saved = false;
+              }
+              if (saved) reread();
+              return saved;
+            }}
+            onRenameEnd={endRenaming} />
+        ))}
+        <div className="row row--8" data-row="addServer">
+          <Button size="sm" variant="tertiary" icon="act.add" label={tt('src.add.title')} act="srcAdd"
+            onClick={() => app.ui.patch({ overlay: { type: 'addServer', state: 'typed' } })} />
+          <span className="t-caption t-secondary">{tt('src.add.rowDesc')}</span>
+        </div>
+      </SettingsBlock>
+    </>
+  );
+}
