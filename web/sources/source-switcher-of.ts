@@ -63,8 +63,8 @@ function switcherFor(app: AppContainer): SourceSwitcher {
       if (signedIn && requiresSignIn(target)) platform.storage.write(addressSignInKey(target.id), false);
       return signedIn;
     },
-    // The engine that syncs the open store is not in this window yet; nothing is sent first.
-    syncNow: async () => false,
+    // Only the main window runs the engine; elsewhere the service answers not-ok.
+    syncNow: async () => (await app.sync?.syncNow())?.ok ?? false,
     flushEditors: async () => {},
     drafts: () => gatherWindowDrafts({
       bus: platform.bus,
