@@ -84,6 +84,10 @@ describe('an account on a self-hosted server', () => {
     await eventually(() => s.exec(`return document.querySelector(${JSON.stringify(SEL.email)}) !== null`), 'the e-mail field', 30000);
   }
 
+  // Signed out, the first sync run after a start ends asking for a sign-in. Waiting for that
+  // prompt keeps it from reopening the dialog after the test has signed in or closed it.
+  const syncAsksSignIn = () => eventually(async () => (await drive(s, 'return automation.app.sync?.status().state ?? null;')) === 'signin' || null, 'sync asking for a sign-in', 30000);
+
   async function signInWithPassword([email, password]) {
     await typeInto(s, SEL.email, email);
     await typeInto(s, SEL.password, password);
@@ -141,11 +145,13 @@ describe('an account on a self-hosted server', () => {
     const before = sandbox.opened().length;
     await s.click(SEL.browser);
     const link = await eventually(() => sandbox.opened().slice(before).find((u) => u.startsWith(`${server.url}/authorize?`)), 'the link handed to the browser', 20000);
-    assert.equal(await browseSignIn(link, BEA), `${server.url}/desktop/signed-in?lang=en&theme=light`);
+    // The same person as before: this replica already syncs for them, so no other account's changes are held.
+    const earlier = liveSessions(ADA[0]).length;
+    assert.equal(await browseSignIn(link, ADA), `${server.url}/desktop/signed-in?lang=en&theme=light`);
     await dialogClosed();
     const kept = await storedTokens(home.id);
-    assert.equal((await callServer(server.url, 'GET', '/api/auth/me', { token: kept.accessToken })).body.email, BEA[0]);
-    assert.deepEqual(liveSessions(BEA[0]).map((x) => x.app), ['desktop']);
+    assert.equal((await callServer(server.url, 'GET', '/api/auth/me', { token: kept.accessToken })).body.email, ADA[0]);
+    assert.deepEqual(liveSessions(ADA[0]).slice(earlier).map((x) => x.app), ['desktop']);
     await forget(home.id);
   });
 
@@ -153,6 +159,7 @@ describe('an account on a self-hosted server', () => {
     for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
       await reloadWithPrefs(s, prefs, BOOTED, 'the page after reload', 30000);
       assert.equal((await drive(s, 'return automation.app.source.id;')), home.id);
+      await syncAsksSignIn();
       await openSignIn(signInRecords(home).prompt);
       await s.screenshot(`account-server-sign-in-${tag}.png`);
       await press(s, '\uE00C');
@@ -191,6 +198,7 @@ describe('an account on a self-hosted server', () => {
 
   it('opens Settings › Account from the account menu, signed in, with the person on its card', async () => {
     await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window on the server', 30000);
+    await syncAsksSignIn();
     await openSignIn(signInRecords(home).prompt);
     await signInWithPassword(ADA);
     await openAccountPage();

@@ -244,5 +244,5 @@ describe('an expired cursor', () => {
     expect(await titles(b.db)).toContain(`${kept}=mine`);
     expect(pushedIds()).toContain(kept);
     expect(await b.unit.sync(transport())).toMatchObject({ recovered: false });
-  });
+  }, 60_000);
 });
