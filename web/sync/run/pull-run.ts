@@ -2,6 +2,7 @@
 // the new cursor in the same batch; then the changes kept from earlier pulls
 // are tried again.
 import { K } from '../../core/k';
+import { ParseError } from '../sync-errors';
 import type { SyncChange } from '../wire-records';
 import { applyChanges, changeKey, coalesceChanges, type ApplyResult } from './apply-changes';
 import { forget, keep, writeKept, type KeptSet } from './kept-changes';
@@ -60,6 +61,8 @@ export async function pullScope(ctx: RunContext, kept: KeptSet): Promise<number>
   let pulled = 0;
   for (let more = true; more; ) {
     const page = await ctx.remote.pull(cursor, K.serverPushCap);
+    // A page that promises more from where it started would be asked for forever.
+    if (page.hasMore && page.seq <= cursor) throw new ParseError('seq');
     const result = await applyChanges(ctx.executor, page.changes, {
       origin: ctx.origin, filterOwnOrigin: !plan.full, shareId: ctx.scope, zone: ctx.zone, serverWins, log: ctx.log,
       after: [setMeta(scopeKey('cursor', ctx.scope), String(page.seq))],
