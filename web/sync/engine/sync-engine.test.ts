@@ -207,4 +207,15 @@ describe('createSyncEngine', () => {
     s.clock.advance(3_600_000);
     expect(s.runs).toHaveLength(1);
   });
+
+  it('stopped while its start is under way, it neither runs nor listens for the network', async () => {
+    const s = await setup();
+    const starting = s.engine.start();
+    s.engine.stop();
+    await starting;
+    s.goOnline();
+    await s.engine.syncNow();
+    s.clock.advance(3_600_000);
+    expect(s.runs).toEqual([]);
+  });
 });

@@ -225,6 +225,8 @@ function startRoutine({ o, status, state, channels, pendingCount, request, failS
       failStart(error);
       return false;
     }
+    // Stopped while starting: the stop has already run, so nothing may be left behind it.
+    if (!state.started) return false;
     state.startCompleted = true;
     state.stopOnline = o.onOnline?.(() => void request('online')) ?? null;
     void request('mount');

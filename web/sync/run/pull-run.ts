@@ -1,7 +1,8 @@
-// Pulling a scope: pages after its cursor, each applied by last writer with
-// the new cursor in the same batch; then the changes kept from earlier pulls
-// are tried again.
+// Pulling a scope: pages after its cursor, each applied by last writer, then
+// the new cursor written together with what the page left unapplied; then
+// the changes kept from earlier pulls are tried again.
 import { K } from '../../core/k';
+import { ParseError } from '../sync-errors';
 import type { SyncChange } from '../wire-records';
 import { applyChanges, changeKey, coalesceChanges, type ApplyResult } from './apply-changes';
 import { forget, keep, writeKept, type KeptSet } from './kept-changes';
@@ -60,11 +61,14 @@ export async function pullScope(ctx: RunContext, kept: KeptSet): Promise<number>
   let pulled = 0;
   for (let more = true; more; ) {
     const page = await ctx.remote.pull(cursor, K.serverPushCap);
+    // A page that promises more from where it started would be asked for forever.
+    if (page.hasMore && page.seq <= cursor) throw new ParseError('seq');
     const result = await applyChanges(ctx.executor, page.changes, {
       origin: ctx.origin, filterOwnOrigin: !plan.full, shareId: ctx.scope, zone: ctx.zone, serverWins, log: ctx.log,
-      after: [setMeta(scopeKey('cursor', ctx.scope), String(page.seq))],
     });
-    if (notePage(kept, page.changes, result)) await ctx.executor.batch([writeKept(kept, ctx.scope)], 'atomic');
+    // The cursor passes a refused change only with the record that keeps it; a page applied twice changes nothing.
+    const moved = setMeta(scopeKey('cursor', ctx.scope), String(page.seq));
+    await ctx.executor.batch(notePage(kept, page.changes, result) ? [writeKept(kept, ctx.scope), moved] : [moved], 'atomic');
     cursor = page.seq;
     pulled += page.changes.length;
     if (result.applied > 0 || plan.full) ctx.broadcast?.();

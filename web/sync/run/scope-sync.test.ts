@@ -150,6 +150,37 @@ describe('a run against the real server', () => {
     expect(second.skipped).toEqual([]);
     expect(await titles(b.db, 'tasks')).toContain(`${task}=${task}`);
   });
+
+  it('moves the cursor past a refused change only together with keeping it', async () => {
+    const [list, task] = [ids('later'), ids('waiting')];
+    const b = await device('dev-b');
+    await transport().push([putTask(task, list, T1, {}, 'dev-c')]);
+    // The write that keeps the refused change fails, as on a full disk.
+    await b.db.execute(
+      "CREATE TRIGGER no_room BEFORE INSERT ON sync_meta WHEN NEW.key LIKE 'keptChanges%' BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+    );
+    await expect(b.unit.sync(transport())).rejects.toThrow(/disk full/);
+    await b.db.execute('DROP TRIGGER no_room');
+
+    await b.unit.sync(transport());
+    await transport().push([putList(list, T1, {}, 'dev-c')]);
+    await b.unit.sync(transport());
+    expect(await titles(b.db, 'tasks')).toContain(`${task}=${task}`);
+  });
+
+  it('fails on a page that asks for more without moving past the cursor, and applies nothing of it', async () => {
+    const list = ids('stuck');
+    let answered = 0;
+    // Past a few answers the real server takes over, so a client that keeps asking still ends.
+    front.route = ({ path }) =>
+      path.startsWith('/api/sync/pull') && (answered += 1) <= 5
+        ? { status: 200, body: { changes: [putList(list, T1, {}, 'dev-b')], seq: 0, hasMore: true } }
+        : null;
+    const a = await device('dev-a');
+    await expect(a.unit.sync(transport())).rejects.toMatchObject({ kind: 'parse' });
+    expect(answered).toBe(1);
+    expect(await titles(a.db)).not.toContain(`${list}=${list}`);
+  });
 });
 
 describe('connect', () => {
