@@ -2,14 +2,13 @@
 import { useI18n } from '../../app/AppRoot';
 import { useApp } from '../../app/AppRoot';
 import { currentAiProvider } from '../../ai/ai-choice';
-import { aiCommandIds } from '../../ai/ai-commands';
+import { runAiAddSubtasks } from '../../ai/ai-runs';
 import { useAiAvailability } from '../../ai/ai-service';
 import { Badge, UserText } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { Checkbox } from '../../ui/kit/Checkbox';
 import { usePrefs } from '../../ui/shell/app-hooks';
 import { setAiSession, useAiSession } from './ai-session';
-import { ensureAiCommands } from './plan-actions';
 import { providerNameOf } from './provider-name';
 
 export function AiSuggestedSubtasks({ taskId }: { readonly taskId: string }) {
@@ -26,8 +25,7 @@ export function AiSuggestedSubtasks({ taskId }: { readonly taskId: string }) {
   const toggle = (index: number) => setAiSession(app, taskId, { results: results.map((r, i) => (i === index ? { ...r, picked: !r.picked } : r)) });
   const add = async () => {
     if (picked.length === 0) return;
-    ensureAiCommands(app);
-    const outcome = await app.commands.run(aiCommandIds.addSubtasks, { parentId: taskId, titles: picked });
+    const outcome = await runAiAddSubtasks(app, { parentId: taskId, titles: picked });
     if (!outcome.ok) return;
     const ids = outcome.result.consequences?.taskIds;
     const first = Array.isArray(ids) && typeof ids[0] === 'string' ? ids[0] : null;

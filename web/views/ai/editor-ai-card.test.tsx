@@ -69,6 +69,20 @@ describe('the editor AI card', { timeout: 60_000 }, () => {
     await waitFor(async () => expect(await w.executor.select("SELECT importance, urgency FROM tasks WHERE id = 'a'")).toEqual([{ importance: 'high', urgency: 'high' }]));
   });
 
+  it('refuses to add suggestions to a task whose list became view-only meanwhile', async () => {
+    const w = await editor('demo');
+    fireEvent.click(screen.getByRole('button', { name: 'Suggest sub-tasks' }));
+    await screen.findByRole('group', { name: 'Suggested sub-tasks' });
+    await w.executor.execute(
+      "INSERT INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at) VALUES ('s1', 'list', 'home', 'Shared', 'viewer', 'active', 'user_owner', '2026-03-01T10:00:00.000Z')",
+    );
+    await act(() => w.app.readModel.load());
+    fireEvent.click(screen.getByRole('button', { name: 'Add 2 sub-tasks' }));
+    await screen.findByText('Couldn’t save “Call the client”. Your change is kept here. Try again.');
+    expect(await w.executor.select("SELECT id FROM tasks WHERE parent_id = 'a'")).toEqual([]);
+    expect(screen.getByRole('group', { name: 'Suggested sub-tasks' })).toBeTruthy();
+  });
+
   it('cancels a running request, ignores its late answer and focuses the button that started it', async () => {
     const w = await editor('demo');
     let answer: (list: AiSubtaskSuggestion[]) => void = () => {};
