@@ -2,12 +2,13 @@
 import { useI18n } from '../../app/AppRoot';
 import { useApp } from '../../app/AppRoot';
 import { currentAiProvider } from '../../ai/ai-choice';
+import { aiTaskWritable } from '../../ai/ai-context';
 import { runAiAddSubtasks } from '../../ai/ai-runs';
 import { useAiAvailability } from '../../ai/ai-service';
 import { Badge, UserText } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { Checkbox } from '../../ui/kit/Checkbox';
-import { usePrefs } from '../../ui/shell/app-hooks';
+import { usePrefs, useReadModelState } from '../../ui/shell/app-hooks';
 import { setAiSession, useAiSession } from './ai-session';
 import { providerNameOf } from './provider-name';
 
@@ -17,9 +18,11 @@ export function AiSuggestedSubtasks({ taskId }: { readonly taskId: string }) {
   const prefs = usePrefs(app);
   const state = useAiAvailability(app, prefs.aiProvider === 'cloud' ? 'once' : 'never');
   const s = useAiSession(app, taskId);
+  const { model } = useReadModelState(app);
   const choice = currentAiProvider(app);
   const results = s.results;
-  if (!results || results.length === 0 || !choice) return null;
+  // A task that turned view-only keeps its session but offers nothing to add.
+  if (!results || results.length === 0 || !choice || !model || !aiTaskWritable(model, taskId)) return null;
   const provider = providerNameOf(choice.meta.name, state, tt);
   const picked = results.filter((r) => r.picked).map((r) => r.title);
   const toggle = (index: number) => setAiSession(app, taskId, { results: results.map((r, i) => (i === index ? { ...r, picked: !r.picked } : r)) });
