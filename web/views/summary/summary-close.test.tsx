@@ -13,13 +13,14 @@ configure({ asyncUtilTimeout: 20_000 });
 describe('closing the summary panel', { timeout: 60_000 }, () => {
   const store = appsOnStore();
 
-  it.each(['Escape', 'the close button'])('by %s focuses the summary entry of the navigation', async (how) => {
+  it.each(['Escape', 'the close button', 'Escape from outside the panel'])('by %s focuses the summary entry of the navigation', async (how) => {
     const w = await store.open([{ kind: 'list.insert', row: { id: 'home', title: 'Home', isDefault: true, order: 0 } }]);
     render(<AppRoot container={w.app}><WindowTree role="main" /></AppRoot>);
     act(() => void w.app.router.go('summary'));
     const title = await screen.findByRole('heading', { name: 'Summary', level: 2 });
     await waitFor(() => expect(document.activeElement).toBe(title));
     if (how === 'Escape') fireEvent.keyDown(title, { key: 'Escape' });
+    else if (how === 'Escape from outside the panel') fireEvent.keyDown(document.getElementById('main') as HTMLElement, { key: 'Escape' });
     else fireEvent.click(within(title.parentElement as HTMLElement).getByRole('button', { name: 'Close' }));
     await waitFor(() => expect(document.activeElement?.matches('nav [data-act="go"][data-arg="summary"]')).toBe(true));
     expect(w.app.ui.get().panel).toBeFalsy();
