@@ -6,6 +6,7 @@ import type { AppContainer } from '../app/app';
 import { overlayStack } from '../ui/overlay/overlay-stack';
 import { openAppearanceSettings } from '../views/settings/settings-actions';
 import { viewNavActions } from '../views/tasks/view-actions';
+import { focusSummaryNav } from '../views/summary/focus-summary-nav';
 
 export type ShellKeyActions = { readonly openPalette: () => void };
 
@@ -17,7 +18,7 @@ export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): D
     singleKeys: () => app.settings.get().singleKey !== false,
   }));
   useEffect(() => {
-    const { keyboard, router, ui, settings } = app;
+    const { keyboard, ui, settings } = app;
     const regions = keyboard.createRegions(document.body);
     const unbind = keyboard.bindGlobals(dispatcher, {
       openSearch: actions.openPalette,
@@ -37,7 +38,7 @@ export function useShellKeyboard(app: AppContainer, actions: ShellKeyActions): D
         const panel = ui.get().panel;
         // A task panel closes through its editor's own keys, which save first.
         if (!panel || 'taskId' in panel) return false;
-        router.closePanel();
+        focusSummaryNav(app);
         return true;
       },
     });

@@ -2,14 +2,14 @@
 import { useI18n } from '../../app/AppRoot';
 import { useApp } from '../../app/AppRoot';
 import { currentAiProvider } from '../../ai/ai-choice';
-import { aiCommandIds } from '../../ai/ai-commands';
+import { aiTaskWritable } from '../../ai/ai-context';
+import { runAiAddSubtasks } from '../../ai/ai-runs';
 import { useAiAvailability } from '../../ai/ai-service';
 import { Badge, UserText } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { Checkbox } from '../../ui/kit/Checkbox';
-import { usePrefs } from '../../ui/shell/app-hooks';
+import { usePrefs, useReadModelState } from '../../ui/shell/app-hooks';
 import { setAiSession, useAiSession } from './ai-session';
-import { ensureAiCommands } from './plan-actions';
 import { providerNameOf } from './provider-name';
 
 export function AiSuggestedSubtasks({ taskId }: { readonly taskId: string }) {
@@ -18,16 +18,17 @@ export function AiSuggestedSubtasks({ taskId }: { readonly taskId: string }) {
   const prefs = usePrefs(app);
   const state = useAiAvailability(app, prefs.aiProvider === 'cloud' ? 'once' : 'never');
   const s = useAiSession(app, taskId);
+  const { model } = useReadModelState(app);
   const choice = currentAiProvider(app);
   const results = s.results;
-  if (!results || results.length === 0 || !choice) return null;
+  // A task that turned view-only keeps its session but offers nothing to add.
+  if (!results || results.length === 0 || !choice || !model || !aiTaskWritable(model, taskId)) return null;
   const provider = providerNameOf(choice.meta.name, state, tt);
   const picked = results.filter((r) => r.picked).map((r) => r.title);
   const toggle = (index: number) => setAiSession(app, taskId, { results: results.map((r, i) => (i === index ? { ...r, picked: !r.picked } : r)) });
   const add = async () => {
     if (picked.length === 0) return;
-    ensureAiCommands(app);
-    const outcome = await app.commands.run(aiCommandIds.addSubtasks, { parentId: taskId, titles: picked });
+    const outcome = await runAiAddSubtasks(app, { parentId: taskId, titles: picked });
     if (!outcome.ok) return;
     const ids = outcome.result.consequences?.taskIds;
     const first = Array.isArray(ids) && typeof ids[0] === 'string' ? ids[0] : null;

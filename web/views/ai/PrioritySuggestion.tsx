@@ -2,15 +2,14 @@
 import type { ReactNode } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
-import { aiCommandIds } from '../../ai/ai-commands';
 import { quadrantOrNone, type AiTaskSnapshot } from '../../ai/ai-context';
+import { runAiApplyPriority } from '../../ai/ai-runs';
 import type { AiPriorityAnswer } from '../../ai/ai-types';
 import { levelRank, type Level } from '../../core/levels';
 import { Icon } from '../../ui/icon';
 import { PriorityBadge } from '../../ui/kit/badges';
 import { Button } from '../../ui/kit/Button';
 import { setAiSession } from './ai-session';
-import { ensureAiCommands } from './plan-actions';
 
 export type PrioritySuggestionProps = { readonly app: AppContainer; readonly snap: AiTaskSnapshot; readonly answer: AiPriorityAnswer; readonly dismiss: ReactNode };
 
@@ -20,8 +19,7 @@ export function PrioritySuggestion({ app, snap, answer, dismiss }: PrioritySugge
   const next = quadrantOrNone(answer.importance, answer.urgency);
   const levels = (imp: Level, urg: Level) => tt('ai.levels', { imp: tt(`imp.${levelRank[imp]}`), urg: tt(`urg.${levelRank[urg]}`) });
   const apply = async () => {
-    ensureAiCommands(app);
-    const outcome = await app.commands.run(aiCommandIds.applyPriority, { taskId: snap.id, importance: answer.importance, urgency: answer.urgency, label: tt(`prio.${next}`) });
+    const outcome = await runAiApplyPriority(app, { taskId: snap.id, importance: answer.importance, urgency: answer.urgency, label: tt(`prio.${next}`) });
     if (outcome.ok) setAiSession(app, snap.id, { phase: 'idle', priority: null, focus: { to: 'importance' } });
   };
   return (

@@ -8,6 +8,7 @@ import { AppRoot } from '../../app/AppRoot';
 import { appsOnStore } from '../../app/testing/app-on-store';
 import type { WriteOp } from '../../commands/store-shapes';
 import { WindowTree } from '../../shell/mount-window';
+import { aiTaskWritable } from '../../ai/ai-context';
 import { aiProviderMeta } from '../../ai/ai-provider-meta';
 import type { AiProviderChoice, AiSubtaskSuggestion } from '../../ai/ai-types';
 import { cachedLockController } from '../../lock/lock-for-platform';
@@ -67,6 +68,35 @@ describe('the editor AI card', { timeout: 60_000 }, () => {
     await waitFor(() => expect(document.activeElement?.classList.contains('ai-suggest__title')).toBe(true));
     fireEvent.click(screen.getByRole('button', { name: 'Apply' }));
     await waitFor(async () => expect(await w.executor.select("SELECT importance, urgency FROM tasks WHERE id = 'a'")).toEqual([{ importance: 'high', urgency: 'high' }]));
+  });
+
+  const shareHomeToView = (w: Awaited<ReturnType<typeof editor>>) => w.executor.execute(
+    "INSERT INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at) VALUES ('s1', 'list', 'home', 'Shared', 'viewer', 'active', 'user_owner', '2026-03-01T10:00:00.000Z')",
+  );
+
+  it('drops the suggestions of a task whose list became view-only', async () => {
+    const w = await editor('demo');
+    fireEvent.click(screen.getByRole('button', { name: 'Suggest sub-tasks' }));
+    await screen.findByRole('group', { name: 'Suggested sub-tasks' });
+    await shareHomeToView(w);
+    await act(() => w.app.readModel.load());
+    expect(screen.queryByRole('group', { name: 'Suggested sub-tasks' })).toBeNull();
+  });
+
+  it('refuses an Add pressed as the list turns view-only, with the failure toast', async () => {
+    const w = await editor('demo');
+    fireEvent.click(screen.getByRole('button', { name: 'Suggest sub-tasks' }));
+    const add = await screen.findByRole('button', { name: 'Add 2 sub-tasks' });
+    await shareHomeToView(w);
+    // The press lands as the model turns, before the screen draws it.
+    const off = w.app.readModel.store.subscribe(({ model }) => {
+      if (!model || aiTaskWritable(model, 'a')) return;
+      off();
+      fireEvent.click(add);
+    });
+    await act(() => w.app.readModel.load());
+    await screen.findByText('Couldn’t save “Call the client”. Your change is kept here. Try again.');
+    expect(await w.executor.select("SELECT id FROM tasks WHERE parent_id = 'a'")).toEqual([]);
   });
 
   it('cancels a running request, ignores its late answer and focuses the button that started it', async () => {

@@ -6,6 +6,7 @@ import type { AiApp } from '../../ai/ai-app';
 import { recordAiConsent } from '../../ai/ai-consent';
 import { aiCommandIds, ensureAiCommands as ensureAiFamily } from '../../ai/ai-commands';
 import { aiPlanNames } from '../../ai/ai-context';
+import { savePlanNamesHold } from '../../ai/ai-runs';
 import type { AiCopy, AiLang, AiProviderChoice } from '../../ai/ai-types';
 import { planReviewDraftOf, savePlanInputOf, type PlanNames } from './plan-draft';
 import { aiPlanRequestOf, finishByError, recheckPlanRequest, type PlanRequest } from './plan-request';
@@ -72,12 +73,6 @@ export function allowAiPlan(app: PlanApp, text: PlanCopy): void {
   rerunAiPlan(app, text);
 }
 
-function vanished(input: NonNullable<ReturnType<typeof savePlanInputOf>>, names: PlanNames): boolean {
-  const lists = new Set(names.lists.map((l) => l.id));
-  const projects = new Set(names.projects.map((p) => p.id));
-  return input.lists.some((l) => (l.existingId !== null && !lists.has(l.existingId)) || (l.projectId !== null && !projects.has(l.projectId)));
-}
-
 function listNameOf(app: PlanApp, listId: string | null, fallback: string): string {
   const model = app.readModel.store.getState().model;
   return model?.lists.find((e) => e.list.id === listId)?.list.title ?? fallback;
@@ -89,7 +84,7 @@ export async function saveAiPlan(app: PlanApp): Promise<void> {
   const { draft, phase } = holder.session;
   const input = draft && phase === 'review' ? savePlanInputOf(draft) : null;
   if (!input) return;
-  if (vanished(input, currentPlanNames(app))) return patchAiPlanSession(app, { saveFailed: true });
+  if (!savePlanNamesHold(input, currentPlanNames(app))) return patchAiPlanSession(app, { saveFailed: true });
   patchAiPlanSession(app, { phase: 'saving', saveFailed: false });
   ensureAiCommands(app);
   const firstList = input.lists.find((l) => l.key === input.tasks[0]?.listKey);

@@ -17,6 +17,7 @@ import type { TaskCard } from '../models/task-card';
 import { TaskTree } from '../tasks/TaskTree';
 import { runViewCommand } from '../tasks/view-actions';
 import { AiSummaryPanel } from '../ai/AiSummaryPanel';
+import { focusSummaryNav } from './focus-summary-nav';
 import { useSummary } from './use-summary';
 import type { SummaryModel } from './summary-model';
 
@@ -106,13 +107,8 @@ export function SummaryPanel({ narrow, closePanel }: SummaryPanelProps) {
   const { model, pending } = useSummary();
   const skeleton = useDelayedBusy(pending, 'view');
   const title = useRef<HTMLHeadingElement>(null);
-  const returnTo = useRef<Element | null>(typeof document === 'undefined' ? null : document.activeElement);
   useEffect(() => title.current?.focus(), []);
-  const close = () => {
-    (closePanel ?? (() => app.router.closePanel()))();
-    const back = returnTo.current;
-    if (back instanceof HTMLElement && back.isConnected) back.focus();
-  };
+  const close = () => focusSummaryNav(app, closePanel);
   const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
     if (e.key !== 'Escape' || e.defaultPrevented || app.ui.get().overlay !== null) return;
     e.preventDefault();
