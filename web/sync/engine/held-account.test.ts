@@ -37,3 +37,24 @@ describe('heldAccount', () => {
     expect(await held.heldReplica()).toEqual(allowed ? null : { email: 'a@example.com', pending: 2 });
   });
 });
+
+describe('a first sign-in on a replica with no owner yet', () => {
+  it('records the account at once, so a restart before the first sync still lets it in', async () => {
+    const { db } = await capturingStore(harness);
+    const tokens = createTokenStore({ secrets: memorySecrets().secrets, clock: { now: () => new Date() } });
+    const tokenAccount = async () => accountOfToken((await tokens.load('ds_home'))?.accessToken ?? null);
+    const guard = replicaAccountGuard(db, tokenAccount);
+    await guard.ready;
+    await tokens.save('ds_home', { access_token: token('usr_a', 'a@example.com'), refresh_token: 'r', expires_in: 600 });
+    const engine = { signedIn: vi.fn(async () => ({ ok: true as const })), pendingCount: async () => 0 };
+    const held = heldAccount({ engine, guard, tokens, id: 'ds_home', refresher: { start: async () => true }, journal: { list: async () => [] }, sourceId: 'ds_home' });
+    expect((await held.signedIn()).ok).toBe(true);
+    // The first sync wrote its cursor; the person is signed out before it recorded anything else.
+    await db.execute("INSERT INTO sync_meta (key, value) VALUES ('cursor', '7')");
+    await tokens.clear('ds_home');
+    const restarted = replicaAccountGuard(db, tokenAccount);
+    await restarted.ready;
+    expect(restarted.allows({ sub: 'usr_a', email: 'a@example.com' })).toBe(true);
+    expect(restarted.email()).toBe('a@example.com');
+  });
+});

@@ -169,7 +169,11 @@ export function heldAccount({ engine, guard, tokens, id, refresher, journal, sou
       held = null;
       await guard.ready;
       const stored = await tokens.load(id);
-      if (guard.allows(accountOfToken(stored?.accessToken ?? null))) {
+      const account = accountOfToken(stored?.accessToken ?? null);
+      if (guard.allows(account)) {
+        // Recorded now, not after the first sync: a restart before that sync
+        // would otherwise find history without an owner and hold the replica.
+        await guard.adopt(account).catch(() => undefined);
         await refresher.start().catch(() => false);
         return engine.signedIn();
       }
