@@ -149,6 +149,27 @@ describe('createSyncEngine', () => {
     expect(s.runs).toHaveLength(2);
   });
 
+  it.each([
+    ['while the status asks for sign-in', true],
+    ['before the status asked for it', false],
+])('takes no auth failure of a run begun before a sign-in %s, and syncs with the new tokens', async (_, askedFirst) => {
+    const s = await setup();
+    let release = () => {};
+    s.server.script.push({ hold: new Promise((r) => (release = r)), fail: new AuthError('missing') });
+    const starting = s.engine.start();
+    await vi.waitFor(() => expect(s.runs).toHaveLength(1));
+    if (askedFirst) s.engine.authInvalid();
+    const seen: string[] = [];
+    const signedIn = s.engine.signedIn();
+    s.engine.status.subscribe((n) => seen.push(n.state));
+    release();
+    await starting;
+    expect(await signedIn).toEqual({ ok: true });
+    expect(s.runs).toHaveLength(2);
+    expect(seen).not.toContain('signin');
+    expect(s.engine.status.get()).toMatchObject({ state: 'synced', failures: 0, cause: null });
+  });
+
   it('marks a long first sync slow and lets the user continue only then', async () => {
     const s = await setup();
     let release = () => {};

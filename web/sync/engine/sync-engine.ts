@@ -38,6 +38,8 @@ type EngineState = {
   inFlight: Promise<SyncAnswer> | null;
   again: boolean;
   failures: number;
+  // Counts completed sign-ins: a run's auth failure from before the latest one is stale.
+  signIns: number;
   shareFailure: Remembered | null;
   collaboration: (() => Promise<unknown>) | null;
   progress: (p: ScopeProgress) => void;
@@ -67,7 +69,7 @@ function createChannels(o: SyncEngineOptions, state: EngineState) {
 export function createSyncEngine(o: SyncEngineOptions) {
   const status = o.status ?? createSyncStatusStore();
   const state: EngineState = {
-    started: false, startCompleted: false, starting: null, inFlight: null, again: false, failures: 0,
+    started: false, startCompleted: false, starting: null, inFlight: null, again: false, failures: 0, signIns: 0,
     shareFailure: null, collaboration: null, progress: () => {}, stopOnline: null,
   };
   const channels = createChannels(o, state);
@@ -76,8 +78,10 @@ export function createSyncEngine(o: SyncEngineOptions) {
   const pendingCount = () => pendingSyncWork(o.executor);
   const armPoll = (ms: number): number | null => (state.started ? timers.poll.arm(ms, () => void request('poll')) : null);
 
-  const fail = (error: unknown): SyncAnswer => {
+  const fail = (error: unknown, began: number): SyncAnswer => {
     const cause = classifySyncError(error);
+    // Refused with the tokens it began with; the sign-in since brought new ones and its own run.
+    if (cause === 'auth' && began !== state.signIns) return { ok: false, cause };
     state.failures += 1;
     const nextTryAt = cause === 'auth' ? (timers.poll.cancel(), null) : armPoll(syncRetryDelay(state.failures));
     status.dispatch({ type: 'fail', cause, nextTryAt });
@@ -99,14 +103,14 @@ export function createSyncEngine(o: SyncEngineOptions) {
     return first.remote;
   }
 
-  async function runCollaboration(trigger: SyncTrigger): Promise<SyncAnswer | null> {
+  async function runCollaboration(trigger: SyncTrigger, began: number): Promise<SyncAnswer | null> {
     if (!state.collaboration || (trigger === 'local' && state.shareFailure)) return null;
     try {
       await state.collaboration();
       state.shareFailure = null;
       return null;
     } catch (error) {
-      const answer = fail(error);
+      const answer = fail(error, began);
       if (!answer.ok) state.shareFailure = { cause: answer.cause, nextTryAt: timers.poll.dueAt() ?? nowMs() };
       return answer;
     }
@@ -126,14 +130,15 @@ export function createSyncEngine(o: SyncEngineOptions) {
   }
 
   async function run(trigger: SyncTrigger): Promise<SyncAnswer> {
+    const began = state.signIns;
     timers.poll.cancel();
     timers.debounce.cancel();
     if (!(trigger === 'local' && state.shareFailure)) status.dispatch({ type: 'start', at: nowMs(), manual: trigger === 'manual' });
     try {
       await channels.personal.sync(await prepareRemote());
-      return (await runCollaboration(trigger)) ?? (await finish(trigger));
+      return (await runCollaboration(trigger, began)) ?? (await finish(trigger));
     } catch (error) {
-      return fail(error);
+      return fail(error, began);
     } finally {
       timers.slow.cancel();
       state.progress = () => {};
@@ -158,7 +163,7 @@ export function createSyncEngine(o: SyncEngineOptions) {
     return running;
   }
 
-  const startOnce = startRoutine({ o, status, state, channels, pendingCount, request, failStart: (e) => void fail(e) });
+  const startOnce = startRoutine({ o, status, state, channels, pendingCount, request, failStart: (e) => void fail(e, state.signIns) });
   const localWrite = localWriteLoop({ state, status, pendingCount, debounce: timers.debounce, request });
 
   return {
@@ -190,9 +195,13 @@ export function createSyncEngine(o: SyncEngineOptions) {
       status.dispatch({ type: 'authInvalid' });
     },
     signedIn(): Promise<SyncAnswer> {
-      if (!status.dispatch({ type: 'signedIn', at: nowMs() })) return request('manual');
-      state.failures = 0;
-      return request('signin');
+      state.signIns += 1;
+      const asked = status.dispatch({ type: 'signedIn', at: nowMs() });
+      if (asked) state.failures = 0;
+      // A run still in flight began with the old tokens: the new ones get a run of their own after it.
+      const running = state.inFlight;
+      if (running) return running.then(() => request('signin'));
+      return request(asked ? 'signin' : 'manual');
     },
   };
 }

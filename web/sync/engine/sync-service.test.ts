@@ -92,4 +92,15 @@ describe('createSyncService', () => {
     expect(await main.service.signedIn()).toEqual({ ok: false, cause: 'auth' });
     expect([hook.mock.calls.length, engine.signedIn.mock.calls.length]).toEqual([1, 0]);
   });
+
+  it('hands sign-in to the hook while a run is under way, which may fail with the old tokens', async () => {
+    const main = windowOf('main');
+    const engine = fakeEngine(synced);
+    const hook = vi.fn(async () => ({ ok: true as const }));
+    main.service.mount(engine, { signedIn: hook });
+    engine.status.dispatch({ type: 'start', at: 6, manual: false });
+    expect(main.service.snapshot().state).toBe('syncing');
+    expect(await main.service.signedIn()).toEqual({ ok: true });
+    expect(hook).toHaveBeenCalledTimes(1);
+  });
 });

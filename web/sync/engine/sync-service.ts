@@ -31,6 +31,7 @@ export type SyncServiceContext = {
 };
 
 const ignore = () => undefined;
+const signInConcerns: ReadonlySet<SyncStatus['state']> = new Set(['signin', 'syncing', 'first-sync']);
 
 function mountInMain(ctx: SyncServiceContext, store: ReturnType<typeof createSyncStatusStore>, engine: MountedEngine): () => void {
   const publish = (s: SyncStatus) => {
@@ -93,7 +94,8 @@ export function createSyncService(ctx: SyncServiceContext) {
     discardHeld: (): Promise<SyncAnswer> => mounted?.hooks.discardHeld?.() ?? noEngine('auth'),
     signedIn(): Promise<SyncAnswer> {
       if (!mounted) return noEngine('auth');
-      if (store.get().state !== 'signin') return Promise.resolve({ ok: true });
+      // A run under way may still fail with the old tokens: the engine must hear of the sign-in too.
+      if (!signInConcerns.has(store.get().state)) return Promise.resolve({ ok: true });
       return mounted.hooks.signedIn?.() ?? mounted.engine.signedIn();
     },
     pendingCount: (): Promise<number> => mounted?.engine.pendingCount() ?? Promise.resolve(0),
