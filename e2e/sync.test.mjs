@@ -22,7 +22,11 @@ async function startSyncServer(dir, listen = '127.0.0.1:0') {
   mkdirSync(dir, { recursive: true });
   const child = spawn(serverBinary, ['--data', dir, '--listen', listen, '--auth', 'public'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [url] = await once(createInterface(child.stdout), 'line');
-  return { url, stop: async () => { child.kill('SIGTERM'); if (child.exitCode === null) await once(child, 'exit'); } };
+  const end = (signal) => async () => {
+    child.kill(signal);
+    if (child.exitCode === null && child.signalCode === null) await once(child, 'exit');
+  };
+  return { url, stop: end('SIGTERM'), kill: end('SIGKILL'), db: join(dir, 'server.db') };
 }
 
 /** A server that answers every request with a 500, as a broken one would. */
@@ -40,6 +44,16 @@ const bannerTexts = (s) => s.exec(`return [...document.querySelectorAll('.banner
 const replicaOf = (sandbox) => join(sandbox.data, `nivora-src-${SOURCE.id}.db`);
 const liveTitles = (sandbox) => sqlRows(replicaOf(sandbox), 'SELECT title FROM tasks WHERE deleted_at IS NULL ORDER BY title').map((r) => r.title);
 const syncState = (s) => drive(s, 'return automation.app.ui.get().sync;');
+const syncNow = (s) => drive(s, 'await automation.app.sync.syncNow();');
+const taskTitle = (sandbox, id) => sqlRows(replicaOf(sandbox), `SELECT title, updated_at FROM tasks WHERE id = '${id}'`)[0];
+
+/** Adds tasks to the Groceries list through the app's own command, as quick add does. */
+const addTasks = (s, titles) => drive(s, `${REGISTER_FAMILIES}
+  const listId = automation.app.readModel.store.getState().raw.lists.find((l) => l.title === 'Groceries').id;
+  for (const title of args) {
+    const task = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd(title, { now: new Date() }), listId });
+    if (!task.ok) throw new Error('the task did not commit: ' + title);
+  }`, titles);
 
 /** The synced rows of a replica, for comparing two of them. */
 const syncedRows = (sandbox) => ({
@@ -156,5 +170,51 @@ describe('sync between two programs through one server', () => {
     assert.deepEqual(syncedRows(a.sandbox), syncedRows(b.sandbox));
     for (const { s } of [a, b]) assert.equal(await syncState(s), 'synced');
     assert.equal((await bannerTexts(a.s)).some((t) => t.includes('offline') || t.includes('Home server')), false);
+  });
+
+  it('ends conflicting offline edits of one task with the later edit in both files', async () => {
+    await server.stop();
+    const [{ id }] = sqlRows(replicaOf(a.sandbox), "SELECT id FROM tasks WHERE title = 'Milk'");
+    const rename = (s, title) => drive(s, `${REGISTER_FAMILIES}
+      if (!app.commands.has('task.edit')) app.commands.register(families.edit);
+      const edit = await app.commands.run('task.edit', { taskId: args[0], field: 'title', value: args[1] });
+      if (!edit.ok) throw new Error('the rename failed: ' + JSON.stringify(edit));`, [id, title]);
+    await rename(a.s, 'Oat milk');
+    await rename(b.s, 'Soy milk');
+    assert.ok(taskTitle(b.sandbox, id).updated_at > taskTitle(a.sandbox, id).updated_at, 'B edited last');
+    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
+    // The later edit reaches the server first: A's older one, pushed after it, must still lose.
+    await syncNow(b.s);
+    await syncNow(a.s);
+    await eventually(async () => {
+      for (const { s } of [b, a]) await syncNow(s);
+      return [a, b].every(({ sandbox }) => taskTitle(sandbox, id).title === 'Soy milk') || null;
+    }, 'the later title in both files', 40000);
+    assert.deepEqual(syncedRows(a.sandbox), syncedRows(b.sandbox));
+  });
+
+  it('loses and doubles nothing when the server is killed in the middle of a run', async () => {
+    await server.stop();
+    const made = { a: Array.from({ length: 300 }, (_, n) => `Crate A${n}`), b: Array.from({ length: 300 }, (_, n) => `Crate B${n}`) };
+    await addTasks(a.s, made.a);
+    await addTasks(b.s, made.b);
+    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
+    const logged = () => Number(sqlRows(server.db, 'SELECT COUNT(*) AS n FROM sync_log')[0].n);
+    const before = logged();
+    const running = Promise.allSettled([syncNow(a.s), syncNow(b.s)]);
+    await eventually(() => logged() > before || null, 'the first pushed changes on the server', 30000);
+    await server.kill();
+    await running;
+    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
+    const crates = (sandbox) => sqlRows(replicaOf(sandbox), "SELECT title FROM tasks WHERE title LIKE 'Crate %' AND deleted_at IS NULL ORDER BY title").map((r) => r.title);
+    const expected = [...made.a, ...made.b].sort();
+    await eventually(async () => {
+      for (const { s } of [a, b]) await syncNow(s);
+      return [a, b].every(({ sandbox }) => crates(sandbox).join() === expected.join()) || null;
+    }, 'every crate once in both files', 60000);
+    assert.deepEqual(syncedRows(a.sandbox), syncedRows(b.sandbox));
+    const onServer = sqlRows(server.db, "SELECT COUNT(*) AS n FROM sync_rows WHERE entity = 'task'")[0].n;
+    assert.equal(Number(onServer), syncedRows(a.sandbox).tasks.length);
+    for (const { s } of [a, b]) assert.equal(await syncState(s), 'synced');
   });
 });
