@@ -45,7 +45,7 @@ const deviceStores = new WeakMap<object, { readonly executor: SqlExecutor; reado
 /** The device store the main window opened, for binding it to a server later. */
 export const rememberedDeviceStore = (app: object) => deviceStores.get(app) ?? null;
 
-const syncedEntities = entityRegistry.map((spec) => spec.entity);
+const syncedEntities = entityRegistry.map((entry) => entry.entity);
 
 export function syncBaseUrl(target: DataSource): string {
   const url = target.url ?? (target.kind === 'online' ? onlineServiceUrl() : null) ?? '';

@@ -15,9 +15,9 @@ const quote = (name: string): string => `"${name}"`;
 export const instantSql = (expr: string): string => `COALESCE(strftime('%Y-%m-%dT%H:%M:%fZ', ${expr}), ${expr})`;
 
 /** The key values of a wire id, or null when it has not one non-empty part per key column. */
-export function splitKey(spec: EntitySpec, id: string): string[] | null {
+export function splitKey(entry: EntitySpec, id: string): string[] | null {
   const parts = id.split(compositeKeySeparator);
-  return parts.length === spec.key.length && parts.every((p) => p !== '') ? parts : null;
+  return parts.length === entry.key.length && parts.every((p) => p !== '') ? parts : null;
 }
 
 export function bindValue(value: unknown): BindValue {
@@ -41,63 +41,63 @@ function objectOf(value: unknown): Record<string, unknown> {
 }
 
 /** Members of `data` this build has no column for, to keep in "extra_json". */
-function unknownFields(spec: EntitySpec, data: Record<string, unknown>): Record<string, unknown> {
-  const known = new Set([...spec.columns, ...(deviceOnlyColumns[spec.entity] ?? []), ...(wireExcludedColumns[spec.entity] ?? [])]);
+function unknownFields(entry: EntitySpec, data: Record<string, unknown>): Record<string, unknown> {
+  const known = new Set([...entry.columns, ...(deviceOnlyColumns[entry.entity] ?? []), ...(wireExcludedColumns[entry.entity] ?? [])]);
   return Object.fromEntries(Object.entries(data).filter(([name]) => !known.has(name)));
 }
 
 /** Column name to value of the row a put writes. */
-function putRow(spec: EntitySpec, change: SyncChange, key: readonly string[]): Map<string, unknown> {
+function putRow(entry: EntitySpec, change: SyncChange, key: readonly string[]): Map<string, unknown> {
   const data = change.data ?? {};
-  const row = new Map<string, unknown>(spec.key.map((column, i) => [column, key[i]]));
-  for (const column of spec.columns) {
+  const row = new Map<string, unknown>(entry.key.map((column, i) => [column, key[i]]));
+  for (const column of entry.columns) {
     if (!row.has(column) && Object.hasOwn(data, column)) row.set(column, data[column]);
   }
-  if (spec.hasUpdatedAt && !row.has('updated_at') && change.updatedAt !== '') row.set('updated_at', change.updatedAt);
+  if (entry.hasUpdatedAt && !row.has('updated_at') && change.updatedAt !== '') row.set('updated_at', change.updatedAt);
   // Stored times are UTC with milliseconds, whoever sent them, so the guard below compares like with like.
   const at = row.get('updated_at');
   if (typeof at === 'string') row.set('updated_at', normaliseSyncInstant(at) ?? at);
-  const extra = unknownFields(spec, data);
-  if (spec.columns.includes('extra_json') && Object.keys(extra).length > 0) {
+  const extra = unknownFields(entry, data);
+  if (entry.columns.includes('extra_json') && Object.keys(extra).length > 0) {
     row.set('extra_json', { ...objectOf(data.extra_json), ...extra });
   }
-  if (keepsOrigin(spec.entity)) row.set('row_origin', change.origin);
+  if (keepsOrigin(entry.entity)) row.set('row_origin', change.origin);
   return row;
 }
 
-function conflictClause(spec: EntitySpec, columns: readonly string[], serverWins: boolean): string {
-  const target = `ON CONFLICT(${spec.key.map(quote).join(', ')})`;
-  const rest = columns.filter((c) => !spec.key.includes(c));
+function conflictClause(entry: EntitySpec, columns: readonly string[], serverWins: boolean): string {
+  const target = `ON CONFLICT(${entry.key.map(quote).join(', ')})`;
+  const rest = columns.filter((c) => !entry.key.includes(c));
   if (rest.length === 0) return `${target} DO NOTHING`;
   const set = `${target} DO UPDATE SET ${rest.map((c) => `${quote(c)} = excluded.${quote(c)}`).join(', ')}`;
-  if (!spec.hasUpdatedAt || serverWins) return set;
-  const table = quote(spec.table);
-  if (!keepsOrigin(spec.entity)) return `${set} WHERE excluded."updated_at" > ${instantSql(`${table}."updated_at"`)}`;
+  if (!entry.hasUpdatedAt || serverWins) return set;
+  const table = quote(entry.table);
+  if (!keepsOrigin(entry.entity)) return `${set} WHERE excluded."updated_at" > ${instantSql(`${table}."updated_at"`)}`;
   const incoming = `(excluded."updated_at", COALESCE(excluded."row_origin", ''))`;
   const stored = `(${instantSql(`${table}."updated_at"`)}, COALESCE(${table}."row_origin", ''))`;
   return `${set} WHERE ${incoming} > ${stored}`;
 }
 
-function putStatement(spec: EntitySpec, change: SyncChange, key: readonly string[], serverWins: boolean): Statement {
-  const row = putRow(spec, change, key);
+function putStatement(entry: EntitySpec, change: SyncChange, key: readonly string[], serverWins: boolean): Statement {
+  const row = putRow(entry, change, key);
   const columns = [...row.keys()];
   const values = columns.map((_c, i) => `$${i + 1}`).join(', ');
   return {
-    sql: `INSERT INTO ${quote(spec.table)} (${columns.map(quote).join(', ')}) VALUES (${values}) ${conflictClause(spec, columns, serverWins)}`,
+    sql: `INSERT INTO ${quote(entry.table)} (${columns.map(quote).join(', ')}) VALUES (${values}) ${conflictClause(entry, columns, serverWins)}`,
     params: [...row.values()].map(bindValue),
   };
 }
 
-function deleteStatement(spec: EntitySpec, change: SyncChange, key: readonly string[], serverWins: boolean): Statement | null {
-  if (spec.class !== 'tombstone') {
-    const where = spec.key.map((c, i) => `${quote(c)} = $${i + 1}`).join(' AND ');
-    return { sql: `DELETE FROM ${quote(spec.table)} WHERE ${where}`, params: [...key] };
+function deleteStatement(entry: EntitySpec, change: SyncChange, key: readonly string[], serverWins: boolean): Statement | null {
+  if (entry.class !== 'tombstone') {
+    const where = entry.key.map((c, i) => `${quote(c)} = $${i + 1}`).join(' AND ');
+    return { sql: `DELETE FROM ${quote(entry.table)} WHERE ${where}`, params: [...key] };
   }
   if (change.updatedAt === '') return null;
   const at = normaliseSyncInstant(change.updatedAt) ?? change.updatedAt;
   const guard = serverWins ? '' : ` AND ${instantSql('"updated_at"')} <= $2`;
   return {
-    sql: `UPDATE ${quote(spec.table)} SET "deleted_at" = $2, "updated_at" = $2 WHERE "id" = $1 AND "deleted_at" IS NULL${guard}`,
+    sql: `UPDATE ${quote(entry.table)} SET "deleted_at" = $2, "updated_at" = $2 WHERE "id" = $1 AND "deleted_at" IS NULL${guard}`,
     params: [key[0] ?? null, at],
   };
 }
@@ -121,15 +121,15 @@ export type ChangeStatementOptions = {
 
 /** The statements of one change; none for an unknown entity, a malformed id or a tombstone delete without a time. */
 export function changeStatements(change: SyncChange, options: ChangeStatementOptions = {}): Statement[] {
-  const spec = entitySpec(change.entity);
-  const key = spec ? splitKey(spec, change.id) : null;
-  if (!spec || !key) return [];
+  const entry = entitySpec(change.entity);
+  const key = entry ? splitKey(entry, change.id) : null;
+  if (!entry || !key) return [];
   const serverWins = options.serverWins === true;
   if (change.op === 'delete') {
-    const statement = deleteStatement(spec, change, key, serverWins);
+    const statement = deleteStatement(entry, change, key, serverWins);
     return statement ? [statement] : [];
   }
-  const statements = [putStatement(spec, change, key, serverWins)];
+  const statements = [putStatement(entry, change, key, serverWins)];
   if (options.shareId) statements.push(shareStatement(change, options.shareId));
   return statements;
 }

@@ -40,8 +40,8 @@ const recordSchema = z
     const found = targetOf.get(r.entity);
     if (!found) return ctx.addIssue({ code: z.ZodIssueCode.custom, path: ['entity'], message: 'unknown entity' });
     const n = found.t.key.length;
-    const spec = entitySpec(r.entity);
-    if (!spec || !splitKey(spec, r.id)) ctx.addIssue({ code: z.ZodIssueCode.custom, path: ['id'], message: `id must have ${n} key part(s)` });
+    const entry = entitySpec(r.entity);
+    if (!entry || !splitKey(entry, r.id)) ctx.addIssue({ code: z.ZodIssueCode.custom, path: ['id'], message: `id must have ${n} key part(s)` });
   })
   .transform((r): ValidRecord => ({
     entity: r.entity,

@@ -63,7 +63,7 @@ describe('capture triggers', () => {
     ['a device-local table', { entity: 'x', table: 'sync_meta', key: ['key'], columns: ['key'], hasUpdatedAt: false, class: 'join' as const }, 'capture refused: sync_meta is device-local'],
     ['an excluded column', { ...lists, columns: ['id', 'row_origin'] }, 'capture refused: lists.row_origin is not a wire column'],
     ['a device-only column', { ...tasks, columns: ['id', 'time_spent_seconds'] }, 'capture refused: tasks.time_spent_seconds is not a wire column'],
-  ])('refuse %s', (_label, spec, message) => {
-    expect(() => captureTriggerStatements([projects, spec])).toThrow(message);
+  ])('refuse %s', (_label, entry, message) => {
+    expect(() => captureTriggerStatements([projects, entry])).toThrow(message);
   });
 });

@@ -17,28 +17,28 @@ const triggerName = (table: string, suffix: (typeof suffixes)[number]) => `sync_
 
 // A registry that would send a device-local table or column is a fault in this
 // build, never something a user can cause: stop before any trigger exists.
-function checkCapturable(spec: EntitySpec): void {
-  if (deviceLocalTables.includes(spec.table)) throw new Error(`capture refused: ${spec.table} is device-local`);
-  const refused = [...(wireExcludedColumns[spec.entity] ?? []), ...(deviceOnlyColumns[spec.entity] ?? [])];
-  const column = spec.columns.find((c) => refused.includes(c));
-  if (column !== undefined) throw new Error(`capture refused: ${spec.table}.${column} is not a wire column`);
+function checkCapturable(entry: EntitySpec): void {
+  if (deviceLocalTables.includes(entry.table)) throw new Error(`capture refused: ${entry.table} is device-local`);
+  const refused = [...(wireExcludedColumns[entry.entity] ?? []), ...(deviceOnlyColumns[entry.entity] ?? [])];
+  const column = entry.columns.find((c) => refused.includes(c));
+  if (column !== undefined) throw new Error(`capture refused: ${entry.table}.${column} is not a wire column`);
 }
 
-function outboxInsert(spec: EntitySpec, row: 'NEW' | 'OLD'): string {
+function outboxInsert(entry: EntitySpec, row: 'NEW' | 'OLD'): string {
   const put = row === 'NEW';
-  const data = put ? wireObjectSql(spec, row) : 'NULL';
-  const updatedAt = put ? updatedAtSql(spec, row) : "''";
+  const data = put ? wireObjectSql(entry, row) : 'NULL';
+  const updatedAt = put ? updatedAtSql(entry, row) : "''";
   return (
     'INSERT INTO sync_outbox (entity, id, op, data, updated_at, origin, share_id) ' +
-    `VALUES ('${spec.entity}', ${keyTextSql(spec, row)}, '${put ? 'put' : 'delete'}', ${data}, ${updatedAt}, ${STORE_ORIGIN_SQL}, NULL)`
+    `VALUES ('${entry.entity}', ${keyTextSql(entry, row)}, '${put ? 'put' : 'delete'}', ${data}, ${updatedAt}, ${STORE_ORIGIN_SQL}, NULL)`
   );
 }
 
-function triggersOf(spec: EntitySpec): string[] {
-  checkCapturable(spec);
+function triggersOf(entry: EntitySpec): string[] {
+  checkCapturable(entry);
   const create = (suffix: (typeof suffixes)[number], event: string, row: 'NEW' | 'OLD') =>
-    `CREATE TRIGGER IF NOT EXISTS ${triggerName(spec.table, suffix)} AFTER ${event} ON ${spec.table} ` +
-    `WHEN ${NOT_APPLYING_SQL} AND ${hasKeySql(spec, row)} BEGIN ${outboxInsert(spec, row)}; END`;
+    `CREATE TRIGGER IF NOT EXISTS ${triggerName(entry.table, suffix)} AFTER ${event} ON ${entry.table} ` +
+    `WHEN ${NOT_APPLYING_SQL} AND ${hasKeySql(entry, row)} BEGIN ${outboxInsert(entry, row)}; END`;
   return [create('ai', 'INSERT', 'NEW'), create('au', 'UPDATE', 'NEW'), create('ad', 'DELETE', 'OLD')];
 }
 
@@ -48,7 +48,7 @@ export function captureTriggerStatements(registry: readonly EntitySpec[] = entit
 }
 
 export function dropCaptureTriggerStatements(registry: readonly EntitySpec[] = entityRegistry): Statement[] {
-  return registry.flatMap((spec) => suffixes.map((s) => ({ sql: `DROP TRIGGER IF EXISTS ${triggerName(spec.table, s)}` })));
+  return registry.flatMap((entry) => suffixes.map((s) => ({ sql: `DROP TRIGGER IF EXISTS ${triggerName(entry.table, s)}` })));
 }
 
 export async function installCaptureTriggers(executor: SqlExecutor): Promise<void> {

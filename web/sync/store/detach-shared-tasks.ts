@@ -2,7 +2,7 @@
 // hang on them, are queued again for the personal channel and lose their
 // share entries, and their share-scoped outbox rows go back to personal.
 import type { Statement } from '../../store/executor';
-import { specOf } from './registry-spec';
+import { entryOf } from './registry-entry';
 import { queuePutsSql } from './wire-row-sql';
 
 // The share a detach works on: every share (null), or the one bound to $1.
@@ -28,18 +28,18 @@ function queueStatements(onlyShare: string | null, detached: string): string[] {
       ? "NOT EXISTS (SELECT 1 FROM row_shares l WHERE l.entity = 'list' AND l.id = r.list_id)"
       : "NOT EXISTS (SELECT 1 FROM row_shares l WHERE l.entity = 'list' AND l.id = r.list_id AND l.share_id = $1)";
   return [
-    queuePutsSql(specOf('task'), `r.id IN (${detached})`),
-    ...taskChildren.map((e) => queuePutsSql(specOf(e), `r.task_id IN (${detached})${versionHasId(e)}`)),
-    queuePutsSql(specOf('task_dependency'), `(r.predecessor_id IN (${detached}) OR r.successor_id IN (${detached}))`),
-    queuePutsSql(specOf('task_list'), `r.task_id IN (${detached}) AND ${listOutside}`),
-    queuePutsSql(specOf('task_tag'), `r.task_id IN (${detached})`),
+    queuePutsSql(entryOf('task'), `r.id IN (${detached})`),
+    ...taskChildren.map((e) => queuePutsSql(entryOf(e), `r.task_id IN (${detached})${versionHasId(e)}`)),
+    queuePutsSql(entryOf('task_dependency'), `(r.predecessor_id IN (${detached}) OR r.successor_id IN (${detached}))`),
+    queuePutsSql(entryOf('task_list'), `r.task_id IN (${detached}) AND ${listOutside}`),
+    queuePutsSql(entryOf('task_tag'), `r.task_id IN (${detached})`),
   ];
 }
 
 function unshareStatements(onlyShare: string | null, detached: string): string[] {
   const only = shareTest('share_id', onlyShare);
   const children = taskChildren.map((e) => {
-    const table = specOf(e).table;
+    const table = entryOf(e).table;
     return `DELETE FROM row_shares WHERE entity = '${e}'${only} AND id IN (SELECT id FROM ${table} WHERE task_id IN (${detached}))`;
   });
   const dependencies =

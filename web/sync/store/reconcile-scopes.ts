@@ -3,7 +3,7 @@
 // to their share. Joins never move a row from one share to another.
 import type { SqlExecutor, Statement } from '../../store/executor';
 import { detachStatements } from './detach-shared-tasks';
-import { specOf } from './registry-spec';
+import { entryOf } from './registry-entry';
 import { keyTextSql } from './wire-row-sql';
 
 const join = (select: string) => `INSERT OR IGNORE INTO row_shares (entity, id, share_id) ${select}`;
@@ -16,7 +16,7 @@ const notViewer = "NOT EXISTS (SELECT 1 FROM shares s WHERE s.id = rs.share_id A
 
 const projectJoins = [
   join(`SELECT 'list', lp.list_id, rs.share_id FROM list_projects lp ${inShare('project', 'lp.project_id')}`),
-  join(`SELECT 'list_project', ${keyTextSql(specOf('list_project'), 'lp')}, rs.share_id FROM list_projects lp ${inShare('project', 'lp.project_id')}`),
+  join(`SELECT 'list_project', ${keyTextSql(entryOf('list_project'), 'lp')}, rs.share_id FROM list_projects lp ${inShare('project', 'lp.project_id')}`),
 ];
 
 const taskChildJoins = [
@@ -27,7 +27,7 @@ const taskChildJoins = [
 
 const listJoins = [
   join(`SELECT 'task', t.id, rs.share_id FROM tasks t ${inShare('list', 't.list_id')}`),
-  join(`SELECT 'task_list', ${keyTextSql(specOf('task_list'), 'tl')}, rs.share_id FROM task_lists tl ${inShare('list', 'tl.list_id')}`),
+  join(`SELECT 'task_list', ${keyTextSql(entryOf('task_list'), 'tl')}, rs.share_id FROM task_lists tl ${inShare('list', 'tl.list_id')}`),
   ...taskChildJoins,
   join(
     `SELECT 'task_dependency', d.id, rs.share_id FROM task_dependencies d ${inShare('task', 'd.predecessor_id')} ` +

@@ -13,9 +13,9 @@ const deleteCursor = (scope: SyncScope): Statement => ({ sql: 'DELETE FROM sync_
 
 // The scope's rows, snapshot inside the batch: a write that lands before the
 // batch is read by it, one that lands after is captured by the new triggers.
-function queueScope(spec: EntitySpec, scope: SyncScope): Statement {
-  if (scope === null) return { sql: queuePutsSql(spec, `NOT ${sharedRowSql(spec, 'r')}`) };
-  return { sql: queuePutsSql(spec, sharedRowSql(spec, 'r', 'param'), '$1'), params: [scope] };
+function queueScope(entry: EntitySpec, scope: SyncScope): Statement {
+  if (scope === null) return { sql: queuePutsSql(entry, `NOT ${sharedRowSql(entry, 'r')}`) };
+  return { sql: queuePutsSql(entry, sharedRowSql(entry, 'r', 'param'), '$1'), params: [scope] };
 }
 
 /** Queues the whole scope again; the next pull starts from cursor 0 and applies own-origin changes too. */
@@ -29,7 +29,7 @@ export async function rehydrateScope(executor: SqlExecutor, scope: SyncScope): P
         sql: "INSERT INTO sync_meta (key, value) VALUES ($1, '-1') ON CONFLICT(key) DO UPDATE SET value = excluded.value",
         params: [scopeKey('rehydratedEpoch', scope)],
       },
-      ...entityRegistry.map((spec) => queueScope(spec, scope)),
+      ...entityRegistry.map((entry) => queueScope(entry, scope)),
       ...captureTriggerStatements(),
     ],
     'atomic',
@@ -42,7 +42,7 @@ export async function resetLocal(executor: SqlExecutor): Promise<void> {
     [
       ...dropCaptureTriggerStatements(),
       { sql: 'UPDATE sync_ctl SET applying = 1 WHERE id = 1' },
-      ...[...entityRegistry].reverse().map((spec) => ({ sql: `DELETE FROM ${spec.table}` })),
+      ...[...entityRegistry].reverse().map((entry) => ({ sql: `DELETE FROM ${entry.table}` })),
       { sql: 'UPDATE sync_ctl SET applying = 0 WHERE id = 1' },
       { sql: 'DELETE FROM sync_outbox' },
       { sql: "DELETE FROM sync_meta WHERE key = 'cursor' OR key LIKE 'cursor:%' OR key LIKE 'lastSyncedAt%'" },

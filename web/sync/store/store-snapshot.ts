@@ -8,21 +8,21 @@ import { quoted, sharedRowSql } from './wire-row-sql';
 /** All rows, rows without a share entry, or rows of one share. */
 export type SnapshotScope = 'all' | 'personal' | { readonly share: string };
 
-function filterOf(spec: EntitySpec, scope: SnapshotScope): { where: string; params: string[] } {
+function filterOf(entry: EntitySpec, scope: SnapshotScope): { where: string; params: string[] } {
   if (scope === 'all') return { where: '', params: [] };
-  if (scope === 'personal') return { where: ` WHERE NOT ${sharedRowSql(spec, 'r')}`, params: [] };
-  return { where: ` WHERE ${sharedRowSql(spec, 'r', 'param')}`, params: [scope.share] };
+  if (scope === 'personal') return { where: ` WHERE NOT ${sharedRowSql(entry, 'r')}`, params: [] };
+  return { where: ` WHERE ${sharedRowSql(entry, 'r', 'param')}`, params: [scope.share] };
 }
 
-async function snapshotOf(executor: SqlExecutor, spec: EntitySpec, scope: SnapshotScope, origin: string): Promise<SyncChange[]> {
-  const { where, params } = filterOf(spec, scope);
-  const rows = await executor.select(`SELECT ${spec.columns.map(quoted).join(', ')} FROM ${spec.table} r${where}`, params);
+async function snapshotOf(executor: SqlExecutor, entry: EntitySpec, scope: SnapshotScope, origin: string): Promise<SyncChange[]> {
+  const { where, params } = filterOf(entry, scope);
+  const rows = await executor.select(`SELECT ${entry.columns.map(quoted).join(', ')} FROM ${entry.table} r${where}`, params);
   return rows.map((row) => ({
-    entity: spec.entity,
-    id: spec.key.map((k) => String(row[k])).join(compositeKeySeparator),
+    entity: entry.entity,
+    id: entry.key.map((k) => String(row[k])).join(compositeKeySeparator),
     op: 'put' as const,
     data: row,
-    updatedAt: spec.hasUpdatedAt && typeof row.updated_at === 'string' ? row.updated_at : '',
+    updatedAt: entry.hasUpdatedAt && typeof row.updated_at === 'string' ? row.updated_at : '',
     origin,
   }));
 }
@@ -30,6 +30,6 @@ async function snapshotOf(executor: SqlExecutor, spec: EntitySpec, scope: Snapsh
 /** One put per row of every registry entity, in registry order, with exactly the wire columns. */
 export async function snapshotAll(executor: SqlExecutor, origin: string, scope: SnapshotScope = 'all'): Promise<SyncChange[]> {
   const changes: SyncChange[] = [];
-  for (const spec of entityRegistry) changes.push(...(await snapshotOf(executor, spec, scope, origin)));
+  for (const entry of entityRegistry) changes.push(...(await snapshotOf(executor, entry, scope, origin)));
   return changes;
 }

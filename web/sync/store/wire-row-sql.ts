@@ -13,39 +13,39 @@ export const NOT_APPLYING_SQL = 'COALESCE((SELECT applying FROM sync_ctl WHERE i
 export const quoted = (column: string): string => `"${column}"`;
 
 /** The row's key as it travels: the key columns joined with the separator. */
-export function keyTextSql(spec: EntitySpec, alias: string): string {
-  return spec.key.map((k) => `${alias}.${quoted(k)}`).join(` || '${compositeKeySeparator}' || `);
+export function keyTextSql(entry: EntitySpec, alias: string): string {
+  return entry.key.map((k) => `${alias}.${quoted(k)}`).join(` || '${compositeKeySeparator}' || `);
 }
 
 /** The row has every key column: a row without one cannot travel (old task versions lack an id). */
-export function hasKeySql(spec: EntitySpec, alias: string): string {
-  return spec.key.map((k) => `${alias}.${quoted(k)} IS NOT NULL`).join(' AND ');
+export function hasKeySql(entry: EntitySpec, alias: string): string {
+  return entry.key.map((k) => `${alias}.${quoted(k)} IS NOT NULL`).join(' AND ');
 }
 
 /** The row's wire columns as one JSON object, by column name. */
-export function wireObjectSql(spec: EntitySpec, alias: string): string {
-  return `json_object(${spec.columns.map((c) => `'${c}', ${alias}.${quoted(c)}`).join(', ')})`;
+export function wireObjectSql(entry: EntitySpec, alias: string): string {
+  return `json_object(${entry.columns.map((c) => `'${c}', ${alias}.${quoted(c)}`).join(', ')})`;
 }
 
 /** The row's "updated_at", or "" for an entity without one (and for a row that lacks it). */
-export function updatedAtSql(spec: EntitySpec, alias: string): string {
-  return spec.hasUpdatedAt ? `COALESCE(${alias}."updated_at", '')` : "''";
+export function updatedAtSql(entry: EntitySpec, alias: string): string {
+  return entry.hasUpdatedAt ? `COALESCE(${alias}."updated_at", '')` : "''";
 }
 
 /** Whether a row of the entity has a share entry, as SQL over the row alias. */
-export function sharedRowSql(spec: EntitySpec, alias: string, share: 'any' | 'param' = 'any'): string {
+export function sharedRowSql(entry: EntitySpec, alias: string, share: 'any' | 'param' = 'any'): string {
   const shareTest = share === 'param' ? ' AND rs.share_id = $1' : '';
-  return `EXISTS (SELECT 1 FROM row_shares rs WHERE rs.entity = '${spec.entity}' AND rs.id = ${keyTextSql(spec, alias)}${shareTest})`;
+  return `EXISTS (SELECT 1 FROM row_shares rs WHERE rs.entity = '${entry.entity}' AND rs.id = ${keyTextSql(entry, alias)}${shareTest})`;
 }
 
 /**
  * "INSERT … SELECT" that queues a put of every row of the entity matching `where`
  * (SQL over the alias "r"), stamped with the store's origin, in the scope `shareSql`.
  */
-export function queuePutsSql(spec: EntitySpec, where: string, shareSql = 'NULL'): string {
+export function queuePutsSql(entry: EntitySpec, where: string, shareSql = 'NULL'): string {
   return (
     'INSERT INTO sync_outbox (entity, id, op, data, updated_at, origin, share_id) ' +
-    `SELECT '${spec.entity}', ${keyTextSql(spec, 'r')}, 'put', ${wireObjectSql(spec, 'r')}, ${updatedAtSql(spec, 'r')}, ` +
-    `${STORE_ORIGIN_SQL}, ${shareSql} FROM ${spec.table} r WHERE ${hasKeySql(spec, 'r')} AND (${where})`
+    `SELECT '${entry.entity}', ${keyTextSql(entry, 'r')}, 'put', ${wireObjectSql(entry, 'r')}, ${updatedAtSql(entry, 'r')}, ` +
+    `${STORE_ORIGIN_SQL}, ${shareSql} FROM ${entry.table} r WHERE ${hasKeySql(entry, 'r')} AND (${where})`
   );
 }
