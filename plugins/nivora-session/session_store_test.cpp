@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,17 @@ int threads_named(const std::string& name) {
     if (line == name) ++found;
   }
   return found;
+}
+
+// A joined thread can linger in /proc for a moment after join returns: the
+// kernel wakes the joiner before it reaps the task.
+int threads_named_settled(const std::string& name, int expected) {
+  for (int tries = 0; tries < 200; ++tries) {
+    const int found = threads_named(name);
+    if (found == expected) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return threads_named(name);
 }
 
 // Arguments that do not decode are refused and change nothing.
@@ -127,7 +139,7 @@ TEST(SessionTimer, NamedThreadStepsTheSessionAndStops) {
   ASSERT_TRUE(f.wait_for_events(2)) << "the step ends the pause";
   EXPECT_TRUE(f.run("session_state").value["notificationsPausedUntil"].is_null());
   f.store->stop_timer();
-  EXPECT_EQ(threads_named("nivora-session"), before);
+  EXPECT_EQ(threads_named_settled("nivora-session", before), before);
   f.store->stop_timer();  // a second stop is harmless
 }
 
@@ -139,7 +151,7 @@ TEST(SessionTimer, DroppingTheStoreJoinsItsThread) {
     ASSERT_TRUE(f.store->start_timer(std::chrono::milliseconds(1))) << "a restart stops the first";
     EXPECT_EQ(threads_named("nivora-session"), before + 1);
   }
-  EXPECT_EQ(threads_named("nivora-session"), before);
+  EXPECT_EQ(threads_named_settled("nivora-session", before), before);
 }
 
 }  // namespace
