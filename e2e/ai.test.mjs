@@ -2,12 +2,17 @@
 // from the quick-add bar, reviewed, mapped to an existing list, saved, opened
 // and undone; suggested sub-tasks added and a priority applied and undone in
 // the editor; the week summed up; a view-only list never offered; and the
-// three surfaces drawn light, dark and in Arabic.
+// three surfaces drawn light, dark and in Arabic. Then the same through a
+// server's AI: the scripted loopback AI server is the account origin of a
+// server source, and what it records is what left the device.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { bootOutcome, drive, eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { transformWithEsbuild } from 'vite';
+import { typeInto } from './account-server.mjs';
+import { bootOutcome, drive, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -178,6 +183,161 @@ describe('the AI assistant with the demo provider', () => {
       await drive(s, 'automation.app.router.go("summary");');
       await shown('.ai-week .ai-week__text');
       await s.screenshot(`ai-summary-${tag}.png`);
+    }
+  });
+});
+
+/** The scripted AI server the unit tests use, loaded from its TypeScript source. */
+async function startAiServer() {
+  const file = join(import.meta.dirname, '..', 'testing', 'ai-server.ts');
+  const { code } = await transformWithEsbuild(readFileSync(file, 'utf8'), file, { format: 'esm' });
+  return (await import(`data:text/javascript,${encodeURIComponent(code)}`)).startAiServer();
+}
+
+const CLOUD_SEED = `const { app } = automation;
+  const d = new Date(Date.now() - 86_400_000);
+  const yesterday = d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0');
+  const now = new Date().toISOString();
+  await app.repos.apply([
+    { kind: 'list.insert', row: { id: 'l_home', title: 'Home', isDefault: true, order: 0 } },
+    { kind: 'list.insert', row: { id: 'l_diary', title: 'Diary', order: 1 } },
+    { kind: 'task.insert', row: { id: 't_long', listId: 'l_home', title: args[0], order: 0, dueDate: yesterday } },
+    { kind: 'task.setLists', taskId: 't_long', listIds: ['l_home'] },
+    { kind: 'task.insert', row: { id: 't_secret', listId: 'l_diary', title: 'Secret plans', order: 0, dueDate: yesterday } },
+    { kind: 'task.setLists', taskId: 't_secret', listIds: ['l_diary'] },
+    { kind: 'task.insert', row: { id: 't_done', listId: 'l_home', title: 'Pay rent', order: 1, status: 'done', completedAt: now } },
+    { kind: 'task.setLists', taskId: 't_done', listIds: ['l_home'] },
+  ], { now, origin: 'command' });
+  await app.repos.activity.append({ at: now, entityType: 'task', entityId: 't_done', taskId: 't_done', kind: 'done',
+    payload: { listIds: ['l_home'], points: 0, onTime: true }, actorId: null, actorName: null, actorGender: null });`;
+
+describe('the AI assistant through a server source', () => {
+  const PIN = '2468';
+  const LONG = 'Sort the boxes '.repeat(40);
+  const src = { id: 'ds_ai', kind: 'server', label: 'Lab server' };
+  const booted = 'globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null';
+  let ai;
+  let sandbox;
+  let s;
+  let db;
+  const rows = (sql) => sqlRows(db, sql);
+  const shown = (css) => eventually(() => s.exec(`return document.querySelector(${JSON.stringify(css)}) !== null`), css, 20000);
+  const sent = (path) => ai.requests.filter((r) => r.path === path);
+  const storedTokens = async () => JSON.parse((await drive(s, 'return automation.app.platform.secrets.get(args[0]);', [`source.${src.id}.tokens`])) ?? 'null');
+  const openPlan = async (goal) => {
+    await drive(s, 'automation.app.router.navigate({ view: "workspace", list: "l_home" });');
+    await shown('.ws-list .quick-add__input');
+    await typeInto(s, '.ws-list .quick-add__input', goal);
+    await s.click('.ws-list [data-act="planWithAi"]');
+    await shown('[data-dialog="ai-plan"] #ai-plan-goal');
+    await s.click('[data-act="aiPlanMake"]');
+  };
+  const closePlan = async () => {
+    await press(s, '\uE00C');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="ai-plan"]\') === null'), 'the dialog closed');
+  };
+
+  before(async () => {
+    ai = await startAiServer();
+    src.url = ai.url;
+    sandbox = makeSandbox(display.display);
+    s = await startSession(sandbox, { LANG: 'C.UTF-8', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '' });
+    assert.deepEqual(await bootOutcome(s), { crashed: false, shell: 'shell' });
+    await reloadWithPrefs(s, { dataSources: [src], activeSourceId: src.id }, booted, 'the window on the server', 30000);
+    db = join(sandbox.data, `nivora-src-${src.id}.db`);
+    await drive(s, CLOUD_SEED, [LONG]);
+    // A PIN set in Settings › Security, and the diary locked with it.
+    await drive(s, 'automation.app.router.navigate({ view: "settings", section: "security" });');
+    await shown('.settings-page [data-act="cfgDialog"][data-arg="pinSet"]');
+    await s.click('.settings-page [data-act="cfgDialog"][data-arg="pinSet"]');
+    await shown('input[data-pin="new"]');
+    await typeInto(s, 'input[data-pin="new"]', PIN);
+    await typeInto(s, 'input[data-pin="confirm"]', PIN);
+    await s.click('[data-act="cfgPin"][data-arg="set"]');
+    await eventually(() => s.exec('return localStorage.getItem("nivora.pin.record") !== null'), 'the stored PIN record', 30000);
+    await drive(s, 'await automation.app.repos.apply([{ kind: "lock.set", entityType: "list", entityId: "l_diary" }], { now: new Date().toISOString(), origin: "command" });');
+    // Due reminders off: their toasts would cover the dialog.
+    await reloadWithPrefs(s, { dueReminders: false }, booted, 'the window with its data', 30000);
+    // Signed in to the server already: its tokens are in the credential store.
+    await drive(s, 'await automation.app.platform.secrets.set(args[0], args[1]);',
+      [`source.${src.id}.tokens`, JSON.stringify({ accessToken: 'access-0', refreshToken: 'refresh-0', expiresAt: Date.now() + 3_600_000 })]);
+  });
+  after(async () => {
+    await s?.stop();
+    for (const { pid } of sandbox ? hostsOn(sandbox.data) : []) await killTree(pid);
+    await ai?.close();
+    sandbox?.remove();
+  });
+
+  it('chooses the server\'s AI in Settings › AI assistant', async () => {
+    await drive(s, 'automation.app.router.navigate({ view: "settings", section: "ai" });');
+    const cloud = '.settings-page [role="radio"][data-arg="cloud"]';
+    await eventually(() => s.exec(`const b = document.querySelector(${JSON.stringify(cloud)}); return b !== null && b.getAttribute('aria-disabled') !== 'true';`), 'the server\'s AI on offer', 20000);
+    assert.match(await s.exec(`return document.querySelector(${JSON.stringify(cloud)}).textContent`), /Lab server/);
+    await s.click(cloud);
+    await eventually(async () => (await drive(s, 'return automation.app.settings.get().aiProvider;')) === 'cloud', 'the provider saved');
+    assert.ok(sent('/api/ai/status').every((r) => r.authorization === 'Bearer access-0'));
+  });
+
+  it('plans a goal through the server once allowed, and saves the reviewed plan', async () => {
+    await openPlan('Move to a new flat');
+    await shown('[data-act="aiPlanAllow"]');
+    assert.equal(sent('/api/ai/plan').length, 0, 'nothing sent before the consent');
+    await s.screenshot('ai-cloud-consent.png');
+    await s.click('[data-act="aiPlanAllow"]');
+    await shown('[role="tree"] [role="treeitem"]');
+    await shown('[data-act="aiPlanSave"]');
+    await s.click('[data-act="aiPlanSave"]');
+    await eventually(() => s.exec('return document.querySelector(\'[data-dialog="ai-plan"]\')?.textContent.includes("Added 1 task from your plan") === true'), 'the plan saved', 20000);
+    const list = rows("SELECT id FROM lists WHERE deleted_at IS NULL AND title = 'Move'")[0]?.id;
+    assert.ok(list, 'the new list');
+    assert.deepEqual(rows(`SELECT title FROM tasks WHERE deleted_at IS NULL AND list_id = '${list}'`).map((r) => r.title), ['Book the van']);
+    const [request] = sent('/api/ai/plan');
+    assert.equal(request.authorization, 'Bearer access-0');
+    assert.equal(request.body.consent, true);
+    assert.equal(request.body.lang, 'en');
+    assert.equal(request.body.plan.goal, 'Move to a new flat');
+    assert.ok(request.body.plan.lists.includes('Home'));
+    assert.ok(!request.body.plan.lists.includes('Diary'), 'a locked list is never offered');
+    await closePlan();
+  });
+
+  it('sums up the week through the server, refreshing a refused token once', async () => {
+    ai.answer('/api/ai/summary', { status: 401, body: { error: 'invalid_token' } });
+    const before = ai.requests.length;
+    await drive(s, 'automation.app.router.go("summary");');
+    // A cloud summary is asked for, not made on every visit.
+    await shown('.ai-week [data-act="aiSummaryRetry"]');
+    assert.equal(sent('/api/ai/summary').length, 0);
+    await s.click('.ai-week [data-act="aiSummaryRetry"]');
+    await eventually(() => s.exec('return document.querySelector(".ai-week")?.textContent.includes("A calm week.") === true'), 'the week summary', 20000);
+    const asked = ai.requests.slice(before).filter((r) => r.method === 'POST');
+    assert.deepEqual(asked.map((r) => [r.path, r.authorization]), [
+      ['/api/ai/summary', 'Bearer access-0'],
+      ['/api/auth/refresh', null],
+      ['/api/ai/summary', 'Bearer access-1'],
+    ]);
+    assert.equal(asked[1].body.refresh_token, 'refresh-0');
+    assert.equal((await storedTokens()).accessToken, 'access-1');
+    const { consent, lang, week } = asked[2].body;
+    assert.deepEqual({ consent, lang }, { consent: true, lang: 'en' });
+    // The overdue title cut to its cap; the overdue task of the locked list left out.
+    assert.deepEqual(week.tasks, [LONG.slice(0, 300)]);
+    assert.ok(!JSON.stringify(ai.requests.map((r) => r.body)).includes('Secret plans'), 'no task of a locked list');
+  });
+
+  it('asks for consent again in dark and in Arabic', async () => {
+    // Tokens stored on this page do not outlive a reload here: the server takes any request now.
+    ai.token = null;
+    for (const [prefs, ready, tag] of [
+      [{ mode: 'dark', aiConsentAt: null }, booted, 'dark'],
+      [{ mode: 'light', language: 'ar', aiConsentAt: null }, `document.documentElement.dir === "rtl" && ${booted}`, 'ar'],
+    ]) {
+      await reloadWithPrefs(s, prefs, ready, `the ${tag} shell`, 30000);
+      await openPlan('Paint the hall');
+      await shown('[data-act="aiPlanAllow"]');
+      await s.screenshot(`ai-cloud-consent-${tag}.png`);
+      await closePlan();
     }
   });
 });

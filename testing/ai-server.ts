@@ -1,5 +1,6 @@
 // Test helper: a scripted AI server on a free loopback port. It serves the AI
-// status route, the four AI routes and the token refresh; each test queues
+// status route, the four AI routes and the token refresh, and the health
+// route a window on it as a server source asks first; each test queues
 // the answers it wants (statuses, bodies, raw text, delays, hangs, resets,
 // redirects) and reads back every request it received.
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
@@ -22,6 +23,8 @@ export type AiScript = {
 export type AiRecorded = { readonly method: string; readonly path: string; readonly authorization: string | null; readonly body: unknown };
 
 export const aiServerDefaults: Readonly<Record<string, AiScript>> = Object.freeze({
+  // No sync capability: a window opened on this server syncs nothing.
+  '/health': { body: { status: 'ok' } },
   '/api/ai/status': { body: { available: true, limit: null, used: 0, resetsAt: '2026-12-19T00:00:00.000Z' } },
   '/api/ai/subtasks': { body: { subtasks: ['Book the van', 'Pack the kitchen'] } },
   '/api/ai/priority': { body: { importance: 'high', urgency: 'medium', reason: 'A client waits for it.' } },
@@ -90,6 +93,13 @@ export async function startAiServer(): Promise<AiServer> {
   const http = createServer((req, res) => {
     void (async () => {
       const path = (req.url ?? '/').split('?')[0] ?? '/';
+      // Like the account server it allows no other origin: a web view's preflight
+      // gets no grant (and is neither recorded nor scripted), so a desktop reaches
+      // it through the host's HTTP client.
+      if (req.method === 'OPTIONS') {
+        res.writeHead(204);
+        return void res.end();
+      }
       const authorization = req.headers.authorization ?? null;
       const body = await bodyOf(req);
       server.requests.push({ method: req.method ?? 'GET', path, authorization, body });
@@ -101,7 +111,8 @@ export async function startAiServer(): Promise<AiServer> {
         server.token = `access-${issued}`;
         return send(res, { body: { access_token: server.token, refresh_token: `refresh-${issued}`, expires_in: 3600 } });
       }
-      if (server.refusesAll || (server.token !== null && authorization !== `Bearer ${server.token}`)) {
+      const refused = server.refusesAll || (server.token !== null && authorization !== `Bearer ${server.token}`);
+      if (refused && path !== '/health') {
         return send(res, { status: 401, body: { error: 'invalid_token' } });
       }
       const script = queues.get(path)?.shift() ?? aiServerDefaults[path] ?? { status: 404, body: { error: 'not_found' } };
