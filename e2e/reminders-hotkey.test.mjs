@@ -82,6 +82,19 @@ describe('reminders and the capture hotkey', () => {
     await s.screenshot('reminder-toast-ar.png');
   });
 
+  it('wraps a long unbroken title inside the toast, clear of its buttons', async () => {
+    const title = `Renew${'x'.repeat(90)}`;
+    await remind(title);
+    await s.screenshot('reminder-toast-long.png');
+    // Where the letters are drawn, not the box that holds them: they stay inside the toast and off its buttons.
+    const [drawn, toast, buttons] = await s.exec(`const t = [...document.querySelectorAll('${TOAST}')].find((x) => x.textContent.includes(arguments[0]));
+      const letters = document.createRange();
+      letters.selectNodeContents(t.querySelector('.toast__text'));
+      return [letters.getBoundingClientRect().toJSON(), t.getBoundingClientRect().toJSON(), [...t.querySelectorAll('button')].map((b) => b.getBoundingClientRect().toJSON())];`, [title]);
+    assert.ok(drawn.left >= toast.left && drawn.right <= toast.right, `the title inside the toast: ${JSON.stringify({ drawn, toast })}`);
+    for (const b of buttons) assert.ok(drawn.right <= b.left + 1 || drawn.left >= b.right - 1, 'the title clear of each button');
+  });
+
   it('takes Ctrl+Shift+Space from the X display to the open quick capture', async () => {
     await s.exec(`globalThis.__NIVORA_AUTOMATION__.app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }); return true;`);
     await eventually(() => s.exec('return document.querySelector(".quick-add__input") !== null'), 'the quick capture form');
