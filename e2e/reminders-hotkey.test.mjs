@@ -95,6 +95,14 @@ describe('reminders and the capture hotkey', () => {
     for (const b of buttons) assert.ok(drawn.right <= b.left + 1 || drawn.left >= b.right - 1, 'the title clear of each button');
   });
 
+  it('takes a reminder\'s title off the screen the moment the session locks', async () => {
+    assert.equal(await drive(s, "return await automation.app.session.setPin('2468');"), 'set');
+    await remind('Visit the notary');
+    await drive(s, 'await automation.app.session.lockNow();');
+    await eventually(async () => !(await toastText(s)).includes('Visit the notary'), 'the title gone from the locked screen', 5000);
+    await s.screenshot('reminder-toast-locked.png');
+  });
+
   it('takes Ctrl+Shift+Space from the X display to the open quick capture', async () => {
     await s.exec(`globalThis.__NIVORA_AUTOMATION__.app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }); return true;`);
     await eventually(() => s.exec('return document.querySelector(".quick-add__input") !== null'), 'the quick capture form');

@@ -4,6 +4,7 @@
 import { messages as catalogue } from '../../assets/catalogue/messages';
 import { themes as themeCatalogue } from '../../assets/theme/catalogue';
 import type { DataChangedPayload } from '../commands/by-id-change';
+import { dismissPrivateToastsOnLock } from '../commands/feedback-store';
 import { createKeyboard } from '../commands/keyboard/keyboard';
 import type { DeviceRowRepos, LockController } from '../commands/read-model/read-base';
 import { createReadModel } from '../commands/read-model/read-model';
@@ -91,7 +92,15 @@ export function windowData(platform: Platform, repos: (Repos & DeviceRowRepos) |
     },
   });
   ownDeviceCommit = () => void readModel.deviceChanged();
-  return { runtime, session, readModel };
+  // No task title stays on screen once the session locks.
+  const stopToastPrivacy = dismissPrivateToastsOnLock({
+    isLocked: () => {
+      const flags = session.get();
+      return flags.hasPin && !flags.unlocked;
+    },
+    subscribe: (listener) => session.subscribe(listener),
+  }, runtime.feedback);
+  return { runtime, session, readModel, stopToastPrivacy };
 }
 
 export type DiagnosticsParts = {

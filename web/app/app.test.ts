@@ -1,4 +1,7 @@
+import { webcrypto } from 'node:crypto';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { cachedLockController } from '../lock/lock-for-platform';
+import { createPinKit, type PinCrypto } from '../lock/pin-kit';
 import { createDeviceStorage, type WebStorage } from '../store/device-storage';
 import { createApp } from './app';
 import { BUS_CHANNEL, createBus } from './bridge/bus';
@@ -80,6 +83,19 @@ describe('createApp', () => {
     const { app } = appOver(full);
     app.crashLoop.recordReload();
     expect(app.feedback.store.getState().toasts).toContainEqual(expect.objectContaining({ tone: 'error', key: 'admin.err.generic' }));
+  });
+
+  it('takes every toast that names a task off the screen the moment the session locks', async () => {
+    const { app } = appOver(memory(), { session: cachedLockController });
+    const lock = cachedLockController(app.platform);
+    const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
+    if (kit === null) throw new Error('WebCrypto is missing');
+    lock.attachPinKit(kit);
+    expect(await lock.setPin('2468')).toBe('set');
+    app.feedback.toast({ key: 'toast.dueNow', params: { title: 'Secret plans' }, group: 'reminder:t1', durationMs: null });
+    app.feedback.toast({ key: 'toast.undone' });
+    await lock.lockNow();
+    expect(app.feedback.store.getState().toasts.map((t) => t.key)).toEqual(['toast.undone']);
   });
 
   it('mirrors navigation into the UI store', () => {

@@ -75,7 +75,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   const source = normaliseSource(options.source);
   const settings = windowSettings(platform, options);
   const ui = windowUi(source, safeMode);
-  const { runtime, session, readModel } = windowData(platform, repos, source, options.session);
+  const { runtime, session, readModel, stopToastPrivacy } = windowData(platform, repos, source, options.session);
   const feedback = runtime.feedback;
   const raiseGenericError = () => void feedback.error({ key: 'admin.err.generic' });
   const router = createRouter({
@@ -127,6 +127,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     sync,
     dispose(): void {
       sync?.dispose();
+      stopToastPrivacy();
       services.dispose();
       router.dispose();
       settings.dispose();
