@@ -7,7 +7,8 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { answerFileDialog } from './file-dialog.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { answerFileDialog, visibleWindows } from './file-dialog.mjs';
 import { bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, reportHostLines, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
@@ -99,6 +100,24 @@ describe('backup and restore', () => {
     await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupReplace"]', 'the replace button');
     await eventually(() => s.exec(`return document.querySelector('[data-dialog="restore-confirm"]') === null && document.body.textContent.includes("Restored 2 tasks")`), 'the restored line', 30000);
     assert.deepEqual(titles(), ['t_gate:Fix the gate:live', 't_new:Made after the backup:gone', 't_water:Water the plants:live']);
+  });
+
+  it('keeps running when a file is chosen long after the open dialog appeared', async () => {
+    // The page's call that opened the dialog is answered only once the person has chosen: a
+    // reply that late comes after WebKit dropped the script context the call arrived in (ten
+    // seconds unused), and a reply built in that context killed the program in JSC, after a
+    // few such replies (three to six in the runs measured). The wait is the person taking
+    // their time; each round's confirmation shows that the late reply brought the file.
+    const PAST_CONTEXT_LIMIT_MS = 14_000;
+    for (let round = 0; round < 5; round++) {
+      await clickWhenShown('button[data-act="backupChoose"]', 'the choose button');
+      await eventually(() => (visibleWindows(display.display, 'Open')?.length ?? 0) > 0, 'the open dialog', 30000);
+      await sleep(PAST_CONTEXT_LIMIT_MS);
+      await answerDialog('Open', join(sandbox.dir, 'backups', 'mine.json'));
+      await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupCancel"]', `the confirmation of round ${round + 1}`);
+      await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"]\') === null'), 'the confirmation closed');
+    }
+    assert.ok(s.hostRunning(), 'the program still runs');
   });
 
   it('draws the page and the confirmation dark and in Arabic', async () => {

@@ -1,5 +1,6 @@
 // Building a window's web view and answering its signals.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -197,15 +198,24 @@ void on_destroy(GtkWidget*, gpointer data) {
   }
 }
 
+// WebKit keeps one JS context in the UI process for the values pages and the
+// host trade, and drops it once it has gone ten seconds unused; the next value
+// gets a context of a new VM. A reply built in a dropped context corrupts the
+// UI process's heap (the host dies in JSC). A message's own context is still
+// WebKit's for ten seconds after it arrived; a reply later than this asks a
+// page for a value first and is built in that value's context.
+constexpr std::chrono::seconds kMessageContextFresh{5};
+
 // One page call's reply, answered once: by the command's responder or by the
 // guard at the edge, whichever comes first. The reply value is built in the
-// JS context of the message itself, the one WebKit serialises it in: a value
-// of a second VM corrupts the UI process's heap once replies grow large.
+// JS context WebKit serialises it in: a value of a second VM corrupts the UI
+// process's heap.
 class PendingReply {
  public:
   PendingReply(WebKitScriptMessageReply* reply, JSCValue* message)
       : reply_(webkit_script_message_reply_ref(reply)),
-        js_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))) {}
+        js_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))),
+        received_(std::chrono::steady_clock::now()) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
   // The last holder may be a pool thread; WebKit and JSC objects are released on the main one.
@@ -219,9 +229,15 @@ class PendingReply {
   }
   /// True for the one caller that may answer.
   bool claim() { return !answered_.exchange(true); }
+  /// Whether the message's own context is surely still the one WebKit serialises in.
+  bool message_context_current() const {
+    return std::chrono::steady_clock::now() - received_ < kMessageContextFresh;
+  }
   /// Main thread only.
-  void return_text(const std::string& envelope) const {
-    g_autoptr(JSCValue) value = jsc_value_new_string(js_, envelope.c_str());
+  void return_text(const std::string& envelope) const { return_text_in(js_, envelope); }
+  /// Main thread only; `js` is WebKit's current context.
+  void return_text_in(JSCContext* js, const std::string& envelope) const {
+    g_autoptr(JSCValue) value = jsc_value_new_string(js, envelope.c_str());
     webkit_script_message_reply_return_value(reply_, value);
   }
   void return_error(const char* text) const {
@@ -231,6 +247,7 @@ class PendingReply {
  private:
   WebKitScriptMessageReply* reply_;
   JSCContext* js_;
+  std::chrono::steady_clock::time_point received_;
   std::atomic<bool> answered_{false};
 };
 
@@ -238,17 +255,66 @@ void refuse(PendingReply& pending, const char* text) {
   if (pending.claim()) pending.return_error(text);
 }
 
-Responder responder_of(std::shared_ptr<PendingReply> pending, App* app) {
-  return [pending = std::move(pending), app](bool ok, ReplyValue result) {
+struct LateReply {
+  std::shared_ptr<PendingReply> pending;
+  std::shared_ptr<std::string> envelope;
+  App* app;
+};
+
+// Hands a large envelope's memory back once it has been answered.
+void release_envelope(App& app, std::string& envelope) {
+  const bool large = envelope.size() >= common::kLargeMessageBytes;
+  envelope.clear();
+  envelope.shrink_to_fit();
+  if (large) app.blocking_pool().spawn(common::return_freed_memory);
+}
+
+void on_context_probe(GObject* view, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<LateReply> late(static_cast<LateReply*>(data));
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(JSCValue) probe =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (probe) {
+    late->pending->return_text_in(jsc_value_get_context(probe), *late->envelope);
+  } else {
+    late->pending->return_error("the reply could not be delivered");
+  }
+  release_envelope(*late->app, *late->envelope);
+}
+
+// A late reply: any live page's value carries WebKit's current context (one for the whole process).
+void answer_late(App& app, const std::string& label, std::unique_ptr<LateReply> late) {
+  Window* window = app.window(label);
+  if (!window || window->impl().destroyed) {
+    window = nullptr;
+    for (const auto& other : app.labels()) {
+      Window* w = app.window(other);
+      if (w && !w->impl().destroyed) {
+        window = w;
+        break;
+      }
+    }
+  }
+  if (!window) {
+    late->pending->return_error("the reply could not be delivered");
+    return;
+  }
+  webkit_web_view_evaluate_javascript(window->impl().view, "0", -1, nullptr, nullptr, nullptr,
+                                      on_context_probe, late.release());
+}
+
+Responder responder_of(std::shared_ptr<PendingReply> pending, App* app, std::string label) {
+  return [pending = std::move(pending), app, label = std::move(label)](bool ok, ReplyValue result) {
     if (!pending->claim()) return;  // the guard answered already
     // The envelope is made on the answering thread; the main thread only hands it over.
     auto envelope = std::make_shared<std::string>(envelope_text(ok, std::move(result)));
-    App::post_to_main([pending, app, envelope] {
+    App::post_to_main([pending, app, envelope, label] {
+      if (!pending->message_context_current()) {
+        answer_late(*app, label, std::make_unique<LateReply>(LateReply{pending, envelope, app}));
+        return;
+      }
       pending->return_text(*envelope);
-      const bool large = envelope->size() >= common::kLargeMessageBytes;
-      envelope->clear();
-      envelope->shrink_to_fit();
-      if (large) app->blocking_pool().spawn(common::return_freed_memory);
+      release_envelope(*app, *envelope);
     });
   };
 }
@@ -272,7 +338,8 @@ void answer_message(Impl& impl, JSCValue* value, const std::shared_ptr<PendingRe
     return;
   }
   Invocation invocation{impl.options.label, std::move(call.value().cmd),
-                        std::move(call.value().args), responder_of(pending, app)};
+                        std::move(call.value().args),
+                        responder_of(pending, app, impl.options.label)};
   try {
     app->handle_invocation(*impl.owner, std::move(invocation));
   } catch (const std::exception& e) {
