@@ -587,5 +587,7 @@ export const BANNER_TEXT = `(b) => {
  */
 export function reportHostLines(session) {
   const lines = session.log().split('\n').filter((l) => /^nivora: |web ?process|crash/i.test(l));
+  // A host that died in a library prints nothing of its own: say that it is gone.
+  if (!session.hostRunning()) lines.push('the host process is no longer running');
   if (lines.length > 0) console.log(lines.join('\n'));
 }

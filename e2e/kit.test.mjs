@@ -5,7 +5,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { bootOutcome, drive, eventually, makeSandbox, openPage, startDisplay, startSession } from './harness.mjs';
+import { bootOutcome, drive, eventually, makeSandbox, openPage, reportHostLines, startDisplay, startSession } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -27,6 +27,8 @@ describe('the kit gallery', () => {
     await s.call('POST', `/session/${s.id}/window/rect`, { width: 1280, height: 900 }).catch(() => null);
   });
   after(async () => {
+    // A lost session then says whether the page crashed or the program ended.
+    reportHostLines(s);
     await s.stop();
     sandbox.remove();
   });
