@@ -23,7 +23,7 @@ export function ServerAddressField({ check, focusOnOpen }: { readonly check: Ser
   const error = PHASE_ERRORS[state.phase];
   const success = state.phase === 'ok' && state.version !== null ? tt('onb.server.ok', { version: `\u2066${state.version}\u2069` }) : undefined;
   return (
-    <div className="onb-server col" ref={box}>
+    <div className="onb-server col" style={{ gap: 'var(--space-8)' }} ref={box}>
       <FormField label={tt('onb.server.address')} error={error ? tt(error) : undefined} success={success} live="polite">
         <TextField value={state.address} ltr inputmode="url" icon="data.server" placeholder="https://tasks.example.org" input="onbServerAddress"
           error={Boolean(error)} onValueChange={check.setAddress} />

@@ -1,7 +1,7 @@
 // The wizard's server check against a loopback HTTP server, through the same
 // health probe the program uses.
 import { createServer, type Server } from 'node:http';
-import type { AddressInfo } from 'node:net';
+import { createServer as createTcpServer, type AddressInfo, type Socket } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { probeServerHealth } from '../sources/probe-server-health';
 import { createServerAddressCheck } from './server-address-check';
@@ -97,6 +97,17 @@ describe('createServerAddressCheck', () => {
   it('reads a port nobody listens on as unreachable', async () => {
     const r = await checked(`http://127.0.0.1:${closedPort}`);
     expect(r.answer).toEqual({ ok: false, phase: 'unreachable' });
+  });
+
+  it('gives up on a server that takes the connection and never answers', async () => {
+    const held: Socket[] = [];
+    const silent = createTcpServer((socket) => void held.push(socket));
+    await new Promise<void>((done) => silent.listen(0, '127.0.0.1', done));
+    const check = createServerAddressCheck({ probe: (url, signal) => probeServerHealth(fetch, url, signal), limitMs: 200 });
+    check.setAddress(`http://127.0.0.1:${(silent.address() as AddressInfo).port}`);
+    expect(await check.submit()).toEqual({ ok: false, phase: 'unreachable' });
+    for (const socket of held) socket.destroy();
+    await new Promise<void>((done) => silent.close(() => done()));
   });
 
   it('keeps an error while typing until the next check, and forgets a success', async () => {

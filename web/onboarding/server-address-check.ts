@@ -32,7 +32,11 @@ export function healthVersion(answer: HealthProbe): string | null {
   }
 }
 
-export function createServerAddressCheck(deps: { readonly probe: CandidateProbe }) {
+// An https try at a plain-http port is taken and never answered; past this
+// a candidate counts as unreachable and the next one is tried.
+export const SERVER_PROBE_LIMIT_MS = 6000;
+
+export function createServerAddressCheck(deps: { readonly probe: CandidateProbe; readonly limitMs?: number }) {
   let state: ServerCheckState = { phase: 'idle', address: '', resolved: null, version: null };
   let generation = 0;
   let running: AbortController | null = null;
@@ -56,7 +60,7 @@ export function createServerAddressCheck(deps: { readonly probe: CandidateProbe 
     const controller = new AbortController();
     running = controller;
     patch({ phase: 'checking', resolved: parsed.url, version: null });
-    const found = await firstAnsweringCandidate(candidateUrls(state.address), deps.probe, controller.signal, () => g === generation);
+    const found = await firstAnsweringCandidate(candidateUrls(state.address), deps.probe, controller.signal, () => g === generation, deps.limitMs ?? SERVER_PROBE_LIMIT_MS);
     if (g !== generation) return;
     running = null;
     const version = found?.kind === 'not-nivora' || !found ? null : healthVersion(found.answer);
