@@ -2,7 +2,7 @@
 // another, and prints each one's figures. Not part of the test command.
 // Run: node bench/run.mjs [--quick] [name...]
 //   --quick: few keys and runs on small stores, to see that each one works
-//   names: edit-keys, start, use-memory, task-window (default: all)
+//   names: edit-keys, start, use-memory, task-window, get-started (default: all)
 import { spawnSync } from 'node:child_process';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +17,7 @@ const BENCHES = {
   start: { runs: quick ? 2 : 7, env: {} },
   'use-memory': { runs: quick ? 1 : 3, env: quick ? { BENCH_LISTS: '2', BENCH_PER_LIST: '300', BENCH_USE_SECONDS: '20' } : {} },
   'task-window': { runs: quick ? 2 : 7, env: {} },
+  'get-started': { runs: quick ? 2 : 7, env: {} },
 };
 
 // Windows take their language from the locale: the figures are for English.

@@ -9,7 +9,10 @@ import assert from 'node:assert/strict';
 import { readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { answerFileDialog } from './file-dialog.mjs';
-import { eventually, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { startAccountServer, typeInto } from './account-server.mjs';
+import {
+  drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
+} from './harness.mjs';
 
 let display;
 before(async () => {
@@ -117,6 +120,87 @@ describe('first-run onboarding on this device', () => {
     assert.deepEqual(sql('SELECT COUNT(*) AS n FROM lists WHERE deleted_at IS NULL'), [{ n: 1 }]);
     // The list shown went away: the window moved to the default list, and the banner is gone.
     await eventually(() => run.s.exec('return document.querySelector(".banner") === null && document.querySelector("main .page-header__title")?.textContent?.includes("My tasks") === true;'), 'the default list shown');
+  });
+});
+
+describe('"Your server" on a first start', () => {
+  const ENV = { LANG: 'en_US.UTF-8', LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' };
+  let sandbox;
+  let server;
+  let s;
+  const stored = (key) => s.exec('return JSON.parse(localStorage.getItem(arguments[0]) ?? "null")', [key]);
+  const titleIs = (text) => eventually(async () => (await s.exec(`return ${TITLE};`)) === text, `the step "${text}"`);
+  // Without the direction isolates that keep the version left to right.
+  const fieldText = () => s.exec('return document.querySelector("input[data-input=onbServerAddress]")?.closest(".field")?.textContent.replace(/[\u2066-\u2069]/g, "") ?? null;');
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    server = await startAccountServer(join(sandbox.dir, 'server'), [], 'public');
+    s = await startSession(sandbox, ENV);
+    await titleIs('Choose your language');
+    await s.click('[data-act="onbContinue"]');
+    await titleIs('Choose how Nivora looks');
+    await s.click('[data-act="onbContinue"]');
+    await titleIs('Where should your data live?');
+  });
+  after(async () => {
+    await s?.stop();
+    for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
+    server?.stop();
+    sandbox?.remove();
+  });
+
+  it('refuses a bad address on Continue, keeping the error while typing and writing nothing', async () => {
+    await s.click('[data-act="onbLocation"][data-arg="server"]');
+    await eventually(() => s.exec('return document.querySelector("input[data-input=onbServerAddress]") !== null;'), 'the address field');
+    await typeInto(s, 'input[data-input=onbServerAddress]', 'ana@tasks');
+    await s.click('[data-act="onbContinue"]');
+    await eventually(async () => (await fieldText())?.includes('That doesn’t look like a server address.'), 'the address error');
+    assert.equal(await s.exec('return document.activeElement?.dataset.input ?? null;'), 'onbServerAddress');
+    await typeInto(s, 'input[data-input=onbServerAddress]', server.url.replace(/^http:\/\//, ''));
+    assert.match(await fieldText(), /doesn’t look like a server address/);
+    assert.equal(await s.exec(`return ${TITLE};`), 'Where should your data live?');
+    assert.equal(await stored('nivora.pref.dataSources'), null);
+  });
+
+  it('checks a real server, https first, and shows its version; light, dark and Arabic', async () => {
+    await s.click('[data-act="onbServerCheck"]');
+    await eventually(async () => (await fieldText())?.includes('Connected. It runs Nivora Server 0.1.0.'), 'the connected server', 20000);
+    await s.screenshot('onboarding-location-server-light.png');
+    for (const [prefs, tag] of [[{ mode: 'dark' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await drive(s, 'for (const [k, v] of Object.entries(args[0])) automation.app.settings.set(k, v);', [prefs]);
+      const dir = prefs.language === 'ar' ? 'rtl' : 'ltr';
+      await eventually(() => s.exec('return document.documentElement.dataset.mode === arguments[0] && document.documentElement.dir === arguments[1];', [prefs.mode, dir]), `the ${tag} wizard`);
+      await s.screenshot(`onboarding-location-server-${tag}.png`);
+    }
+    await drive(s, 'automation.app.settings.set("language", "en");');
+    await titleIs('Where should your data live?');
+  });
+
+  it('"Get started" with samples restarts into the server, whose copy gets the sample', async () => {
+    await s.click('[data-act="onbContinue"]');
+    await titleIs('How do you want to start?');
+    await s.click('[data-act="onbStart"][data-arg="sample"]');
+    const pid = s.hostPid();
+    await s.click('[data-act="onbContinue"]');
+    await eventually(() => ended(pid), 'the old host to end', 20000);
+    const [entry] = await (async () => {
+      const restarted = await eventually(() => (hostsOn(sandbox.data).length > 0 ? hostsOn(sandbox.data) : null), 'the restarted host', 20000);
+      await s.stop();
+      for (const { pid: other } of restarted) await killTree(other);
+      s = await startSession(sandbox, ENV);
+      return stored('nivora.pref.dataSources');
+    })();
+    assert.equal(entry.url, server.url);
+    assert.equal(entry.kind, 'server');
+    assert.equal(await stored('nivora.pref.activeSourceId'), entry.id);
+    await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__?.app.source.id === arguments[0];', [entry.id]), 'the window on the server');
+    const replica = join(sandbox.data, `nivora-src-${entry.id}.db`);
+    await eventually(() => stored('nivora.onb.pendingStart').then((r) => r === null), 'the pending start finished', 30000);
+    assert.deepEqual(sqlRows(replica, 'SELECT COUNT(*) AS n FROM tasks WHERE is_sample = 1 AND deleted_at IS NULL'), [{ n: 29 }]);
+    assert.deepEqual(sqlRows(replica, 'SELECT COUNT(*) AS n FROM projects WHERE is_sample = 1'), [{ n: 4 }]);
+    assert.deepEqual(sqlRows(join(sandbox.data, 'nivora.db'), 'SELECT COUNT(*) AS n FROM tasks'), [{ n: 0 }]);
+    await s.screenshot('onboarding-server-workspace-light.png');
   });
 });
 

@@ -1,6 +1,6 @@
 // The first-run wizard of the main window: a card with the steps beside the
 // current step's title, body and choices, and the footer that moves on.
-import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useEffect, useRef, useState, useSyncExternalStore, type KeyboardEvent, type ReactNode } from 'react';
 import { useApp, useI18n } from '../app/AppRoot';
 import { ExternalLink } from '../app/ExternalLink';
 import { Icon } from '../ui/icon';
@@ -8,14 +8,16 @@ import { Button } from '../ui/kit/Button';
 import { InlineMessage } from '../ui/kit/InlineMessage';
 import { usePrefs, useUiState } from '../ui/shell/app-hooks';
 import { entersContinue } from './enter-rule';
-import { closeWizard, onboardingFinisherOf, systemDefaults } from './onboarding-app';
-import { onboardingSteps, readStart, readStep, type OnboardingResult, type OnboardingStep } from './onboarding-model';
+import { closeWizard, onboardingFinisherOf, serverCheckOf, systemDefaults } from './onboarding-app';
+import { finishFromWizard, mayLeaveLocation } from './wizard-flow';
+import { onboardingSteps, readLocation, readStep, type OnboardingResult, type OnboardingStep } from './onboarding-model';
 import { LanguageStep, LocationStep, LookStep, StartStep } from './WizardSteps';
 import { backupController } from '../backup/backup-controller';
 import type { ImportRunner } from '../backup/import-runner';
 import { sourceNameInSentence } from '../views/models/source-name';
 import { ImportConfirmOverlay } from '../views/settings/backup/ImportConfirmOverlay';
 import { RestoreConfirmHost } from '../views/settings/backup/RestoreConfirmHost';
+import { SignInOverlay } from '../views/signin/SignInOverlay';
 import { useWizardImport } from './use-wizard-import';
 
 function StepList({ current }: { readonly current: number }) {
@@ -31,6 +33,8 @@ function StepList({ current }: { readonly current: number }) {
     </ol>
   );
 }
+
+const focusAddress = () => document.querySelector<HTMLInputElement>('input[data-input=onbServerAddress]')?.focus();
 
 /** The wizard's actions: each keeps the step and shows the callout when it fails. */
 function useWizardActions(step: OnboardingStep) {
@@ -58,9 +62,15 @@ function useWizardActions(step: OnboardingStep) {
   };
   const index = onboardingSteps.indexOf(step);
   const finish = async () => {
-    const prefs = app.settings.get();
-    const choices = { language: prefs.language === 'ar' ? 'ar' : 'en', theme: String(prefs.theme), mode: prefs.mode, location: 'device', start: readStart(app.ui.get().onb?.start) } as const;
-    await ended(await onboardingFinisherOf(app).finish({ ...choices, mode: choices.mode as 'light' | 'dark' | 'system' }), false);
+    const outcome = await finishFromWizard(app);
+    if (outcome.kind === 'failed') throw new Error('onboarding: not finished');
+    if (outcome.kind === 'finished') await closeWizard(app, outcome.result, false);
+  };
+  const forward = async () => {
+    if (step === 'location' && !(await mayLeaveLocation(app))) return focusAddress();
+    const following = onboardingSteps[index + 1];
+    if (following) return goTo(following);
+    await finish();
   };
   return {
     busy,
@@ -74,11 +84,7 @@ function useWizardActions(step: OnboardingStep) {
       return ok;
     },
     back: () => goTo(onboardingSteps[index - 1] ?? 'language'),
-    next: () => run(async () => {
-      const following = onboardingSteps[index + 1];
-      if (following) return goTo(following);
-      await finish();
-    }),
+    next: () => (serverCheckOf(app).get().phase === 'checking' ? Promise.resolve() : run(forward)),
     skip: () => run(async () => ended(await onboardingFinisherOf(app).skip(systemDefaults(app), 'device'), true)),
   };
 }
@@ -94,6 +100,7 @@ function ReplaceConfirmations() {
   return (
     <>
       <RestoreConfirmHost />
+      <SignInOverlay />
       {overlay?.type === 'importConfirm'
         ? <ImportConfirmOverlay controller={backupController(app)} source={sourceNameInSentence(i18n, app.source)} backupFirst={overlay.backupFirst !== false} />
         : null}
@@ -116,10 +123,12 @@ export function OnboardingWizard({ titleBar, importScreen }: { readonly titleBar
   const imports = useWizardImport(app, { onStartStep: step === 'start', finish: actions.finish, fail: actions.fail });
   const title = useRef<HTMLHeadingElement>(null);
   const first = useRef(true);
+  const checking = useSyncExternalStore(serverCheckOf(app).subscribe, () => serverCheckOf(app).get().phase === 'checking');
   useEffect(() => {
     if (first.current) first.current = false;
-    else title.current?.focus();
-  }, [step]);
+    // The server row opened already chosen: its address field takes the focus.
+    else if (step !== 'location' || readLocation(app.ui.get().onb?.location) !== 'server') title.current?.focus();
+  }, [app, step]);
   const onKeyDown = (e: KeyboardEvent<HTMLElement>) => {
     if (!entersContinue(e, app.ui.get().overlay !== null)) return;
     e.preventDefault();
@@ -148,7 +157,7 @@ export function OnboardingWizard({ titleBar, importScreen }: { readonly titleBar
             <div className="onb-content">
               {step === 'language' ? <LanguageStep set={actions.setPref} /> : null}
               {step === 'look' ? <LookStep set={actions.setPref} /> : null}
-              {step === 'location' ? <LocationStep /> : null}
+              {step === 'location' ? <LocationStep check={serverCheckOf(app)} /> : null}
               {step === 'start' ? <StartStep importRow={importRow} /> : null}
               {actions.failed ? <InlineMessage tone="error" live>{tt('admin.err.generic')}</InlineMessage> : null}
             </div>
@@ -156,7 +165,7 @@ export function OnboardingWizard({ titleBar, importScreen }: { readonly titleBar
               <Button variant="tertiary" label={tt('onb.skip')} act="onbSkip" onClick={() => void actions.skip()} />
               <span style={{ flex: '1 1 auto' }} />
               {index > 0 ? <Button variant="secondary" label={tt('onb.back')} act="onbBack" onClick={actions.back} /> : null}
-              <Button variant="primary" label={tt(last ? 'onb.done' : 'onb.continue')} act="onbContinue" busy={actions.busy} onClick={() => void actions.next()} />
+              <Button variant="primary" label={tt(last ? 'onb.done' : 'onb.continue')} act="onbContinue" busy={actions.busy || checking} onClick={() => void actions.next()} />
             </footer>
           </section>
         </div>

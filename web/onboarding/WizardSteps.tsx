@@ -1,4 +1,5 @@
 // The content of each wizard step: language, look, data location and start.
+import { useRef } from 'react';
 import { themes } from '../../assets/theme/catalogue';
 import { useApp, useI18n } from '../app/AppRoot';
 import { usePrefs, useUiState } from '../ui/shell/app-hooks';
@@ -7,6 +8,8 @@ import { Segmented } from '../ui/kit/ChoiceGroup';
 import { ChoiceCards } from './ChoiceCards';
 import { ThemeGrid } from './ThemeGrid';
 import { readLocation, readStart } from './onboarding-model';
+import type { ServerAddressCheck } from './server-address-check';
+import { ServerAddressField } from './ServerAddressField';
 
 /** Sets a preference; answers whether it was written. */
 type SetPref = (key: string, value: unknown) => boolean;
@@ -62,16 +65,24 @@ export function LookStep({ set }: { readonly set: SetPref }) {
   );
 }
 
-export function LocationStep() {
+export function LocationStep({ check }: { readonly check: ServerAddressCheck }) {
   const app = useApp();
   const { tt } = useI18n();
-  const ui = useUiState(app);
-  // The synced locations join once signing in and servers are in place.
-  const options = [{ value: 'device', icon: 'data.device', label: tt('source.device'), desc: tt('source.deviceDesc') }];
+  const location = readLocation(useUiState(app).onb?.location);
+  const openedWith = useRef(location);
+  const options = [
+    { value: 'device', icon: 'data.device', label: tt('source.device'), desc: tt('source.deviceDesc') },
+    {
+      value: 'online', icon: 'data.online', label: tt('source.online'),
+      desc: <>{tt('source.onlineDesc')} {tt('onb.location.onlineNext')}</>,
+    },
+    { value: 'server', icon: 'data.server', label: tt('onb.location.serverRow'), desc: tt('onb.location.server') },
+  ];
   return (
     <>
-      <ChoiceCards label={tt('onb.step.location')} options={options} value={readLocation(ui.onb?.location)}
-        onChoose={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, location: v } })} act="onbLocation" />
+      <ChoiceCards label={tt('onb.step.location')} options={options} value={location}
+        onChoose={(v) => app.ui.patch({ onb: { ...app.ui.get().onb, location: readLocation(v) } })} act="onbLocation" />
+      {location === 'server' ? <ServerAddressField check={check} focusOnOpen={openedWith.current === 'server'} /> : null}
       <p className="t-caption t-secondary">{tt('onb.location.hint')}</p>
     </>
   );

@@ -16,6 +16,7 @@ import { ExternalTitleBar } from '../shell/crash/ExternalTitleBar';
 import { chooseRescueTarget, deleteSampleData } from './sample-delete';
 import { seedSample } from './sample-seed';
 import { makeList } from '../commands/testing/fixtures';
+import { createTokenStore } from '../accounts/token-store';
 
 afterEach(cleanup);
 
@@ -135,6 +136,25 @@ describe('the wizard', () => {
     act(() => app.ui.patch({ overlay: { type: 'deleteSample' } }));
     fireEvent.keyDown(title(), { key: 'Enter' });
     expect(app.ui.get().onb?.step).toBe('look');
+  });
+
+  it('leaves the location step for Nivora Online only once the sign-up left tokens', async () => {
+    const { app } = await store.open([]);
+    app.ui.patch({ custom: { kind: 'onb', model: {} }, onb: { step: 'location', location: 'online' } });
+    render(<AppRoot container={app}><OnboardingWizard /></AppRoot>);
+    const signUp = { type: 'signIn', src: 'online', step: 'signUp', sourceId: 'online' };
+    const continueOnce = async (signedIn: boolean) => {
+      await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Continue' })));
+      expect(app.ui.get().overlay).toEqual(signUp);
+      if (signedIn) await createTokenStore({ secrets: app.platform.secrets, clock: app.platform.clock }).save('online', { access_token: 'a', refresh_token: 'r' });
+      await act(async () => app.ui.patch({ overlay: null }));
+    };
+    // Abandoned: the step stays, without the error callout.
+    await continueOnce(false);
+    expect(app.ui.get().onb?.step).toBe('location');
+    expect(screen.queryByRole('alert')).toBeNull();
+    await continueOnce(true);
+    expect(app.ui.get().onb?.step).toBe('start');
   });
 
   it('shows the callout when a window control fails', async () => {

@@ -4,8 +4,9 @@
 import { parseServerAddress, type ServerAddressResult } from '../accounts/server-address';
 import { listDataSources, readServerSources, type DataSource } from '../app/boot/startup-source';
 import type { DeviceStorage } from '../store/device-storage';
-import { classifyServerHealth, type HealthProbe } from '../sync/server-health';
-import { nextServerSourceId, saveServerEntry, serverAtUrls, sourceDisplayLabel, type ServerEntry } from './source-registry';
+import type { HealthProbe } from '../sync/server-health';
+import { firstAnsweringCandidate } from './probe-candidates';
+import { candidateUrls, nextServerSourceId, saveServerEntry, serverAtUrls, sourceDisplayLabel, type ServerEntry } from './source-registry';
 
 export type AddressPhase = 'empty' | 'invalid' | 'publicHttp' | 'typed' | 'testing' | 'duplicate' | 'unreachable' | 'notNivora' | 'ok';
 export type ServerFork = 'sync' | 'open';
@@ -65,28 +66,19 @@ export function createServerAddressEntry(deps: AddressEntryDeps, edit: EditedSer
   };
 
   async function probeCandidates(urls: readonly string[], g: number, signal: AbortSignal): Promise<void> {
-    for (const url of urls) {
-      let answer: HealthProbe;
-      try {
-        answer = await deps.probe(url, signal);
-      } catch {
-        answer = { kind: 'network-error' };
-      }
-      if (g !== generation) return;
-      const kind = classifyServerHealth(answer);
-      if (kind === 'unreachable') continue;
-      if (kind === 'not-nivora') return patch({ phase: 'notNivora', resolved: parsed?.url ?? null });
-      answered = url;
-      return patch({ phase: 'ok', resolved: url, accounts: kind === 'nivora-accounts' });
-    }
-    patch({ phase: 'unreachable', resolved: parsed?.url ?? null });
+    const found = await firstAnsweringCandidate(urls, deps.probe, signal, () => g === generation);
+    if (g !== generation) return;
+    if (found === null) return patch({ phase: 'unreachable', resolved: parsed?.url ?? null });
+    if (found.kind === 'not-nivora') return patch({ phase: 'notNivora', resolved: parsed?.url ?? null });
+    answered = found.url;
+    patch({ phase: 'ok', resolved: found.url, accounts: found.kind === 'nivora-accounts' });
   }
 
   async function test(): Promise<void> {
     if (!parsed || state.phase === 'testing' || state.phase === 'publicHttp') return;
     stopTest();
     const g = generation;
-    const urls = parsed.httpsFirst === null ? [parsed.url] : [parsed.httpsFirst, parsed.url];
+    const urls = candidateUrls(state.address);
     if (serverAtUrls(deps.storage, urls, edit?.id ?? null)) return patch({ phase: 'duplicate' });
     patch({ phase: 'testing' });
     const controller = new AbortController();

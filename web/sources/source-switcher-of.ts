@@ -24,14 +24,9 @@ export function currentSourceOf(app: Pick<AppContainer, 'platform' | 'source'>):
   return findSource(listDataSources(app.platform.storage), app.source.id) ?? (app.source.kind === 'device' ? thisDeviceSource : onlineSource);
 }
 
-/** Opens the sign-in dialog for the target and waits until it is closed. */
-function waitForSignIn(app: AppContainer, target: DataSource, origin: string): Promise<void> {
-  app.ui.patch({
-    overlay: {
-      type: 'signIn', sourceId: target.id, src: target.kind === 'server' ? 'server' : 'online', origin,
-      ...(target.label.trim() === '' ? {} : { name: target.label }),
-    },
-  });
+/** Opens a sign-in dialog and waits until it is closed. */
+export function signInClosed(app: Pick<AppContainer, 'ui'>, overlay: Readonly<Record<string, unknown>>): Promise<void> {
+  app.ui.patch({ overlay: { ...overlay, type: 'signIn' } });
   return new Promise((done) => {
     const stop = app.ui.store.subscribe((state) => {
       if (state.overlay?.type === 'signIn') return;
@@ -58,7 +53,10 @@ function switcherFor(app: AppContainer): SourceSwitcher {
     hasSession,
     requiresSignIn,
     async signIn(target) {
-      await waitForSignIn(app, target, sourceBaseUrl(target) ?? '');
+      await signInClosed(app, {
+        sourceId: target.id, src: target.kind === 'server' ? 'server' : 'online', origin: sourceBaseUrl(target) ?? '',
+        ...(target.label.trim() === '' ? {} : { name: target.label }),
+      });
       const signedIn = await hasSession(target).catch(() => false);
       if (signedIn && requiresSignIn(target)) platform.storage.write(addressSignInKey(target.id), false);
       return signedIn;

@@ -30,6 +30,7 @@ export const familyMessages: FamilyMessages = {
   'onb.location.hint': ['You can change this later in Settings.', 'يمكنك تغيير ذلك لاحقًا من الإعدادات.'],
   'onb.location.devicePhone': ['Only on this phone. No account needed.', 'على هذا الهاتف فقط، دون حاجة إلى حساب.'],
   'onb.location.onlineNext': ['You’ll sign in or create a free account next.', 'ستسجّل الدخول أو تنشئ حسابًا مجانيًا في الخطوة التالية.'],
+  'onb.location.serverRow': ['Your server', 'خادمك'],
   'onb.location.server': ['Synced through a server your organization runs.', 'تُزامن عبر خادم تديره مؤسستك.'],
   'onb.location.deviceMobile': ['Only on this device. No account needed.', 'على هذا الجهاز فقط، دون حاجة إلى حساب.'],
   'onb.server.address': ['Server address', 'عنوان الخادم'],

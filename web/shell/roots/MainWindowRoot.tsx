@@ -1,9 +1,10 @@
 // The main window's body: decides on start between the shell, first-run
 // onboarding and waiting for an online source's first sync.
-import { useEffect, useState, type ComponentType } from 'react';
+import { useEffect, useRef, useState, type ComponentType } from 'react';
 import { useApp } from '../../app/AppRoot';
 import type { UiState } from '../../app/members/app-members';
 import { decideMainView, type MainView, type MainViewDeps } from '../../app/boot/onboarding-gate';
+import { resumePendingOnboarding } from '../../onboarding/resume-pending';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { DesktopShell } from '../DesktopShell';
 import { mainViewDeps } from './main-view-deps';
@@ -65,6 +66,14 @@ export function MainWindowRoot({ wizard: Wizard, sync, deps }: {
     follow();
     return sync.subscribe(follow);
   }, [state, sync]);
+
+  const onShell = Wizard !== undefined && state === 'done' && ui.custom?.kind !== 'onb';
+  const resumed = useRef(false);
+  useEffect(() => {
+    if (!onShell || resumed.current) return;
+    resumed.current = true;
+    return resumePendingOnboarding(app);
+  }, [app, onShell]);
 
   if (Wizard && ui.custom?.kind === 'onb') return <Wizard />;
   if (state === 'checking' || state === 'deciding') return null;
