@@ -1,0 +1,37 @@
+// The share views and the sharing page's view as React state, loaded on
+// first use, and the title of a list or project from the read model.
+import { useEffect, useSyncExternalStore } from 'react';
+import type { AppContainer } from '../../app/app';
+import { sharingPageStoreOf, sharingStoreOf, type PageView, type ShareView } from '../../sharing/sharing-store';
+import { useReadModelState } from '../../ui/shell/app-hooks';
+
+/** The share view of a list or project; asks for it when there is none yet. */
+export function useShareView(app: object, entityId: string, load: boolean): ShareView | null {
+  const store = sharingStoreOf(app);
+  const view = useSyncExternalStore(store.subscribe, () => store.view(entityId));
+  useEffect(() => {
+    if (load && store.view(entityId) === null) void store.load(entityId);
+  }, [store, entityId, load]);
+  return view;
+}
+
+/** The sharing page's data; loaded each time the page mounts. */
+export function usePageView(app: object, load: boolean): PageView | null {
+  const store = sharingPageStoreOf(app);
+  const view = useSyncExternalStore(store.subscribe, store.view);
+  useEffect(() => {
+    if (load) void store.load();
+  }, [store, load]);
+  return view;
+}
+
+export type LocalRoot = { readonly kind: 'list' | 'project'; readonly title: string };
+
+/** The list's title or the project's name, when the read model holds it. */
+export function useLocalRoot(app: AppContainer, entityId: string): LocalRoot | null {
+  const { raw } = useReadModelState(app);
+  const list = raw.lists.find((l) => l.id === entityId);
+  if (list) return { kind: 'list', title: list.title };
+  const project = raw.projects.find((p) => p.id === entityId);
+  return project ? { kind: 'project', title: project.name } : null;
+}
