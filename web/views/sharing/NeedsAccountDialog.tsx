@@ -10,7 +10,7 @@ export function NeedsAccountDialog({ title }: { readonly title: string }) {
   const app = useApp();
   const { t, tt, U } = useI18n();
   return (
-    <Dialog icon="nav.sharing" size="sm" title={<>{t('share.x.title', { title: U(title) })}</>} desc={tt('share.x.localNoCollab')}
+    <Dialog icon="nav.sharing" size="sm" title={<>{t('share.x.title', { title: U(title) })}</>} desc="share.x.localNoCollab"
       body={<Callout tone="neutral" icon="data.device">{tt('share.x.needsAccount')}</Callout>}
       onClose={() => closeOverlay(app)}
       footer={(

@@ -49,7 +49,7 @@ export function NotSharedDialog({ entityId, kind, title }: { readonly entityId: 
     </div>
   );
   return (
-    <Dialog icon="nav.sharing" size="md" title={<>{t('share.x.title', { title: U(title) })}</>} desc={tt(`share.x.notSharedDesc.${kind}`)}
+    <Dialog icon="nav.sharing" size="md" title={<>{t('share.x.title', { title: U(title) })}</>} desc={`share.x.notSharedDesc.${kind}`}
       body={body} busy={busy} onClose={() => closeOverlay(app)}
       footer={(
         <FormActions secondary={<Button label={tt('common.cancel')} act="closeOverlay" disabled={busy} onClick={() => closeOverlay(app)} />}

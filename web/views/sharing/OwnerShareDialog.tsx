@@ -15,7 +15,7 @@ export function OwnerShareDialog({ state, overlay }: { readonly state: ShareStat
   const app = useApp();
   const { t, tt, U } = useI18n();
   return (
-    <Dialog icon="nav.sharing" size="lg" bar title={<>{t('share.x.title', { title: U(state.title) })}</>} desc={tt(`share.x.sharedNote.${state.entity}`)}
+    <Dialog icon="nav.sharing" size="lg" bar title={<>{t('share.x.title', { title: U(state.title) })}</>} desc={`share.x.sharedNote.${state.entity}`}
       onClose={() => closeOverlay(app)}
       body={(
         <div className="share-dialog col col--16">

@@ -10,7 +10,7 @@ export function ShareErrorDialog() {
   const app = useApp();
   const { tt } = useI18n();
   return (
-    <Dialog icon="nav.sharing" size="sm" title={tt('nav.sharing')} onClose={() => closeOverlay(app)}
+    <Dialog icon="nav.sharing" size="sm" title="nav.sharing" onClose={() => closeOverlay(app)}
       body={<InlineMessage tone="error" live>{tt('admin.err.generic')}</InlineMessage>}
       footer={<FormActions primary={<Button variant="primary" label={tt('common.done')} act="closeOverlay" onClick={() => closeOverlay(app)} />} />} />
   );

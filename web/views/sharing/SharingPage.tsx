@@ -61,7 +61,7 @@ export function SharingPage() {
     <section className="view sharing-page" aria-labelledby={TITLE_ID}>
       <PageHeader title={tt('nav.sharing')} titleId={TITLE_ID} scope={false} sub={tt('share.x.viewIntro')} />
       <div className="view-body view-body--pad sharing-page__body">
-        {device ? <SignedOut /> : <PageBody />}
+        <div className="share-page-sections">{device ? <SignedOut /> : <PageBody />}</div>
       </div>
     </section>
   );

@@ -2,26 +2,31 @@
 // first use, and the title of a list or project from the read model.
 import { useEffect, useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../app/app';
+import { bindSharingStandby } from '../../sharing/standby-binding';
 import { sharingPageStoreOf, sharingStoreOf, type PageView, type ShareView } from '../../sharing/sharing-store';
 import { useReadModelState } from '../../ui/shell/app-hooks';
 
-/** The share view of a list or project; asks for it when there is none yet. */
-export function useShareView(app: object, entityId: string, load: boolean): ShareView | null {
+/** The share view of a list or project, asked for afresh each time a dialog opens on it (the old view stays meanwhile). */
+export function useShareView(app: AppContainer, entityId: string, load: boolean): ShareView | null {
   const store = sharingStoreOf(app);
   const view = useSyncExternalStore(store.subscribe, () => store.view(entityId));
   useEffect(() => {
-    if (load && store.view(entityId) === null) void store.load(entityId);
-  }, [store, entityId, load]);
+    if (!load) return;
+    bindSharingStandby(app);
+    void store.load(entityId);
+  }, [app, store, entityId, load]);
   return view;
 }
 
 /** The sharing page's data; loaded each time the page mounts. */
-export function usePageView(app: object, load: boolean): PageView | null {
+export function usePageView(app: AppContainer, load: boolean): PageView | null {
   const store = sharingPageStoreOf(app);
   const view = useSyncExternalStore(store.subscribe, store.view);
   useEffect(() => {
-    if (load) void store.load();
-  }, [store, load]);
+    if (!load) return;
+    bindSharingStandby(app);
+    void store.load();
+  }, [app, store, load]);
   return view;
 }
 
