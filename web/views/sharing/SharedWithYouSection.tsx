@@ -24,7 +24,9 @@ function SharedRow({ share }: { readonly share: SharedWithYouView }) {
       </span>
       <span className="share-code__actions row row--4">
         <Button size="sm" label={tt('common.open')} act="openShared" arg={share.entityId}
-          onClick={() => app.router.navigate({ view: 'workspace', list: share.entityId })} />
+          onClick={() => app.router.navigate(share.entity === 'project'
+            ? { view: 'workspace', list: 'all', scope: share.entityId } as never
+            : { view: 'workspace', list: share.entityId })} />
         <IconButton icon="act.leave" size="sm" label={tt('share.x.leaveNamed', { title: share.title })} act="shareConfirm" arg={`leave:${share.entityId}`}
           onClick={() => app.ui.patch({ overlay: { type: 'shareConfirm', arg: `leave:${share.entityId}` } })} />
       </span>
