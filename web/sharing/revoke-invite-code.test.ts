@@ -48,7 +48,7 @@ async function windowOf() {
   const armed: Array<{ cb: () => void; ms: number }> = [];
   const feedback = createFeedbackStore({ log: () => {} });
   const app: RevokeApp = {
-    feedback, translate: (key) => key, repos,
+    feedback, settings: { i18n: { get: () => ({ tt: (key: string) => key }) } }, repos,
     platform: {
       clipboard: { writeText: async () => ({ ok: true }) },
       clock: { now: () => new Date(), setTimeout: (cb, ms) => armed.push({ cb, ms }), clearTimeout: () => undefined },

@@ -41,7 +41,7 @@ async function windowOf(token: string, clipboardWorks = true) {
       clipboard: { writeText: async (text) => (clipboardWorks ? (copied.push(text), { ok: true }) : { ok: false }) },
       clock: { now: () => today },
     },
-    translate: (key) => key,
+    settings: { i18n: { get: () => ({ tt: (key: string) => key }) } },
   };
   sharingStoreOf(app).bind(service.transport, null);
   const learn = async () => {

@@ -13,8 +13,8 @@ import { sharingStoreOf } from './sharing-store';
 export type SharingApp = {
   readonly feedback: Pick<FeedbackStore, 'toast' | 'error'>;
   readonly platform: { readonly clipboard: { writeText(text: string): Promise<{ readonly ok: boolean }> }; readonly clock: { now(): Date } };
-  /** The message of a key in the window's language, for a parameter that is itself a message. */
-  readonly translate: (key: string) => string;
+  /** The window's language, for a parameter that is itself a message. */
+  readonly settings: { readonly i18n: { get(): { tt(key: string): string } } };
 };
 
 type Failure<E extends string> = { readonly ok: false; readonly error: E };
@@ -92,7 +92,7 @@ export async function changeMemberRole(app: SharingApp, entityId: string, userId
   }
   app.feedback.toast({
     key: 'share.x.roleChanged',
-    params: { person: nameParam(member.name), role: app.translate(`share.role.${role}`) },
+    params: { person: nameParam(member.name), role: app.settings.i18n.get().tt(`share.role.${role}`) },
     action: offerUndo ? { labelKey: 'common.undo', run: () => void changeMemberRole(app, entityId, userId, before, false) } : null,
   });
   return true;

@@ -142,6 +142,7 @@ export const familyMessages: FamilyMessages = {
   'share.x.onlyEmail': ['Only for this email', 'لهذا البريد فقط'],
   'share.x.linkNote': ['Anyone with this code can join as {role}. Share it privately.', 'يستطيع أي شخص لديه هذا الرمز الانضمام بدور {role}. شاركه بشكل خاص.'],
   'share.x.stop': ['Stop sharing…', 'إيقاف المشاركة…'],
+  'share.x.stopConfirm': ['Stop sharing', 'إيقاف المشاركة'],
   'share.x.stopTitle': ['Stop sharing “{title}”?', 'إيقاف مشاركة «{title}»؟'],
   'share.x.stopDesc': ['Everyone loses access right away. This can’t be undone.', 'يفقد الجميع الصلاحية فورًا، ولا يمكن التراجع عن ذلك.'],
   'share.x.stopLost': [
@@ -152,6 +153,7 @@ export const familyMessages: FamilyMessages = {
   'share.x.stopKept.list': ['You keep the list and all its tasks.', 'تحتفظ بالقائمة وكل مهامها.'],
   'share.x.stopKept.project': ['You keep the project, its lists and all their tasks.', 'تحتفظ بالمشروع وقوائمه وكل مهامها.'],
   'share.x.leave': ['Leave…', 'مغادرة…'],
+  'share.x.leaveConfirm': ['Leave', 'مغادرة'],
   'share.x.leaveTitle': ['Leave “{title}”?', 'مغادرة «{title}»؟'],
   'share.x.leaveDesc': ['You’ll lose access on all your devices.', 'ستفقد الصلاحية على كل أجهزتك.'],
   'share.x.leaveLost.list': ['The list disappears from your lists and views.', 'تختفي القائمة من قوائمك وعروضك.'],

@@ -2,7 +2,7 @@
 // reaches this module: the page entry (web/shell/main.ts) calls it behind the
 // build identity, so the release bundle carries neither the hook nor what it
 // exposes.
-import { workspaceCommandsFor, type PinSession } from '../../commands/families/workspace-family';
+import { NAV_COMMANDS, workspaceCommandsFor, type PinSession } from '../../commands/families/workspace-family';
 import { SUBTASK_COMMANDS, TASK_COMMANDS } from '../../commands/families/task-family';
 import { VIEW_COMMANDS } from '../../commands/families/view-commands';
 import { TASK_EDIT_COMMANDS } from '../../commands/task-edit';
@@ -20,7 +20,7 @@ export function exposeForAutomation(target: object, booted: Booted): void {
       label: booted.platform.label,
       role: booted.role,
       // Locking follows the window's own PIN state, as the workspace registers it.
-      families: Object.freeze({ task: TASK_COMMANDS, subtask: SUBTASK_COMMANDS, workspace: workspaceCommandsFor(booted.app.session), view: VIEW_COMMANDS, edit: TASK_EDIT_COMMANDS }),
+      families: Object.freeze({ task: TASK_COMMANDS, subtask: SUBTASK_COMMANDS, workspace: workspaceCommandsFor(booted.app.session), nav: NAV_COMMANDS, view: VIEW_COMMANDS, edit: TASK_EDIT_COMMANDS }),
       parseQuickAdd,
     }),
     enumerable: false,

@@ -64,7 +64,10 @@ export const componentRegistry: ComponentRegistry = {
     DashboardOverlays: lazyMember(() => import('../../views/dashboard/DashboardOverlays'), (m) => m.DashboardOverlays),
   },
   phone: none('PhoneRoot'),
-  settings: { ...none('SharingPage'), SettingsShell },
+  settings: {
+    SettingsShell,
+    SharingPage: lazyMember(() => import('../../views/sharing/SharingPage'), (m) => m.SharingPage),
+  },
   templates: {
     TemplatesPage: lazyMember(() => import('../../views/templates/TemplatesPage'), (m) => m.TemplatesPage),
   },
@@ -85,7 +88,7 @@ export const componentRegistry: ComponentRegistry = {
     AccountOverlays: lazyMember(() => import('../../views/settings/account/AccountOverlays'), (m) => m.AccountOverlays),
     SecurityOverlays: lazyMember(() => import('../../views/settings/security/SecurityOverlays'), (m) => m.SecurityOverlays),
     SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),
-    ShareOverlayBody: null,
+    ShareOverlayBody: lazyMember(() => import('../../views/sharing/ShareOverlayBody'), (m) => m.ShareOverlayBody),
     SignOutOverlayBody: lazyMember(() => import('../../views/signout/SignOutOverlayBody'), (m) => m.SignOutOverlayBody),
     SignInOverlay: lazyMember(() => import('../../views/signin/SignInOverlay'), (m) => m.SignInOverlay),
     WebSignInGate: null,

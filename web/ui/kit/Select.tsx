@@ -8,7 +8,8 @@ import type { MenuEntry } from './menu-model';
 import { pickerReason, type PickerCloseReason } from './picker-reasons';
 import { Popover } from './Popover';
 
-export type SelectOption = { readonly value: string; readonly label: string; readonly hint?: string; readonly disabled?: boolean };
+/** `label` is a message key, or text already in the window's language with `text`. */
+export type SelectOption = { readonly value: string; readonly label: string; readonly text?: boolean; readonly hint?: string; readonly disabled?: boolean };
 
 export type SelectProps = {
   /** The shown value, already a text. */
@@ -54,7 +55,7 @@ export function Select(p: SelectProps) {
     }
   };
   const items: MenuEntry[] = (p.options ?? []).map((o) => ({
-    label: o.label, radio: true, checked: o.value === p.selected, disabled: o.disabled, hint: o.hint, arg: o.value,
+    label: o.label, user: o.text, radio: true, checked: o.value === p.selected, disabled: o.disabled, hint: o.hint, arg: o.value,
   }));
   const cls = ['input', 'select', p.size ? `input--${p.size}` : '', p.error ? 'has-error' : '', p.disabled ? 'is-disabled' : '']
     .filter(Boolean).join(' ');

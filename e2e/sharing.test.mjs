@@ -1,0 +1,181 @@
+// Sharing between two accounts in two programs on one real nivora-server:
+// A shares a list and invites B by e-mail, B accepts on the Sharing page, A
+// makes B a viewer, B joins a project with an invite code, and B leaves the
+// list. Each step is checked in the server's database; the share dialog and
+// the Sharing page are drawn light, dark and in Arabic.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { signInElsewhere, startAccountServer, typeInto } from './account-server.mjs';
+import { REGISTER_FAMILIES, drive, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+
+const ADA = ['ada@example.com', 'correct-horse-battery'];
+const BEA = ['bea@example.com', 'battery-staple-horse'];
+const SOURCE = { id: 'ds_share', kind: 'server', label: 'Team server' };
+const BOOTED = `document.querySelector("#root nav.sidenav") !== null && globalThis.__NIVORA_AUTOMATION__ !== undefined
+  && __NIVORA_AUTOMATION__.app.source.id === "${SOURCE.id}"`;
+const DIALOG = '[...document.querySelectorAll("[role=dialog], [role=alertdialog]")].at(-1)';
+
+describe('sharing a list and a project between two accounts', () => {
+  let display;
+  let server;
+  let serverDb;
+  let a;
+  let b;
+  const programs = [];
+
+  const q = (sql, ...params) => sqlRows(serverDb, params.reduce((text, p) => text.replace('?', `'${String(p).replace(/'/g, "''")}'`), sql));
+  const accountId = (email) => q('SELECT id FROM accounts WHERE email = ?', email)[0]?.id;
+
+  /** Opens the window on the server source in a look, then stores the account's tokens (the sandbox has no keyring). */
+  async function openAs(program, prefs = {}) {
+    await reloadWithPrefs(program.s, { dataSources: [{ ...SOURCE, url: server.url }], activeSourceId: SOURCE.id, mode: 'light', language: 'en', ...prefs },
+      BOOTED, 'the window on the server', 30000);
+    const t = program.tokens;
+    await drive(program.s, 'await automation.app.platform.secrets.set(args[0], JSON.stringify(args[1]));',
+      [`source.${SOURCE.id}.tokens`, { accessToken: t.access_token, refreshToken: t.refresh_token, expiresAt: Date.now() + 600000 }]);
+    await drive(program.s, 'automation.app.ui.patch({ overlay: null });');
+  }
+
+  async function openProgram(credentials) {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox);
+    await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
+    const program = { sandbox, s, tokens: await signInElsewhere(server.url, credentials, { app: 'desktop', os: 'linux', clientName: 'Nivora' }) };
+    programs.push(program);
+    await openAs(program);
+    return program;
+  }
+
+  const dialogText = (s) => s.exec(`return ${DIALOG}?.textContent ?? null`);
+  const waitDialog = (s, text, what = text) => eventually(async () => ((await dialogText(s))?.includes(text) ? true : null), what, 20000);
+  const openShare = async (s, id, text) => {
+    await drive(s, 'automation.app.ui.patch({ overlay: null });');
+    await drive(s, 'automation.app.ui.patch({ overlay: { type: "share", arg: args[0] } });', [id]);
+    await waitDialog(s, text, `the share dialog with ${text}`);
+  };
+  const makeList = (s, name) => drive(s, `${REGISTER_FAMILIES}
+    const made = await app.commands.run('list.create', { name: args[0] });
+    if (!made.ok) throw new Error('list.create failed');
+    return made.result.consequences.listId;`, [name]);
+  const makeProject = (s, name) => drive(s, `${REGISTER_FAMILIES}
+    if (!app.commands.has('project.create')) app.commands.register(families.nav);
+    const made = await app.commands.run('project.create', { name: args[0] });
+    if (!made.ok) throw new Error('project.create failed');
+    return made.result.consequences.projectId;`, [name]);
+  const openSharingPage = async (s, ready) => {
+    await drive(s, 'automation.app.ui.patch({ overlay: null }); automation.app.router.navigate({ view: "sharing" });');
+    await eventually(() => s.exec(`return ${ready}`), 'the Sharing page', 20000);
+  };
+  const shareOf = (entityId) => q('SELECT id FROM shares WHERE entity_id = ? AND stopped_at IS NULL', entityId)[0]?.id;
+  const memberRole = (shareId, email) => q('SELECT role FROM share_members WHERE share_id = ? AND account_id = ? AND removed_at IS NULL', shareId, accountId(email))[0]?.role ?? null;
+
+  before(async () => {
+    display = await startDisplay();
+    const dir = makeSandbox(display.display).dir;
+    server = await startAccountServer(join(dir, 'server'), [ADA, BEA]);
+    serverDb = join(dir, 'server', 'server.db');
+    a = await openProgram(ADA);
+    b = await openProgram(BEA);
+  });
+  after(async () => {
+    for (const { s, sandbox } of programs) {
+      await s.stop();
+      for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
+      sandbox.remove();
+    }
+    server?.stop();
+    await display?.stop();
+  });
+
+  let listId;
+  let projectId;
+
+  it('shares a list from its dialog and invites B by e-mail', async () => {
+    listId = await makeList(a.s, 'Groceries');
+    await openShare(a.s, listId, 'Share this list');
+    await a.s.click('[data-act=createShare]');
+    await waitDialog(a.s, 'People with access', 'the owner dialog');
+    const shareId = shareOf(listId);
+    assert.ok(shareId, 'the share on the server');
+    assert.equal(memberRole(shareId, ADA[0]), 'owner');
+
+    await typeInto(a.s, '.share-invite input[type=email]', 'BEA@example.com ');
+    await a.s.click('[data-act=invitePerson]');
+    await eventually(() => (q("SELECT email FROM share_invites WHERE share_id = ? AND kind = 'email'", shareId)[0] ? true : null), 'the invitation on the server');
+    await waitDialog(a.s, 'Invited', 'the pending invitation in the dialog');
+    // The same address again is refused in the dialog, without a second invitation.
+    await typeInto(a.s, '.share-invite input[type=email]', 'bea@example.com');
+    await a.s.click('[data-act=invitePerson]');
+    await waitDialog(a.s, 'already has access or an invitation', 'the duplicate error');
+    assert.equal(q('SELECT count(*) AS n FROM share_invites WHERE share_id = ?', shareId)[0].n, 1);
+  });
+
+  it('lets B accept the invitation on the Sharing page', async () => {
+    await openSharingPage(b.s, 'document.querySelector("[data-act=acceptInvitation]") !== null');
+    assert.match(await b.s.exec('return document.querySelector(".sharing-page").textContent'), /invited you to “Groceries”/);
+    await b.s.click('[data-act=acceptInvitation]');
+    const shareId = shareOf(listId);
+    await eventually(() => (memberRole(shareId, BEA[0]) === 'editor' ? true : null), 'B an editor on the server');
+    await eventually(() => b.s.exec('return document.querySelector(".sharing-page").textContent.includes("Owned by") || null'), 'the list under Shared with you');
+  });
+
+  it('lets A make B a viewer from the role menu', async () => {
+    const bea = accountId(BEA[0]);
+    await openShare(a.s, listId, BEA[0]);
+    await a.s.click(`#anc-role-${bea}`);
+    await eventually(() => a.s.exec('return document.querySelector("[role=menuitemradio][data-arg=viewer]") !== null || null'), 'the role menu');
+    await a.s.click('[role=menuitemradio][data-arg=viewer]');
+    await eventually(() => (memberRole(shareOf(listId), BEA[0]) === 'viewer' ? true : null), 'B a viewer on the server');
+    await waitDialog(a.s, 'Viewer', 'the new role in the dialog');
+  });
+
+  it('lets B join a project with an invite code A made', async () => {
+    projectId = await makeProject(a.s, 'Launch');
+    await openShare(a.s, projectId, 'Share this project');
+    await a.s.click('[data-act=createShare]');
+    await waitDialog(a.s, 'No active invite codes', 'the project\'s owner dialog');
+    await a.s.click('[data-act=openCodeForm]');
+    await a.s.click('[data-act=createInviteCode]');
+    const shareId = shareOf(projectId);
+    const code = await eventually(() => q("SELECT code FROM share_invites WHERE share_id = ? AND kind = 'code'", shareId)[0]?.code ?? null, 'the code on the server');
+    await eventually(() => a.s.exec('return document.querySelector(".share-code__code")?.textContent ?? null'), 'the code in the dialog');
+
+    await openSharingPage(b.s, 'document.querySelector("[data-act=joinByCode]") !== null');
+    // A pasted link with a lower-case, spaced code joins with that code.
+    await typeInto(b.s, '.share-join input', `nivora://join/${code.slice(0, 4).toLowerCase()}-${code.slice(4)}`);
+    await b.s.click('[data-act=joinByCode]');
+    await eventually(() => (memberRole(shareId, BEA[0]) === 'editor' ? true : null), 'B in the project on the server');
+    await eventually(() => b.s.exec('return document.querySelector(".sharing-page").textContent.includes("Launch") || null'), 'the project on the page');
+    // A text without a valid code is refused on the page, with no request.
+    await typeInto(b.s, '.share-join input', 'https://example.org/join/NOPE');
+    await b.s.click('[data-act=joinByCode]');
+    await eventually(() => b.s.exec('return document.querySelector(".sharing-page").textContent.includes("That code isn’t valid") || null'), 'the invalid-code error');
+  });
+
+  it('draws the share dialog and the Sharing page light, dark and in Arabic', async () => {
+    for (const [name, prefs] of [['light', {}], ['dark', { mode: 'dark' }], ['ar', { language: 'ar' }]]) {
+      await openAs(a, prefs);
+      await openShare(a.s, listId, prefs.language === 'ar' ? 'bea@example.com' : 'People with access');
+      await a.s.screenshot(`sharing-dialog-${name}.png`);
+      await openShare(a.s, projectId, prefs.language === 'ar' ? 'Launch' : 'Invite codes');
+      await eventually(() => a.s.exec('return document.querySelector(".share-code__code") !== null || null'), 'the code row');
+      await a.s.screenshot(`sharing-codes-${name}.png`);
+      await openAs(b, prefs);
+      await openSharingPage(b.s, 'document.querySelector(".share-join") !== null && document.querySelectorAll(".share-person").length >= 2');
+      await b.s.screenshot(`sharing-page-${name}.png`);
+    }
+    await openAs(a);
+    await openAs(b);
+  });
+
+  it('lets B leave the list from the Sharing page', async () => {
+    await openSharingPage(b.s, `document.querySelector('[data-act=shareConfirm][data-arg="leave:${listId}"]') !== null`);
+    await b.s.click(`[data-act=shareConfirm][data-arg="leave:${listId}"]`);
+    await waitDialog(b.s, 'Leave “Groceries”?', 'the leave confirmation');
+    await b.s.click('[data-act=share-leave]');
+    await eventually(() => (memberRole(shareOf(listId), BEA[0]) === null ? true : null), 'B gone from the list on the server');
+    await eventually(() => b.s.exec(`return document.querySelector('[data-arg="leave:${listId}"]') === null || null`), 'the list gone from the page');
+    assert.equal(memberRole(shareOf(projectId), BEA[0]), 'editor', 'the project share stays');
+  });
+});
