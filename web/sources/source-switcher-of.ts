@@ -25,7 +25,7 @@ export function currentSourceOf(app: Pick<AppContainer, 'platform' | 'source'>):
 }
 
 /** Opens the sign-in dialog for the target and waits until it is closed. */
-function waitForSignIn(app: AppContainer, target: DataSource, origin: string): Promise<void> {
+export function waitForSignIn(app: Pick<AppContainer, 'ui'>, target: DataSource, origin: string): Promise<void> {
   app.ui.patch({
     overlay: {
       type: 'signIn', sourceId: target.id, src: target.kind === 'server' ? 'server' : 'online', origin,
