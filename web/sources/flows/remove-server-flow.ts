@@ -68,10 +68,12 @@ async function removeServer(app: FlowApp, server: DataSource, switcher: SwitchAw
     await removeCopy(app, server, open, bound);
     await tokensOf(app).forget(server.id);
     if (!removeServerEntry(app.platform.storage, server.id).ok) throw new Error('registry write failed');
-  } finally {
-    // The switch already recorded this device and told the other windows; it only waits for the restart.
-    restartProgram(app, !open);
+  } catch (error) {
+    // The switch already recorded this device and told the other windows: only the restart is left.
+    if (open) restartProgram(app, false);
+    throw error;
   }
+  restartProgram(app, !open);
 }
 
 export function createRemoveServerFlow(app: FlowApp, server: DataSource, switcher: SwitchAway): RemoveServerFlow {
