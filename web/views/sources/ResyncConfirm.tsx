@@ -23,7 +23,7 @@ export function ResyncConfirm() {
   const pending = count.phase === 'ready' && count.pending > 0;
   return (
     <ConfirmDialog icon="sync.syncing" tone={pending ? 'danger' : 'info'} size="md"
-      title={tt('src.resync.title')} desc={<>{t('src.resync.desc', { name })}</>}
+      title="src.resync.title" desc={<>{t('src.resync.desc', { name })}</>}
       confirmLabel={failed ? 'common.retry' : pending ? 'src.resync.anyway' : 'src.resync.confirm'}
       confirmVariant={pending ? 'danger' : 'primary'} confirmAct="srcResync"
       busy={count.phase === 'loading' || count.phase === 'busy'} confirmDisabled={count.syncing}

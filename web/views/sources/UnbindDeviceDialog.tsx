@@ -21,7 +21,7 @@ export function UnbindDeviceDialog({ server }: { readonly server: DataSource }) 
   const pending = count.phase === 'ready' && count.pending > 0;
   return (
     <ConfirmDialog icon="sync.offline" tone="info" size="md"
-      title={tt('src.unbind.title')} desc={<>{t('src.unbind.desc', { name })}</>}
+      title="src.unbind.title" desc={<>{t('src.unbind.desc', { name })}</>}
       confirmLabel={failed ? 'common.retry' : 'src.unbind.btn'} confirmAct="srcUnbind" confirmArg={server.id}
       busy={count.phase === 'loading' || count.phase === 'busy'} confirmDisabled={count.syncing}
       error={failed ? 'admin.err.generic' : undefined}
