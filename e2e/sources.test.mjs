@@ -291,8 +291,11 @@ describe('data sources', () => {
         await counted(act);
         if (tag !== 'ar') assert.ok((await dialogText(s)).includes(title), title);
         await s.screenshot(`sources-${type}-${tag}.png`);
-        await press(s, '\uE00C');
-        await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
+        // The counted footer can redraw under the click: click again until the dialog is gone.
+        await eventually(async () => {
+          await s.click('[data-act=closeOverlay]').catch(() => undefined);
+          return drive(s, 'return automation.app.ui.get().overlay === null || null;');
+        }, 'the dialog closed');
       }
     }
     await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window', 30000);
