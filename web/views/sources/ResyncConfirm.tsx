@@ -17,7 +17,7 @@ export function ResyncConfirm() {
   const server = open.kind === 'device' ? boundServerOf(app) : open;
   const name = nameOf(server ?? open);
   const [flow] = useState(() => resyncFlow(app));
-  const count = useUnsyncedCount({ check: flow.check, syncFirst: flow.syncFirst });
+  const count = useUnsyncedCount(flow);
   const close = () => app.ui.patch({ overlay: null });
   const failed = count.phase === 'failed';
   const pending = count.phase === 'ready' && count.pending > 0;
