@@ -37,7 +37,13 @@ function SwitcherCallouts({ state, current }: { readonly state: SwitcherState; r
   if (connecting !== 'unreachable') return null;
   return (
     <Callout tone="danger" icon="sync.offline" title={<>{t('src.unreachable.title', { name })}</>} actions={(
-      <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcRetry" onClick={() => void switcher.retry()} />
+      <>
+        <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcRetry" onClick={() => void switcher.retry()} />
+        {target.kind === 'server' ? (
+          <Button size="sm" variant="tertiary" label={tt('src.checkAddress')} act="srcCheckAddress" arg={target.id}
+            onClick={() => app.ui.patch({ overlay: { type: 'addServer', arg: target.id } })} />
+        ) : null}
+      </>
     )}>{t('src.unreachable.body', { current })}</Callout>
   );
 }
