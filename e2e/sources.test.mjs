@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { endServerJourney, startAccountServer, typeInto } from './account-server.mjs';
+import { callServer, endServerJourney, startAccountServer, typeInto } from './account-server.mjs';
 import {
   REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, startDisplay, startSession,
 } from './harness.mjs';
@@ -92,6 +92,7 @@ describe('data sources', () => {
     await s.click('[data-act=srcTest]');
     await eventually(() => s.exec('return document.querySelector("[data-act=srcConnect]")?.disabled === false || null'), 'the tested address');
     await s.screenshot('sources-connect-ok-light.png');
+    await s.click('[data-act=srcFork][data-arg=open]');
     await s.click('[data-act=srcConnect]');
     await eventually(() => dialogText(s).then((t) => t?.includes('Open Server “Workshop”?') || null), 'the switch dialog');
     const servers = await stored(s, 'nivora.pref.dataSources');
@@ -195,5 +196,109 @@ describe('data sources', () => {
     assert.deepEqual(await stored(s, 'nivora.pref.dataSources'), []);
     for (const suffix of ['', '-wal', '-shm']) assert.equal(existsSync(copy + suffix), false, `nivora-src-${id}.db${suffix}`);
     assert.equal(await stored(s, 'nivora.pref.activeSourceId'), 'local');
+  });
+
+  const replicaFiles = (id) => ['', '-wal', '-shm'].map((suffix) => join(sandbox.data, `nivora-src-${id}.db${suffix}`));
+  const counted = (act) => eventually(() => s.exec('return document.querySelector(arguments[0]) !== null || null', [`[data-act=${act}]:not([aria-busy=true]):not(:disabled)`]), `the counted ${act} dialog`);
+
+  /** Connects to the test server as a new source and answers its id; the dialog that follows stays open. */
+  async function connectServer(name, fork) {
+    await openDataPage();
+    await s.click('[data-act=srcAdd]');
+    await eventually(() => s.exec('return document.querySelector("input[data-input=srcName]") !== null || null'), 'the connect dialog');
+    await typeInto(s, 'input[data-input=srcName]', name);
+    await typeInto(s, 'input[data-input=srcAddress]', server.url);
+    await s.click('[data-act=srcTest]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcConnect]")?.disabled === false || null'), 'the tested address');
+    await s.click(`[data-act=srcFork][data-arg=${fork}]`);
+    await s.click('[data-act=srcConnect]');
+    const servers = await stored(s, 'nivora.pref.dataSources');
+    return servers.find((e) => e.label === name).id;
+  }
+
+  async function signOutOfServer(choice) {
+    await openDataPage();
+    await s.click('[data-act=srcMore][data-arg=online]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcMenu][data-arg=signOut]") !== null || null'), 'the online menu');
+    await s.click('[data-act=srcMenu][data-arg=signOut]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=signOut]:not(:disabled)") !== null || null'), 'the sign-out dialog');
+    await s.click(`[data-act=signOutChoice][data-arg=${choice}]`);
+    await restartInto('[data-act=signOut]', 'local');
+  }
+
+  let depot;
+
+  it('signs out of an open server keeping its copy, then removing it', async () => {
+    await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window', 30000);
+    depot = await connectServer('Depot', 'open');
+    await eventually(() => dialogText(s).then((t) => t?.includes('Depot') || null), 'the switch dialog');
+    await restartInto(`[data-act=srcSwitch][data-arg=${depot}]`, depot);
+    await signOutOfServer('keep');
+    assert.equal(await stored(s, 'nivora.pref.activeSourceId'), 'local');
+    assert.ok(existsSync(replicaFiles(depot)[0]), 'the kept copy');
+    await openDataPage();
+    await s.click(`[data-act=srcOpen][data-arg=${depot}]`);
+    await eventually(() => dialogText(s).then((t) => t?.includes('Depot') || null), 'the switch dialog');
+    await restartInto(`[data-act=srcSwitch][data-arg=${depot}]`, depot);
+    await signOutOfServer('remove');
+    for (const file of replicaFiles(depot)) assert.equal(existsSync(file), false, file);
+    // Signing out forgets the copy, not the server: it can be opened again.
+    assert.deepEqual((await stored(s, 'nivora.pref.dataSources')).map((e) => e.id), [depot]);
+  });
+
+  it('syncs this device with the server: both sides combined, one restart, bound', async () => {
+    await openDataPage();
+    await s.click('[data-act=srcSyncWith]');
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null || null', [`[data-act=srcSyncWithItem][data-arg=${depot}]`]), 'the sync-with menu');
+    await s.screenshot('sources-sync-with-menu-light.png');
+    await s.click(`[data-act=srcSyncWithItem][data-arg=${depot}]`);
+    await eventually(() => dialogText(s).then((t) => t?.includes('Sync this device with Server “Depot”?') || null), 'the bind dialog');
+    await s.screenshot('sources-bind-light.png');
+    await restartInto(`[data-act=srcBind][data-arg=${depot}]`, 'local');
+    assert.equal(await stored(s, 'nivora.pref.localSyncTargetId'), depot);
+    // The list made on this device before the binding reached the server.
+    const pulled = await callServer(server.url, 'GET', '/api/sync/pull?since=0&limit=500&proto=2');
+    assert.equal(pulled.status, 200);
+    assert.ok(JSON.stringify(pulled.body).includes(listId), 'the device\'s list on the server');
+    await openDataPage();
+    await eventually(() => s.exec('return document.body.textContent.includes("This device now syncs with Server “Depot”") || null'), 'the bind toast');
+    assert.match(await s.exec('return document.querySelector("[data-row=src-local]").textContent'), /synced with Server “Depot”/);
+    assert.match(await s.exec('return document.querySelector("[data-act=srcSyncWith]").textContent'), /Server “Depot”/);
+    await s.screenshot('sources-page-bound-light.png');
+  });
+
+  it('counts before stopping, removing or re-syncing the bound server, light, dark and Arabic', async () => {
+    const dialogs = [
+      ['syncUnbind', 'srcUnbind', 'Stop syncing this device?'],
+      ['removeServer', 'srcRemove', 'Remove “Depot”?'],
+      ['resync', 'srcResync', 'Download all your tasks again?'],
+    ];
+    for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(s, prefs, BOOTED, 'the window', 30000);
+      await openDataPage();
+      for (const [type, act, title] of dialogs) {
+        if (type === 'syncUnbind') {
+          await s.click('[data-act=srcSyncWith]');
+          await eventually(() => s.exec('return document.querySelector("[data-act=srcSyncWithItem][data-arg=\'\']") !== null || null'), 'the sync-with menu');
+          await s.click('[data-act=srcSyncWithItem][data-arg=\'\']');
+        } else if (type === 'removeServer') {
+          await s.click(`[data-act=srcMore][data-arg=${depot}]`);
+          await eventually(() => s.exec('return document.querySelector("[data-act=srcMenu][data-arg=remove]") !== null || null'), 'the server menu');
+          await s.click('[data-act=srcMenu][data-arg=remove]');
+        } else {
+          await s.click('[data-act=srcResyncOpen]');
+        }
+        await counted(act);
+        if (tag !== 'ar') assert.ok((await dialogText(s)).includes(title), title);
+        await s.screenshot(`sources-${type}-${tag}.png`);
+        // The counted footer can redraw under the click: click again until the dialog is gone.
+        await eventually(async () => {
+          await s.click('[data-act=closeOverlay]').catch(() => undefined);
+          return drive(s, 'return automation.app.ui.get().overlay === null || null;');
+        }, 'the dialog closed');
+      }
+    }
+    await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window', 30000);
+    assert.equal(await stored(s, 'nivora.pref.localSyncTargetId'), depot);
   });
 });

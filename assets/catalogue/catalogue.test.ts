@@ -31,7 +31,7 @@ describe('message catalogue', () => {
 
   it('has the whole key set once every writer folder is present', () => {
     if (folders.length < 3) return;
-    expect(Object.keys(messages)).toHaveLength(2800);
+    expect(Object.keys(messages)).toHaveLength(2801);
   });
 
   it('gives every entry non-empty texts with the same parameters in both languages', () => {

@@ -36,6 +36,14 @@ export function signInClosed(app: Pick<AppContainer, 'ui'>, overlay: Readonly<Re
   });
 }
 
+/** Opens the sign-in dialog for the target and waits until it is closed. */
+export function waitForSignIn(app: Pick<AppContainer, 'ui'>, target: DataSource, origin: string): Promise<void> {
+  return signInClosed(app, {
+    sourceId: target.id, src: target.kind === 'server' ? 'server' : 'online', origin,
+    ...(target.label.trim() === '' ? {} : { name: target.label }),
+  });
+}
+
 function switcherFor(app: AppContainer): SourceSwitcher {
   const { platform } = app;
   const tokens = createTokenStore({ secrets: platform.secrets, clock: platform.clock });
@@ -53,10 +61,7 @@ function switcherFor(app: AppContainer): SourceSwitcher {
     hasSession,
     requiresSignIn,
     async signIn(target) {
-      await signInClosed(app, {
-        sourceId: target.id, src: target.kind === 'server' ? 'server' : 'online', origin: sourceBaseUrl(target) ?? '',
-        ...(target.label.trim() === '' ? {} : { name: target.label }),
-      });
+      await waitForSignIn(app, target, sourceBaseUrl(target) ?? '');
       const signedIn = await hasSession(target).catch(() => false);
       if (signedIn && requiresSignIn(target)) platform.storage.write(addressSignInKey(target.id), false);
       return signedIn;

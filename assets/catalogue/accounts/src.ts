@@ -150,6 +150,7 @@ export const familyMessages: FamilyMessages = {
   'src.resync.keptServer': ['Nothing on the server changes.', 'لا يتغيّر شيء على الخادم.'],
   'src.resync.keptSettings': ['Your settings and PIN on this device stay as they are.', 'تبقى إعداداتك ورمز PIN على هذا الجهاز كما هي.'],
   'src.resync.anyway': ['Re-sync anyway', 'إعادة المزامنة رغم ذلك'],
+  'src.resync.confirm': ['Re-sync', 'إعادة المزامنة'],
 
   'src.local.title': ['Sync this device', 'مزامنة هذا الجهاز'],
   'src.local.syncWith': ['Sync with', 'المزامنة مع'],

@@ -1,10 +1,17 @@
-// Connecting to a server: name and address, a test of the address, then the
-// switch dialog for the new source. Nothing is saved before a test answered.
+// Connecting to a server or changing its address: name and address, a test
+// of the address, then for a new server the switch or the bind dialog.
+// Nothing is saved before a test answered; an address that moves to another
+// origin is saved only after a fresh count of what has not synced.
 import { useEffect, useState, useSyncExternalStore } from 'react';
+import type { AppContainer } from '../../app/app';
+import type { DataSource } from '../../app/boot/startup-source';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { insecureHttpOrigin } from '../../accounts/server-address';
+import { editServerAddressFlow } from '../../sources/flows/app-flows';
+import { originOf, type EditServerAddressFlow } from '../../sources/flows/edit-server-address-flow';
+import { readLocalSyncTargetId, restartProgram } from '../../sources/flows/flow-app';
 import { probeServerHealth } from '../../sources/probe-server-health';
-import { createServerAddressEntry, type AddressPhase } from '../../sources/server-address-entry';
+import { createServerAddressEntry, type AddressPhase, type ConnectResult } from '../../sources/server-address-entry';
 import { Callout } from '../../ui/feedback/Banner';
 import { Button } from '../../ui/kit/Button';
 import { Dialog } from '../../ui/kit/Dialog';
@@ -12,7 +19,10 @@ import { FormActions } from '../../ui/kit/FormActions';
 import { FormField } from '../../ui/kit/FormField';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { TextField } from '../../ui/kit/TextField';
+import { RadioGroup } from '../../ui/kit/ChoiceGroup';
 import { Icon } from '../../ui/icon';
+import { AddressMoveWarning } from './AddressMoveWarning';
+import { useUnsyncedCount, type CountFlow } from './use-unsynced-count';
 
 const ADDRESS_ERRORS: Partial<Record<AddressPhase, string>> = {
   invalid: 'src.err.invalid',
@@ -22,7 +32,18 @@ const ADDRESS_ERRORS: Partial<Record<AddressPhase, string>> = {
   duplicate: 'src.err.duplicate',
 };
 
-export function ConnectServerDialog({ onSaved }: { readonly onSaved: () => void }) {
+// A new server has nothing to lose: its count is ready at once.
+const NO_COUNT: CountFlow = { check: async () => ({ pending: 0 }), syncFirst: async () => ({ pending: 0 }) };
+
+const inUse = (app: AppContainer, server: DataSource) => server.id === app.source.id || (app.source.kind === 'device' && readLocalSyncTargetId(app) === server.id);
+
+/** Where a saved new server goes next: syncing this device with it, or opening it. */
+function nextOverlay(app: AppContainer, result: Extract<ConnectResult, { ok: true }>) {
+  const bindable = result.fork === 'sync' && app.source.kind === 'device' && readLocalSyncTargetId(app) === null;
+  return bindable ? { type: 'syncBind', arg: result.entry.id } : { type: 'switchSource', arg: result.entry.id, from: 'settings' };
+}
+
+export function ConnectServerDialog({ edit = null }: { readonly edit?: DataSource | null }) {
   const app = useApp();
   const { tt } = useI18n();
   const { platform } = app;
@@ -30,21 +51,37 @@ export function ConnectServerDialog({ onSaved }: { readonly onSaved: () => void 
     storage: platform.storage,
     now: () => platform.clock.now().getTime(),
     probe: (url, signal) => probeServerHealth(platform.fetch, url, signal),
-  }));
-  // Syncing this device with a server is offered once binding exists; until then a server opens on its own.
-  useEffect(() => entry.setFork('open'), [entry]);
+  }, edit ? { id: edit.id, name: edit.label, address: edit.url ?? '' } : null));
+  const [flow] = useState<EditServerAddressFlow | null>(() => (edit ? editServerAddressFlow(app, edit) : null));
+  const count = useUnsyncedCount(flow ?? NO_COUNT);
+  const [saving, setSaving] = useState(false);
   useEffect(() => () => entry.cancel(), [entry]);
   const state = useSyncExternalStore(entry.subscribe, entry.get);
+  const moved = edit !== null && state.resolved !== null && originOf(state.resolved) !== originOf(edit.url ?? '');
   const close = () => {
     entry.cancel();
     app.ui.patch({ overlay: null });
   };
-  const connect = () => {
-    const result = entry.connect();
-    if (result === null) return;
+  const saveEdit = async (server: DataSource, editing: EditServerAddressFlow) => {
+    if (count.phase === 'failed') return count.retry();
+    const result = await editing.save(entry);
+    if (result === null) return count.retry();
     if (!result.ok) return;
-    onSaved();
-    app.ui.patch({ overlay: { type: 'switchSource', arg: result.entry.id, from: 'settings' } });
+    app.ui.patch({ overlay: null });
+    if (inUse(app, server)) restartProgram(app);
+  };
+  const connect = () => {
+    if (saving || (moved && count.phase !== 'ready' && count.phase !== 'failed')) return;
+    if (edit && flow) {
+      setSaving(true);
+      saveEdit(edit, flow).catch(() => {
+        app.feedback.error({ key: 'admin.err.generic' });
+        count.retry();
+      }).finally(() => setSaving(false));
+      return;
+    }
+    const result = entry.connect();
+    if (result?.ok) app.ui.patch({ overlay: nextOverlay(app, result) });
   };
   const error = ADDRESS_ERRORS[state.phase];
   const testing = state.phase === 'testing';
@@ -68,7 +105,24 @@ export function ConnectServerDialog({ onSaved }: { readonly onSaved: () => void 
         {testing ? <span className="t-caption t-secondary" role="status">{tt('src.add.testing')}</span> : null}
       </div>
       {state.phase === 'ok' && state.accounts ? <Callout tone="success">{tt('src.add.okAccounts')}</Callout> : null}
-      {state.saveError ? <InlineMessage tone="error">{tt('toast.saveFailed', { title: state.saveError.label })}</InlineMessage> : null}
+      {state.phase === 'ok' && !edit ? (
+        <RadioGroup label={tt('src.add.forkLabel')} value={state.fork} act="srcFork" layout="rich"
+          onValueChange={(value) => entry.setFork(value === 'open' ? 'open' : 'sync')}
+          options={[
+            { value: 'sync', label: tt('src.add.fork.sync'), desc: tt('src.add.fork.syncDesc') },
+            { value: 'open', label: tt('src.add.fork.open'), desc: tt('src.add.fork.openDesc') },
+          ]} />
+      ) : null}
+      {state.saveError ? (
+        <InlineMessage tone="error">
+          {tt('toast.saveFailed', { title: state.saveError.label })}{' '}
+          <Button size="sm" variant="link" label={tt('common.retry')} act="srcSaveRetry" onClick={connect} />
+        </InlineMessage>
+      ) : null}
+      {moved && flow ? (
+        <AddressMoveWarning count={count} canSync={flow.canSync}
+          openToSync={() => edit && app.ui.patch({ overlay: { type: 'switchSource', arg: edit.id, from: 'settings' } })} />
+      ) : null}
     </>
   );
   return (
@@ -78,7 +132,7 @@ export function ConnectServerDialog({ onSaved }: { readonly onSaved: () => void 
         <FormActions
           secondary={<Button variant="secondary" label={tt('common.cancel')} act="closeOverlay" attrs={{ 'data-autofocus': '' }} onClick={close} />}
           primary={(
-            <Button variant="primary" act="srcConnect" disabled={state.phase !== 'ok'} onClick={connect}
+            <Button variant="primary" act="srcConnect" disabled={state.phase !== 'ok' || saving} busy={saving} onClick={connect}
               label={tt(state.phase === 'ok' && state.accounts ? 'src.add.connectSignIn' : 'src.add.connect')} />
           )} />
       )} />

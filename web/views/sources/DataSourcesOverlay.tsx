@@ -1,14 +1,23 @@
-// The data-sources dialogs and menu, by the window's overlay record.
+// The data-sources dialogs and menus, by the window's overlay record.
 import { useApp } from '../../app/AppRoot';
-import { listDataSources } from '../../app/boot/startup-source';
-import { removableHere } from '../../sources/remove-server';
+import { listDataSources, type DataSource } from '../../app/boot/startup-source';
+import { boundServerOf } from '../../sources/flows/unbind-device-flow';
 import { useUiState } from '../../ui/shell/app-hooks';
+import { BindDeviceDialog } from './BindDeviceDialog';
 import { CantReachDialog } from './CantReachDialog';
 import { ConnectServerDialog } from './ConnectServerDialog';
 import { RemoveServerDialog } from './RemoveServerDialog';
+import { ResyncConfirm } from './ResyncConfirm';
 import { sourceOfArg } from './source-rows';
 import { SourceMenu } from './SourceMenu';
 import { SwitchSourceDialog } from './SwitchSourceDialog';
+import { SyncWithMenu } from './SyncGroup';
+import { UnbindDeviceDialog } from './UnbindDeviceDialog';
+
+const serverOf = (list: readonly DataSource[], arg: unknown): DataSource | null => {
+  const source = sourceOfArg(list, arg);
+  return source?.kind === 'server' ? source : null;
+};
 
 export function DataSourcesOverlay() {
   const app = useApp();
@@ -16,9 +25,11 @@ export function DataSourcesOverlay() {
   if (!overlay) return null;
   const list = listDataSources(app.platform.storage);
   switch (overlay.type) {
-    case 'addServer':
-      // Changing a server's address waits for its unsynced-work check; a new server needs none.
-      return overlay.arg === undefined ? <ConnectServerDialog onSaved={() => {}} /> : null;
+    case 'addServer': {
+      if (overlay.arg === undefined) return <ConnectServerDialog />;
+      const server = serverOf(list, overlay.arg);
+      return server ? <ConnectServerDialog key={server.id} edit={server} /> : null;
+    }
     case 'switchSource': {
       const target = sourceOfArg(list, overlay.arg);
       return target ? <SwitchSourceDialog key={target.id} target={target} /> : null;
@@ -27,11 +38,22 @@ export function DataSourcesOverlay() {
       const source = sourceOfArg(list, overlay.arg ?? 'server');
       return source ? <CantReachDialog source={source} /> : null;
     }
+    case 'resync':
+      return <ResyncConfirm />;
     case 'removeServer': {
-      const server = sourceOfArg(list, overlay.arg);
-      return server && removableHere(app.platform.storage, app.source.id, server) ? <RemoveServerDialog server={server} /> : null;
+      const server = serverOf(list, overlay.arg);
+      return server ? <RemoveServerDialog key={server.id} server={server} /> : null;
+    }
+    case 'syncBind': {
+      const server = app.source.kind === 'device' ? serverOf(list, overlay.arg) : null;
+      return server ? <BindDeviceDialog key={server.id} server={server} /> : null;
+    }
+    case 'syncUnbind': {
+      const server = overlay.arg === undefined ? boundServerOf(app) : serverOf(list, overlay.arg);
+      return server && app.source.kind === 'device' ? <UnbindDeviceDialog key={server.id} server={server} /> : null;
     }
     case 'menu': {
+      if (overlay.menu === 'cfgSyncWith') return <SyncWithMenu />;
       const source = overlay.menu === 'cfgSrc' ? sourceOfArg(list, overlay.arg) : null;
       return source ? <SourceMenu source={source} /> : null;
     }

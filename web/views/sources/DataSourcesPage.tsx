@@ -3,6 +3,8 @@
 import { useEffect } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { DataSource } from '../../app/boot/startup-source';
+import { takeSourceActionToast } from '../../sources/flows/source-action-toast';
+import { boundServerOf } from '../../sources/flows/unbind-device-flow';
 import { renameServerSource } from '../../sources/source-registry';
 import type { SwitcherState } from '../../sources/source-switcher';
 import { Callout } from '../../ui/feedback/Banner';
@@ -13,6 +15,7 @@ import { useSettingsTarget } from '../settings/settings-target';
 import { renamingOf, useRenaming } from './renaming';
 import { serverConnectState, sourceBadge, type SyncUiState } from './source-rows';
 import { SourceRow, type SourceRowControl } from './SourceRow';
+import { SyncGroup } from './SyncGroup';
 import { useSourceList, useSourceName, useSwitcher } from './use-sources';
 
 function rowControl(source: DataSource, open: DataSource, switcher: SwitcherState): SourceRowControl {
@@ -34,7 +37,13 @@ function SwitcherCallouts({ state, current }: { readonly state: SwitcherState; r
   if (connecting !== 'unreachable') return null;
   return (
     <Callout tone="danger" icon="sync.offline" title={<>{t('src.unreachable.title', { name })}</>} actions={(
-      <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcRetry" onClick={() => void switcher.retry()} />
+      <>
+        <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcRetry" onClick={() => void switcher.retry()} />
+        {target.kind === 'server' ? (
+          <Button size="sm" variant="tertiary" label={tt('src.checkAddress')} act="srcCheckAddress" arg={target.id}
+            onClick={() => app.ui.patch({ overlay: { type: 'addServer', arg: target.id } })} />
+        ) : null}
+      </>
     )}>{t('src.unreachable.body', { current })}</Callout>
   );
 }
@@ -52,9 +61,14 @@ export function DataSourcesPage() {
   // A name saved from elsewhere (the menu, another dialog) shows once the overlay closes.
   useEffect(() => reread(), [overlayType, reread]);
   useEffect(() => {
+    const toast = takeSourceActionToast(app);
+    if (toast) app.feedback.toast({ key: toast.key, params: toast.params, icon: toast.key === 'src.unbind.done' ? 'data.device' : 'data.server' });
+  }, [app]);
+  useEffect(() => {
     if (target === 'addServer') app.ui.patch({ overlay: { type: 'addServer', state: 'empty' } });
   }, [app, target]);
   const current = nameOf(open);
+  const bound = boundServerOf(app);
   const endRenaming = () => renamingOf(app).patch({ renaming: '' });
   return (
     <>
@@ -64,14 +78,14 @@ export function DataSourcesPage() {
         {list.map((source) => (
           <SourceRow key={source.id} source={source} name={nameOf(source)} target={target === `src-${source.id}`}
             badge={sourceBadge({
-              kind: source.kind, isOpen: source.id === open.id, openKind: open.kind,
+              kind: source.kind === 'device' && bound ? 'boundDevice' : source.kind, isOpen: source.id === open.id, openKind: open.kind,
               sync: ui.sync as SyncUiState, pending: ui.pending, server: serverConnectState(state, source.id),
             })}
-            control={rowControl(source, open, state)}
+            control={rowControl(source, open, state)} boundName={bound ? nameOf(bound) : null}
             renaming={renaming === source.id}
             onOpen={() => app.ui.patch({ overlay: { type: 'switchSource', arg: source.id, from: 'settings' } })}
             onCancel={() => switcher.cancel()}
-            onMore={source.kind === 'server' ? () => app.ui.patch({ overlay: { type: 'menu', menu: 'cfgSrc', anchor: `anc-src-${source.id}`, arg: source.id } }) : null}
+            onMore={source.kind !== 'device' ? () => app.ui.patch({ overlay: { type: 'menu', menu: 'cfgSrc', anchor: `anc-src-${source.id}`, arg: source.id } }) : null}
             onRenameStart={() => renamingOf(app).patch({ renaming: source.id })}
             onRename={(name) => {
               let saved = false;
@@ -91,6 +105,7 @@ export function DataSourcesPage() {
           <span className="t-caption t-secondary">{tt('src.add.rowDesc')}</span>
         </div>
       </SettingsBlock>
+      <SyncGroup />
     </>
   );
 }

@@ -22,6 +22,8 @@ export type SourceRowProps = {
   readonly badge: SourceBadgeModel | null;
   readonly control: SourceRowControl;
   readonly target: boolean;
+  /** The server the device store syncs with, on the device's row. */
+  readonly boundName?: string | null;
   readonly renaming: boolean;
   readonly onOpen: () => void;
   readonly onCancel: () => void;
@@ -75,7 +77,8 @@ function RenameField({ label, onRename, onRenameEnd }: Pick<SourceRowProps, 'onR
   );
 }
 
-function rowDesc(source: DataSource, tt: (key: string) => string) {
+function rowDesc(source: DataSource, tt: (key: string, params?: Record<string, string>) => string, boundName: string | null) {
+  if (source.kind === 'device' && boundName !== null) return tt('src.deviceBound', { name: boundName });
   if (source.kind === 'server') return <>{tt('src.serverDesc')} <bdi dir="ltr">{stripHttpsScheme(source.url ?? '')}</bdi></>;
   return tt(source.kind === 'online' ? 'src.onlineDesc' : 'src.deviceDesc');
 }
@@ -93,7 +96,7 @@ export function SourceRow(p: SourceRowProps) {
         p.onRenameStart();
       }
     }}>
-      <SettingsRow rowId={`src-${source.id}`} target={p.target} label={label} desc={rowDesc(source, tt)}>
+      <SettingsRow rowId={`src-${source.id}`} target={p.target} label={label} desc={rowDesc(source, tt, p.boundName ?? null)}>
         {p.control === 'openNow' ? <Badge tone="accent" icon="fb.success">{tt('src.openNow')}</Badge> : null}
         {p.control === 'cancel' ? <Button size="sm" variant="tertiary" label={tt('common.cancel')} act="srcCancel" onClick={p.onCancel} /> : null}
         {p.control === 'open' ? (
