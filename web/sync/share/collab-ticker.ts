@@ -3,17 +3,15 @@
 // sharing stores get their client and channel operations, and a member whose
 // share ended sees why. Lives as long as the engine; after dispose every
 // server call of the publisher fails with a network error.
-import type { IdGenerator } from '../../core/ids';
 import { entityRegistry } from '../../core/records/entity-registry';
 import type { ShareService } from '../../sharing/share-service';
 import type { SharingClient } from '../../sharing/sharing-client';
 import { sharingPageStoreOf, sharingStoreOf } from '../../sharing/sharing-store';
-import type { SqlExecutor } from '../../store/executor';
 import { refusing, refusingRemote } from './refusing-remote';
 import { showShareEndedBanner, type BannerFeedback } from './share-ended-banner';
 import { shareEndedReasonsOf } from './share-ended-reasons';
 import { createSharePublisher, type SharePublisher } from './share-publisher';
-import type { ShareEndedRecord, ShareRemote, ShareUnits } from './share-publisher-types';
+import type { ShareEndedRecord, SharePublisherOptions, ShareRemote, ShareUnits } from './share-publisher-types';
 
 export type CollabApp = {
   readonly readModel: { committed(scope: { readonly entities: readonly string[] }): Promise<unknown> };
@@ -22,14 +20,10 @@ export type CollabApp = {
 
 export type CollabEngine = { readonly channels: ShareUnits; setCollaboration(callback: (() => Promise<unknown>) | null): void };
 
-export type CollabTickerOptions = {
+export type CollabTickerOptions = Pick<SharePublisherOptions, 'executor' | 'ids' | 'copyName' | 'now'> & {
   readonly app: CollabApp;
-  readonly executor: SqlExecutor;
   readonly engine: CollabEngine;
   readonly service: ShareService;
-  readonly ids: IdGenerator;
-  readonly copyName: (title: string) => string;
-  readonly now: () => string;
 };
 
 const syncedEntities = entityRegistry.map((entry) => entry.entity);

@@ -94,14 +94,21 @@ async function writeGroceries(owner: Device): Promise<void> {
   );
 }
 
+/** A new owner's "Groceries", synced, then shared (and so published). */
+async function ownedGroceries() {
+  const ownerToken = await account('owner');
+  const owner = await device(ownerToken, 'dev-a');
+  await writeGroceries(owner);
+  await owner.sync();
+  const { shareId } = await sharingStoreOf(owner.app).transport().create('l1');
+  return { ownerToken, owner, shareId };
+}
+
 /** The owner shares "Groceries"; a member joins by code with the role and holds the list. */
 async function sharedGroceries(role: 'editor' | 'viewer' = 'editor', memberUrl?: string) {
-  const ownerToken = await account('owner');
+  const { owner, shareId } = await ownedGroceries();
   const memberToken = await account('member');
-  const owner = await device(ownerToken, 'dev-a');
   const member = await device(memberToken, 'dev-b', { url: memberUrl });
-  await writeGroceries(owner);
-  const { shareId } = await sharingStoreOf(owner.app).transport().create('l1');
   await owner.sync();
   const code = await sharingStoreOf(owner.app).transport().createCode(shareId, { role, maxUses: null, expiresAt: null, email: null });
   await sharingPageStoreOf(member.app).transport().join(code.code);
@@ -111,11 +118,7 @@ async function sharedGroceries(role: 'editor' | 'viewer' = 'editor', memberUrl?:
 
 describe('share channels', () => {
   it('publishes an owned list whole and the member receives it', async () => {
-    const ownerToken = await account('owner');
-    const owner = await device(ownerToken, 'dev-a');
-    await writeGroceries(owner);
-    await owner.sync();
-    const { shareId } = await sharingStoreOf(owner.app).transport().create('l1');
+    const { owner, shareId } = await ownedGroceries();
     const queued = (await outboxLines(owner.db)).filter((line) => line.endsWith(` ${shareId}`));
     expect(queued).toEqual(expect.arrayContaining(['list l1 put', 'task t1 put', 'task t2 put', 'comment c1 put', 'attachment a1 put', 'time_entry e1 put', 'task_dependency d1 put'].map((l) => `${l} ${shareId}`)));
 
@@ -206,11 +209,7 @@ describe('share channels', () => {
   });
 
   it('adopts an owned share created elsewhere, sending only what the server lacks', async () => {
-    const ownerToken = await account('owner');
-    const first = await device(ownerToken, 'dev-a');
-    await writeGroceries(first);
-    await first.sync();
-    const { shareId } = await sharingStoreOf(first.app).transport().create('l1');
+    const { ownerToken, owner: first, shareId } = await ownedGroceries();
     await first.sync();
 
     const second = await device(ownerToken, 'dev-a2', { url: front().url, channels: false });
