@@ -130,6 +130,7 @@ describe('share channels', () => {
     await member.sync();
     expect(await titles(member, 'tasks')).toEqual(['Eggs', 'Milk']);
     expect(await rows(member, 'SELECT body FROM comments')).toEqual([{ body: 'the oat one' }]);
+    expect(await rows(member, 'SELECT name, path FROM attachments')).toEqual([{ name: 'receipt.png', path: '' }]);
     expect(await shareStatus(member, shareId)).toBe('active');
   });
 
@@ -160,8 +161,8 @@ describe('share channels', () => {
     const [copy] = await rows(member, 'SELECT id FROM lists');
     expect(lines).toContain(`list ${String(copy?.id)} put -`);
     expect(member.banners[0]?.params?.bannerDetail).toEqual({ key: 'share.endedKept', params: { copy: { u: 'Groceries (no longer shared)' } } });
-    const children = await rows(member, 'SELECT (SELECT COUNT(*) FROM comments) AS c, (SELECT COUNT(*) FROM time_entries) AS e, (SELECT COUNT(*) FROM task_dependencies) AS d');
-    expect(children).toEqual([{ c: 1, e: 1, d: 1 }]);
+    const children = await rows(member, 'SELECT (SELECT COUNT(*) FROM comments) AS c, (SELECT COUNT(*) FROM attachments) AS a, (SELECT COUNT(*) FROM time_entries) AS e, (SELECT COUNT(*) FROM task_dependencies) AS d');
+    expect(children).toEqual([{ c: 1, a: 1, e: 1, d: 1 }]);
   });
 
   it('gives an owner whose share vanished its rows back in the personal channel', async () => {
