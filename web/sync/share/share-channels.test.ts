@@ -39,6 +39,7 @@ type Device = SyncStore & {
   readonly engine: SyncEngine;
   /** Starts the share channels now, when the device was made without them. */
   startChannels(): void;
+  channels(): ShareChannels;
   sync(): Promise<void>;
 };
 
@@ -69,6 +70,7 @@ async function device(token: string, origin: string, options: { url?: string; ch
   if (options.channels !== false) startChannels();
   return {
     ...store, app, banners, engine, startChannels,
+    channels: () => entry.channels ?? (() => { throw new Error('channels not started'); })(),
     async sync() {
       expect(await engine.syncNow()).toEqual({ ok: true });
     },
@@ -233,5 +235,29 @@ describe('share channels', () => {
     expect((await outboxLines(member.db)).filter((l) => l.endsWith(` ${shareId}`))).toEqual([]);
     expect(await titles(member, 'tasks')).toEqual(['Eggs', 'Milk']);
     expect(await shareStatus(member, shareId)).toBe('active');
+  });
+
+  it('stops and restarts as a unit', async () => {
+    const { owner, shareId } = await ownedGroceries();
+    const member = await device(await account('member'), 'dev-b', { url: front().url });
+    const code = await sharingStoreOf(owner.app).transport().createCode(shareId, { role: 'editor', maxUses: null, expiresAt: null, email: null });
+    await sharingPageStoreOf(member.app).transport().join(code.code);
+    await member.sync();
+    const ops = sharingStoreOf(member.app).sync();
+    const listings = () => front().seen.filter((r) => r.path === '/api/shares').length;
+
+    member.channels().stop();
+    const before = listings();
+    await member.sync();
+    expect(listings()).toBe(before);
+    await expect(ops?.pushPending(shareId)).rejects.toBeInstanceOf(NetworkError);
+
+    member.channels().restart();
+    await owner.write({ kind: 'task.update', id: 't2', patch: { title: 'Brown eggs' } });
+    await owner.sync();
+    await member.sync();
+    expect(listings()).toBe(before + 1);
+    expect(await titles(member, 'tasks')).toEqual(['Brown eggs', 'Milk']);
+    await sharingStoreOf(member.app).sync()?.pushPending(shareId);
   });
 });
