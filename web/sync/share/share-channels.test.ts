@@ -180,9 +180,13 @@ describe('share channels', () => {
     expect(owner.banners).toEqual([]);
   });
 
-  it('keeps a share that one listing left out and the server still knows', async () => {
+  // An empty listing may be a glitch; a server without the listing (404) syncs without shares.
+  it.each([
+    ['left out of one listing', { status: 200, body: [] }],
+    ['not listed by a server without shares', { status: 404, body: { error: 'not_found' } }],
+  ])('keeps a share %s while the server still knows it', async (_label, answer) => {
     const { owner, member, shareId } = await sharedGroceries('editor', front().url);
-    front().route = (req) => (req.method === 'GET' && req.path === '/api/shares' ? { status: 200, body: [] } : null);
+    front().route = (req) => (req.method === 'GET' && req.path === '/api/shares' ? answer : null);
     await member.sync();
     expect(await shareStatus(member, shareId)).toBe('active');
     expect(await titles(member, 'tasks')).toEqual(['Eggs', 'Milk']);

@@ -4,7 +4,7 @@
 // single shares do not stop the tick; the first one is thrown at its end.
 import type { ListedShare } from '../../sharing/share-service';
 import { readCursor } from '../run/scope-meta';
-import { SyncError } from '../sync-errors';
+import { HttpError, SyncError } from '../sync-errors';
 import type { PublisherCore } from './publisher-core';
 import { cacheShareStatement, cachedShares } from './share-cache';
 import { shareEnded } from './share-ending';
@@ -61,13 +61,25 @@ async function syncShare(c: PublisherCore, shareId: string, collect: Collect): P
   }
 }
 
+// A server without shares (one that syncs by API key, or without accounts)
+// has no listing: its runs must not fail for that, and nothing cached ends.
+async function listing(c: PublisherCore): Promise<ListedShare[] | null> {
+  try {
+    return (await c.o.remote.listShares()).filter((s) => !c.ended.has(s.id));
+  } catch (error) {
+    if (error instanceof HttpError && error.status === 404) return null;
+    throw error;
+  }
+}
+
 export async function tick(c: PublisherCore): Promise<{ pulled: number }> {
   const errors: unknown[] = [];
   const collect: Collect = (message, shareId) => (error) => {
     errors.push(error);
     c.o.log?.(message, shareId, error);
   };
-  const listed = (await c.o.remote.listShares()).filter((s) => !c.ended.has(s.id));
+  const listed = await listing(c);
+  if (listed === null) return { pulled: 0 };
   await endUnlisted(c, listed, collect);
   await cacheListed(c, listed);
   for (const share of listed) {
