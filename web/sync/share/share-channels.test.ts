@@ -180,23 +180,26 @@ describe('share channels', () => {
     expect(owner.banners).toEqual([]);
   });
 
-  // An empty listing may be a glitch; a server without the listing (404) syncs without shares.
-  it.each([
-    ['left out of one listing', { status: 200, body: [] }],
-    ['not listed by a server without shares', { status: 404, body: { error: 'not_found' } }],
-  ])('keeps a share %s while the server still knows it', async (_label, answer) => {
+  // An empty listing may be a glitch; a server without the listing (404) syncs
+  // without shares. One pair of accounts for both: the server takes 20 sign-ups
+  // an hour from one address, and this file is near that.
+  it('keeps a share that a listing left out or lacked while the server still knows it', async () => {
     const { owner, member, shareId } = await sharedGroceries('editor', front().url);
-    front().route = (req) => (req.method === 'GET' && req.path === '/api/shares' ? answer : null);
-    await member.sync();
-    expect(await shareStatus(member, shareId)).toBe('active');
-    expect(await titles(member, 'tasks')).toEqual(['Eggs', 'Milk']);
-    expect(member.banners).toEqual([]);
+    let title = 'Eggs';
+    for (const answer of [{ status: 200, body: [] }, { status: 404, body: { error: 'not_found' } }]) {
+      front().route = (req) => (req.method === 'GET' && req.path === '/api/shares' ? answer : null);
+      await member.sync();
+      expect(await shareStatus(member, shareId)).toBe('active');
+      expect(await titles(member, 'tasks')).toEqual([title, 'Milk']);
+      expect(member.banners).toEqual([]);
 
-    front().route = null;
-    await owner.write({ kind: 'task.update', id: 't2', patch: { title: 'Brown eggs' } });
-    await owner.sync();
-    await member.sync();
-    expect(await titles(member, 'tasks')).toEqual(['Brown eggs', 'Milk']);
+      front().route = null;
+      title = `${title}!`;
+      await owner.write({ kind: 'task.update', id: 't2', patch: { title } });
+      await owner.sync();
+      await member.sync();
+      expect(await titles(member, 'tasks')).toEqual([title, 'Milk']);
+    }
   });
 
   it('sends a leaving member’s edit first, then drops the rows and refuses the channel', async () => {
