@@ -21,8 +21,9 @@ import { createSyncEngine, type SyncAnswer, type SyncEngine } from './sync-engin
 import { stoppableFetch, stoppableRemote } from './source-remote';
 import { syncServiceOf } from './window-sync';
 import { addressSignInKey, waitForAddressSignIn } from './address-sign-in';
+import { startShareChannels, type ShareChannelsApp } from '../share/share-channels';
 
-export type SourceSyncApp = {
+export type SourceSyncApp = ShareChannelsApp & {
   readonly platform: Pick<Platform, 'storage' | 'secrets' | 'clock' | 'fetch' | 'journal' | 'lifecycle'>;
   readonly role: string;
   readonly sync?: AppSync;
@@ -126,9 +127,11 @@ function runSourceSync(o: SourceSyncOptions, base: string, plainTokens: TokenSto
     adoptedAt = next.lastSyncedAt;
     void tokens.load(target.id).then((t) => guard.adopt(accountOfToken(t?.accessToken ?? null))).catch(() => undefined);
   });
+  const shares = startShareChannels({ app, executor, base, auth, fetch: platform.fetch, timers: platform.clock, clock: platform.clock, engine: () => mounted });
   refresher.start().catch(() => mounted.authInvalid());
   return () => {
     line.stop();
+    shares.stop();
     stopWatch();
     refresher.stop();
     unmount();

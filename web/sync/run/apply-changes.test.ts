@@ -52,6 +52,15 @@ describe('the merge rule in the store', () => {
   });
 });
 
+describe('a pulled attachment', () => {
+  it('is stored without the file path it never carries', async () => {
+    const db = await storeWithTask(T1, 'dev-b');
+    const data = { id: 'a1', task_id: 't1', name: 'receipt.png', size_bytes: 10, mime: 'image/png', created_at: T1, updated_at: T2 };
+    expect(await apply(db, [put({ entity: 'attachment', id: 'a1', data })])).toEqual({ applied: 1, ignored: 0, skipped: [] });
+    expect(await one(db, 'SELECT name, path FROM attachments WHERE id = $1', ['a1'])).toEqual({ name: 'receipt.png', path: '' });
+  });
+});
+
 describe('a page of changes', () => {
   it('puts go parents first and deletes children first, whatever the page order', () => {
     const changes = [del('list', 'l9', T1), putTask('t1', 'l1'), del('task_list', 't1:l9'), put({ entity: 'tagx', id: 'x', data: {} }), putList('l1')];

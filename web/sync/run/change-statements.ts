@@ -62,6 +62,9 @@ function putRow(entry: EntitySpec, change: SyncChange, key: readonly string[]): 
     row.set('extra_json', { ...objectOf(data.extra_json), ...extra });
   }
   if (keepsOrigin(entry.entity)) row.set('row_origin', change.origin);
+  // An attachment's file path never travels, yet the column is required: on
+  // this device the file's place lives in attachment_files.
+  if (entry.entity === 'attachment') row.set('path', '');
   return row;
 }
 

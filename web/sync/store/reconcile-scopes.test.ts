@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startHarness, type Harness } from '../../store/testing/harness-executor';
-import { reconcileScopes } from './reconcile-scopes';
+import { reconcileScopes, reconcileStatements } from './reconcile-scopes';
 import { capturingStore, NOW, outbox, outboxLines, share, type SyncStore } from './testing/sync-store';
 
 let harness: Harness;
@@ -95,5 +95,15 @@ describe('reconcileScopes', () => {
     await reconcileScopes(store.db);
     const shared = await store.db.select('SELECT entity, id FROM row_shares WHERE share_id = $1 ORDER BY entity, id', ['P']);
     expect(shared.map((r) => `${r.entity} ${r.id}`)).toEqual(['list l1', 'list_project l1:p1', 'project p1', 'task t1', 'task_list t1:l1']);
+  });
+
+  // Reconcile runs before every sync run: pairing every shared task with every
+  // other one before looking at a dependency took seconds at a few thousand.
+  it('reads dependencies first when it joins them to their share', async () => {
+    const store = await sharedListStore();
+    const join = reconcileStatements().find((s) => s.sql.startsWith('INSERT OR IGNORE INTO row_shares') && s.sql.includes("SELECT 'task_dependency'"));
+    const select = join?.sql.slice(join.sql.indexOf('SELECT')) ?? '';
+    const plan = await store.db.select(`EXPLAIN QUERY PLAN ${select}`);
+    expect(String(plan[0]?.detail)).toMatch(/^SCAN d\b/);
   });
 });

@@ -29,9 +29,12 @@ const listJoins = [
   join(`SELECT 'task', t.id, rs.share_id FROM tasks t ${inShare('list', 't.list_id')}`),
   join(`SELECT 'task_list', ${keyTextSql(entryOf('task_list'), 'tl')}, rs.share_id FROM task_lists tl ${inShare('list', 'tl.list_id')}`),
   ...taskChildJoins,
+  // CROSS JOIN keeps the dependencies as the outer loop: left to itself the
+  // planner may pair every shared task with every other one first.
   join(
-    `SELECT 'task_dependency', d.id, rs.share_id FROM task_dependencies d ${inShare('task', 'd.predecessor_id')} ` +
-      `${inShare('task', 'd.successor_id', 'rt')} AND rt.share_id = rs.share_id`,
+    "SELECT 'task_dependency', d.id, rs.share_id FROM task_dependencies d " +
+      "CROSS JOIN row_shares rs ON rs.entity = 'task' AND rs.id = d.predecessor_id " +
+      "CROSS JOIN row_shares rt ON rt.entity = 'task' AND rt.id = d.successor_id AND rt.share_id = rs.share_id",
   ),
   join(`SELECT 'event', e.id, rs.share_id FROM events e ${inShare('task', 'e.task_id')} WHERE ${notViewer}`),
   join(
