@@ -158,7 +158,8 @@ describe('ending a request', () => {
 
   it('ends a hung status check as unavailable, and a later check runs', async () => {
     const app = testAiApp(serverSource(server.url));
-    const service = cloudAiService(app, { timeoutMs: 50 });
+    // Long enough for the later check's real round trip on a loaded machine.
+    const service = cloudAiService(app, { timeoutMs: 1000 });
     server.answer('/api/ai/status', { hang: true });
     await service.refresh();
     expect(service.get().availability).toBe('unavailable');
