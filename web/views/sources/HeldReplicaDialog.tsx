@@ -26,8 +26,8 @@ function HeldPrompt({ app, held }: { readonly app: AppContainer; readonly held: 
   };
   const email = held.email;
   return (
-    <Dialog alert icon="acct.signIn" tone="info" size="md" title={tt(title.key, title.params)}
-      desc={email ? tt('sync.held.body', { email }) : tt('sync.held.bodyUnknown')} onClose={close}
+    <Dialog alert icon="acct.signIn" tone="info" size="md" title={<>{tt(title.key, title.params)}</>}
+      desc={<>{email ? tt('sync.held.body', { email }) : tt('sync.held.bodyUnknown')}</>} onClose={close}
       footer={email ? (
         <FormActions
           start={<Button variant="tertiary" label={tt('common.notNow')} act="heldLater" onClick={close} />}
@@ -57,7 +57,7 @@ function HeldConfirm({ app, held }: { readonly app: AppContainer; readonly held:
     if (!running) app.ui.patch({ overlay: null });
   };
   return (
-    <Dialog alert icon="act.delete" tone="danger" size="md" title={tt('sync.held.discardTitle')} desc={tt('sync.held.discardDesc')}
+    <Dialog alert icon="act.delete" tone="danger" size="md" title="sync.held.discardTitle" desc="sync.held.discardDesc"
       busy={running} noClose={running} onClose={close}
       body={(
         <>
