@@ -11,7 +11,7 @@ import { SyncOverlays } from './SyncOverlays';
 afterEach(cleanup);
 
 function open(held: { pending: number; email: string | null }) {
-  const app = bareApp('main', { source: 'online' });
+  const app = bareApp('main', { source: { kind: 'online', id: 'online' } });
   app.ui.patch({ overlay: heldReplicaOverlay(held) });
   render(<AppRoot container={app}><SyncOverlays /></AppRoot>);
   return app;
