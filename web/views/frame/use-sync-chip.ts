@@ -2,7 +2,7 @@
 // the shown state held back while a short sync runs.
 import { useEffect, useRef, useState } from 'react';
 import type { AppContainer } from '../../app/app';
-import { sourceDisplayLabel } from '../../accounts/online/online-choice';
+import { currentServerLabel } from '../../accounts/sign-in-wiring';
 import { createChipFlash, syncChipModel } from '../../sync/status/sync-chip';
 import { useUiState } from '../../ui/shell/app-hooks';
 import type { SyncPillProps } from './SyncPill';
@@ -12,14 +12,10 @@ const timers = {
   clearTimeout: (handle: unknown) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
 };
 
-/** The open server's label, or its address without scheme; empty for the other sources. */
-export const currentServerLabel = (source: AppContainer['source']): string =>
-  source.kind === 'server' ? sourceDisplayLabel(source.label ?? '', source.url ?? null) : '';
-
 export function useSyncChip(app: AppContainer): SyncPillProps {
   const ui = useUiState(app);
   const facts = { sourceKind: app.source.kind, sync: ui.sync, firstSync: ui.firstSync, pending: ui.pending, width: ui.width, overlay: ui.overlay };
-  const chip = syncChipModel(facts, currentServerLabel(app.source), (overlay) => app.ui.patch({ overlay }));
+  const chip = syncChipModel(facts, currentServerLabel(app), (overlay) => app.ui.patch({ overlay }));
   const actual = chip.vm.state;
   const [shown, setShown] = useState(actual);
   const flash = useRef<ReturnType<typeof createChipFlash> | null>(null);
