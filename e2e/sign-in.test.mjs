@@ -43,6 +43,14 @@ describe('signing in to a server', () => {
   const dialogShows = (text) => eventually(() => s.exec(`return ${DIALOG}?.textContent ?? null`)
     .then((t) => (t?.includes(text) ? t : null)), `the sign-in dialog with ${text}`, 30000);
   const dialogClosed = () => eventually(async () => (await overlay(s)) === null || null, 'the dialog closed', 30000);
+  /** A sign-in to the online service from this device offers its data next; the person stays here. */
+  async function staysOnDevice() {
+    await eventually(async () => (await overlay(s))?.type === 'useOnline' || null, 'the offer to use the online data', 30000);
+    await s.click('[data-act=useOnlineChoice][data-arg=stay]');
+    await s.click('[data-act=useOnlineContinue]');
+    await dialogClosed();
+    assert.equal(await drive(s, 'return automation.app.source.id;'), 'local');
+  }
 
   /** Opens the dialog from Settings › Account's signed-out page, as a person does. */
   async function openDialog() {
@@ -66,7 +74,7 @@ describe('signing in to a server', () => {
     await openDialog();
     await s.screenshot('sign-in-password.png');
     await submitPassword(ACCOUNTS.plain);
-    await dialogClosed();
+    await staysOnDevice();
     const kept = JSON.parse(await storedTokens(s));
     assert.match(kept.accessToken, /.{20,}/);
     assert.match(kept.refreshToken, /.{20,}/);
@@ -107,7 +115,7 @@ describe('signing in to a server', () => {
     await s.screenshot('sign-in-two-step.png');
     await press(s, ...totp(TOTP_SECRET));
     await press(s, '\uE007');
-    await dialogClosed();
+    await staysOnDevice();
     assert.notEqual(await storedTokens(s), null);
     await signOut();
 
@@ -118,7 +126,7 @@ describe('signing in to a server', () => {
     await s.exec(`[...${DIALOG}.querySelectorAll('button')].find((b) => b.textContent.includes('recovery code')).click();`);
     await eventually(() => s.exec('return document.activeElement?.tagName === "INPUT"'), 'the recovery field');
     await press(s, ...'abcd0002', '\uE007');
-    await dialogClosed();
+    await staysOnDevice();
     assert.notEqual(await storedTokens(s), null);
     await signOut();
   });
@@ -132,7 +140,7 @@ describe('signing in to a server', () => {
     await s.screenshot('sign-in-browser.png');
     const link = await eventually(() => linksOpened()[0], 'the link handed to the browser', 20000);
     assert.equal(await browse(link, ACCOUNTS.browser), `${server.url}/desktop/signed-in?lang=en&theme=light`);
-    await dialogClosed();
+    await staysOnDevice();
     assert.notEqual(await storedTokens(s), null);
     await signOut();
   });
@@ -170,7 +178,7 @@ describe('signing in to a server', () => {
         }
       }, 'the link on the clipboard');
       assert.equal(await browse(link, ACCOUNTS.browser), `${server.url}/desktop/signed-in?lang=en&theme=light`);
-      await dialogClosed();
+      await staysOnDevice();
       assert.notEqual(await storedTokens(s), null);
       await signOut();
     } finally {

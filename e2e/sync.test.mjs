@@ -12,6 +12,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { serverBinary } from './account-server.mjs';
+import { startSessionBus, startWatcher } from './status-watcher.mjs';
 import { BANNER_TEXT, REGISTER_FAMILIES, drive, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 const SOURCE = { id: 'ds_e2esync', kind: 'server', label: 'Home server' };
@@ -62,18 +63,43 @@ const syncedRows = (sandbox) => ({
   memberships: sqlRows(replicaOf(sandbox), 'SELECT task_id, list_id FROM task_lists ORDER BY task_id, list_id'),
 });
 
+// The popover's body; its dialog is named "Data and sync" (checked in English below).
+const POPOVER = '[role="dialog"] .sync-pop';
+// Only a manual run that succeeded confirms itself with this toast.
+const SYNCED_TOAST = `return [...document.querySelectorAll('.toast__text')].some((t) => t.textContent === 'Synced');`;
+const POPOVER_OPEN = `return document.querySelector('${POPOVER}') !== null;`;
+const chipState = (s) => s.exec(`return document.getElementById('anchor-sync').className.match(/sync-pill--(\\w+)/)[1];`);
+
+/** Adds a task to the Groceries list, made first where it is missing; answers the task's id. */
+const addTaskTo = (s, title) => drive(s, `${REGISTER_FAMILIES}
+  let listId = automation.app.readModel.store.getState().raw.lists.find((l) => l.title === 'Groceries' && !l.deletedAt)?.id;
+  if (!listId) {
+    const list = await app.commands.run('list.create', { name: 'Groceries' });
+    if (!list.ok) throw new Error('list.create failed');
+    listId = list.result.consequences.listId;
+  }
+  const task = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd(args[0], { now: new Date() }), listId });
+  if (!task.ok) throw new Error('the task did not commit');
+  return task.result.consequences.taskId;`, [title]);
+
 describe('sync between two programs through one server', () => {
   let display;
   let server;
   let serverDir;
   let port;
   const programs = [];
+  const stops = [];
   let a;
+  /** Whether the server holds the task; ids are the app's own ("tk_" and a UUID). */
+  const onServer = (id) => {
+    assert.match(id, /^[\w.-]+$/);
+    return sqlRows(server.db, `SELECT 1 AS n FROM sync_rows WHERE entity = 'task' AND id = '${id}'`).length === 1;
+  };
   let b;
 
-  async function openProgram() {
+  async function openProgram(env = {}) {
     const sandbox = makeSandbox(display.display);
-    const s = await startSession(sandbox);
+    const s = await startSession(sandbox, env);
     await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
     await reloadWithPrefs(s, { dataSources: [{ ...SOURCE, url: server.url }], activeSourceId: SOURCE.id, mode: 'light', language: 'en' }, ON_SERVER, 'the window on the server', 30000);
     const program = { sandbox, s };
@@ -91,6 +117,7 @@ describe('sync between two programs through one server', () => {
     for (const { s } of [a, b]) await eventually(async () => (await syncState(s)) === 'synced' || null, 'the first sync', 30000);
   });
   after(async () => {
+    for (const stop of stops) await stop();
     for (const { s, sandbox } of programs) {
       await s.stop();
       for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
@@ -245,5 +272,84 @@ describe('sync between two programs through one server', () => {
     const seeded = sqlRows(replicaOf(c.sandbox), "SELECT COUNT(*) AS n, COUNT(DISTINCT id) AS ids FROM tasks WHERE id LIKE 'seed-%'")[0];
     assert.deepEqual([Number(seeded.n), Number(seeded.ids)], [total, total]);
     assert.equal(await drive(c.s, 'return automation.app.ui.get().firstSync;'), false);
+  });
+  /** Breaks the server with 500s until `heal`: a failed sync whose retry waits, so the next run is the person's. */
+  async function failThenHeal(program, title) {
+    await server.stop();
+    const failing = await startFailingServer(Number(port));
+    const id = await addTaskTo(program.s, title);
+    await eventually(async () => (await syncState(program.s)) === 'error' || null, 'a failed sync', 30000);
+    await failing.stop();
+    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
+    return id;
+  }
+
+  it('keeps the chip on pending while a short sync runs, then shows synced', async () => {
+    await syncNow(a.s);
+    await eventually(async () => (await syncState(a.s)) === 'synced' || null, 'A synced', 30000);
+    // Every state the chip draws, recorded in the page as it happens.
+    await a.s.exec(`const chip = document.getElementById('anchor-sync');
+      globalThis.__chipSeen = [];
+      const note = () => globalThis.__chipSeen.push(chip.className.match(/sync-pill--(\\w+)/)[1]);
+      new MutationObserver(note).observe(chip, { attributes: true, attributeFilter: ['class'] });`);
+    const id = await addTaskTo(a.s, 'Chip task');
+    await eventually(() => onServer(id) || null, 'the task on the server', 30000);
+    await eventually(async () => (await chipState(a.s)) === 'synced' || null, 'the chip back on synced', 30000);
+    const seen = await a.s.exec('return globalThis.__chipSeen;');
+    assert.ok(seen.includes('pending'), JSON.stringify(seen));
+    assert.equal(seen.at(-1), 'synced');
+  });
+
+  it('syncs from the popover\'s Sync now; a switch cancelled there returns to it (light, dark, Arabic)', async () => {
+    const id = await failThenHeal(a, 'Popover task');
+    await a.s.click('#anchor-sync');
+    await eventually(() => a.s.exec(POPOVER_OPEN), 'the sync popover', 20000);
+    assert.match(await a.s.exec(`return document.querySelector('${POPOVER}').closest('[role="dialog"]').getAttribute('aria-label');`), /^Data and sync$/);
+    assert.match(await a.s.exec(`return document.querySelector('${POPOVER}').textContent;`), /Sync failed.*Server “Home server” didn’t respond/);
+    await a.s.click(`${POPOVER} [data-act="syncNow"]`);
+    await eventually(() => onServer(id) || null, 'the task on the server after Sync now', 30000);
+    await eventually(async () => (await syncState(a.s)) === 'synced' || null, 'A synced', 30000);
+    await eventually(() => a.s.exec(SYNCED_TOAST), 'the manual run\'s "Synced" toast', 20000);
+    for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(a.s, prefs, ON_SERVER, 'A after reload', 30000);
+      await eventually(async () => (await syncState(a.s)) === 'synced' || null, 'A synced', 30000);
+      await a.s.click('#anchor-sync');
+      await eventually(() => a.s.exec(POPOVER_OPEN), 'the sync popover', 20000);
+      await a.s.screenshot(`sync-popover-${tag}.png`);
+      await a.s.click(`${POPOVER} [data-act="syncSource"][data-arg="local"]`);
+      await eventually(() => a.s.exec('return document.querySelector(\'[data-act="srcSwitch"]\') !== null;'), 'the switch dialog', 20000);
+      await a.s.screenshot(`sync-switch-${tag}.png`);
+      await a.s.click('.dialog__footer [data-act="closeOverlay"]');
+      await eventually(() => a.s.exec(POPOVER_OPEN), 'the popover again after cancel', 20000);
+      assert.equal(await drive(a.s, 'return automation.app.source.id;'), SOURCE.id);
+      await a.s.exec('document.activeElement?.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));');
+      await eventually(() => a.s.exec(`return document.querySelector('${POPOVER}') === null;`), 'the popover closed', 20000);
+    }
+    await reloadWithPrefs(a.s, { mode: 'light', language: 'en' }, ON_SERVER, 'A in English', 30000);
+  });
+
+  it('offers the status item\'s Sync now by the sync state, and it syncs', async () => {
+    const bus = await startSessionBus(makeSandbox(display.display).dir);
+    const watcher = await startWatcher(bus.address);
+    stops.push(async () => {
+      watcher.stop();
+      await bus.stop();
+    });
+    const t = await openProgram({ DBUS_SESSION_BUS_ADDRESS: bus.address });
+    await eventually(async () => (await syncState(t.s)) === 'synced' || null, 'the first sync', 30000);
+    const item = await watcher.item();
+    const syncEntry = async () => (await item.layout()).find((e) => e.visible && e.label === 'Sync now') ?? null;
+    await eventually(async () => (await syncEntry())?.enabled === true || null, 'an enabled Sync now while synced', 30000);
+    await server.stop();
+    await addTaskTo(t.s, 'Offline task');
+    await eventually(async () => (await syncState(t.s)) === 'offline' || null, 'offline', 30000);
+    await eventually(async () => (await syncEntry())?.enabled === false || null, 'Sync now disabled while offline', 30000);
+    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
+    const id = await failThenHeal(t, 'Tray task');
+    await eventually(async () => (await syncEntry())?.enabled === true || null, 'Sync now enabled after the failure', 30000);
+    await item.click((await syncEntry()).id);
+    await eventually(() => onServer(id) || null, 'the task on the server after the status item\'s Sync now', 30000);
+    await eventually(async () => (await syncState(t.s)) === 'synced' || null, 'synced', 30000);
+    await eventually(() => t.s.exec(SYNCED_TOAST), 'the manual run\'s "Synced" toast', 20000);
   });
 });

@@ -9,6 +9,7 @@ import { createSignInPrompter } from './sign-in-prompter';
 import { createTokenStore } from './token-store';
 import { onlineServiceUrl } from './online-service';
 import { sourceDisplayLabel } from './online/online-choice';
+import { shouldOfferOnline } from './online/source-flows';
 
 type SignInApp = Pick<AppContainer, 'platform' | 'ui' | 'feedback' | 'source' | 'settings'>;
 type OptionalSync = { readonly sync?: { signedIn?: () => Promise<unknown> } };
@@ -56,8 +57,10 @@ export function signInControllerFor(app: SignInApp & OptionalSync, request: Sign
     onSignedIn: () => {
       prompter.signedIn();
       app.sync?.signedIn?.().catch(() => void app.feedback.error({ key: 'admin.err.generic' }));
-      // The offer to switch to online data comes with the data-sources work; until then the dialog just closes.
-      app.ui.patch({ overlay: null });
+      const offer = shouldOfferOnline({
+        thisDeviceSource: true, openKind: app.source.kind, openerSourceId: request.sourceId ?? null, signedIn: { kind: request.src, id: sourceId },
+      });
+      app.ui.patch({ overlay: offer ? { type: 'useOnline' } : null });
     },
     onDismissed: (id, expired) => {
       app.ui.patch({ overlay: null });

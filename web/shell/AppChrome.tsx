@@ -6,7 +6,7 @@ import { usePrefs, useUiState } from '../ui/shell/app-hooks';
 import { accountChip, accountChipIdentity } from '../accounts/account-chip';
 import { TitleBar } from '../views/frame/TitleBar';
 import { useAccountChip, useAccountMenu } from '../views/signout/account-hooks';
-import type { SyncState } from '../views/frame/SyncPill';
+import { useSyncChip } from '../views/frame/use-sync-chip';
 
 const systemScheme = () => (globalThis.matchMedia?.('(prefers-color-scheme: dark)').matches ? 'dark' : 'light');
 
@@ -17,7 +17,7 @@ export function AppChrome({ onSearch }: { readonly onSearch: () => void }) {
   const w = app.platform.windows;
   const theme = app.settings.themes.find((t) => t.id === prefs.theme);
   const mode = effectiveMode({ mode: prefs.mode === 'dark' || prefs.mode === 'light' ? prefs.mode : 'system', darkOnly: theme?.darkOnly === true }, systemScheme);
-  const syncState: SyncState = ui.source === 'device' ? 'local' : (ui.sync as SyncState);
+  const sync = useSyncChip(app);
   const overlay = ui.overlay as { type?: string; menu?: string } | null;
   const accountMenu = useAccountMenu();
   const account = accountChip(app.source.kind, accountChipIdentity(useAccountChip(app, ui)));
@@ -40,7 +40,7 @@ export function AppChrome({ onSearch }: { readonly onSearch: () => void }) {
   return (
     <TitleBar
       platform="desktop" width={ui.width} canBack={app.router.canBack} canForward={app.router.canForward}
-      sync={{ state: syncState, pending: ui.pending, sourceKind: app.source.kind, sourceName: app.source.label }}
+      sync={sync}
       mode={mode} account={account} maximized={ui.maximized === true} closeToTray={false}
       appearanceOpen={overlay?.type === 'menu' && overlay.menu === 'appearance'}
       accountOpen={accountMenu.accountOpen}

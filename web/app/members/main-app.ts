@@ -8,6 +8,7 @@ import type { PreferenceWriteResult } from '../../store/preference-store';
 import type { WriteOp } from '../../store/write/ops';
 import type { GlobalShortcuts } from '../bridge/global-shortcuts';
 import type { TrayClient } from '../bridge/tray-bridge';
+import type { SyncNowTarget } from '../bridge/sync-now-runner';
 
 export type MainApp = {
   readonly platform: {
@@ -31,7 +32,13 @@ export type MainApp = {
   readonly readModel: {
     readonly store: { getState(): ReadModelState; subscribe(listener: (state: ReadModelState) => void): () => void };
   };
-  readonly ui: { get(): { readonly overlay?: unknown; readonly safeMode?: true; readonly sync?: string; readonly source?: string }; patch(partial: object): void };
+  readonly ui: {
+    get(): { readonly overlay?: unknown; readonly safeMode?: true; readonly sync?: string; readonly source?: string };
+    patch(partial: object): void;
+    readonly store?: { subscribe(listener: () => void): () => void };
+  };
+  /** The window's sync; absent where the window does not sync. */
+  readonly sync?: SyncNowTarget;
   readonly repos: {
     readonly reminders: { all(): Promise<ReminderLedgerEntry[]> };
     apply(ops: readonly WriteOp[], context: { now: string; origin: 'command'; system: true }): Promise<unknown>;

@@ -4,15 +4,12 @@ import type { HotkeyService } from '../hotkey/hotkey-service';
 import type { MainApp } from '../members/main-app';
 import { createTrayController, type TrayActions, type TrayController } from './tray-controller';
 import { activePauseUntil, type TrayInputs } from '../bridge/tray-model';
+import { syncNowRunnerOf, windowSyncState } from '../bridge/sync-now-runner';
 
 export type TrayCapture = { readonly show: () => Promise<void>; readonly hotkey: () => HotkeyService | null };
 
 const pausedOf = (prefs: Readonly<Record<string, unknown>>) =>
   typeof prefs.notifPausedUntil === 'string' ? prefs.notifPausedUntil : null;
-
-// No sync engine runs here yet: the device's own source reads "local".
-const syncStateOf = (ui: { readonly source?: string; readonly sync?: string }) =>
-  ui.source === 'device' ? 'local' : (ui.sync ?? 'synced');
 
 export function trayInputsOf(app: MainApp, capture: TrayCapture): TrayInputs {
   const prefs = app.settings.get();
@@ -21,7 +18,7 @@ export function trayInputsOf(app: MainApp, capture: TrayCapture): TrayInputs {
   return {
     i18n: app.settings.i18n.get(),
     hotkey: hotkey?.state().status === 'conflict' ? null : chord,
-    syncState: syncStateOf(app.ui.get()),
+    syncState: windowSyncState(app),
     pausedUntil: pausedOf(prefs),
     safeMode: app.ui.get().safeMode === true,
     stickyNext: true,
@@ -41,7 +38,9 @@ export function trayActionsOf(app: () => MainApp, capture: TrayCapture, openWind
     showMain,
     openWindow,
     openCapture: capture.show,
-    async syncNow() {},
+    async syncNow() {
+      await syncNowRunnerOf(app()).run();
+    },
     setPausedUntil(value) {
       const before = pausedOf(app().settings.get());
       const written = app().settings.set('notifPausedUntil', value);
@@ -98,6 +97,8 @@ export function mountTray(app: () => MainApp, capture: TrayCapture, openWindow: 
       const stops = [
         app().settings.i18n.subscribe(() => listener()),
         app().settings.prefs.subscribe(() => listener()),
+        // The UI store mirrors the sync status, so its changes carry the sync state's.
+        app().ui.store?.subscribe(() => listener()) ?? (() => {}),
         mirrorPause(app, actions.report),
       ];
       const hotkey = capture.hotkey();

@@ -25,7 +25,7 @@ export type ViewMember =
 export type OverlayMember =
   | 'WorkspaceDialogs' | 'DataSourcesOverlay' | 'RestoreConfirmOverlay' | 'ShortcutsReference' | 'LicencesOverlay'
   | 'WhatsNewOverlay' | 'AccountMenu' | 'AccountOverlays' | 'SecurityOverlays' | 'SmartListBuilder'
-  | 'ShareOverlayBody' | 'SignOutOverlayBody' | 'SignInOverlay' | 'WebSignInGate' | 'DeleteSampleOverlay';
+  | 'ShareOverlayBody' | 'SyncOverlays' | 'SignOutOverlayBody' | 'SignInOverlay' | 'WebSignInGate' | 'DeleteSampleOverlay';
 
 export type ComponentRegistry = {
   /** No props: a view reads its route and data from the app object. */
@@ -89,6 +89,7 @@ export const componentRegistry: ComponentRegistry = {
     SecurityOverlays: lazyMember(() => import('../../views/settings/security/SecurityOverlays'), (m) => m.SecurityOverlays),
     SmartListBuilder: lazyMember(() => import('../../views/smart/SmartListBuilder'), (m) => m.SmartListBuilder),
     ShareOverlayBody: lazyMember(() => import('../../views/sharing/ShareOverlayBody'), (m) => m.ShareOverlayBody),
+    SyncOverlays: lazyMember(() => import('../../views/sources/SyncOverlays'), (m) => m.SyncOverlays),
     SignOutOverlayBody: lazyMember(() => import('../../views/signout/SignOutOverlayBody'), (m) => m.SignOutOverlayBody),
     SignInOverlay: lazyMember(() => import('../../views/signin/SignInOverlay'), (m) => m.SignInOverlay),
     WebSignInGate: null,

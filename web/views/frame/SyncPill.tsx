@@ -21,6 +21,8 @@ export type SyncPillProps = {
   readonly sourceName?: string;
   readonly variant?: 'titlebar' | 'plain';
   readonly iconOnly?: boolean;
+  /** The popover the chip opens is showing. */
+  readonly open?: boolean;
   readonly onOpen?: () => void;
 };
 
@@ -40,9 +42,9 @@ export function SyncPill(p: SyncPillProps) {
   const label = `${tt('sync.aria')} ${source} · ${stateText}`;
   return (
     <button type="button" id="anchor-sync" className={`source-btn btn btn--tertiary btn--sm sync-pill sync-pill--${p.state}`} data-act="syncPopover"
-      aria-label={label} data-tip={label} onClick={p.onOpen}>
+      aria-label={label} data-tip={label} aria-haspopup="dialog" aria-expanded={p.open === true} onClick={p.onOpen}>
       <Icon name={STATE_ICON[p.state]} />
-      <span className="sync-pill__text">{shown}</span>
+      {p.iconOnly ? null : <span className="sync-pill__text">{shown}</span>}
     </button>
   );
 }
