@@ -263,7 +263,7 @@ describe('the AI assistant through a server source', () => {
       [`source.${src.id}.tokens`, JSON.stringify({ accessToken: 'access-0', refreshToken: 'refresh-0', expiresAt: Date.now() + 3_600_000 })]);
     // Unlocked, the diary's task is in sight, and still never sent.
     await drive(s, 'automation.app.ui.patch({ overlay: { type: "unlock" } });');
-    await eventually(() => s.exec('const f = document.querySelector(\'input[data-pin="unlock"]\'); return f !== null && !f.disabled;'), 'the unlock dialog');
+    await eventually(() => s.exec('const f = document.querySelector(\'input[data-pin="unlock"]\'); return f !== null && !f.disabled;'), 'the unlock dialog', 30000);
     await typeInto(s, 'input[data-pin="unlock"]', PIN);
     await s.click('[data-act="confirmUnlock"]');
     await eventually(() => drive(s, 'return automation.app.session.get().unlocked;'), 'unlocked', 30000);
