@@ -1,7 +1,10 @@
 // A main window on a server replica, opened as boot opens it (real store
 // files through the plugin harness, the real sync server on loopback), with
 // the lifecycle's hooks driven as the source flows drive them.
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { z } from 'zod';
 import type { WriteOp } from '../../commands/store-shapes';
 import { createApp } from '../../app/app';
 import { createDesktopPlatform, type Platform } from '../../app/bridge/platform';
@@ -38,8 +41,11 @@ afterEach(async () => {
 const token = (sub: string, email: string) => `h.${Buffer.from(JSON.stringify({ sub, username: email })).toString('base64url')}.s`;
 const rows = async (db: SqlExecutor, sql: string) => (await db.select(sql)).map((r) => Object.values(r).join(' '));
 
-/** The main window of replica "ds_home" on a harness and a server of its own (so "nivora.db" and the channel start empty). */
-async function replicaWindow(offline = false) {
+/**
+ * The main window of replica "ds_home" (or of the device store bound to it) on a harness and a server
+ * of its own, so "nivora.db" and the channel start empty.
+ */
+async function replicaWindow({ offline = false, device = false } = {}) {
   const harness: Harness = startHarness();
   ends.push(() => harness.stop());
   const server: SyncServer = await startSyncServer();
@@ -52,18 +58,21 @@ async function replicaWindow(offline = false) {
   ends.push(() => base.dispose());
   // The network and the keyring are the platform's services: real fetch to the loopback server, secrets in memory.
   const platform: Platform = { ...base, fetch: (input, init) => fetch(input, init), secrets: { ...base.secrets, ...memorySecrets().secrets } };
-  const origin = `${DEVICE}:ds_home`;
-  const { executor, repos } = await openWindowStore({ platform, fileName: 'nivora-src-ds_home.db', origin }, { storage: memoryWebStorage(), locks: null });
-  const source = { kind: 'server' as const, id: 'ds_home', label: 'Home', url };
+  const origin = device ? DEVICE : `${DEVICE}:ds_home`;
+  const fileName = device ? 'nivora.db' : 'nivora-src-ds_home.db';
+  const { executor, repos } = await openWindowStore({ platform, fileName, origin }, { storage: memoryWebStorage(), locks: null });
+  const target = { kind: 'server' as const, id: 'ds_home', label: 'Home', url };
+  const source = device ? { kind: 'device' as const, id: 'local', label: 'This device', url: null } : target;
+  if (device) platform.storage.write('nivora.pref.localSyncTargetId', 'ds_home');
   const app = createApp(platform, repos, { role: 'main', source, sync: (w) => windowSyncFor(w, { sourceName: () => 'Home' }) });
   ends.push(() => app.dispose());
   const start = () => {
     const stop = startSourceSync({
-      container: app, executor, origin, source, target: source, pendingCommits: repos.pendingCommits,
+      container: app, executor, origin, source, target, pendingCommits: repos.pendingCommits,
       openDevice: () => openDeviceStore(platform, DEVICE),
     });
     ends.push(stop);
-    return replicaHooksOf(platform, 'ds_home') as ReplicaHooks; // registered by the start just above
+    return replicaHooksOf(platform, source.id) as ReplicaHooks; // registered by the start just above
   };
   const write = (now: string, ...ops: WriteOp[]) => repos.apply(ops, { now, origin: 'command' });
   /** Runs work on this device's own store, opened as the lifecycle opens it. */
@@ -77,7 +86,7 @@ async function replicaWindow(offline = false) {
     }
   };
   const tokens = createTokenStore({ secrets: platform.secrets, clock: platform.clock });
-  return { app, executor, platform, start, write, onDevice, tokens };
+  return { app, executor, platform, repos, start, write, onDevice, tokens, dataRoot: harness.dataRoot };
 }
 
 describe('the exclusive operations', () => {
@@ -144,13 +153,73 @@ describe('keepCopy of a replica', () => {
 describe('mergeWithDevice', () => {
   // Without the first sync nothing is copied, whichever way the person chose.
   it.each(['download', 'upload', 'both'] as const)('answers "offline" with nothing moved when the server is unreachable (%s)', async (direction) => {
-    const w = await replicaWindow(true);
+    const w = await replicaWindow({ offline: true });
     await w.onDevice((_db, write) => write(
       T1, { kind: 'list.insert', row: { id: 'l_dev', title: 'Mine', isDefault: true } }, { kind: 'task.insert', row: { id: 't_dev', listId: 'l_dev', title: 'Here' } },
     ));
     const hooks = w.start();
     expect(await hooks.mergeWithDevice?.(direction)).toEqual({ ok: false, reason: 'offline', uploaded: 0, downloaded: 0 });
     expect(await rows(w.executor, 'SELECT COUNT(*) FROM tasks')).toEqual(['0']);
+  });
+
+  it('both ways: the device\'s tasks reach the server, the replica\'s reach the device, each in the other\'s default list', async () => {
+    const w = await replicaWindow();
+    await w.onDevice((_db, write) => write(
+      T1, { kind: 'list.insert', row: { id: 'l_dev', title: 'Mine', isDefault: true } }, { kind: 'task.insert', row: { id: 't_dev', listId: 'l_dev', title: 'Here' } },
+    ));
+    await w.write(T1, { kind: 'list.insert', row: { id: 'l_rep', title: 'Inbox', isDefault: true } }, { kind: 'task.insert', row: { id: 't_rep', listId: 'l_rep', title: 'There' } });
+    const hooks = w.start();
+    expect(await hooks.mergeWithDevice?.('both')).toEqual({ ok: true, uploaded: 1, downloaded: 1 });
+    expect(await rows(w.executor, 'SELECT id, list_id FROM tasks ORDER BY id')).toEqual(['t_dev l_rep', 't_rep l_rep']);
+    expect(await rows(w.executor, 'SELECT COUNT(*) FROM sync_outbox')).toEqual(['0']);
+    await w.onDevice(async (db) => expect(await rows(db, 'SELECT id, list_id FROM tasks ORDER BY id')).toEqual(['t_dev l_dev', 't_rep l_dev']));
+  });
+});
+
+describe('the copy on this device', () => {
+  const journalOf = async (w: Awaited<ReturnType<typeof replicaWindow>>) => (await w.platform.journal.list()).map((e) => `${e.id} ${String(e.sourceId)}`);
+  const failedWrite = (id: string, sourceId: string) => ({ id, sourceId, entity: 'task', entityId: 't', field: 'title', value: 'x', attemptedAt: T1 });
+
+  it('reset drops the unsent rows, pending commits and this source\'s failed writes, then syncs', async () => {
+    const w = await replicaWindow();
+    const hooks = w.start();
+    await expect.poll(() => w.app.sync?.status().state).toBe('synced');
+    await w.write(T1, { kind: 'list.insert', row: { id: 'l_local', title: 'Never sent' } });
+    await w.repos.pendingCommits.add({ id: 'pc1', kind: 'revokeInviteCode', payload: { code: 'c' }, commitAt: T2, createdAt: T1 });
+    await w.platform.journal.append(failedWrite('j_home', 'ds_home'));
+    await w.platform.journal.append(failedWrite('j_local', 'local'));
+    expect(await hooks.reset()).toBe(true);
+    expect(await rows(w.executor, "SELECT id FROM lists WHERE id = 'l_local'")).toEqual([]);
+    expect(await rows(w.executor, 'SELECT COUNT(*) FROM pending_commits')).toEqual(['0']);
+    expect(await journalOf(w)).toEqual(['j_local local']);
+  });
+
+  // The failed writes go with the copy; a journal that cannot be read never keeps the copy.
+  it.each([
+    ['a readable journal', false, ['j_local local']],
+    ['an unreadable journal', true, ['j_home ds_home', 'j_local local']],
+  ])('removeCopy deletes the replica\'s files with %s', async (_label, unreadable, left) => {
+    const w = await replicaWindow();
+    await w.platform.journal.append(failedWrite('j_home', 'ds_home'));
+    await w.platform.journal.append(failedWrite('j_local', 'local'));
+    const list = w.platform.journal.list;
+    if (unreadable) w.platform.journal.list = () => Promise.reject(new Error('invalid journal'));
+    await w.start().removeCopy();
+    expect(existsSync(join(w.dataRoot, 'nivora-src-ds_home.db'))).toBe(false);
+    w.platform.journal.list = list;
+    expect(await journalOf(w)).toEqual(left);
+  });
+
+  it('keepCopy of the bound device store ends the binding and the capture, and keeps the rows', async () => {
+    const w = await replicaWindow({ device: true });
+    const hooks = w.start();
+    await expect.poll(() => w.app.sync?.status().state).toBe('synced');
+    await w.write(T1, { kind: 'list.insert', row: { id: 'l_kept', title: 'Stays here' } });
+    await hooks.keepCopy();
+    expect(w.platform.storage.read('nivora.pref.localSyncTargetId', z.string().nullable(), 'unset')).toBeNull();
+    await w.write(T2, { kind: 'list.insert', row: { id: 'l_later', title: 'Not captured' } });
+    expect(await rows(w.executor, 'SELECT COUNT(*) FROM sync_outbox')).toEqual(['0']);
+    expect(await rows(w.executor, "SELECT id FROM lists WHERE id IN ('l_kept', 'l_later') ORDER BY id")).toEqual(['l_kept', 'l_later']);
   });
 });
 
