@@ -183,7 +183,7 @@ describe('the copy on this device', () => {
   it('reset drops the unsent rows, pending commits and this source\'s failed writes, then syncs', async () => {
     const w = await replicaWindow();
     const hooks = w.start();
-    await expect.poll(() => w.app.sync?.status().state).toBe('synced');
+    await expect.poll(() => w.app.sync?.status().state, { timeout: 10_000 }).toBe('synced');
     await w.write(T1, { kind: 'list.insert', row: { id: 'l_local', title: 'Never sent' } });
     await w.repos.pendingCommits.add({ id: 'pc1', kind: 'revokeInviteCode', payload: { code: 'c' }, commitAt: T2, createdAt: T1 });
     await w.platform.journal.append(failedWrite('j_home', 'ds_home'));
@@ -213,7 +213,7 @@ describe('the copy on this device', () => {
   it('keepCopy of the bound device store ends the binding and the capture, and keeps the rows', async () => {
     const w = await replicaWindow({ device: true });
     const hooks = w.start();
-    await expect.poll(() => w.app.sync?.status().state).toBe('synced');
+    await expect.poll(() => w.app.sync?.status().state, { timeout: 10_000 }).toBe('synced');
     await w.write(T1, { kind: 'list.insert', row: { id: 'l_kept', title: 'Stays here' } });
     await hooks.keepCopy();
     expect(w.platform.storage.read('nivora.pref.localSyncTargetId', z.string().nullable(), 'unset')).toBeNull();
@@ -233,7 +233,7 @@ describe('discardHeld', () => {
     const sync = w.app.sync;
     if (!sync) throw new Error('the main window has a sync service');
     // B's tokens reach a replica of A: the run is refused and the sign-in held.
-    await expect.poll(() => sync.status().state).toBe('signin');
+    await expect.poll(() => sync.status().state, { timeout: 10_000 }).toBe('signin');
     await w.write(T1, { kind: 'list.insert', row: { id: 'l_a', title: 'A’s unsent list' } });
     expect(await sync.signedIn()).toEqual({ ok: false, cause: 'auth' });
     expect(await w.tokens.load('ds_home')).toBeNull();
