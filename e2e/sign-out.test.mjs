@@ -1,13 +1,16 @@
 // Signing out of a server source: the account chip in the title bar, the
-// sign-out dialog opened from the account menu (light, dark, Arabic), and a
-// sign-out that removes this device's copy, revokes the session at the real
-// nivora-server and restarts the program on this device.
+// sign-out dialog opened from the account menu (light, dark, Arabic), a
+// sign-out that keeps the copy in this device's store, and one that removes
+// this device's copy, revokes the session at the real nivora-server and
+// restarts the program on this device.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { startAccountServer } from './account-server.mjs';
-import { drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
+import {
+  REGISTER_FAMILIES, addTaskInFirstList, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
+} from './harness.mjs';
 
 const ACCOUNT = ['ada.lovelace@example.com', 'correct-horse-battery'];
 const SOURCE_ID = 'ds_e2eteam';
@@ -23,16 +26,13 @@ describe('signing out of a server source', () => {
   let server;
   let s;
   let tokens;
-  before(async () => {
-    display = await startDisplay();
-    sandbox = makeSandbox(display.display);
-    server = await startAccountServer(join(sandbox.dir, 'server'), [ACCOUNT]);
+  // A session on the server source, signed in. The sandbox has no keyring, so the tokens sit where
+  // earlier versions kept them, which the secret store still reads.
+  async function openOnServer() {
     const login = await post(`${server.url}/api/auth/login`, { identifier: ACCOUNT[0], password: ACCOUNT[1] });
     tokens = await login.json();
     s = await startSession(sandbox);
     await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
-    // The server as a registered source, signed in. The sandbox has no keyring, so the tokens
-    // sit where earlier versions kept them, which the secret store still reads.
     await drive(s, `
       const [url, id, t] = args;
       localStorage.setItem('nivora.pref.dataSources', JSON.stringify([{ id, kind: 'server', label: 'Team server', url }]));
@@ -41,6 +41,13 @@ describe('signing out of a server source', () => {
         JSON.stringify({ accessToken: t.access_token, refreshToken: t.refresh_token, expiresAt: Date.now() + 600000 }));`,
     [server.url, SOURCE_ID, tokens]);
     await reloadWithPrefs(s, { mode: 'light', language: 'en' }, ON_SERVER, 'the window on the server source', 30000);
+  }
+
+  before(async () => {
+    display = await startDisplay();
+    sandbox = makeSandbox(display.display);
+    server = await startAccountServer(join(sandbox.dir, 'server'), [ACCOUNT]);
+    await openOnServer();
   });
   after(async () => {
     await s?.stop();
@@ -84,6 +91,24 @@ describe('signing out of a server source', () => {
       await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
     }
     await reloadWithPrefs(s, { mode: 'light', language: 'en' }, ON_SERVER, 'the window on the server source', 30000);
+  });
+
+  it('keeps the copy: the server source\'s task is in this device\'s store after the restart', async () => {
+    const title = 'Written on the team server';
+    await drive(s, `${REGISTER_FAMILIES}\n${addTaskInFirstList('')}`, [title]);
+    const pid = s.hostPid();
+    await openDialog();
+    await s.click('[data-act=signOutChoice][data-arg=keep]');
+    await s.click('[data-act=signOut]');
+    // The copy is merged into this device's store before the restart.
+    await eventually(() => ended(pid), 'the old host to end', 30000);
+    const restarted = await eventually(() => hostsOn(sandbox.data)[0] ?? null, 'the restarted host', 20000);
+    const kept = sqlRows(join(sandbox.data, 'nivora.db'), "SELECT title FROM tasks WHERE deleted_at IS NULL AND title LIKE 'Written on%'");
+    assert.deepEqual(kept.map((r) => r.title), [title]);
+    // The next case signs in to the server source again.
+    await killTree(restarted.pid);
+    await s.stop().catch(() => undefined);
+    await openOnServer();
   });
 
   it('removes this device\'s copy, revokes the session and restarts on this device', async () => {

@@ -61,7 +61,7 @@ export type BootSeams<Repos extends BootRepos, App extends BootedApp> = {
   readonly createApp: (platform: Platform, repos: Repos, options: BootAppOptions) => App;
   readonly mount: (root: HTMLElement, app: App, role: WindowRole) => void;
   /** Starts syncing the opened store; a throw fails the boot. */
-  readonly startSync?: (args: { readonly app: App; readonly executor: SqlExecutor; readonly startup: BootStartup }) => void;
+  readonly startSync?: (args: { readonly app: App; readonly executor: SqlExecutor; readonly repos: Repos; readonly startup: BootStartup }) => void;
 };
 
 export type BootEnv = {
@@ -111,7 +111,7 @@ export async function bootWindow<Repos extends BootRepos, App extends BootedApp>
     applyRoot: (prefs) => applyWindowRoot(prefs, platform.osPrefs, role, safeMode, doc),
     v1Import,
   });
-  seams.startSync?.({ app, executor, startup });
+  seams.startSync?.({ app, executor, repos, startup });
   if (role !== 'main') void loadWindowReadModel(role, app);
   app.services?.quit?.setPendingCounter(pendingWorkCounter({ executor, repos }));
   seams.mount(root, app, role);

@@ -6,7 +6,8 @@ import { showBootFailure } from '../app/boot/boot-failure';
 import { invoke } from '../app/bridge/bridge';
 import { createDesktopWindows } from '../app/bridge/desktop-services';
 import { readDesktopDescriptor, windowLabelOf } from '../app/bridge/platform-capabilities';
-import { openWindowStore, type WindowRepos } from '../app/boot/store-open';
+import { openDeviceStore, openWindowStore, type WindowRepos } from '../app/boot/store-open';
+import { ensureDeviceId } from '../app/boot/boot-steps';
 import { createWindowApp, type WindowApp } from '../app/window-mount';
 import { lockControllerFor } from '../lock/lock-for-platform';
 import { mountWindow } from './mount-window';
@@ -30,8 +31,13 @@ const createApp: typeof createWindowApp = (platform, repos, options) =>
     sync: (w) => windowSyncFor(w, { sourceName: () => sourceNameInSentence(w.i18n(), w.source) }),
   });
 
-const startSync = ({ app, executor, startup }: Parameters<NonNullable<BootSeams<WindowRepos, WindowApp>['startSync']>>[0]) =>
-  void startSourceSync({ container: app, executor, origin: startup.origin, source: startup.source, target: startup.target ?? null });
+// A replica's window may open the device store beside its own, to merge or keep a copy there.
+const startSync = ({ app, executor, repos, startup }: Parameters<NonNullable<BootSeams<WindowRepos, WindowApp>['startSync']>>[0]) =>
+  void startSourceSync({
+    container: app, executor, origin: startup.origin, source: startup.source, target: startup.target ?? null,
+    pendingCommits: repos.pendingCommits,
+    openDevice: () => openDeviceStore(app.platform, ensureDeviceId(app.platform)),
+  });
 
 // The menu window draws only the menu it is given.
 if (isPopupSurfacePage(location.search)) mountPopupSurface(document);

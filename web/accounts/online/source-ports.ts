@@ -1,7 +1,7 @@
 // What the online flows use of the data sources, the source switcher, the
 // replicas and sync. The data-source layer provides them; the flows here
 // only speak to these shapes.
-import type { MergeChoice, MergeResult } from './merge-flow';
+import type { ReplicaHooks as SyncReplicaHooks } from '../../sync/engine/replica-hooks';
 
 export type SourceKind = 'device' | 'online' | 'server';
 export type DataSourceEntry = { readonly id: string; readonly kind: SourceKind; readonly label: string; readonly url: string | null };
@@ -18,10 +18,8 @@ export type SourceSwitcher = {
   retry(): void;
 };
 
-export type ReplicaHooks = {
-  readonly mergeWithDevice?: (choice: MergeChoice) => Promise<MergeResult>;
-  readonly reset?: () => Promise<boolean>;
-};
+/** The open source's hooks as the online flows use them (look them up with `replicaHooksOf`). */
+export type ReplicaHooks = Pick<SyncReplicaHooks, 'mergeWithDevice' | 'reset'>;
 
 export type OverlayUi = {
   get(): { readonly overlay: Readonly<Record<string, unknown>> | null };

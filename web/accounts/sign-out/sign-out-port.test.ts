@@ -8,14 +8,14 @@ import { signInSeeded, useAccountServer } from '../testing-server';
 import { createTokenStore } from '../token-store';
 import { signOutFlow } from './sign-out-flow';
 import { signOutPortOf, type SignOutPlatform } from './sign-out-port';
+import { registerReplicaHooks } from '../../sync/engine/replica-hooks';
 
 const { server, front } = useAccountServer();
 
-/** A main window's platform on the real fetch, with the host calls, bus and relaunch recorded. */
+/** A main window's platform on the real fetch, with the bus and relaunch recorded. */
 function platformOn(web: WebStorage = memoryWebStorage()) {
   const { secrets, values } = memorySecrets();
   const events: string[] = [];
-  const journal = [{ id: 'j1', sourceId: 'ds_a1' }, { id: 'j2', sourceId: 'local' }];
   const platform: SignOutPlatform = {
     secrets,
     clock: { now: () => new Date(), setTimeout: () => 0 },
@@ -23,13 +23,19 @@ function platformOn(web: WebStorage = memoryWebStorage()) {
     storage: createDeviceStorage(() => web, () => {}),
     bus: { emit: (event) => void events.push(`bus:${event}`) },
     lifecycle: { relaunch: () => void events.push('relaunch') },
-    invoke: async (command, args) => void events.push(`${command} ${JSON.stringify(args)}`),
-    journal: {
-      list: async () => [...journal],
-      remove: async (id) => (journal.splice(journal.findIndex((e) => e.id === id), 1), journal.length),
-    },
   };
-  return { platform, values, events, journal, tokens: createTokenStore({ secrets, clock: platform.clock }) };
+  return { platform, values, events, tokens: createTokenStore({ secrets, clock: platform.clock }) };
+}
+
+/** The sync lifecycle's hooks of a source as the port sees them, recording what it asks of them. */
+function recordingHooks(platform: SignOutPlatform, sourceId: string, credentialSourceId = sourceId, origin = '') {
+  const calls: string[] = [];
+  const record = (name: string) => async () => void calls.push(`${name} ${sourceId}`);
+  registerReplicaHooks(platform.storage, sourceId, {
+    origin, credentialSourceId, stopTransport: record('stopTransport'), keepCopy: record('keepCopy'), removeCopy: record('removeCopy'),
+    reset: async () => true,
+  });
+  return calls;
 }
 
 const refreshAnswer = async (url: string, refreshToken: string) =>
@@ -67,8 +73,11 @@ describe('signOutPortOf', () => {
     };
     await tokens.save('ds_a1', answer);
     await tokens.setApiKey('ds_a1', 'k1');
-    const port = signOutPortOf({ platform, source: { ...serverSource, url: front().url }, origin: front().url });
+    // The revoke goes to the address the source syncs with, which its hooks tell.
+    const calls = recordingHooks(platform, 'ds_a1', 'ds_a1', front().url);
+    const port = signOutPortOf({ platform, source: { ...serverSource, url: front().url }, origin: 'http://127.0.0.1:9' });
     await signOutFlow('keep', port);
+    expect(calls).toEqual(['keepCopy ds_a1']);
     expect(await tokens.load('ds_a1')).toBeNull();
     expect(await tokens.apiKey('ds_a1')).toBe('k1');
     expect(platform.storage.read('nivora.pref.activeSourceId', z.string(), '')).toBe('local');
@@ -77,29 +86,36 @@ describe('signOutPortOf', () => {
     expect(await refreshAnswer(server().url, answer.refresh_token)).toBe(401);
   });
 
-  it('removes the copy by the source id alone, with its failed writes, and forgets every credential of the source', async () => {
-    const { platform, tokens, events, journal } = platformOn();
+  it('removes the copy through the source\'s hooks and forgets every credential of the source', async () => {
+    const { platform, tokens, events } = platformOn();
     await tokens.save('ds_a1', { access_token: 'a', refresh_token: 'r' });
     await tokens.setApiKey('ds_a1', 'k1');
+    const calls = recordingHooks(platform, 'ds_a1');
     await signOutFlow('remove', signOutPortOf({ platform, source: serverSource, origin: front().url }));
+    expect(calls).toEqual(['removeCopy ds_a1']);
     expect(await tokens.apiKey('ds_a1')).toBeNull();
-    expect(events[0]).toBe('plugin:nivora-db|remove_replica {"sourceId":"ds_a1"}');
-    expect(journal).toEqual([{ id: 'j2', sourceId: 'local' }]);
+    expect(events.at(-1)).toBe('relaunch');
   });
 
-  it('signs out when the failed-writes journal cannot be read after the copy is gone', async () => {
-    const { platform, events } = platformOn();
-    const unreadable = { ...platform, journal: { ...platform.journal, list: () => Promise.reject(new Error('invalid journal')) } };
-    await signOutFlow('remove', signOutPortOf({ platform: unreadable, source: serverSource, origin: front().url }));
-    expect(events.at(-1)).toBe('relaunch');
+  // Without a syncing lifecycle nothing may touch the copy, so the sign-out stops before any credential goes.
+  it.each([
+    ['keep', 'replica copy unavailable'],
+    ['remove', 'replica removal unavailable'],
+  ] as const)('refuses to %s a copy that has no hooks', async (choice, message) => {
+    const { platform, tokens, events } = platformOn();
+    await tokens.save('ds_a1', { access_token: 'a', refresh_token: 'r' });
+    await expect(signOutFlow(choice, signOutPortOf({ platform, source: serverSource, origin: front().url }))).rejects.toThrow(message);
+    expect(await tokens.load('ds_a1')).not.toBeNull();
+    expect(events).toEqual([]);
   });
 
   it('drops the binding of this device\'s store when it was the one syncing', async () => {
     const { platform, tokens } = platformOn();
     platform.storage.write('nivora.pref.localSyncTargetId', 'online');
     await tokens.save('online', { access_token: 'a', refresh_token: 'r' });
+    const calls = recordingHooks(platform, 'local', 'online');
     await signOutFlow('keep', signOutPortOf({ platform, source: { kind: 'device', id: 'local' }, origin: front().url }));
-    expect(platform.storage.read('nivora.pref.localSyncTargetId', z.string().nullable(), null)).toBeNull();
+    expect(calls).toEqual(['keepCopy local']);
     expect(await tokens.load('online')).toBeNull();
   });
 

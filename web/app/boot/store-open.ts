@@ -5,7 +5,7 @@ import { openNativeStage, type StageLocks } from '../../commands/native-stage';
 import type { StagedRepos } from '../../commands/store-shapes';
 import type { IdGenerator } from '../../core/ids';
 import type { WebStorage } from '../../store/device-storage';
-import { hostSqlExecutor, type Invoke, type SqlExecutor } from '../../store/executor';
+import { dataSourceFileName, hostSqlExecutor, type Invoke, type SqlExecutor } from '../../store/executor';
 import { createRepositories, type Repositories } from '../../store/repos/repositories';
 import { sqliteDialect } from '../../store/rows/dialect';
 import { openStore } from '../../store/schema/open-store';
@@ -64,4 +64,19 @@ export async function openWindowStore(
     return openNativeStage({ executor, repositories, storage: env.storage, fileName, locks: env.locks });
   });
   return { executor, repos };
+}
+
+/**
+ * Opens and migrates the device store "nivora.db" beside another source's
+ * store, with the device id as its origin; the caller closes the executor.
+ */
+export async function openDeviceStore(platform: StorePlatform, deviceId: string): Promise<{ executor: SqlExecutor; origin: string }> {
+  const executor = hostSqlExecutor(dataSourceFileName('local'), { invoke: platform.invoke });
+  try {
+    await withStoreOpenLock(() => openStore(executor, { origin: deviceId, role: 'client', now: platform.clock.now().toISOString() }));
+  } catch (error) {
+    await executor.close().catch(() => undefined);
+    throw error;
+  }
+  return { executor, origin: deviceId };
 }

@@ -1,9 +1,8 @@
 // Starts syncing the store a main window opened when its source has a sync
-// target: token refresher, account guard, authorisation, transport and the
-// engine mounted on `app.sync`. Answers the stop, which undoes all of it.
+// target: token refresher, account guard, authorisation, the rebuildable
+// machinery (transport, engine mounted on `app.sync`, share channels) and the
+// source's replica hooks. Answers the stop, which undoes all of it.
 import { z } from 'zod';
-import type { AppSync } from '../../app/members/app-sync';
-import type { Platform } from '../../app/bridge/platform';
 import type { DataSource } from '../../app/boot/startup-source';
 import { refreshAccessToken } from '../../accounts/account-http';
 import { onlineServiceUrl } from '../../accounts/online-service';
@@ -15,22 +14,18 @@ import type { SqlExecutor } from '../../store/executor';
 import { accountOfToken } from '../store/account-meta';
 import { AuthError } from '../sync-errors';
 import type { SyncAuth } from '../sync-request';
-import { createSyncTransport } from '../sync-transport';
 import { replicaAccountGuard, type ReplicaAccountGuard } from './replica-account-guard';
-import { createSyncEngine, type SyncAnswer, type SyncEngine } from './sync-engine';
-import { stoppableFetch, stoppableRemote } from './source-remote';
-import { syncServiceOf } from './window-sync';
+import type { SyncAnswer, SyncEngine } from './sync-engine';
 import { addressSignInKey, waitForAddressSignIn } from './address-sign-in';
-import { startShareChannels, type ShareChannelsApp } from '../share/share-channels';
+import { startShareChannels } from '../share/share-channels';
+import { createSyncMachinery } from './sync-machinery';
+import { exclusiveOperations } from './exclusive-operation';
+import { discardHeld, replicaOperations, type ReplicaOperationDeps } from './replica-operations';
+import { deviceMerge } from './device-merge';
+import { registerReplicaHooks, type ReplicaHooks } from './replica-hooks';
+import type { OpenedDeviceStore, SourceSyncApp } from './source-sync-app';
 
-export type SourceSyncApp = ShareChannelsApp & {
-  readonly platform: Pick<Platform, 'storage' | 'secrets' | 'clock' | 'fetch' | 'journal' | 'lifecycle'>;
-  readonly role: string;
-  readonly sync?: AppSync;
-  readonly ui: { get(): { readonly overlay: unknown }; patch(partial: { overlay: Readonly<Record<string, unknown>> }): void; readonly store: { subscribe(listener: () => void): () => void } };
-  readonly readModel: { committed(scope: { readonly entities: readonly string[] }): Promise<unknown> };
-  readonly feedback: { error(input: { readonly key: string }): unknown };
-};
+export type { SourceSyncApp } from './source-sync-app';
 
 export type SourceSyncOptions = {
   readonly container: SourceSyncApp;
@@ -38,7 +33,11 @@ export type SourceSyncOptions = {
   readonly origin: string;
   readonly source: { readonly kind: DataSource['kind']; readonly id: string };
   readonly target: DataSource | null;
+  /** Opens the device store "nivora.db" with the device id as origin; the caller of a replica's merge or copy closes it. */
+  readonly openDevice?: () => Promise<OpenedDeviceStore>;
   readonly onOnline?: (listener: () => void) => () => void;
+  /** The store's pending commits, which a reset of the copy drops. */
+  readonly pendingCommits?: { clear(): Promise<unknown> };
 };
 
 const deviceStores = new WeakMap<object, { readonly executor: SqlExecutor; readonly origin: string }>();
@@ -103,39 +102,50 @@ function runSourceSync(o: SourceSyncOptions, base: string, plainTokens: TokenSto
   const target = o.target as DataSource; // checked by the caller
   const { platform } = app;
   const tokens = guardedTokenStore(plainTokens, () => addressMoved(platform, target, base));
-  let engine: SyncEngine | null = null;
   const refresher = createTokenRefresher({
     sourceId: target.id, store: tokens, clock: platform.clock, exchange: refreshAccessToken(base, platform.fetch),
-    onInvalid: () => engine?.authInvalid(),
+    onInvalid: () => machinery.engine().authInvalid(),
   });
   const guard = replicaAccountGuard(executor, async () => accountOfToken((await tokens.load(target.id))?.accessToken ?? null));
   const auth = sourceAuth(tokens, target.id, guard, () => refresher.refreshNow());
-  const line = stoppableFetch((url, init) => platform.fetch(url, init));
-  const transport = createSyncTransport(base, { fetch: line.fetch, timers: platform.clock, auth });
-  engine = createSyncEngine({
-    executor, origin: o.origin, remote: stoppableRemote(transport, line.stopped), clock: platform.clock, onOnline: o.onOnline,
-    broadcast: () => void app.readModel.committed({ entities: syncedEntities }).catch(() => undefined),
-    onReadOnly: (notice) => void app.feedback.error({ key: notice.messageKey }),
-  });
-  const mounted = engine;
-  const service = syncServiceOf(app.sync);
-  const held = heldAccount({ engine: mounted, guard, tokens, id: target.id, refresher, journal: platform.journal, sourceId: o.source.id });
-  const unmount = service?.mount(mounted, { signedIn: held.signedIn, heldReplica: held.heldReplica, accountEmail: guard.email }) ?? (() => {});
-  let adoptedAt: number | null = null;
-  const stopWatch = mounted.status.subscribe((next) => {
-    if (next.lastSyncedAt === null || next.lastSyncedAt === adoptedAt) return;
-    adoptedAt = next.lastSyncedAt;
-    void tokens.load(target.id).then((t) => guard.adopt(accountOfToken(t?.accessToken ?? null))).catch(() => undefined);
-  });
-  const shares = startShareChannels({ app, executor, base, auth, fetch: platform.fetch, timers: platform.clock, clock: platform.clock, engine: () => mounted });
-  refresher.start().catch(() => mounted.authInvalid());
-  return () => {
-    line.stop();
-    shares.stop();
-    stopWatch();
-    refresher.stop();
-    unmount();
+  // The held sign-in outlives every rebuild of the engine, so it always speaks to the mounted one.
+  const engine = { signedIn: () => machinery.engine().signedIn(), pendingCount: () => machinery.engine().pendingCount() };
+  const held = heldAccount({ engine, guard, tokens, id: target.id, refresher, journal: platform.journal, sourceId: o.source.id });
+  const broadcast = () => void app.readModel.committed({ entities: syncedEntities }).catch(() => undefined);
+  const adopt = () => void tokens.load(target.id).then((t) => guard.adopt(accountOfToken(t?.accessToken ?? null))).catch(() => undefined);
+  const hooks = {
+    signedIn: held.signedIn, heldReplica: held.heldReplica, accountEmail: guard.email,
+    discardHeld: () => discardHeld({ ...operations, held, guard, tokens, credentialId: target.id }),
   };
+  const machinery = createSyncMachinery({ app, executor, origin: o.origin, base, auth, onOnline: o.onOnline, refresher, hooks, onSynced: adopt });
+  const exclusive = exclusiveOperations(machinery);
+  const operations: ReplicaOperationDeps = {
+    app, executor, origin: o.origin, source: o.source, machinery, exclusive, openDevice: o.openDevice, pendingCommits: o.pendingCommits, broadcast,
+  };
+  machinery.mount();
+  machinery.attachShares(startShareChannels({ app, ...machinery.shareContext(), timers: platform.clock, clock: platform.clock }));
+  machinery.startRefresher();
+  const unregister = registerReplicaHooks(platform.storage, o.source.id, sourceHooks(o, { base, credentialSourceId: target.id, operations }));
+  const stopOnQuit = platform.lifecycle.onBeforeQuit(() => machinery.stop());
+  return () => {
+    machinery.dispose();
+    stopOnQuit();
+    unregister();
+  };
+}
+
+function sourceHooks(
+  o: SourceSyncOptions,
+  { base, credentialSourceId, operations }: { readonly base: string; readonly credentialSourceId: string; readonly operations: ReplicaOperationDeps },
+): ReplicaHooks {
+  const { openDevice } = o;
+  const { executor, origin, exclusive, machinery } = operations;
+  const syncNow = () => machinery.engine().syncNow();
+  // Only a replica merges with the device store, and only where that store can be opened.
+  const merge = openDevice && o.source.kind !== 'device'
+    ? { mergeWithDevice: deviceMerge({ executor, origin, storage: o.container.platform.storage, openDevice, exclusive, syncNow }) }
+    : {};
+  return { ...replicaOperations(operations), origin: base, credentialSourceId, ...merge };
 }
 
 function addressMoved(platform: SourceSyncApp['platform'], target: DataSource, base: string): boolean {
@@ -188,6 +198,10 @@ export function heldAccount({ engine, guard, tokens, id, refresher, journal, sou
       if (!held) return null;
       const [outbox, entries] = await Promise.all([engine.pendingCount(), journal.list()]);
       return { email: guard.email(), pending: outbox + entries.filter((e) => e.sourceId === sourceId).length };
+    },
+    held: (): StoredTokens | null => held,
+    forget(): void {
+      held = null;
     },
   };
 }
