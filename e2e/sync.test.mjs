@@ -245,45 +245,6 @@ describe('sync between two programs through one server', () => {
     for (const { s } of [a, b]) assert.equal(await syncState(s), 'synced');
   });
 
-  it('catches a fresh program up on 100,000 changes and shows its first-sync progress', async () => {
-    const total = 100_000;
-    const listId = sqlRows(replicaOf(a.sandbox), "SELECT id FROM lists WHERE title = 'Groceries'")[0].id;
-    const at = new Date().toISOString();
-    // Seeded as another device would push them, in the largest batches a push takes.
-    for (let from = 0; from < total; from += 5000) {
-      const changes = Array.from({ length: 5000 }, (_, k) => {
-        const id = `seed-${String(from + k).padStart(6, '0')}`;
-        const data = { id, list_id: listId, title: `Seed ${id}`, status: 'todo', order: from + k, created_at: at, updated_at: at };
-        return { entity: 'task', id, op: 'put', data, updatedAt: at, origin: 'seed-device' };
-      });
-      const answer = await fetch(`${server.url}/api/sync/push?proto=2`, {
-        method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ changes }),
-      });
-      assert.equal(answer.status, 200, await answer.text());
-    }
-    const c = await openProgram();
-    const progress = await eventually(async () => {
-      const seen = await drive(c.s, 'return { firstSync: automation.app.ui.get().firstSync, ...automation.app.sync.status() };');
-      return seen.firstSync === true && seen.done > 0 && seen.total >= total ? seen : null;
-    }, 'first-sync progress in C', 60000);
-    assert.ok(progress.done <= progress.total, JSON.stringify(progress));
-    await c.s.screenshot('sync-first-sync.png');
-    await eventually(async () => (await syncState(c.s)) === 'synced' || null, 'C caught up', 300000);
-    const seeded = sqlRows(replicaOf(c.sandbox), "SELECT COUNT(*) AS n, COUNT(DISTINCT id) AS ids FROM tasks WHERE id LIKE 'seed-%'")[0];
-    assert.deepEqual([Number(seeded.n), Number(seeded.ids)], [total, total]);
-    assert.equal(await drive(c.s, 'return automation.app.ui.get().firstSync;'), false);
-  });
-  /** Breaks the server with 500s until `heal`: a failed sync whose retry waits, so the next run is the person's. */
-  async function failThenHeal(program, title) {
-    await server.stop();
-    const failing = await startFailingServer(Number(port));
-    const id = await addTaskTo(program.s, title);
-    await eventually(async () => (await syncState(program.s)) === 'error' || null, 'a failed sync', 30000);
-    await failing.stop();
-    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
-    return id;
-  }
-
   it('keeps the chip on pending while a short sync runs, then shows synced', async () => {
     await syncNow(a.s);
     await eventually(async () => (await syncState(a.s)) === 'synced' || null, 'A synced', 30000);
@@ -352,4 +313,43 @@ describe('sync between two programs through one server', () => {
     await eventually(async () => (await syncState(t.s)) === 'synced' || null, 'synced', 30000);
     await eventually(() => t.s.exec(SYNCED_TOAST), 'the manual run\'s "Synced" toast', 20000);
   });
+
+  it('catches a fresh program up on 100,000 changes and shows its first-sync progress', async () => {
+    const total = 100_000;
+    const listId = sqlRows(replicaOf(a.sandbox), "SELECT id FROM lists WHERE title = 'Groceries'")[0].id;
+    const at = new Date().toISOString();
+    // Seeded as another device would push them, in the largest batches a push takes.
+    for (let from = 0; from < total; from += 5000) {
+      const changes = Array.from({ length: 5000 }, (_, k) => {
+        const id = `seed-${String(from + k).padStart(6, '0')}`;
+        const data = { id, list_id: listId, title: `Seed ${id}`, status: 'todo', order: from + k, created_at: at, updated_at: at };
+        return { entity: 'task', id, op: 'put', data, updatedAt: at, origin: 'seed-device' };
+      });
+      const answer = await fetch(`${server.url}/api/sync/push?proto=2`, {
+        method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ changes }),
+      });
+      assert.equal(answer.status, 200, await answer.text());
+    }
+    const c = await openProgram();
+    const progress = await eventually(async () => {
+      const seen = await drive(c.s, 'return { firstSync: automation.app.ui.get().firstSync, ...automation.app.sync.status() };');
+      return seen.firstSync === true && seen.done > 0 && seen.total >= total ? seen : null;
+    }, 'first-sync progress in C', 60000);
+    assert.ok(progress.done <= progress.total, JSON.stringify(progress));
+    await c.s.screenshot('sync-first-sync.png');
+    await eventually(async () => (await syncState(c.s)) === 'synced' || null, 'C caught up', 300000);
+    const seeded = sqlRows(replicaOf(c.sandbox), "SELECT COUNT(*) AS n, COUNT(DISTINCT id) AS ids FROM tasks WHERE id LIKE 'seed-%'")[0];
+    assert.deepEqual([Number(seeded.n), Number(seeded.ids)], [total, total]);
+    assert.equal(await drive(c.s, 'return automation.app.ui.get().firstSync;'), false);
+  });
+  /** Breaks the server with 500s until `heal`: a failed sync whose retry waits, so the next run is the person's. */
+  async function failThenHeal(program, title) {
+    await server.stop();
+    const failing = await startFailingServer(Number(port));
+    const id = await addTaskTo(program.s, title);
+    await eventually(async () => (await syncState(program.s)) === 'error' || null, 'a failed sync', 30000);
+    await failing.stop();
+    server = await startSyncServer(serverDir, `127.0.0.1:${port}`);
+    return id;
+  }
 });
