@@ -9,7 +9,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { callServer, endServerJourney, startAccountServer, typeInto } from './account-server.mjs';
 import {
-  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, startDisplay, startSession,
+  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 const BOOTED = 'globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null';
@@ -300,5 +300,65 @@ describe('data sources', () => {
     }
     await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window', 30000);
     assert.equal(await stored(s, 'nivora.pref.localSyncTargetId'), depot);
+  });
+  const captureTriggers = (db) => sqlRows(db, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'sync_cap_%'").length;
+  const personalOutbox = (db) => sqlRows(db, 'SELECT COUNT(*) AS n FROM sync_outbox WHERE share_id IS NULL')[0].n;
+
+  it('stops syncing this device with the server: one restart, unbound, rows kept, capture gone', async () => {
+    const device = join(sandbox.data, 'nivora.db');
+    assert.ok(captureTriggers(device) > 0, 'the bound store captures its writes');
+    // One more list made while bound: stopping keeps it here.
+    await drive(s, `${REGISTER_FAMILIES}
+      const made = await app.commands.run('list.create', { name: 'Shed' });
+      if (!made.ok) throw new Error('list.create failed');`);
+    await openDataPage();
+    await s.click('[data-act=srcSyncWith]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcSyncWithItem][data-arg=\'\']") !== null || null'), 'the sync-with menu');
+    await s.click('[data-act=srcSyncWithItem][data-arg=\'\']');
+    await counted('srcUnbind');
+    await restartInto(`[data-act=srcUnbind][data-arg=${depot}]`, 'local');
+    assert.equal(await stored(s, 'nivora.pref.localSyncTargetId'), null);
+    assert.deepEqual(sqlRows(device, "SELECT title FROM lists WHERE title IN ('Errands', 'Shed') ORDER BY title").map((r) => r.title), ['Errands', 'Shed']);
+    assert.equal(captureTriggers(device), 0);
+    assert.equal(personalOutbox(device), 0);
+    await openDataPage();
+    assert.doesNotMatch(await s.exec('return document.querySelector("[data-row=src-local]").textContent'), /synced with/);
+  });
+
+  it('downloads the open server again: the copy rebuilt from the server\'s rows', async () => {
+    await openDataPage();
+    await s.click(`[data-act=srcOpen][data-arg=${depot}]`);
+    await eventually(() => dialogText(s).then((t) => t?.includes('Depot') || null), 'the switch dialog');
+    await restartInto(`[data-act=srcSwitch][data-arg=${depot}]`, depot);
+    const copy = replicaFiles(depot)[0];
+    await eventually(() => sqlRows(copy, 'SELECT id FROM lists WHERE id = \'' + listId + '\'').length > 0 || null, 'the server\'s list in the copy', 30000);
+    // A row only this copy holds, never queued: a rebuilt copy no longer has it.
+    sqlRows(copy, `BEGIN IMMEDIATE;
+      CREATE TEMP TABLE ghost AS SELECT * FROM lists WHERE id = '${listId}';
+      UPDATE ghost SET id = 'l_ghost', title = 'Ghost';
+      INSERT INTO lists SELECT * FROM ghost;
+      DELETE FROM sync_outbox WHERE id = 'l_ghost';
+      COMMIT;`);
+    assert.equal(sqlRows(copy, "SELECT id FROM lists WHERE id = 'l_ghost'").length, 1);
+    await openDataPage();
+    await s.click('[data-act=srcResyncOpen]');
+    await counted('srcResync');
+    await s.click('[data-act=srcResync]');
+    await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed', 30000);
+    await eventually(() => sqlRows(copy, 'SELECT id FROM lists WHERE id = \'' + listId + '\'').length > 0 || null, 'the server\'s list downloaded again', 30000);
+    assert.equal(sqlRows(copy, "SELECT id FROM lists WHERE id = 'l_ghost'").length, 0);
+    assert.equal(await stored(s, 'nivora.pref.activeSourceId'), depot);
+  });
+
+  it('removes the open server: its copy gone, back on this device after one restart', async () => {
+    await openDataPage();
+    await s.click(`[data-act=srcMore][data-arg=${depot}]`);
+    await eventually(() => s.exec('return document.querySelector("[data-act=srcMenu][data-arg=remove]") !== null || null'), 'the server menu');
+    await s.click('[data-act=srcMenu][data-arg=remove]');
+    await counted('srcRemove');
+    await restartInto('[data-act=srcRemove]', 'local');
+    for (const file of replicaFiles(depot)) assert.equal(existsSync(file), false, file);
+    assert.equal(await stored(s, 'nivora.pref.activeSourceId'), 'local');
+    assert.deepEqual(await stored(s, 'nivora.pref.dataSources'), []);
   });
 });
