@@ -2,7 +2,7 @@
 // health (https first where the address offers it) and read the version it runs.
 import { parseServerAddress } from '../accounts/server-address';
 import { candidateUrls } from '../sources/source-registry';
-import { firstAnsweringCandidate, type CandidateProbe } from '../sources/probe-candidates';
+import { firstAnsweringCandidate, SERVER_PROBE_LIMIT_MS, type CandidateProbe } from '../sources/probe-candidates';
 import type { HealthProbe } from '../sync/server-health';
 
 export type ServerCheckPhase = 'idle' | 'empty' | 'invalid' | 'checking' | 'ok' | 'unreachable' | 'notNivora';
@@ -31,10 +31,6 @@ export function healthVersion(answer: HealthProbe): string | null {
     return null;
   }
 }
-
-// An https try at a plain-http port is taken and never answered; past this
-// a candidate counts as unreachable and the next one is tried.
-export const SERVER_PROBE_LIMIT_MS = 6000;
 
 export function createServerAddressCheck(deps: { readonly probe: CandidateProbe; readonly limitMs?: number }) {
   let state: ServerCheckState = { phase: 'idle', address: '', resolved: null, version: null };

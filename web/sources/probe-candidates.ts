@@ -8,6 +8,10 @@ export type CandidateAnswer = {
   readonly answer: HealthProbe;
 };
 
+// An https try at a plain-http port is taken and never answered; past this
+// a candidate counts as unreachable and the next one is tried.
+export const SERVER_PROBE_LIMIT_MS = 6000;
+
 export type CandidateProbe = (url: string, signal: AbortSignal) => Promise<HealthProbe>;
 
 /** One probe, given up after `limitMs` when set: a port that takes the connection and never answers reads as unreachable. */

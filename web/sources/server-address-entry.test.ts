@@ -62,6 +62,18 @@ describe('createServerAddressEntry', () => {
     expect({ phase: r.entry.get().phase, asked: r.asked }).toEqual({ phase: 'duplicate', asked: [] });
   });
 
+  it('gives up on an https try the server takes and never answers, and reaches it over http', async () => {
+    const web = memoryWebStorage();
+    const storage = createDeviceStorage(() => web, () => {});
+    const hangsOnHttps = (url: string, signal: AbortSignal) => (url.startsWith('https:')
+      ? new Promise<HealthProbe>((_done, fail) => signal.addEventListener('abort', () => fail(new Error('aborted'))))
+      : Promise.resolve(health('public')));
+    const entry = createServerAddressEntry({ storage, now: () => 1, probe: hangsOnHttps, limitMs: 20 });
+    entry.setAddress('192.168.1.20:8080');
+    await entry.test();
+    expect({ phase: entry.get().phase, resolved: entry.get().resolved }).toEqual({ phase: 'ok', resolved: 'http://192.168.1.20:8080' });
+  });
+
   it('drops the late answer of a test the person typed over', async () => {
     let release: (p: HealthProbe) => void = () => {};
     const web = memoryWebStorage();

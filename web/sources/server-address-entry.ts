@@ -5,7 +5,7 @@ import { parseServerAddress, type ServerAddressResult } from '../accounts/server
 import { listDataSources, readServerSources, type DataSource } from '../app/boot/startup-source';
 import type { DeviceStorage } from '../store/device-storage';
 import type { HealthProbe } from '../sync/server-health';
-import { firstAnsweringCandidate } from './probe-candidates';
+import { firstAnsweringCandidate, SERVER_PROBE_LIMIT_MS } from './probe-candidates';
 import { candidateUrls, nextServerSourceId, saveServerEntry, serverAtUrls, sourceDisplayLabel, type ServerEntry } from './source-registry';
 
 export type AddressPhase = 'empty' | 'invalid' | 'publicHttp' | 'typed' | 'testing' | 'duplicate' | 'unreachable' | 'notNivora' | 'ok';
@@ -29,6 +29,7 @@ export type AddressEntryDeps = {
   readonly storage: DeviceStorage;
   readonly now: () => number;
   readonly probe: (url: string, signal: AbortSignal) => Promise<HealthProbe>;
+  readonly limitMs?: number;
 };
 
 export type EditedServer = { readonly id: string; readonly name: string; readonly address: string };
@@ -66,7 +67,7 @@ export function createServerAddressEntry(deps: AddressEntryDeps, edit: EditedSer
   };
 
   async function probeCandidates(urls: readonly string[], g: number, signal: AbortSignal): Promise<void> {
-    const found = await firstAnsweringCandidate(urls, deps.probe, signal, () => g === generation);
+    const found = await firstAnsweringCandidate(urls, deps.probe, signal, () => g === generation, deps.limitMs ?? SERVER_PROBE_LIMIT_MS);
     if (g !== generation) return;
     if (found === null) return patch({ phase: 'unreachable', resolved: parsed?.url ?? null });
     if (found.kind === 'not-nivora') return patch({ phase: 'notNivora', resolved: parsed?.url ?? null });
