@@ -10,6 +10,7 @@ import { FirstSyncScreen, type FirstSyncGate } from './boot/FirstSyncScreen';
 import { ImportBootScreen } from './boot/ImportBootScreen';
 import { runnerController } from './boot/runner-controller';
 import { importSession } from '../backup/import-session';
+import { mountOnlineWelcome } from '../accounts/online/welcome-opener';
 import { layoutFor } from '../ui/shell/layout-rules';
 import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
@@ -99,6 +100,7 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   useEffect(() => trackNextSteps(app), [app]);
   useEffect(() => mountInsecureHttpBanner(app), [app]);
   useSignedOutToast();
+  useEffect(() => mountOnlineWelcome(app), [app]);
   // An end-to-end run without onboarding keeps the tours and tips from starting by themselves.
   const teach = onboardingAllowed();
   const rail = ui.rail ?? false;
