@@ -1,13 +1,17 @@
 // Signing in to a real nivora-server from the sign-in dialog: password,
 // two-step and recovery codes, a wrong password, and the browser way in,
-// where the sandbox's opener stands in for the browser a person uses.
+// where the sandbox's opener stands in for the browser a person uses. Last,
+// the move to the online data: after the restart the welcome merges this
+// device's tasks both ways.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { chmodSync } from 'node:fs';
+import { chmodSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { drive, eventually, makeSandbox, press, reloadWithPrefs, startDisplay, startSession } from './harness.mjs';
-import { browseSignIn as browse, startAccountServer, totp, typeInto } from './account-server.mjs';
+import {
+  REGISTER_FAMILIES, addTaskInFirstList, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
+} from './harness.mjs';
+import { browseSignIn as browse, callServer, signInElsewhere, startAccountServer, totp, typeInto } from './account-server.mjs';
 
 const TOTP_SECRET = 'JBSWY3DPEHPK3PXP';
 const ACCOUNTS = {
@@ -15,7 +19,9 @@ const ACCOUNTS = {
   twoStep: ['bo@example.com', 'staple-lamp-river', `${TOTP_SECRET}:abcd-0001,abcd-0002`],
   browser: ['cy@example.com', 'quiet-orange-cloud'],
   throttled: ['dee@example.com', 'amber-kettle-window'],
+  mover: ['eve@example.com', 'violet-garden-lantern'],
 };
+const BOOTED = 'globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null';
 
 const DIALOG = 'document.querySelector("[role=dialog] .auth-body")?.closest("[role=dialog]")';
 const overlay = (s) => drive(s, 'return automation.app.ui.get().overlay;');
@@ -31,7 +37,7 @@ describe('signing in to a server', () => {
     sandbox = makeSandbox(display.display);
     server = await startAccountServer(join(sandbox.dir, 'server'), Object.values(ACCOUNTS));
     s = await startSession(sandbox, { NIVORA_E2E_ONLINE_SERVICE_URL: server.url });
-    await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
+    await eventually(() => s.exec(`return ${BOOTED}`), 'the booted app', 30000);
   });
   after(async () => {
     await s?.stop();
@@ -208,5 +214,55 @@ describe('signing in to a server', () => {
       await press(s, '\uE00C');
       await dialogClosed();
     }
+  });
+
+  it('moves to the online data and merges this device\'s tasks both ways after the restart', async () => {
+    await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window', 30000);
+    const title = 'Bring the ladder back';
+    await drive(s, `${REGISTER_FAMILIES}\n${addTaskInFirstList('')}`, [title]);
+    const device = join(sandbox.data, 'nivora.db');
+    const taskId = await eventually(() => sqlRows(device, `SELECT id FROM tasks WHERE title = '${title}'`)[0]?.id, 'the task on this device');
+    await openDialog();
+    await submitPassword(ACCOUNTS.mover);
+    await eventually(async () => (await overlay(s))?.type === 'useOnline' || null, 'the offer to use the online data', 30000);
+    await s.click('[data-act=useOnlineChoice][data-arg=online]');
+    const pid = s.hostPid();
+    await s.click('[data-act=useOnlineContinue]');
+    await eventually(() => ended(pid), 'the old host to end', 20000);
+    const restarted = await eventually(() => (hostsOn(sandbox.data).length > 0 ? hostsOn(sandbox.data) : null), 'the restarted host', 20000);
+    await s.stop();
+    for (const { pid: other } of restarted) await killTree(other);
+    s = await startSession(sandbox, { NIVORA_E2E_ONLINE_SERVICE_URL: server.url });
+    await eventually(() => s.exec(`return ${BOOTED} && __NIVORA_AUTOMATION__.app.source.id === "online"`), 'the window on the online data', 30000);
+    // The sandbox has no keyring, so the tokens did not outlive the host: they go where earlier versions kept them.
+    const { access_token: token, refresh_token: refresh } = await signInElsewhere(server.url, ACCOUNTS.mover);
+    await s.exec(`localStorage.setItem('nivora-secret:source.online.tokens', JSON.stringify({ accessToken: arguments[0], refreshToken: arguments[1], expiresAt: Date.now() + 600000 }));`,
+      [token, refresh]);
+
+    const welcome = () => eventually(async () => ((await overlay(s))?.type === 'onlineWelcome' ? overlay(s) : null), 'the welcome', 30000);
+    assert.deepEqual(await welcome(), { type: 'onlineWelcome', merge: true });
+    // Not handled yet: the welcome opens again after a reload, so each look gets its own picture.
+    for (const [prefs, tag] of [[{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar'], [{ mode: 'light', language: 'en' }, 'light']]) {
+      await reloadWithPrefs(s, prefs, BOOTED, 'the window', 30000);
+      await welcome();
+      await eventually(() => s.exec('return document.querySelector("[data-act=mergeChoice][data-arg=both]") !== null || null'), 'the merge choice');
+      await s.screenshot(`online-welcome-${tag}.png`);
+    }
+    await s.click('[data-act=mergeChoice][data-arg=both]');
+    await s.click('[data-act=mergeContinue]');
+    await eventually(() => s.exec('return document.querySelector("[data-act=welcomeDone]") !== null || null'), 'the merge done', 60000);
+    await s.screenshot('online-welcome-done-light.png');
+    assert.match(await s.exec('return document.querySelector("[role=dialog]").textContent'), /Uploaded \d+ tasks? to Nivora Online\./);
+    assert.equal(await s.exec('return localStorage.getItem("nivora.pref.onlineWelcome")'), null);
+    await s.click('[data-act=welcomeDone]');
+    await dialogClosed();
+
+    const replica = join(sandbox.data, 'nivora-src-online.db');
+    assert.ok(existsSync(replica), 'the online replica on disk');
+    await eventually(() => sqlRows(replica, `SELECT id FROM tasks WHERE id = '${taskId}' AND deleted_at IS NULL`).length > 0 || null, 'the task in the online replica', 30000);
+    await eventually(async () => {
+      const pulled = await callServer(server.url, 'GET', '/api/sync/pull?since=0&limit=500&proto=2', { token });
+      return (pulled.status === 200 && JSON.stringify(pulled.body).includes(taskId)) || null;
+    }, 'the task on the server', 30000);
   });
 });
