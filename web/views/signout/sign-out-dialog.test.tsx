@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { z } from 'zod';
 import { AppRoot } from '../../app/AppRoot';
 import { bareApp } from '../../app/testing/bare-app';
+import { registerHostReplicaHooks } from '../../sync/engine/testing-replica-hooks';
 import { SignOutOverlayBody } from './SignOutOverlayBody';
 
 afterEach(cleanup);
@@ -21,6 +22,7 @@ function mount(overlay: Record<string, unknown>, ui: Record<string, unknown> = {
     return null;
   };
   const app = bareApp('main', { invoke, source: { kind: 'server', id: 'ds_h1', label: 'Home', url: 'https://tasks.example.org' } });
+  registerHostReplicaHooks(app.platform, { id: 'ds_h1', url: 'https://tasks.example.org' });
   render(<AppRoot container={app}><SignOutOverlayBody /></AppRoot>);
   act(() => app.ui.patch({ ...ui, overlay: { type: 'signOut', ...overlay } }));
   const activeSource = () => app.platform.storage.read('nivora.pref.activeSourceId', z.string(), 'ds_h1');

@@ -8,6 +8,7 @@ import { bareApp } from '../../../app/testing/bare-app';
 import { accountStoreOf } from '../../../accounts/account-store-of';
 import { memorySecrets } from '../../../accounts/testing-secrets';
 import { createTokenStore } from '../../../accounts/token-store';
+import { registerHostReplicaHooks } from '../../../sync/engine/testing-replica-hooks';
 import { AccountOverlays } from './AccountOverlays';
 
 export type TestApp = ReturnType<typeof bareApp>;
@@ -18,6 +19,7 @@ export const SOURCE_ID = 'ds_home';
 /** The window's app object on the server at `url`, holding `tokens`, with the profile, sessions and passkeys loaded unless told not to. */
 export async function signedInApp(url: string, tokens: TokenAnswer, { loaded = true } = {}): Promise<TestApp> {
   const app = bareApp('main', { source: { kind: 'server', id: SOURCE_ID, url, label: 'Home' } });
+  registerHostReplicaHooks(app.platform, { id: SOURCE_ID, url });
   const { secrets } = memorySecrets();
   for (const name of ['get', 'set', 'remove', 'removeAll'] as const) vi.spyOn(app.platform.secrets, name).mockImplementation(secrets[name]);
   vi.spyOn(app.platform, 'fetch').mockImplementation((input, init) => globalThis.fetch(input, init));
