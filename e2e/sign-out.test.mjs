@@ -96,6 +96,8 @@ describe('signing out of a server source', () => {
   it('keeps the copy: the server source\'s task is in this device\'s store after the restart', async () => {
     const title = 'Written on the team server';
     await drive(s, `${REGISTER_FAMILIES}\n${addTaskInFirstList('')}`, [title]);
+    // Sent first: unsent changes would make the restart ask whether to quit with them.
+    await eventually(async () => (await drive(s, 'const st = automation.app.sync?.status(); return st?.state === "synced" && st.pending === 0;')) || null, 'the task synced', 30000);
     const pid = s.hostPid();
     await openDialog();
     await s.click('[data-act=signOutChoice][data-arg=keep]');
