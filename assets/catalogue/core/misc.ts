@@ -52,7 +52,7 @@ export const familyMessages: FamilyMessages = {
   'empty.noListsTitle': ['No lists yet', 'لا قوائم بعد'],
   'empty.noListsBody': ['Create a list to start adding tasks.', 'أنشئ قائمة لتبدأ بإضافة المهام.'],
   'empty.noListsInProject': ['{project} has no lists yet.', 'لا قوائم في {project} بعد.'],
-  'empty.noSmartLists': ['Smart lists gather tasks by the rules you set.', 'تجمع القوائم الذكية المهام وفق القواعد التي تحدّدها.'],
+  'empty.noSmartLists': ['Save a filter as a smart list to see matching tasks from every list.', 'احفظ عامل تصفية كقائمة ذكية لترى المهام المطابقة من كل القوائم.'],
   'empty.emptyListTitle': ['No tasks yet', 'لا مهام بعد'],
   'empty.emptyListBody': ['Add a task with the field above, or start from a template.', 'أضف مهمة من الحقل أعلاه، أو ابدأ من قالب.'],
   'empty.allDoneTitle': ['All done', 'أُنجز كل شيء'],

@@ -135,6 +135,7 @@ describe('the workspace sidebar', { timeout: 20000 }, () => {
   it('offers to create a smart list when there is none, and says so when they cannot load', async () => {
     const { executor } = await sidebar();
     const empty = (await screen.findByText('No smart lists yet', undefined, { timeout: 5000 })).parentElement as HTMLElement;
+    expect(empty.querySelector('.ws-nav__empty-body')?.textContent).toBe('Save a filter as a smart list to see matching tasks from every list.');
     expect(empty.querySelector('button')?.textContent).toBe('New smart list');
     await executor.execute('DROP TABLE smart_lists');
     // Any change of data reloads the smart lists.
