@@ -532,6 +532,8 @@ describe('importing a backup from the start step', () => {
       await typeNth(2, PIN);
       await run.s.exec('[...document.querySelectorAll(\'[role="dialog"] button\')].find((b) => b.textContent.includes("Set PIN and lock")).click();');
       await eventually(() => run.s.exec('return [...document.querySelectorAll(".toast__text")].some((t) => t.textContent === "“Diary” is locked");'), 'the toast naming the list', 30000);
+      const toast = await drive(run.s, 'const t = automation.app.feedback.store.getState().toasts.find((x) => x.key === "toast.listLocked"); return t && { tone: t.tone, icon: t.icon, params: t.params };');
+      assert.deepEqual(toast, { tone: 'info', icon: 'sec.lock', params: { name: 'Diary' } });
       await eventually(async () => (await unlocked()) === false, 'the session locked');
       assert.deepEqual(liveTasks(run), ['Secret plans']);
 
