@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { answerFileDialog } from './file-dialog.mjs';
 import { startAccountServer, typeInto } from './account-server.mjs';
 import {
-  drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
+  REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession,
 } from './harness.mjs';
 
 let display;
@@ -23,6 +23,17 @@ after(async () => {
 });
 
 const TITLE = 'document.querySelector("#onb-title")?.textContent ?? null';
+const CALLOUT = 'Couldn’t complete that. Try again.';
+
+/** Screenshots of the window as it stands, light, dark and in Arabic; back to light English after. */
+async function shotsOf(s, name, ready) {
+  for (const [mode, language] of [['light', 'en'], ['dark', 'en'], ['light', 'ar']]) {
+    await drive(s, 'automation.app.settings.set("mode", args[0]); automation.app.settings.set("language", args[1]);', [mode, language]);
+    await eventually(() => s.exec(`return document.documentElement.dataset.mode === arguments[0] && document.documentElement.lang === arguments[1] && (${ready});`, [mode, language]), `the ${mode} ${language} window`);
+    await s.screenshot(`${name}-${language === 'ar' ? 'ar' : mode}.png`);
+  }
+  await drive(s, 'automation.app.settings.set("mode", "light"); automation.app.settings.set("language", "en");');
+}
 
 /** A fresh data root on a system speaking `lang`, with the wizard asked for; `s` and `db` once started. */
 function freshStart(lang) {
@@ -204,6 +215,68 @@ describe('"Your server" on a first start', () => {
   });
 });
 
+describe('"Your server" while the device storage is full', () => {
+  const ENV = { LANG: 'en_US.UTF-8', LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' };
+  let sandbox;
+  let server;
+  let s;
+  const titleIs = (text) => eventually(async () => (await s.exec(`return ${TITLE};`)) === text, `the step "${text}"`);
+  // The largest filler the web view's storage takes: afterwards no new key fits.
+  const FILL = `let lo = 0; let hi = 16 * 1024 * 1024;
+    while (lo < hi) {
+      const mid = Math.ceil((lo + hi) / 2);
+      try { localStorage.setItem('e2e.fill', 'x'.repeat(mid)); lo = mid; } catch { hi = mid - 1; }
+    }
+    localStorage.setItem('e2e.fill', 'x'.repeat(lo));
+    return lo;`;
+
+  before(async () => {
+    sandbox = makeSandbox(display.display);
+    server = await startAccountServer(join(sandbox.dir, 'server'), [], 'public');
+    s = await startSession(sandbox, ENV);
+    await titleIs('Choose your language');
+    await s.click('[data-act="onbContinue"]');
+    await titleIs('Choose how Nivora looks');
+    await s.click('[data-act="onbContinue"]');
+    await titleIs('Where should your data live?');
+  });
+  after(async () => {
+    await s?.stop();
+    for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
+    server?.stop();
+    sandbox?.remove();
+  });
+
+  it('keeps the wizard and the program with the callout when the start cannot be recorded', async () => {
+    await s.click('[data-act="onbLocation"][data-arg="server"]');
+    await eventually(() => s.exec('return document.querySelector("input[data-input=onbServerAddress]") !== null;'), 'the address field');
+    await typeInto(s, 'input[data-input=onbServerAddress]', server.url.replace(/^http:\/\//, ''));
+    await s.click('[data-act="onbServerCheck"]');
+    await eventually(() => s.exec('return document.body.textContent.includes("Connected. It runs Nivora Server");'), 'the connected server', 20000);
+    await s.click('[data-act="onbContinue"]');
+    await titleIs('How do you want to start?');
+    await s.click('[data-act="onbStart"][data-arg="sample"]');
+    assert.ok((await s.exec(FILL)) > 0);
+    const pid = s.hostPid();
+    // The first try cannot store the server; the second finds it kept for this session and
+    // comes as far as recording the start, which the full storage refuses too.
+    const pendingInSession = () => drive(s, 'return automation.app.platform.storage.read("nivora.onb.pendingStart", { safeParse: (v) => ({ success: true, data: v }) }, null);');
+    for (const attempt of [1, 2]) {
+      await s.click('[data-act="onbContinue"]');
+      await eventually(() => s.exec(`const c = document.querySelector('[data-act="onbContinue"]');
+        return c.getAttribute("aria-busy") !== "true" && document.querySelector(".onb-content").textContent.includes(arguments[0]);`, [CALLOUT]), `the callout after try ${attempt}`);
+    }
+    await eventually(async () => (await pendingInSession())?.start === 'sample', 'the start the second try meant to record');
+    assert.equal(await s.exec('return localStorage.getItem("nivora.onb.pendingStart");'), null);
+    assert.equal(await s.exec('return localStorage.getItem("nivora.pref.activeSourceId");'), null);
+    assert.equal(ended(pid), false);
+    assert.equal(s.hostPid(), pid);
+    assert.equal(await s.exec(`return ${TITLE};`), 'How do you want to start?');
+    assert.deepEqual(sqlRows(join(sandbox.data, 'nivora.db'), 'SELECT COUNT(*) AS n FROM tasks'), [{ n: 0 }]);
+    await s.screenshot('onboarding-start-unrecorded-light.png');
+  });
+});
+
 describe('skipping setup on an Arabic system', () => {
   const run = freshStart('ar_EG.UTF-8');
   const sql = (q) => sqlRows(run.db, q);
@@ -346,6 +419,27 @@ describe('importing a backup from the start step', () => {
   describe('into the empty store of a first start', () => {
     const run = freshStart('en_US.UTF-8');
 
+    it('offers Back from a file that is no backup, to the start step with nothing written', async () => {
+      const file = join(run.sandbox.dir, 'notes.json');
+      writeFileSync(file, JSON.stringify({ todo: ['not a backup'] }));
+      await titleIs(run, 'Choose your language');
+      await toStartStep(run, 'How do you want to start?');
+      await importFile(run, file);
+      const failed = 'document.querySelector(".onb") === null && document.querySelector(\'[data-act="importBack"]\') !== null';
+      await eventually(() => run.s.exec(`return ${failed};`), 'the failed import', 30000);
+      assert.equal(await run.s.exec('return document.querySelector(\'[data-act="importRetry"]\') !== null;'), true);
+      await shotsOf(run.s, 'onboarding-import-failed', failed);
+      await run.s.click('[data-act="importBack"]');
+      await titleIs(run, 'How do you want to start?');
+      assert.deepEqual(sqlRows(run.db, 'SELECT COUNT(*) AS n FROM lists'), [{ n: 0 }]);
+      assert.deepEqual(liveTasks(run), []);
+      // Back to the first step, where the next case begins.
+      for (const title of ['Where should your data live?', 'Choose how Nivora looks', 'Choose your language']) {
+        await run.s.click('[data-act="onbBack"]');
+        await titleIs(run, title);
+      }
+    });
+
     it('brings the backup in without asking, and opens its workspace', async () => {
       const file = join(run.sandbox.dir, 'mine.json');
       writeBackup(file, BACKUP_TASKS);
@@ -398,6 +492,71 @@ describe('importing a backup from the start step', () => {
       await run.s.click(`${confirm} [data-act="backupReplace"]`);
       await eventually(() => run.s.exec('return document.querySelector(".onb") === null && document.querySelector("nav.sidenav") !== null;'), 'the workspace', 30000);
       assert.deepEqual(liveTasks(run), ['Fix the gate', 'Water the plants']);
+    });
+  });
+
+  describe('into a store with a locked list', () => {
+    const run = freshStart('en_US.UTF-8');
+    const PIN = '24682468';
+    const SEED = `${REGISTER_FAMILIES}
+      const list = await app.commands.run('list.create', { name: 'Diary' });
+      if (!list.ok) throw new Error('list.create failed');
+      const parse = automation.parseQuickAdd('Secret plans', { now: new Date() });
+      const task = await app.commands.run('createTaskFromQuickAdd', { parse, listId: list.result.consequences.listId });
+      if (!task.ok) throw new Error('the task did not commit');
+      return list.result.consequences.listId;`;
+    const typeNth = async (n, text) => {
+      const found = await run.s.call('POST', `/session/${run.s.id}/element`, { using: 'xpath', value: `(//*[@role="dialog"]//input)[${n}]` });
+      await run.s.call('POST', `/session/${run.s.id}/element/${Object.values(found)[0]}/value`, { text });
+    };
+    const unlocked = () => drive(run.s, 'return automation.app.session.get().unlocked;');
+
+    it('names the list it locked, and asks for the PIN inside the wizard before the export a replace takes first', async () => {
+      const file = join(run.sandbox.dir, 'mine.json');
+      writeBackup(file, BACKUP_TASKS);
+      await titleIs(run, 'Choose your language');
+      await run.s.click('[data-act="onbSkip"]');
+      await eventually(() => run.s.exec('return document.querySelector(".onb") === null && document.querySelector(".banner") !== null;'), 'the shell with the banner');
+      const diary = await drive(run.s, SEED);
+      await run.s.click('.nav-item[data-arg="workspace"]');
+      await eventually(() => run.s.exec('return document.getElementById(arguments[0]) !== null;', [`nav-${diary}`]), 'the list in the sidebar');
+      await eventually(async () => {
+        if (await run.s.exec('return document.querySelector(\'[role="menu"] [data-act="lockList"]\') !== null;')) return true;
+        await run.s.exec('document.getElementById(arguments[0]).focus();', [`nav-${diary}`]);
+        await press(run.s, ['\uE008', '\uE03A']);
+        return false;
+      }, 'the list menu');
+      await run.s.click('[role="menu"] [data-act="lockList"]');
+      await eventually(() => run.s.exec('return document.querySelectorAll(\'[role="dialog"] input\').length === 2;'), 'the set-PIN dialog');
+      await typeNth(1, PIN);
+      await typeNth(2, PIN);
+      await run.s.exec('[...document.querySelectorAll(\'[role="dialog"] button\')].find((b) => b.textContent.includes("Set PIN and lock")).click();');
+      await eventually(() => run.s.exec('return [...document.querySelectorAll(".toast__text")].some((t) => t.textContent === "“Diary” is locked");'), 'the toast naming the list', 30000);
+      const toast = await drive(run.s, 'const t = automation.app.feedback.store.getState().toasts.find((x) => x.key === "toast.listLocked"); return t && { tone: t.tone, icon: t.icon, params: t.params };');
+      assert.deepEqual(toast, { tone: 'info', icon: 'sec.lock', params: { name: 'Diary' } });
+      await eventually(async () => (await unlocked()) === false, 'the session locked');
+      assert.deepEqual(liveTasks(run), ['Secret plans']);
+
+      await run.s.click('.banner button');
+      await titleIs(run, 'Choose your language');
+      await toStartStep(run, 'How do you want to start?');
+      const confirm = '[data-dialog="restore-confirm"]';
+      await importFile(run, file);
+      await eventually(() => run.s.exec('return document.querySelector(arguments[0]) !== null;', [`${confirm} [data-act="backupReplace"]`]), 'the confirmation', 30000);
+      assert.equal(await run.s.exec('return document.querySelector(arguments[0]).getAttribute("aria-checked");', [`${confirm} [data-act="backupFirst"]`]), 'true');
+      await run.s.click(`${confirm} [data-act="backupReplace"]`);
+      // The export first would write the locked list to a file: the lock's own dialog comes first, over the wizard.
+      const asking = 'document.querySelector(".onb") !== null && document.querySelector(\'input[data-pin="unlock"]\') !== null';
+      await eventually(() => run.s.exec(`return ${asking};`), 'the unlock dialog in the wizard');
+      await shotsOf(run.s, 'onboarding-unlock', asking);
+      await typeInto(run.s, 'input[data-pin="unlock"]', PIN);
+      await run.s.click('[data-act="confirmUnlock"]');
+      await eventually(unlocked, 'unlocked', 30000);
+      await eventually(() => run.s.exec('return document.querySelector(arguments[0]) !== null;', [`${confirm} [data-act="backupReplace"]`]), 'the confirmation again', 30000);
+      await run.s.click(`${confirm} [data-act="backupCancel"]`);
+      await eventually(() => run.s.exec('return document.querySelector(arguments[0]) === null;', [confirm]), 'the confirmation closed');
+      assert.equal(await run.s.exec(`return ${TITLE};`), 'How do you want to start?');
+      assert.deepEqual(liveTasks(run), ['Secret plans']);
     });
   });
 });

@@ -18,6 +18,7 @@ import { sourceNameInSentence } from '../views/models/source-name';
 import { ImportConfirmOverlay } from '../views/settings/backup/ImportConfirmOverlay';
 import { RestoreConfirmHost } from '../views/settings/backup/RestoreConfirmHost';
 import { SignInOverlay } from '../views/signin/SignInOverlay';
+import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
 import { useWizardImport } from './use-wizard-import';
 
 function StepList({ current }: { readonly current: number }) {
@@ -92,7 +93,10 @@ function useWizardActions(step: OnboardingStep) {
 /** The import screen the shell draws over a runner, in place of the wizard. */
 export type ImportScreen = (p: { readonly runner: ImportRunner; readonly onCanceled: () => void; readonly onCompleted: () => void }) => ReactNode;
 
-/** The confirmations of an import into a store that holds the user's data. */
+/**
+ * The confirmations of an import into a store that holds the user's data,
+ * with the PIN its export-first asks for while lists are locked.
+ */
 function ReplaceConfirmations() {
   const app = useApp();
   const i18n = useI18n();
@@ -100,6 +104,7 @@ function ReplaceConfirmations() {
   return (
     <>
       <RestoreConfirmHost />
+      <UnlockOverlayHost />
       <SignInOverlay />
       {overlay?.type === 'importConfirm'
         ? <ImportConfirmOverlay controller={backupController(app)} source={sourceNameInSentence(i18n, app.source)} backupFirst={overlay.backupFirst !== false} />

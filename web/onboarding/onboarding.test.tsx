@@ -17,6 +17,8 @@ import { chooseRescueTarget, deleteSampleData } from './sample-delete';
 import { seedSample } from './sample-seed';
 import { makeList } from '../commands/testing/fixtures';
 import { createTokenStore } from '../accounts/token-store';
+import { WizardImportScreen } from '../shell/mount-window';
+import { importOrAsk } from './wizard-import';
 
 afterEach(cleanup);
 
@@ -52,6 +54,14 @@ describe('the finisher', () => {
     // Stored even where they equal the defaults, so the next start is no first launch.
     expect(w.app.platform.storage.keys('nivora.pref.')).toEqual(expect.arrayContaining(['language', 'theme', 'mode', 'density', 'digits'].map((k) => `nivora.pref.${k}`)));
     expect(w.app.settings.get()).toMatchObject({ language: 'ar', mode: 'dark', density: 'comfortable', digits: 'latn' });
+  });
+
+  // A synced location takes its lists from its server: the store is left as it is.
+  it.each(['online', 'server'] as const)('adds no list for the location %s', async (location) => {
+    const w = await store.open([]);
+    expect(await onboardingFinisherOf(w.app).finish({ ...DEVICE, location })).toEqual({ ok: true, createdDefaultList: false, sampleSeeded: false, location });
+    expect(await liveLists(w)).toEqual([]);
+    expect(await rows(w.executor, 'SELECT COUNT(*) AS n FROM device_meta WHERE key = \'store_initialised_at\'')).toEqual([{ n: 0 }]);
   });
 
   it('seeds the sample into the first list once, reusing a tag of the same name', async () => {
@@ -176,5 +186,19 @@ describe('the wizard', () => {
     const light = document.querySelector('[data-act="onbMode"][data-arg="light"]');
     expect(light?.getAttribute('aria-disabled')).toBe('true');
     expect(document.querySelector('[data-act="onbMode"][aria-checked="true"]')?.getAttribute('data-arg')).toBe('dark');
+  });
+
+  it('leaves a failed import for the start step by Back, with the store as it was', async () => {
+    const w = await store.open([{ kind: 'list.insert', row: { id: 'l_def', title: 'My tasks', order: 0, isDefault: true } }]);
+    w.app.ui.patch({ custom: { kind: 'onb', model: {} }, onb: { step: 'start' } });
+    render(<AppRoot container={w.app}><OnboardingWizard importScreen={(p) => <WizardImportScreen {...p} />} /></AppRoot>);
+    const picked = { name: 'notes.json', bytes: new TextEncoder().encode('{"todo": ["not a backup"]}') };
+    await act(async () => void expect(await importOrAsk(w.app, { kind: 'backup', picked })).toBe('started'));
+    await screen.findByRole('heading', { name: 'The import failed' });
+    expect(screen.getByRole('button', { name: 'Try again' })).toBeTruthy();
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Back' })));
+    expect(title().textContent).toBe('How do you want to start?');
+    expect(w.app.feedback.store.getState().toasts).toEqual([]);
+    expect(await rows(w.executor, 'SELECT title FROM lists WHERE deleted_at IS NULL')).toEqual([{ title: 'My tasks' }]);
   });
 });

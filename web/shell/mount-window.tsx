@@ -48,7 +48,7 @@ function WindowFeedback({ role, children }: { readonly role: WindowRole; readonl
 }
 
 /** The import screen over a runner the wizard started. */
-function WizardImportScreen({ runner, onCanceled, onCompleted }: Parameters<ImportScreen>[0]) {
+export function WizardImportScreen({ runner, onCanceled, onCompleted }: Parameters<ImportScreen>[0]) {
   const controller = useMemo(() => runnerController(runner), [runner]);
   return <ImportBootScreen controller={controller} onCanceled={onCanceled} onCompleted={onCompleted} />;
 }

@@ -1,5 +1,7 @@
 // The main window while a 1.x import or a backup restore runs: its progress
-// with a cancel, or its failure with a retry and the details.
+// with a cancel, or its failure with a retry, the details and a way back to
+// where it started (the wizard or the shell), so a file refused for good is
+// no dead end.
 import { useEffect, useRef, useSyncExternalStore } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import { K } from '../../core/k';
@@ -27,7 +29,11 @@ export type ImportController = {
 
 const MAX_BACKUP_BYTES = K.serverRestoreBodyMaxMb * 1_048_576;
 
-function ImportFailedPanel({ controller, failure }: { readonly controller: ImportController; readonly failure: NonNullable<ImportRunView['failure']> }) {
+function ImportFailedPanel({ controller, failure, onBack }: {
+  readonly controller: ImportController;
+  readonly failure: NonNullable<ImportRunView['failure']>;
+  readonly onBack: () => void;
+}) {
   const { tt, fmt } = useI18n();
   const primary = useRef<HTMLDivElement>(null);
   useEffect(() => primary.current?.querySelector<HTMLElement>('.btn--primary')?.focus(), []);
@@ -39,7 +45,8 @@ function ImportFailedPanel({ controller, failure }: { readonly controller: Impor
   return (
     <BootCard icon="fb.error" tone="danger" alert title={tt('boot.importFailed.title')} body={body}>
       <div className="ext-actions" ref={primary}>
-        <Button variant="primary" icon="act.retry" label={tt('common.retry')} onClick={retry} />
+        <Button variant="primary" icon="act.retry" label={tt('common.retry')} act="importRetry" onClick={retry} />
+        <Button label={tt('common.back')} act="importBack" onClick={onBack} />
       </div>
       <BootDetails rows={[{ label: 'ext.err.code', value: failure.code }, { label: 'ext.err.time', value: bootTime(failure.at) }]} />
     </BootCard>
@@ -82,7 +89,7 @@ export function ImportBootScreen({ controller, onCanceled, onCompleted }: {
   return (
     <BootFrame>
       {view.phase === 'failed' && view.failure
-        ? <ImportFailedPanel controller={controller} failure={view.failure} />
+        ? <ImportFailedPanel controller={controller} failure={view.failure} onBack={onCanceled} />
         : <ImportProgressPanel controller={controller} view={view} />}
     </BootFrame>
   );

@@ -103,7 +103,9 @@ export function SetPinDialog({ app, model, overlay }: SetPinProps) {
       return patchOverlay(app, 'setPinFirst', { busy: false });
     }
     closeOverlayOf(app, 'setPinFirst');
-    app.feedback.toast({ key: app.readModel.get().lists.some((l) => l.list.id === model.subjectId) ? 'toast.listLocked' : 'toast.projectLocked', params: { name: model.subjectName } });
+    const key = app.readModel.get().lists.some((l) => l.list.id === model.subjectId) ? 'toast.listLocked' : 'toast.projectLocked';
+    // The same toast as a lock made with a PIN already set.
+    app.feedback.toast({ key, params: { name: model.subjectName }, tone: 'info', icon: 'sec.lock' });
   };
   const clear = () => {
     setProblem(null);
