@@ -261,7 +261,11 @@ describe('the AI assistant through a server source', () => {
     // Signed in to the server already: its tokens are in the credential store.
     await drive(s, 'await automation.app.platform.secrets.set(args[0], args[1]);',
       [`source.${src.id}.tokens`, JSON.stringify({ accessToken: 'access-0', refreshToken: 'refresh-0', expiresAt: Date.now() + 3_600_000 })]);
-    // Unlocked, the diary's task is in sight, and still never sent.
+    // Unlocked, the diary's task is in sight, and still never sent. Setting the PIN
+    // left the session unlocked for a while, and the dialog closes itself on an
+    // unlocked session: lock first, as the title bar's lock would.
+    await drive(s, 'await automation.app.session.lockNow();');
+    await eventually(async () => !(await drive(s, 'return automation.app.session.get().unlocked;')), 'locked', 30000);
     await drive(s, 'automation.app.ui.patch({ overlay: { type: "unlock" } });');
     await eventually(() => s.exec('const f = document.querySelector(\'input[data-pin="unlock"]\'); return f !== null && !f.disabled;'), 'the unlock dialog', 30000);
     await typeInto(s, 'input[data-pin="unlock"]', PIN);
