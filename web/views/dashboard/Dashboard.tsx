@@ -14,6 +14,7 @@ import { dashboardPeriods } from './dashboard-prefs';
 import { exportCsv } from './dashboard-export';
 import type { DashboardPeriod } from './dashboard-stats';
 import { DashboardBody } from './DashboardBody';
+import { DashboardSkeleton } from './DashboardSkeleton';
 import { DashboardOverlays } from './DashboardOverlays';
 import { DashboardPrint } from './DashboardPrint';
 import { saveDashboardPrefs, useDashboard } from './use-dashboard';
@@ -147,7 +148,7 @@ export function Dashboard() {
     </>
   );
   return (
-    <ViewHost view="dashboard" read={{ status: state.loaded ? 'ready' : 'pending' }} actions={actions}>
+    <ViewHost view="dashboard" read={{ status: state.loaded ? 'ready' : 'pending' }} actions={actions} skeleton={<DashboardSkeleton />}>
       <div ref={body} className="dash-view">
         <Toolbar period={model.period} trend={prefs.trendUnit} priority={prefs.priorityUnit} noPoints={model.noPoints} />
         <DashboardBody model={model} prefs={prefs} controls onCapacity={openCapacity} />
