@@ -1,7 +1,7 @@
 // Busy states that show only when they last: a spinner after a delay, kept
 // up for a minimum once shown, so quick work never flickers. The timing itself
 // is the spinner timing's; this binds it to a component.
-import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useEffect, useLayoutEffect, useState, useSyncExternalStore } from 'react';
 import { K } from '../../core/k';
 import { createSpinnerTiming } from './spinner-timing';
 
@@ -23,7 +23,9 @@ export function useDelayedBusy(busy: boolean, timing: BusyTiming = 'spinner'): b
     return createSpinnerTiming({ clock: timers, delayMs: delay, minMs: min });
   });
   useEffect(() => () => spinner.dispose(), [spinner]);
-  useEffect(() => spinner.setOpening(busy), [spinner, busy]);
+  // Told during the commit: a passive effect can run after the delay fires,
+  // which would raise a skeleton over content that is already drawn.
+  useLayoutEffect(() => spinner.setOpening(busy), [spinner, busy]);
   const shown = useSyncExternalStore(spinner.subscribe, spinner.visible);
   return timing === 'immediate' ? busy : shown;
 }

@@ -1,6 +1,6 @@
 // The dashboard view: toolbar (period and units), the five sections, the
 // export menu (CSV or print) and Ctrl+P for its print.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
 import { K } from '../../core/k';
@@ -14,6 +14,7 @@ import { dashboardPeriods } from './dashboard-prefs';
 import { exportCsv } from './dashboard-export';
 import type { DashboardPeriod } from './dashboard-stats';
 import { DashboardBody } from './DashboardBody';
+import { DashboardSkeleton } from './DashboardSkeleton';
 import { DashboardOverlays } from './DashboardOverlays';
 import { DashboardPrint } from './DashboardPrint';
 import { saveDashboardPrefs, useDashboard } from './use-dashboard';
@@ -104,12 +105,17 @@ function takeScrollTarget(app: AppContainer, body: HTMLElement): Element | null 
   }
 }
 
-/** Restores the stored scroll offset and stores it again after a quiet moment. */
-function useScrollMemory(stored: number, ready: boolean) {
+/**
+ * Restores the stored scroll offset (or brings the ui state's target up) once
+ * the figures are drawn, and stores the offset after a quiet moment. The
+ * figures can appear well after the read ends, behind a held skeleton, so this
+ * follows the drawn element, not the read.
+ */
+function useScrollMemory(stored: number) {
   const app = useApp();
-  const body = useRef<HTMLDivElement>(null);
+  const [drawn, setDrawn] = useState<HTMLDivElement | null>(null);
   useEffect(() => {
-    const el = body.current?.closest('.view-body');
+    const el = drawn?.closest('.view-body');
     if (!(el instanceof HTMLElement)) return;
     const target = takeScrollTarget(app, el);
     el.scrollTop = target === null ? stored : Math.max(0, target.getBoundingClientRect().top - el.getBoundingClientRect().top + el.scrollTop - TARGET_GAP_PX);
@@ -123,9 +129,9 @@ function useScrollMemory(stored: number, ready: boolean) {
       clearTimeout(timer);
       el.removeEventListener('scroll', onScroll);
     };
-    // The stored offset is read once the body shows: later saves must not scroll the body back.
-  }, [app, ready]);
-  return body;
+    // The stored offset is read when the figures appear: later saves must not scroll the body back.
+  }, [app, drawn]);
+  return setDrawn;
 }
 
 export function Dashboard() {
@@ -137,7 +143,7 @@ export function Dashboard() {
   const [menu, setMenu] = useState(false);
   const hasContent = state.loaded && rm.model.tasks.length > 0;
   const { printing, print } = usePrint(hasContent);
-  const body = useScrollMemory(prefs.scrollTop, state.loaded);
+  const body = useScrollMemory(prefs.scrollTop);
   const scopeName = scope === null ? null : (rm.model.projects.find((p) => p.project.id === scope)?.project.name ?? null);
   const openCapacity = () => app.ui.patch({ overlay: { type: 'dashCapacity', anchor: 'anchor-capacity', recent: state.recentCompletions } });
   const actions = () => (
@@ -147,7 +153,7 @@ export function Dashboard() {
     </>
   );
   return (
-    <ViewHost view="dashboard" read={{ status: state.loaded ? 'ready' : 'pending' }} actions={actions}>
+    <ViewHost view="dashboard" read={{ status: state.loaded ? 'ready' : 'pending' }} actions={actions} skeleton={<DashboardSkeleton />}>
       <div ref={body} className="dash-view">
         <Toolbar period={model.period} trend={prefs.trendUnit} priority={prefs.priorityUnit} noPoints={model.noPoints} />
         <DashboardBody model={model} prefs={prefs} controls onCapacity={openCapacity} />

@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import type { AppContainer } from '../../app/app';
 import { appsOnStore } from '../../app/testing/app-on-store';
+import { K } from '../../core/k';
 import type { WriteOp } from '../../commands/store-shapes';
 import { ShellContent } from '../../shell/ShellContent';
 import { readDashboardPrefs } from './dashboard-prefs';
@@ -89,6 +90,36 @@ describe('the dashboard view', () => {
     expect(body.scrollTop).toBe(392);
     expect(app.ui.get().scrollTarget).toBeNull();
     top.mockRestore();
+  });
+
+  it('brings the scroll target up when the figures appear after a held skeleton', async () => {
+    // A first visit loads the view's code, so the second mounts at once on a window that has read nothing yet.
+    await openDashboard((await store.open(seed)).app);
+    cleanup();
+    const { app } = await store.open(seed);
+    const top = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      return { top: this.dataset.section === 'trends' ? 500 : 100 } as DOMRect;
+    });
+    // Only the skeleton's delay and hold run on the test's clock; the store's reads stay real.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      app.ui.patch({ scrollTarget: '[data-section="trends"]' });
+      render(<AppRoot container={app}><ShellContent /></AppRoot>);
+      act(() => app.router.navigate({ view: 'dashboard' }));
+      act(() => vi.advanceTimersByTime(K.viewLoadingDelayMs));
+      expect(document.querySelector('.dash-skel')).not.toBeNull();
+      // The read ends while the skeleton is held; the figures come when the hold does.
+      for (let i = 0; i < 2000 && document.querySelector('.dash-view') === null; i += 1) {
+        await act(() => new Promise<void>((r) => setImmediate(r)));
+        act(() => vi.advanceTimersByTime(K.viewLoadingMinMs));
+      }
+      const body = document.querySelector('.dash-view')?.closest('.view-body') as HTMLElement;
+      expect(body.scrollTop).toBe(392);
+      expect(app.ui.get().scrollTarget).toBeNull();
+    } finally {
+      vi.useRealTimers();
+      top.mockRestore();
+    }
   });
 
   it('saves a capacity in range, closes and redraws against it', async () => {
