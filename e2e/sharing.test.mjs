@@ -2,12 +2,13 @@
 // A shares a list and invites B by e-mail, B accepts on the Sharing page, A
 // makes B a viewer, B joins a project with an invite code, and B leaves the
 // list. Each step is checked in the server's database; the share dialog and
-// the Sharing page are drawn light, dark and in Arabic.
+// the Sharing page are drawn light, dark and in Arabic. A's revokes of invite
+// codes reach the server when A quits, and after a crash once A runs again.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { signInElsewhere, startAccountServer, typeInto } from './account-server.mjs';
-import { REGISTER_FAMILIES, drive, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 const ADA = ['ada@example.com', 'correct-horse-battery'];
 const BEA = ['bea@example.com', 'battery-staple-horse'];
@@ -177,5 +178,42 @@ describe('sharing a list and a project between two accounts', () => {
     await eventually(() => (memberRole(shareOf(listId), BEA[0]) === null ? true : null), 'B gone from the list on the server');
     await eventually(() => b.s.exec(`return document.querySelector('[data-arg="leave:${listId}"]') === null || null`), 'the list gone from the page');
     assert.equal(memberRole(shareOf(projectId), BEA[0]), 'editor', 'the project share stays');
+  });
+
+  it('sends A\'s invite-code revokes when A quits, and after a crash once A runs again', async () => {
+    const shareId = shareOf(projectId);
+    const live = () => q("SELECT code FROM share_invites WHERE share_id = ? AND kind = 'code' AND revoked_at IS NULL", shareId).map((r) => r.code);
+    const revokeNew = async () => {
+      await openShare(a.s, projectId, 'Invite codes');
+      const before = live();
+      await a.s.click('[data-act=openCodeForm]');
+      await a.s.click('[data-act=createInviteCode]');
+      const code = await eventually(() => live().find((c) => !before.includes(c)) ?? null, 'the new code on the server');
+      await eventually(() => a.s.exec('return document.querySelector(`[data-act=revokeInviteCode][data-arg="${arguments[0]}"]`) !== null || null', [code]), 'the code in the dialog');
+      await a.s.click(`[data-act=revokeInviteCode][data-arg="${code}"]`);
+      await eventually(() => a.s.exec('return document.querySelector(`[data-act=revokeInviteCode][data-arg="${arguments[0]}"]`) === null || null', [code]), 'the code gone from the dialog');
+      // Undo is still possible: nothing reached the server yet.
+      assert.ok(live().includes(code), 'the code held for undo');
+      return code;
+    };
+    const restart = async (end, whenEnded) => {
+      const pid = a.s.hostPid();
+      await end(pid);
+      await eventually(() => ended(pid), 'A to end', 15000);
+      whenEnded();
+      await a.s.stop();
+      a.s = await startSession(a.sandbox);
+      await eventually(() => a.s.exec(`return ${BOOTED}`).catch(() => false), 'A again', 30000);
+      // No keyring in the sandbox: the tokens go back in, then A starts once more with them.
+      await openAs(a);
+      await openAs(a);
+    };
+
+    const quitting = await revokeNew();
+    await restart((pid) => process.kill(pid, 'SIGTERM'), () => assert.ok(!live().includes(quitting), 'the revoke sent before A ended'));
+
+    const crashing = await revokeNew();
+    await restart((pid) => killTree(pid), () => assert.ok(live().includes(crashing), 'nothing sent by the crash'));
+    await eventually(() => (live().includes(crashing) ? null : true), 'the revoke sent after the restart', 20000);
   });
 });
