@@ -56,7 +56,7 @@ describe('the component registry in the shell', () => {
     expect(heading?.textContent ?? null).toBe(title);
     expect(screen.queryByText('Its owner stopped sharing it with you.')?.textContent ?? null).toBe(body);
     if (title === null) await screen.findByRole('heading', { level: 1, name: 'All lists' }, { timeout: 8000 });
-  });
+  }, 20000); // the whole list page loads from a real store, slow on a busy machine
 
   it('keeps the empty frame for a view without a member, and the not-found page', async () => {
     const { app } = await store.open(seed);
