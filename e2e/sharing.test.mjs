@@ -2,12 +2,15 @@
 // A shares a list and invites B by e-mail, B accepts on the Sharing page, A
 // makes B a viewer, B joins a project with an invite code, and B leaves the
 // list. Each step is checked in the server's database; the share dialog and
-// the Sharing page are drawn light, dark and in Arabic.
+// the Sharing page are drawn light, dark and in Arabic. A deletes a list B
+// joined (the dialog names B, the share stops first) and B's page for it says
+// B lost access. A's revokes of invite codes reach the server when A quits,
+// and after a crash once A runs again.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { signInElsewhere, startAccountServer, typeInto } from './account-server.mjs';
-import { REGISTER_FAMILIES, drive, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 const ADA = ['ada@example.com', 'correct-horse-battery'];
 const BEA = ['bea@example.com', 'battery-staple-horse'];
@@ -177,5 +180,86 @@ describe('sharing a list and a project between two accounts', () => {
     await eventually(() => (memberRole(shareOf(listId), BEA[0]) === null ? true : null), 'B gone from the list on the server');
     await eventually(() => b.s.exec(`return document.querySelector('[data-arg="leave:${listId}"]') === null || null`), 'the list gone from the page');
     assert.equal(memberRole(shareOf(projectId), BEA[0]), 'editor', 'the project share stays');
+  });
+
+  it('lets A delete a list B joined, naming B first, and tells B the access ended', async () => {
+    const looks = [['light', 'light', 'en'], ['dark', 'dark', 'en'], ['ar', 'light', 'ar']];
+    const look = (s, mode, language) => drive(s, 'automation.app.settings.set("mode", args[0]); automation.app.settings.set("language", args[1]);', [mode, language]);
+    const errands = await makeList(a.s, 'Errands');
+    await openShare(a.s, errands, 'Share this list');
+    await a.s.click('[data-act=createShare]');
+    await waitDialog(a.s, 'No active invite codes', 'the list\'s owner dialog');
+    await a.s.click('[data-act=openCodeForm]');
+    await a.s.click('[data-act=createInviteCode]');
+    const shareId = await eventually(() => shareOf(errands) ?? null, 'the share on the server');
+    const code = await eventually(() => q("SELECT code FROM share_invites WHERE share_id = ? AND kind = 'code'", shareId)[0]?.code ?? null, 'the code');
+    await openSharingPage(b.s, 'document.querySelector("[data-act=joinByCode]") !== null');
+    await typeInto(b.s, '.share-join input', code);
+    await b.s.click('[data-act=joinByCode]');
+    await eventually(() => (memberRole(shareId, BEA[0]) === 'editor' ? true : null), 'B in the list on the server');
+    const onB = (present) => drive(b.s, `await automation.app.sync.syncNow();
+      const has = automation.app.readModel.get().lists.some((l) => l.list.id === args[0]);
+      return has === args[1] ? true : null;`, [errands, present]);
+    await eventually(() => onB(true), 'the list on B', 30000);
+    await drive(b.s, 'automation.app.ui.patch({ overlay: null }); automation.app.router.navigate({ view: "workspace", list: args[0] });', [errands]);
+
+    await drive(a.s, 'automation.app.ui.patch({ overlay: { type: "deleteList", arg: args[0] } });', [errands]);
+    await waitDialog(a.s, 'Shared with', 'the members named before the delete');
+    for (const [name, mode, language] of looks) {
+      await look(a.s, mode, language);
+      await waitDialog(a.s, language === 'ar' ? 'bea' : 'Shared with', 'the dialog in its look');
+      await a.s.screenshot(`sharing-delete-list-${name}.png`);
+    }
+    await look(a.s, 'light', 'en');
+    await waitDialog(a.s, 'Delete list', 'the dialog back in English');
+    await eventually(() => a.s.exec('return document.querySelector("[role=alertdialog] .btn--danger")?.disabled === false || null'), 'the delete enabled');
+    await a.s.click('[role=alertdialog] .btn--danger');
+    await eventually(() => (shareOf(errands) === undefined ? true : null), 'the share stopped on the server');
+    await eventually(() => (q('SELECT id FROM shares WHERE id = ? AND stopped_at IS NOT NULL', shareId)[0] ? true : null), 'the share marked stopped');
+
+    await eventually(() => onB(false), 'the list gone from B', 30000);
+    await eventually(() => b.s.exec('return document.body.textContent.includes("You no longer have access to this list") || null'), 'B told the access ended', 20000);
+    for (const [name, mode, language] of looks) {
+      await look(b.s, mode, language);
+      await b.s.screenshot(`sharing-list-ended-${name}.png`);
+    }
+    await look(b.s, 'light', 'en');
+  });
+
+  it('sends A\'s invite-code revokes when A quits, and after a crash once A runs again', async () => {
+    const shareId = shareOf(projectId);
+    const live = () => q("SELECT code FROM share_invites WHERE share_id = ? AND kind = 'code' AND revoked_at IS NULL", shareId).map((r) => r.code);
+    const revokeNew = async () => {
+      await openShare(a.s, projectId, 'Invite codes');
+      const before = live();
+      await a.s.click('[data-act=openCodeForm]');
+      await a.s.click('[data-act=createInviteCode]');
+      const code = await eventually(() => live().find((c) => !before.includes(c)) ?? null, 'the new code on the server');
+      await eventually(() => a.s.exec('return document.querySelector(`[data-act=revokeInviteCode][data-arg="${arguments[0]}"]`) !== null || null', [code]), 'the code in the dialog');
+      await a.s.click(`[data-act=revokeInviteCode][data-arg="${code}"]`);
+      await eventually(() => a.s.exec('return document.querySelector(`[data-act=revokeInviteCode][data-arg="${arguments[0]}"]`) === null || null', [code]), 'the code gone from the dialog');
+      // Undo is still possible: nothing reached the server yet.
+      assert.ok(live().includes(code), 'the code held for undo');
+      return code;
+    };
+    const restart = async (end, whenEnded) => {
+      const pid = a.s.hostPid();
+      await end(pid);
+      await eventually(() => ended(pid), 'A to end', 15000);
+      whenEnded();
+      await a.s.stop();
+      a.s = await startSession(a.sandbox);
+      await eventually(() => a.s.exec(`return ${BOOTED}`).catch(() => false), 'A again', 30000);
+      // No keyring in the sandbox: the tokens go back in, then A starts once more with them.
+      await openAs(a);
+      await openAs(a);
+    };
+
+    const quitting = await revokeNew();
+    await restart((pid) => process.kill(pid, 'SIGTERM'), () => assert.ok(!live().includes(quitting), 'the revoke sent before A ended'));
+
+    const crashing = await revokeNew();
+    await restart((pid) => killTree(pid), () => assert.ok(live().includes(crashing), 'nothing sent by the crash'));
+    await eventually(() => (live().includes(crashing) ? null : true), 'the revoke sent after the restart', 20000);
   });
 });

@@ -1,5 +1,6 @@
 // What the list views ask of a list's share: who else would lose it, and
 // stopping it before the owner deletes the list.
+import type { WorkspaceModel } from '../commands/read-model/workspace-model';
 import { sharingStoreOf } from './sharing-store';
 
 const attempts = 5;
@@ -12,6 +13,11 @@ const bound = (app: object): boolean => {
     return false;
   }
 };
+
+/** The read model holds the list's own share with the user as its owner. */
+export function isListOwner(app: { readonly readModel: { get(): Pick<WorkspaceModel, 'access'> } }, listId: string): boolean {
+  return app.readModel.get().access.shares.listRole.get(listId) === 'owner';
+}
 
 /** Loads the list's share for its owner once a client is bound. */
 export async function loadShareMembers(app: object, entityId: string, isOwner: boolean): Promise<void> {

@@ -15,7 +15,8 @@ import type { Share } from './share-records';
 import { createShareService } from './share-service';
 import type { CachedShare } from './sharing-client';
 import { sharingStoreOf } from './sharing-store';
-import { revokeInviteCode, type RevokeApp } from './revoke-invite-code';
+import { keepInviteCodeRevokes, revokeInviteCode, type RevokeApp } from './revoke-invite-code';
+import { createDesktopLifecycle } from '../app/bridge/lifecycle';
 import { realTimers } from './testing-sharing';
 
 const { server, front } = useAccountServer();
@@ -29,8 +30,27 @@ let files = 0;
 async function windowOf() {
   const token = (await signInSeeded(server().url)).access_token;
   files += 1;
+  const opened = await appOn(`revoke-${files}.db`, token);
+  const { app, repos, service, armed, feedback } = opened;
+  const store = sharingStoreOf(app);
+  store.bind(service.transport, null);
+  // The seeded account is the owner in every test: each window shares its own list.
+  const list = `list-${files}`;
+  await createShare(app, list);
+  const codes = [];
+  for (let i = 0; i < 3; i += 1) codes.push((await createInvite(app, list, { role: 'editor', maxUses: null, expiryDays: 7, email: '' })).code.code);
+  const onServer = async () => (await service.transport.load(list)).codes.map((c) => c.code);
+  const revokes = () => front().seen.filter((s) => s.method === 'DELETE' && s.path.includes('/invites/')).length;
+  const shown = () => store.state(list).codes.map((c) => c.code);
+  /** The same store file opened by a new app object, as after a restart. */
+  const restart = () => appOn(`revoke-${files}.db`, token);
+  return { app, repos, store, service, codes, armed, feedback, onServer, revokes, shown, list, restart };
+}
+
+/** A window's app object on the store file, with the account's share service. */
+async function appOn(fileName: string, token: string) {
   const { repos } = await openWindowStore(
-    { platform: { invoke: harness.invoke, clock: { now: () => new Date() }, ids: { next: () => `task_${files}` } }, fileName: `revoke-${files}.db`, origin: 'dev_1' },
+    { platform: { invoke: harness.invoke, clock: { now: () => new Date() }, ids: { next: () => `task_${files}` } }, fileName, origin: 'dev_1' },
     { storage: memoryWebStorage(), locks: null },
   );
   const cached = new Map<string, CachedShare>();
@@ -54,17 +74,20 @@ async function windowOf() {
       clock: { now: () => new Date(), setTimeout: (cb, ms) => armed.push({ cb, ms }), clearTimeout: () => undefined },
     },
   };
-  const store = sharingStoreOf(app);
-  store.bind(service.transport, null);
-  // The seeded account is the owner in every test: each window shares its own list.
-  const list = `list-${files}`;
-  await createShare(app, list);
-  const codes = [];
-  for (let i = 0; i < 3; i += 1) codes.push((await createInvite(app, list, { role: 'editor', maxUses: null, expiryDays: 7, email: '' })).code.code);
-  const onServer = async () => (await service.transport.load(list)).codes.map((c) => c.code);
-  const revokes = () => front().seen.filter((s) => s.method === 'DELETE' && s.path.includes('/invites/')).length;
-  const shown = () => store.state(list).codes.map((c) => c.code);
-  return { app, repos, store, service, codes, armed, feedback, onServer, revokes, shown, list };
+  return { app, repos, service, armed, feedback };
+}
+
+/** The window's lifecycle over a host that notes, at each command, how many revokes the server had seen. */
+function lifecycleOf(seen: () => number) {
+  const asked: string[] = [];
+  const lifecycle = createDesktopLifecycle({
+    invoke: async (cmd: string) => {
+      asked.push(`${cmd} after ${seen()} revokes`);
+      return null;
+    },
+    listen: () => () => {}, label: 'main', identity: 'release', log: () => {},
+  });
+  return { lifecycle, asked };
 }
 
 describe('revokeInviteCode', () => {
@@ -101,5 +124,34 @@ describe('revokeInviteCode', () => {
     w.store.bind(w.service.transport, null);
     await expect.poll(() => w.onServer()).toEqual([w.codes[1], w.codes[2]]);
     expect((await w.repos.pendingCommits.list()).map((r) => r.id)).toEqual([expect.stringMatching(/^revoke-\d+-1$/)]);
+  });
+
+  it('sends a held revoke before the host is asked to quit', async () => {
+    const w = await windowOf();
+    const { lifecycle, asked } = lifecycleOf(w.revokes);
+    keepInviteCodeRevokes(w.app, lifecycle);
+    const before = w.revokes();
+    await revokeInviteCode(w.app, w.list, w.codes[0] ?? '');
+    await lifecycle.finishQuit();
+    expect(asked).toEqual([`app_quit after ${before + 1} revokes`]);
+    expect(await w.onServer()).toEqual([w.codes[1], w.codes[2]]);
+    expect(await w.repos.pendingCommits.list()).toEqual([]);
+  });
+
+  it('sends a revoke the server missed at quit once the restarted app binds', async () => {
+    const w = await windowOf();
+    const { lifecycle } = lifecycleOf(w.revokes);
+    keepInviteCodeRevokes(w.app, lifecycle);
+    front().route = (req) => (req.method === 'DELETE' ? { status: 503, body: { error: 'unavailable' } } : null);
+    await revokeInviteCode(w.app, w.list, w.codes[1] ?? '');
+    await lifecycle.finishQuit();
+    expect(await w.repos.pendingCommits.list()).toEqual([expect.objectContaining({ kind: 'revokeInviteCode', attempts: 1 })]);
+    front().route = null;
+    const after = await w.restart();
+    keepInviteCodeRevokes(after.app, lifecycleOf(w.revokes).lifecycle);
+    expect(await w.onServer()).toEqual(w.codes);
+    sharingStoreOf(after.app).bind(after.service.transport, null);
+    await expect.poll(() => w.onServer()).toEqual([w.codes[0], w.codes[2]]);
+    await expect.poll(() => after.repos.pendingCommits.list()).toEqual([]);
   });
 });

@@ -20,6 +20,15 @@ export type RevokeApp = SharingApp & {
   readonly repos: { readonly pendingCommits: PendingCommitsPort };
 };
 
+/**
+ * The app as the revokes use it, when its repositories carry the pending
+ * commits (the app's type names only what the read model needs); else null.
+ */
+export function revokeAppOf(app: object): RevokeApp | null {
+  const repos = (app as { readonly repos?: { readonly pendingCommits?: PendingCommitsPort } | null }).repos;
+  return repos?.pendingCommits ? (app as RevokeApp) : null;
+}
+
 type Hold = {
   readonly id: string;
   readonly entityId: string;
@@ -141,9 +150,21 @@ async function commitStored(app: RevokeApp, state: Revokes): Promise<void> {
   }
 }
 
-function quitNow(app: RevokeApp, state: Revokes): void {
+function quitNow(app: RevokeApp, state: Revokes): Promise<unknown> {
+  const sending: Promise<void>[] = [];
   for (const hold of [...state.holds.values()]) {
-    if (hold.phase === 'held') void commit(app, state, hold, true);
+    if (hold.phase === 'held') sending.push(commit(app, state, hold, true));
     else if (hold.phase === 'persisting') hold.quit = true;
   }
+  return Promise.all(sending);
+}
+
+/**
+ * Keeps the app's revokes across quits and restarts: what a quit or a crash
+ * left stored goes out at the next bind, and held revokes go out before the
+ * app quits. Answers the stop of the quit hook.
+ */
+export function keepInviteCodeRevokes(app: RevokeApp, lifecycle: { onQuitting(hook: () => unknown): () => void }): () => void {
+  revokes(app);
+  return lifecycle.onQuitting(() => sharingStoreOf(app).quit());
 }

@@ -34,7 +34,7 @@ export function createSharingStore() {
   const views = new Map<string, ShareView>();
   const { subscribe, emit } = listeners();
   const bindHooks: Array<() => void> = [];
-  const quitHooks: Array<() => void> = [];
+  const quitHooks: Array<() => unknown> = [];
   let client: SharingClient | null = null;
   let channels: ShareChannelOps | null = null;
   const set = (entityId: string, view: ShareView) => {
@@ -72,10 +72,11 @@ export function createSharingStore() {
       for (const hook of [...bindHooks]) hook();
     },
     onBind: (hook: () => void) => void bindHooks.push(hook),
-    onQuit: (hook: () => void) => void quitHooks.push(hook),
-    /** Runs every quit hook; the app calls it before it quits. */
-    quit(): void {
-      for (const hook of [...quitHooks]) hook();
+    onQuit: (hook: () => unknown) => void quitHooks.push(hook),
+    /** Runs every quit hook and settles once their work has; the app calls it before it quits. */
+    async quit(): Promise<void> {
+      const running = [...quitHooks].map((hook) => Promise.resolve().then(hook));
+      await Promise.allSettled(running);
     },
     dispose(): void {
       client = null;

@@ -13,6 +13,7 @@ import { SectionCrash } from './crash/SectionCrash';
 import { NotFoundPage } from './NotFoundPage';
 import { componentRegistry, RegistrySlot, ViewSkeleton, type ComponentRegistry, type Member } from './registry/component-registry';
 import { contentOf, type ContentChoice } from './registry/content-route';
+import { shareEndedReasonsOf } from '../sync/share/share-ended-reasons';
 import { WorkspaceBody } from '../views/workspace/WorkspaceBody';
 
 function PlainPage({ titleKey }: { readonly titleKey: string }) {
@@ -80,6 +81,7 @@ export function ShellContent({ registry = componentRegistry }: { readonly regist
   const choice = contentOf(route, {
     crash: ui.crash,
     listExists: (id) => !rm.loaded || lists.some((entry) => entry.list.id === id),
+    listEnded: (id) => shareEndedReasonsOf(app).has(id),
   });
   const list = typeof ui.route.list === 'string' ? ui.route.list : '';
   const body = bodyOf(choice, registry, {

@@ -2,6 +2,7 @@
 // health probe, token store, sign-in overlay, drafts of every window, restart.
 import { z } from 'zod';
 import { onlineServiceUrl } from '../accounts/online-service';
+import { unreachableWatcherOf, type UnreachableWatcher } from '../accounts/online/source-watch';
 import { createTokenStore } from '../accounts/token-store';
 import type { AppContainer } from '../app/app';
 import { findSource, listDataSources, onlineSource, thisDeviceSource, type DataSource } from '../app/boot/startup-source';
@@ -85,6 +86,15 @@ export function sourceSwitcherOf(app: AppContainer): SourceSwitcher {
   if (!switcher) {
     switcher = switcherFor(app);
     switchers.set(app, switcher);
+    // Watched from the start, so the time it last became unreachable is known when the dialog asks.
+    unreachableWatcherFor(app, switcher);
   }
   return switcher;
 }
+
+function unreachableWatcherFor(app: AppContainer, switcher: SourceSwitcher): UnreachableWatcher {
+  return unreachableWatcherOf({ switcher, ui: app.ui, now: () => app.platform.clock.now().getTime() });
+}
+
+/** The app's watcher of its switcher turning unreachable: open, cancel, retry, stay. */
+export const sourceWatcherOf = (app: AppContainer): UnreachableWatcher => unreachableWatcherFor(app, sourceSwitcherOf(app));

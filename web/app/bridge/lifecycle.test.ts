@@ -66,6 +66,23 @@ describe('desktop lifecycle', () => {
     expect(before).not.toHaveBeenCalled();
   });
 
+  it('settles the quitting work before the host is asked to end, a failure of it included', async () => {
+    const { lifecycle, invoke } = harness('main');
+    const order: string[] = [];
+    invoke.mockImplementation(async (cmd: string) => {
+      order.push(cmd);
+      return null;
+    });
+    lifecycle.onQuitting(async () => void order.push('revoke sent'));
+    lifecycle.onQuitting(async () => {
+      throw new Error('server gone');
+    });
+    const stop = lifecycle.onQuitting(() => void order.push('stopped hook'));
+    stop();
+    await lifecycle.finishQuit();
+    expect(order).toEqual(['revoke sent', 'app_quit']);
+  });
+
   it('names the closing window, main when the host names none', () => {
     const { lifecycle, fire } = harness('main');
     const closing = vi.fn();

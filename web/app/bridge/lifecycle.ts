@@ -33,6 +33,21 @@ const subscribeOrLog = (listen: Listen, report: Log) => (event: string, listener
   }
 };
 
+// The host ends the process as soon as it accepts the quit, so this work runs
+// first; a server that does not answer must not hold the quit for long.
+const QUITTING_WAIT_MS = 3000;
+
+async function settleQuitting(hooks: readonly (() => unknown)[]): Promise<void> {
+  if (hooks.length === 0) return;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const cap = new Promise<void>((done) => {
+    timer = setTimeout(done, QUITTING_WAIT_MS);
+  });
+  const all = Promise.allSettled(hooks.map((hook) => Promise.resolve().then(hook)));
+  await Promise.race([all, cap]);
+  clearTimeout(timer);
+}
+
 export type LifecycleOptions = {
   readonly invoke: Invoke;
   readonly listen: Listen;
@@ -47,6 +62,7 @@ export function createDesktopLifecycle({ invoke, listen, label, identity, reload
   let safeMode = false;
   let pendingArgs: RelaunchArgs | null = null;
   const beforeQuit = new Set<() => void>();
+  const quitting = new Set<() => unknown>();
   const quitListeners = new Set<(request: QuitRequest) => void>();
   let stopQuitEvent: (() => void) | null = null;
 
@@ -76,6 +92,11 @@ export function createDesktopLifecycle({ invoke, listen, label, identity, reload
     onBeforeQuit(callback: () => void): () => void {
       beforeQuit.add(callback);
       return () => beforeQuit.delete(callback);
+    },
+    /** Work that must reach its end before the host is asked to end the process; its failures do not stop the quit. */
+    onQuitting(hook: () => unknown): () => void {
+      quitting.add(hook);
+      return () => quitting.delete(hook);
     },
     /** A quit asked for from any window, by Ctrl+Q, or by the system's logout (logout true). */
     onQuitRequested(listener: (request: QuitRequest) => void): () => void {
@@ -111,6 +132,7 @@ export function createDesktopLifecycle({ invoke, listen, label, identity, reload
     },
     pendingRelaunch: (): RelaunchArgs | null => pendingArgs,
     async finishQuit(): Promise<void> {
+      await settleQuitting([...quitting]);
       const answer = pendingArgs === null ? await invoke('app_quit') : await invoke('app_relaunch', { args: pendingArgs });
       if (answer !== null) throw new Error('invalid native quit acknowledgement');
       for (const callback of [...beforeQuit]) callback();

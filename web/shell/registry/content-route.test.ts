@@ -15,6 +15,7 @@ describe('contentOf', () => {
     ['settings with its section', { view: 'settings', section: 'language' }, live, { kind: 'settings', section: 'language' }],
     ['a live list', { view: 'workspace', list: 'home' }, live, { kind: 'list', listId: 'home' }],
     ['a deleted list shows every list', { view: 'workspace', list: 'gone' }, live, { kind: 'results' }],
+    ['a list whose share ended keeps its page', { view: 'workspace', list: 'gone' }, { ...live, listEnded: (id) => id === 'gone' }, { kind: 'list', listId: 'gone' }],
     ['every list', { view: 'workspace', list: 'all' }, live, { kind: 'results' }],
     ['a smart list', { view: 'workspace', smart: 's1' }, live, { kind: 'results', smart: 's1' }],
     ['a registry view', { view: 'matrix' }, live, { kind: 'view', view: 'matrix', member: 'PriorityMatrix' }],

@@ -32,6 +32,8 @@ export type ContentFacts = {
   readonly crash?: SectionCrashMark | undefined;
   /** Whether a list id names a live list; every id counts while the data is not loaded. */
   readonly listExists: (id: string) => boolean;
+  /** Whether a list left this device because its share ended; its page says so. */
+  readonly listEnded?: (id: string) => boolean;
 };
 
 export function contentOf(route: Route, facts: ContentFacts): ContentChoice {
@@ -43,7 +45,8 @@ export function contentOf(route: Route, facts: ContentFacts): ContentChoice {
   if (view === 'settings') return { kind: 'settings', section: route.section };
   if (view === 'workspace') {
     if ('smart' in route) return { kind: 'results', smart: route.smart };
-    return route.list !== 'all' && facts.listExists(route.list) ? { kind: 'list', listId: route.list } : { kind: 'results' };
+    const shown = route.list !== 'all' && (facts.listExists(route.list) || facts.listEnded?.(route.list) === true);
+    return shown ? { kind: 'list', listId: route.list } : { kind: 'results' };
   }
   const member = viewMembers[view];
   if (member) return { kind: 'view', view, member };

@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../../app/AppRoot';
 import type { WriteOp } from '../../commands/store-shapes';
 import { appsOnStore } from '../../app/testing/app-on-store';
+import { shareEndedReasonsOf } from '../../sync/share/share-ended-reasons';
 import { ShellContent } from '../ShellContent';
 import { componentRegistry, lazyMember, type ComponentRegistry } from './component-registry';
 import { RegistryOverlays } from './RegistryOverlays';
@@ -39,6 +40,23 @@ describe('the component registry in the shell', () => {
     expect(screen.queryByText(/list page/)).toBeNull();
     expect(screen.getByRole('heading', { level: 1 })).toBeTruthy();
   });
+
+  // The share publisher records why a shared list left the device before the read model drops it.
+  it.each([
+    ['the owner stopped sharing', 'stopped', 'You no longer have access to this list', 'Its owner stopped sharing it with you.'],
+    ['the user was removed', 'removed', 'You no longer have access to this list', null],
+    ['the list was deleted', null, null, null],
+  ] as const)('a route to a list that left the device: %s', async (_name, reason, title, body) => {
+    const { app } = await store.open(seed);
+    await app.readModel.load();
+    if (reason) shareEndedReasonsOf(app).set('gone', reason);
+    render(<AppRoot container={app}><ShellContent /></AppRoot>);
+    act(() => app.router.navigate({ view: 'workspace', list: 'gone' }));
+    const heading = title === null ? null : await screen.findByText(title, undefined, { timeout: 8000 });
+    expect(heading?.textContent ?? null).toBe(title);
+    expect(screen.queryByText('Its owner stopped sharing it with you.')?.textContent ?? null).toBe(body);
+    if (title === null) await screen.findByRole('heading', { level: 1, name: 'All lists' }, { timeout: 8000 });
+  }, 20000); // the whole list page loads from a real store, slow on a busy machine
 
   it('keeps the empty frame for a view without a member, and the not-found page', async () => {
     const { app } = await store.open(seed);

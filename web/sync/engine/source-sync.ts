@@ -18,6 +18,7 @@ import { replicaAccountGuard, type ReplicaAccountGuard } from './replica-account
 import type { SyncAnswer, SyncEngine } from './sync-engine';
 import { addressSignInKey, waitForAddressSignIn } from './address-sign-in';
 import { startShareChannels } from '../share/share-channels';
+import { keepInviteCodeRevokes, revokeAppOf } from '../../sharing/revoke-invite-code';
 import { createSyncMachinery } from './sync-machinery';
 import { exclusiveOperations } from './exclusive-operation';
 import { discardHeld, replicaOperations, type ReplicaOperationDeps } from './replica-operations';
@@ -123,6 +124,9 @@ function runSourceSync(o: SourceSyncOptions, base: string, plainTokens: TokenSto
     app, executor, origin: o.origin, source: o.source, machinery, exclusive, openDevice: o.openDevice, pendingCommits: o.pendingCommits, broadcast,
   };
   machinery.mount();
+  // Before the share channels bind the sharing store, so that bind sends the revokes a quit left behind.
+  const revokeApp = revokeAppOf(app);
+  const stopRevokes = revokeApp ? keepInviteCodeRevokes(revokeApp, platform.lifecycle) : () => {};
   machinery.attachShares(startShareChannels({ app, ...machinery.shareContext(), timers: platform.clock, clock: platform.clock }));
   machinery.startRefresher();
   const unregister = registerReplicaHooks(platform.storage, o.source.id, sourceHooks(o, { base, credentialSourceId: target.id, operations }));
@@ -130,6 +134,7 @@ function runSourceSync(o: SourceSyncOptions, base: string, plainTokens: TokenSto
   return () => {
     machinery.dispose();
     stopOnQuit();
+    stopRevokes();
     unregister();
   };
 }

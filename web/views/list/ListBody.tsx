@@ -9,12 +9,13 @@ import { useDelayedBusy } from '../../ui/kit/delayed-busy';
 import { SkeletonRows, Skeleton } from '../../ui/kit/Skeleton';
 import { EmptyState } from '../../ui/kit/structure';
 import { useReadModelState } from '../../ui/shell/app-hooks';
+import type { ShareEndedReason } from '../../sharing/share-service';
 import type { ListBodyRecord } from './list-body-kind';
 
 export type ListBodyProps = {
   readonly record: ListBodyRecord;
-  /** The user's access to this shared list ended (rather than the list being deleted). */
-  readonly accessEnded?: boolean;
+  /** Why the user's access to this shared list ended, when it did (rather than the list being deleted). */
+  readonly accessEnded?: ShareEndedReason | null;
   readonly onNewList?: () => void;
   readonly children: ReactNode;
 };
@@ -61,7 +62,8 @@ export function ListBody(p: ListBodyProps) {
       return (
         <EmptyState
           title={tt(p.accessEnded ? 'lists.endedTitle' : 'lists.goneTitle')}
-          body={tt(p.accessEnded ? 'lists.endedBody' : 'lists.goneBody')}
+          // The body tells of the owner stopping; a user removed from the share gets the title alone.
+          body={p.accessEnded === 'removed' ? undefined : tt(p.accessEnded ? 'lists.endedBody' : 'lists.goneBody')}
           actions={<Button label={tt('ws.allLists')} onClick={() => app.router.navigate(allLists(app.ui.get().scope))} />}
         />
       );

@@ -1,21 +1,13 @@
 // One active invite code with what it allows, and copy and revoke.
 import { useApp, useI18n } from '../../app/AppRoot';
 import { formatInviteCode } from '../../sharing/invite-codes';
-import type { AppContainer } from '../../app/app';
-import { revokeInviteCode, type PendingCommitsPort, type RevokeApp } from '../../sharing/revoke-invite-code';
+import { revokeAppOf, revokeInviteCode } from '../../sharing/revoke-invite-code';
 import { copyInviteCode } from '../../sharing/share-actions';
 import type { CodeView } from '../../sharing/share-state';
 import { Button } from '../../ui/kit/Button';
 import { Icon } from '../../ui/icon';
 import { Ltr } from '../settings/account/Ltr';
 import { expiryOf } from './share-dialog-model';
-
-// The window's repositories carry the pending commits, though the app's type
-// names only what the read model needs; the revoke keeps its undo there.
-function revokeAppOf(app: AppContainer): RevokeApp | null {
-  const repos = app.repos as { readonly pendingCommits?: PendingCommitsPort } | null;
-  return repos?.pendingCommits ? (app as unknown as RevokeApp) : null;
-}
 
 export const copyButtonId = (code: string) => `share-copy-${code}`;
 

@@ -6,6 +6,7 @@ import type { DataSource } from '../../app/boot/startup-source';
 import { takeSourceActionToast } from '../../sources/flows/source-action-toast';
 import { boundServerOf } from '../../sources/flows/unbind-device-flow';
 import { renameServerSource } from '../../sources/source-registry';
+import { sourceWatcherOf } from '../../sources/source-switcher-of';
 import type { SwitcherState } from '../../sources/source-switcher';
 import { Callout } from '../../ui/feedback/Banner';
 import { Button } from '../../ui/kit/Button';
@@ -13,7 +14,8 @@ import { useUiState } from '../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings/settings-block';
 import { useSettingsTarget } from '../settings/settings-target';
 import { renamingOf, useRenaming } from './renaming';
-import { serverConnectState, sourceBadge, type SyncUiState } from './source-rows';
+import { serverConnectState } from '../../accounts/online/source-flows';
+import { sourceBadge, type SyncUiState } from './source-rows';
 import { SourceRow, type SourceRowControl } from './SourceRow';
 import { SyncGroup } from './SyncGroup';
 import { useSourceList, useSourceName, useSwitcher } from './use-sources';
@@ -26,7 +28,6 @@ function rowControl(source: DataSource, open: DataSource, switcher: SwitcherStat
 function SwitcherCallouts({ state, current }: { readonly state: SwitcherState; readonly current: string }) {
   const app = useApp();
   const { t, tt } = useI18n();
-  const [switcher] = useSwitcher(app);
   const target = state.target;
   if (!target) return null;
   const name = target.kind === 'server' ? target.label : tt('source.online');
@@ -38,7 +39,7 @@ function SwitcherCallouts({ state, current }: { readonly state: SwitcherState; r
   return (
     <Callout tone="danger" icon="sync.offline" title={<>{t('src.unreachable.title', { name })}</>} actions={(
       <>
-        <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcRetry" onClick={() => void switcher.retry()} />
+        <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcRetry" onClick={() => sourceWatcherOf(app).retry()} />
         {target.kind === 'server' ? (
           <Button size="sm" variant="tertiary" label={tt('src.checkAddress')} act="srcCheckAddress" arg={target.id}
             onClick={() => app.ui.patch({ overlay: { type: 'addServer', arg: target.id } })} />
@@ -54,7 +55,8 @@ export function DataSourcesPage() {
   const ui = useUiState(app);
   const target = useSettingsTarget();
   const nameOf = useSourceName();
-  const [switcher, state] = useSwitcher(app);
+  const [, state] = useSwitcher(app);
+  const watcher = sourceWatcherOf(app);
   const { list, open, reread } = useSourceList(app);
   const renaming = useRenaming(app);
   const overlayType = (ui.overlay as { type?: string } | null)?.type;
@@ -83,8 +85,8 @@ export function DataSourcesPage() {
             })}
             control={rowControl(source, open, state)} boundName={bound ? nameOf(bound) : null}
             renaming={renaming === source.id}
-            onOpen={() => app.ui.patch({ overlay: { type: 'switchSource', arg: source.id, from: 'settings' } })}
-            onCancel={() => switcher.cancel()}
+            onOpen={() => watcher.open(source)}
+            onCancel={() => watcher.cancel()}
             onMore={source.kind !== 'device' ? () => app.ui.patch({ overlay: { type: 'menu', menu: 'cfgSrc', anchor: `anc-src-${source.id}`, arg: source.id } }) : null}
             onRenameStart={() => renamingOf(app).patch({ renaming: source.id })}
             onRename={(name) => {

@@ -1,12 +1,17 @@
 // @vitest-environment jsdom
 // The data-sources page in the settings shell of a bare window: renaming a
-// server in its row, and Escape ending only the renaming.
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+// server in its row, Escape ending only the renaming, and opening a server
+// that does not answer.
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { z } from 'zod';
 import { AppRoot } from '../../app/AppRoot';
 import { bareApp } from '../../app/testing/bare-app';
+import { sourceSwitcherOf } from '../../sources/source-switcher-of';
 import { SettingsShell } from '../settings/SettingsShell';
+import { DataSourcesOverlay } from './DataSourcesOverlay';
 
 afterEach(cleanup);
 
@@ -49,6 +54,36 @@ describe('the data-sources page', () => {
     expect(stored[0].label).toBe(label);
     expect(stored[1]).toEqual({ id: 'ds_b2', kind: 'server', label: 'Old', url: 'ftp://x' });
     expect(app.router.current.view).toBe('settings');
+  });
+
+  // A loopback port that nothing listens on any more: the server cannot be reached.
+  async function closedUrl(): Promise<string> {
+    const listener = createServer();
+    await new Promise<void>((done) => listener.listen(0, '127.0.0.1', done));
+    const { port } = listener.address() as AddressInfo;
+    await new Promise((done) => listener.close(done));
+    return `http://127.0.0.1:${port}`;
+  }
+
+  it.each([
+    ['Try again checks the server again and leaves the page to tell', 'Try again', 'checking'],
+    ['Stay closes the dialog and the page keeps telling', /^Stay on/, 'unreachable'],
+  ])('%s', async (_label, button, phase) => {
+    const app = bareApp();
+    app.platform.storage.write('nivora.pref.dataSources', [{ ...server, url: await closedUrl() }]);
+    app.router.navigate({ view: 'settings', section: 'data' });
+    render(<AppRoot container={app}><SettingsShell /><DataSourcesOverlay /></AppRoot>);
+    await screen.findByText('Server “Office”');
+    fireEvent.click(document.querySelector('[data-act=srcOpen][data-arg=ds_a1]') as HTMLElement);
+    await waitFor(() => expect(document.querySelector('[data-act=srcSwitch]')).not.toBeNull());
+    fireEvent.click(document.querySelector('[data-act=srcSwitch]') as HTMLElement);
+    const dialog = await screen.findByRole('alertdialog', { name: /Can’t reach/ }, { timeout: 8000 });
+    expect(within(dialog).getByText('Last tried').nextElementSibling?.textContent).toBe('Just now');
+    fireEvent.click(within(dialog).getByRole('button', { name: button }));
+    expect(app.ui.get().overlay).toBeNull();
+    expect(sourceSwitcherOf(app).get().phase).toBe(phase);
+    await waitFor(() => expect(sourceSwitcherOf(app).get().phase).toBe('unreachable'), { timeout: 8000 });
+    expect(document.querySelector('[data-row=src-ds_a1]')?.textContent).toContain('Can’t reach the server');
   });
 
   it('does not rename the online row with F2', async () => {

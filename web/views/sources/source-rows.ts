@@ -1,10 +1,9 @@
 // What the data-sources page shows of each source: its name, description,
 // status badge and control. Pure; the page reads the registry and switcher.
 import { onlineSource, thisDeviceSource, type DataSource } from '../../app/boot/startup-source';
-import type { SwitcherState } from '../../sources/source-switcher';
+import type { ServerConnectState } from '../../accounts/online/source-flows';
 
 export type TextRef = { readonly key: string; readonly params?: Readonly<Record<string, string | number>> };
-export type ServerConnectState = 'idle' | 'connecting' | 'unreachable';
 export type SyncUiState = 'local' | 'synced' | 'syncing' | 'pending' | 'offline' | 'error' | 'signin' | 'first-sync';
 
 export type SourceBadgeModel =
@@ -40,12 +39,6 @@ export function sourceBadge(f: BadgeFacts): SourceBadgeModel | null {
   if (f.server === 'connecting') return { spinner: true, text: { key: 'src.st.connecting' } };
   if (f.server === 'unreachable') return { tone: 'danger', icon: 'sync.offline', text: { key: 'src.st.unreachable' } };
   return { tone: 'default', icon: 'data.server', text: { key: 'src.st.notConnected' } };
-}
-
-export function serverConnectState(switcher: SwitcherState, id: string): ServerConnectState {
-  if (switcher.target?.id !== id) return 'idle';
-  if (switcher.phase === 'checking' || switcher.phase === 'signing-in') return 'connecting';
-  return switcher.phase === 'unreachable' ? 'unreachable' : 'idle';
 }
 
 /** The source an overlay's argument names: an id, or one of the words "device", "online", "server". */

@@ -1,6 +1,6 @@
 // The list and project delete confirmations: what goes and what stays, then
 // the delete through the checks of the delete flow.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { useI18n } from '../../app/AppRoot';
 import type { TaskCounts } from '../../app/data/delete-readers';
 import { ConfirmDialog } from '../../ui/kit/ConfirmDialog';
@@ -28,6 +28,16 @@ function focusAfterDelete(app: WorkspaceApp, listId: string): string {
 
 type Counts = 'pending' | 'failed' | { comments: TaskCounts; attachments: TaskCounts };
 
+/** The members of the shares of these lists, asked for when the dialog opens; re-renders as they arrive. */
+function useShareMembers(sharing: WorkspaceSharing, listIds: readonly string[]): void {
+  const asked = listIds.join('\n');
+  const names = () => listIds.map((id) => sharing.ownedShare('list', id)?.join('\n') ?? '').join('\n\n');
+  useSyncExternalStore(sharing.subscribe, names);
+  useEffect(() => {
+    for (const id of asked.split('\n')) if (id !== '') void sharing.load('list', id);
+  }, [sharing, asked]);
+}
+
 export function DeleteListDialog({ app, overlay, sharing }: Props) {
   const { t, lang } = useI18n();
   const rm = useReadModelState(app);
@@ -42,6 +52,7 @@ export function DeleteListDialog({ app, overlay, sharing }: Props) {
     return () => void (live = false);
   }, [app, overlay.arg]);
   const ready = typeof counts === 'object';
+  useShareMembers(sharing, [overlay.arg]);
   const m = useMemo(() => workspaceDialogModel({
     model: rm.model, overlay, scope: app.ui.get().scope, deletion: ready ? deleteFacts(app, 'deleteList', overlay.arg, counts) : null,
   }), [rm.model, overlay, counts]) as DeleteListModel | null;
@@ -78,6 +89,7 @@ export function DeleteProjectDialog({ app, overlay, sharing }: Props) {
   const m = useMemo(() => workspaceDialogModel({
     model: rm.model, overlay, scope: app.ui.get().scope, deletion: deleteFacts(app, 'deleteProject', overlay.arg, null),
   }), [rm.model, overlay]) as DeleteProjectModel | null;
+  useShareMembers(sharing, m?.facts.exclusiveListIds ?? []);
   if (!m) return null;
   const { facts } = m;
   const offer = facts.offerChoice && facts.exclusiveCount > 0;

@@ -16,6 +16,9 @@ import { openListMenu, openTemplatesMenu } from './list-seams';
 import { clearListFilters, ListNotes, ListTools, type ToolLayout } from './ListTools';
 import { storeListOptions, useListPage, type ListPageModel } from './use-list-page';
 import { ScrollBody } from '../frame/ScrollBody';
+import { ListBody } from '../list/ListBody';
+import { shareEndedReasonsOf } from '../../sync/share/share-ended-reasons';
+import type { ShareEndedReason } from '../../sharing/share-service';
 
 export type ListPageProps = {
   readonly listId: string;
@@ -84,6 +87,12 @@ function DoneHidden({ page }: { readonly page: ListKind }) {
   );
 }
 
+/** A list that left this device because its share ended: the page says so instead of going blank. */
+function EndedPage({ listId, reason }: { readonly listId: string; readonly reason: ShareEndedReason }) {
+  const record = { kind: 'deleted-subject', listId, title: '', color: null, scope: null, searchOnly: false, doneCount: 0, openCount: 0 } as const;
+  return <section className="ws-list"><ListBody record={record} accessEnded={reason}>{null}</ListBody></section>;
+}
+
 export function ListPage(p: ListPageProps) {
   const state = useListPage(p.listId, p.scope);
   const { app, page, options, query, filter } = state;
@@ -94,7 +103,10 @@ export function ListPage(p: ListPageProps) {
     setShownFor(p.listId);
     setText('');
   }
-  if (page.kind === 'missing') return null;
+  if (page.kind === 'missing') {
+    const ended = shareEndedReasonsOf(app).get(p.listId);
+    return ended ? <EndedPage listId={p.listId} reason={ended} /> : null;
+  }
   if (page.kind === 'locked') return <LockedPage page={page} />;
   const bare = page.open.length === 0 && page.doneCount === 0 && !page.searching && !page.filtering;
   const viewer = page.role === 'viewer';

@@ -4,13 +4,14 @@ import { useEffect } from 'react';
 import { useApp } from '../../app/AppRoot';
 import { useReadModelState, useUiState } from '../../ui/shell/app-hooks';
 import { DeleteListDialog, DeleteProjectDialog } from './DeleteDialogs';
-import { noSharing, type WorkspaceSharing } from './delete-flow';
+import type { WorkspaceSharing } from './delete-flow';
 import { workspaceDialogOf } from './dialog-overlay';
 import { NewListDialog, SetPinDialog } from './FormDialogs';
 import { AssignDialog, MoveDialog } from './PickDialogs';
 import { NavColourPopover, SidebarMenu } from './SidebarMenus';
 import { workspaceDialogModel } from './workspace-dialog-model';
 import { closeOverlayOf, prepareWorkspace, type WorkspaceApp } from './workspace-app';
+import { workspaceSharingOf } from './workspace-sharing';
 
 export type WorkspaceDialogsProps = {
   readonly app: WorkspaceApp;
@@ -18,7 +19,7 @@ export type WorkspaceDialogsProps = {
   readonly afterMove?: () => void;
 };
 
-export function WorkspaceDialogs({ app, sharing = noSharing, afterMove }: WorkspaceDialogsProps) {
+export function WorkspaceDialogs({ app, sharing = workspaceSharingOf(app), afterMove }: WorkspaceDialogsProps) {
   const ui = useUiState(app);
   const rm = useReadModelState(app);
   const overlay = workspaceDialogOf(ui.overlay);

@@ -12,10 +12,10 @@ export type WorkspaceSharing = {
   ownedShare(kind: 'list' | 'project', id: string): readonly string[] | null;
   /** True once the share has ended. */
   endShare(kind: 'list' | 'project', id: string): Promise<boolean>;
+  /** Asks for the members of a share the user owns; `ownedShare` names them once they arrive. */
+  load(kind: 'list' | 'project', id: string): Promise<void>;
+  subscribe(listener: () => void): () => void;
 };
-
-/** Until sharing lands nothing is shared by the user. */
-export const noSharing: WorkspaceSharing = Object.freeze({ ownedShare: () => null, endShare: async () => false });
 
 type CountRepos = { readonly comments: { countsByTask(): Promise<TaskCounts> }; readonly attachments: { countsByTask(): Promise<TaskCounts> } };
 

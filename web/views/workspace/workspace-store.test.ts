@@ -29,6 +29,8 @@ function fakeSharing(shared: string[], end: (id: string) => Promise<boolean>) {
       calls.push(`end:${id}`);
       return end(id);
     },
+    load: async () => undefined,
+    subscribe: () => () => undefined,
   };
   return { sharing, calls };
 }
