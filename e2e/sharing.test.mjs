@@ -73,8 +73,11 @@ describe('sharing a list and a project between two accounts', () => {
     const made = await app.commands.run('project.create', { name: args[0] });
     if (!made.ok) throw new Error('project.create failed');
     return made.result.consequences.projectId;`, [name]);
+  // The page loads its data as it opens: coming from another view shows what is new since.
   const openSharingPage = async (s, ready) => {
-    await drive(s, 'automation.app.ui.patch({ overlay: null }); automation.app.router.navigate({ view: "sharing" });');
+    await drive(s, 'automation.app.ui.patch({ overlay: null }); automation.app.router.navigate({ view: "upcoming" });');
+    await eventually(() => s.exec('return document.querySelector(".sharing-page") === null'), 'another view');
+    await drive(s, 'automation.app.router.navigate({ view: "sharing" });');
     await eventually(() => s.exec(`return ${ready}`), 'the Sharing page', 20000);
   };
   const shareOf = (entityId) => q('SELECT id FROM shares WHERE entity_id = ? AND stopped_at IS NULL', entityId)[0]?.id;
@@ -195,7 +198,8 @@ describe('sharing a list and a project between two accounts', () => {
   const replicaOf = (program) => join(program.sandbox.data, `nivora-src-${SOURCE.id}.db`);
   const stored = (program, sql, ...params) => sqlRows(replicaOf(program), params.reduce((text, p) => text.replace('?', `'${String(p).replace(/'/g, "''")}'`), sql));
   const titleIn = (program, taskId) => stored(program, 'SELECT title FROM tasks WHERE id = ? AND deleted_at IS NULL', taskId)[0]?.title ?? null;
-  const unsent = (program, shareId) => stored(program, 'SELECT count(*) AS n FROM sync_outbox WHERE share_id = ?', shareId)[0].n;
+  // Queued changes of a task, in whatever scope the program has them so far.
+  const unsent = (program, taskId) => stored(program, "SELECT count(*) AS n FROM sync_outbox WHERE entity = 'task' AND id = ?", taskId)[0].n;
   const addTask = (s, listId, title) => drive(s, `${REGISTER_FAMILIES}
     const task = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd(args[1], { now: new Date() }), listId: args[0] });
     if (!task.ok) throw new Error('the task did not commit');
@@ -279,9 +283,12 @@ describe('sharing a list and a project between two accounts', () => {
     await openList(b, listId, taskId);
     await whileBeaOffline(async () => {
       await retitle(b, taskId, 'Water the ferns');
-      assert.ok(unsent(b, shareId) > 0, 'the edit waits in B\'s outbox');
+      assert.ok(unsent(b, taskId) > 0, 'the edit waits in B\'s outbox');
       await openShare(a.s, listId, BEA[0]);
-      await a.s.click(`#anc-role-${accountId(BEA[0])}`);
+      // The dialog may show the pending invitation a moment longer, until it has loaded B as a member.
+      const role = `#anc-role-${accountId(BEA[0])}`;
+      await eventually(() => a.s.exec('return document.querySelector(arguments[0]) !== null || null', [role]), 'B\'s role control');
+      await a.s.click(role);
       await eventually(() => a.s.exec('return document.querySelector("[role=menuitemradio][data-arg=viewer]") !== null || null'), 'the role menu');
       await a.s.click('[role=menuitemradio][data-arg=viewer]');
       await eventually(() => (memberRole(shareId, BEA[0]) === 'viewer' ? true : null), 'B a viewer on the server');
@@ -294,7 +301,7 @@ describe('sharing a list and a project between two accounts', () => {
         ['You can now only view this list. Your change wasn’t saved.']);
       return (told && titleIn(b, taskId) === 'Water the plants') || null;
     }, 'the server\'s title back in B\'s file and the view-only notice');
-    assert.equal(unsent(b, shareId), 0);
+    assert.equal(unsent(b, taskId), 0);
     await eventually(async () => (await shownTitle(b, taskId)) === 'Water the plants' || null, 'the server\'s title on B\'s row');
     assert.equal(titleIn(a, taskId), 'Water the plants');
   });
@@ -304,7 +311,7 @@ describe('sharing a list and a project between two accounts', () => {
     await openList(b, listId, taskId);
     await whileBeaOffline(async () => {
       await retitle(b, taskId, 'Pack two blankets');
-      assert.ok(unsent(b, shareId) > 0, 'the edit waits in B\'s outbox');
+      assert.ok(unsent(b, taskId) > 0, 'the edit waits in B\'s outbox');
       await openShare(a.s, listId, 'People with access');
       await a.s.click(`[data-act=shareConfirm][data-arg="stop:${listId}"]`);
       await waitDialog(a.s, 'Stop sharing “Picnic”?', 'the stop confirmation');
@@ -312,8 +319,13 @@ describe('sharing a list and a project between two accounts', () => {
       await eventually(() => (shareOf(listId) === undefined ? true : null), 'the share stopped on the server');
       await drive(a.s, 'automation.app.ui.patch({ overlay: null });');
     });
-    const banner = await syncBeaUntil(async () => (await b.s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT});`))
-      .map(plain).find((t) => t.includes('stopped sharing “Picnic”')), 'the ended banner in B');
+    // The shortcut clash of this sandbox has the higher banner: B closes it, as a person does, to see the next one.
+    const HOTKEY_CLOSE = '[data-act=closeBanner][data-arg=hotkeyConflict]';
+    const banner = await syncBeaUntil(async () => {
+      if (await b.s.exec('return document.querySelector(arguments[0]) !== null', [HOTKEY_CLOSE])) await b.s.click(HOTKEY_CLOSE).catch(() => undefined);
+      return (await b.s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT});`))
+        .map(plain).find((t) => t.includes('stopped sharing “Picnic”'));
+    }, 'the ended banner in B');
     assert.match(banner, /Your unsynced changes were kept in “Picnic \(no longer shared\)”\./);
     await b.s.screenshot('sharing-ended-banner-light.png');
 
