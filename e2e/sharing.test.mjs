@@ -6,11 +6,15 @@
 // joined (the dialog names B, the share stops first) and B's page for it says
 // B lost access. A's revokes of invite codes reach the server when A quits,
 // and after a crash once A runs again.
+// Edits of a shared task flow both ways, and B, cut off the network with an
+// unsent edit, comes back as a viewer (the server's value returns) or to a
+// stopped share (the edit kept in a copy), each checked in both programs' files.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { signInElsewhere, startAccountServer, typeInto } from './account-server.mjs';
-import { REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { BANNER_TEXT, REGISTER_FAMILIES, drive, ended, eventually, hostsOn, killTree, makeSandbox, press, reloadWithPrefs, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { startRelay } from './net-relay.mjs';
 
 const ADA = ['ada@example.com', 'correct-horse-battery'];
 const BEA = ['bea@example.com', 'battery-staple-horse'];
@@ -18,6 +22,10 @@ const SOURCE = { id: 'ds_share', kind: 'server', label: 'Team server' };
 const BOOTED = `document.querySelector("#root nav.sidenav") !== null && globalThis.__NIVORA_AUTOMATION__ !== undefined
   && __NIVORA_AUTOMATION__.app.source.id === "${SOURCE.id}"`;
 const DIALOG = '[...document.querySelectorAll("[role=dialog], [role=alertdialog]")].at(-1)';
+const ESCAPE = '\uE00C';
+const CONTROL = '\uE009';
+// Names in messages come wrapped in direction isolates.
+const plain = (text) => text.replace(/[\u2066-\u2069]/g, '');
 
 describe('sharing a list and a project between two accounts', () => {
   let display;
@@ -25,6 +33,7 @@ describe('sharing a list and a project between two accounts', () => {
   let serverDb;
   let a;
   let b;
+  let relay;
   const programs = [];
 
   const q = (sql, ...params) => sqlRows(serverDb, params.reduce((text, p) => text.replace('?', `'${String(p).replace(/'/g, "''")}'`), sql));
@@ -32,7 +41,7 @@ describe('sharing a list and a project between two accounts', () => {
 
   /** Opens the window on the server source in a look, then stores the account's tokens (the sandbox has no keyring). */
   async function openAs(program, prefs = {}) {
-    await reloadWithPrefs(program.s, { dataSources: [{ ...SOURCE, url: server.url }], activeSourceId: SOURCE.id, mode: 'light', language: 'en', ...prefs },
+    await reloadWithPrefs(program.s, { dataSources: [{ ...SOURCE, url: program.url }], activeSourceId: SOURCE.id, mode: 'light', language: 'en', ...prefs },
       BOOTED, 'the window on the server', 30000);
     const t = program.tokens;
     await drive(program.s, 'await automation.app.platform.secrets.set(args[0], JSON.stringify(args[1]));',
@@ -40,11 +49,12 @@ describe('sharing a list and a project between two accounts', () => {
     await drive(program.s, 'automation.app.ui.patch({ overlay: null });');
   }
 
-  async function openProgram(credentials) {
+  /** A program of its own on the server at `url` (B's goes through the relay, so its network can go away). */
+  async function openProgram(credentials, url) {
     const sandbox = makeSandbox(display.display);
     const s = await startSession(sandbox);
     await eventually(() => s.exec('return globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null'), 'the booted app', 30000);
-    const program = { sandbox, s, tokens: await signInElsewhere(server.url, credentials, { app: 'desktop', os: 'linux', clientName: 'Nivora' }) };
+    const program = { sandbox, s, url, tokens: await signInElsewhere(server.url, credentials, { app: 'desktop', os: 'linux', clientName: 'Nivora' }) };
     programs.push(program);
     await openAs(program);
     return program;
@@ -66,8 +76,11 @@ describe('sharing a list and a project between two accounts', () => {
     const made = await app.commands.run('project.create', { name: args[0] });
     if (!made.ok) throw new Error('project.create failed');
     return made.result.consequences.projectId;`, [name]);
+  // The page loads its data as it opens: coming from another view shows what is new since.
   const openSharingPage = async (s, ready) => {
-    await drive(s, 'automation.app.ui.patch({ overlay: null }); automation.app.router.navigate({ view: "sharing" });');
+    await drive(s, 'automation.app.ui.patch({ overlay: null }); automation.app.router.navigate({ view: "upcoming" });');
+    await eventually(() => s.exec('return document.querySelector(".sharing-page") === null'), 'another view');
+    await drive(s, 'automation.app.router.navigate({ view: "sharing" });');
     await eventually(() => s.exec(`return ${ready}`), 'the Sharing page', 20000);
   };
   const shareOf = (entityId) => q('SELECT id FROM shares WHERE entity_id = ? AND stopped_at IS NULL', entityId)[0]?.id;
@@ -78,8 +91,9 @@ describe('sharing a list and a project between two accounts', () => {
     const dir = makeSandbox(display.display).dir;
     server = await startAccountServer(join(dir, 'server'), [ADA, BEA]);
     serverDb = join(dir, 'server', 'server.db');
-    a = await openProgram(ADA);
-    b = await openProgram(BEA);
+    relay = await startRelay(server.url);
+    a = await openProgram(ADA, server.url);
+    b = await openProgram(BEA, relay.url);
   });
   after(async () => {
     for (const { s, sandbox } of programs) {
@@ -87,6 +101,7 @@ describe('sharing a list and a project between two accounts', () => {
       for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
       sandbox.remove();
     }
+    await relay?.stop();
     server?.stop();
     await display?.stop();
   });
@@ -261,5 +276,149 @@ describe('sharing a list and a project between two accounts', () => {
     const crashing = await revokeNew();
     await restart((pid) => killTree(pid), () => assert.ok(live().includes(crashing), 'nothing sent by the crash'));
     await eventually(() => (live().includes(crashing) ? null : true), 'the revoke sent after the restart', 20000);
+  });
+
+  // A list of A's with one task, shared with B as an editor; each case makes its own.
+  const replicaOf = (program) => join(program.sandbox.data, `nivora-src-${SOURCE.id}.db`);
+  const stored = (program, sql, ...params) => sqlRows(replicaOf(program), params.reduce((text, p) => text.replace('?', `'${String(p).replace(/'/g, "''")}'`), sql));
+  const titleIn = (program, taskId) => stored(program, 'SELECT title FROM tasks WHERE id = ? AND deleted_at IS NULL', taskId)[0]?.title ?? null;
+  // Queued changes of a task, in whatever scope the program has them so far.
+  const unsent = (program, taskId) => stored(program, "SELECT count(*) AS n FROM sync_outbox WHERE entity = 'task' AND id = ?", taskId)[0].n;
+  const addTask = (s, listId, title) => drive(s, `${REGISTER_FAMILIES}
+    const task = await app.commands.run('createTaskFromQuickAdd', { parse: automation.parseQuickAdd(args[1], { now: new Date() }), listId: args[0] });
+    if (!task.ok) throw new Error('the task did not commit');
+    return task.result.consequences.taskId;`, [listId, title]);
+  const syncNow = (program) => drive(program.s, 'await automation.app.sync.syncNow();');
+
+  async function sharedWithBea(name, taskTitle) {
+    const listId = await makeList(a.s, name);
+    const taskId = await addTask(a.s, listId, taskTitle);
+    await openShare(a.s, listId, 'Share this list');
+    await a.s.click('[data-act=createShare]');
+    await waitDialog(a.s, 'People with access', 'the owner dialog');
+    const shareId = shareOf(listId);
+    await typeInto(a.s, '.share-invite input[type=email]', BEA[0]);
+    await a.s.click('[data-act=invitePerson]');
+    const code = await eventually(() => q("SELECT code FROM share_invites WHERE share_id = ? AND kind = 'email'", shareId)[0]?.code, 'the invitation on the server');
+    await drive(a.s, 'automation.app.ui.patch({ overlay: null });');
+    const accept = `[data-act=acceptInvitation][data-arg="${code}"]`;
+    await openSharingPage(b.s, `document.querySelector('${accept}') !== null`);
+    await b.s.click(accept);
+    await eventually(() => (memberRole(shareId, BEA[0]) === 'editor' ? true : null), 'B an editor on the server');
+    await eventually(() => titleIn(b, taskId) === taskTitle || null, 'the shared task in B\'s file', 60000);
+    return { listId, taskId, shareId };
+  }
+
+  /** Shows the list in the program's main window, with the task's row drawn. */
+  async function openList(program, listId, taskId) {
+    await drive(program.s, 'automation.app.ui.patch({ overlay: null }); automation.app.router.navigate({ view: "workspace", list: args[0] });', [listId]);
+    await eventually(() => program.s.exec('return document.querySelector(arguments[0]) !== null', [rowTitle(taskId)]), 'the task\'s row', 30000);
+  }
+  const rowTitle = (taskId) => `.ws-list__body [data-task-id="${taskId}"] .task-row__title`;
+  const shownTitle = (program, taskId) => program.s.exec('return document.querySelector(arguments[0])?.textContent ?? null', [rowTitle(taskId)]);
+  const panelTask = (program) => program.s.exec(`return document.querySelector('.app-panel .editor-title__input')
+    ? globalThis.__NIVORA_AUTOMATION__.app.ui.get().panel?.taskId ?? null : null;`);
+
+  /** Opens the task from its row, types a new title over the old one and leaves the editor, as a person does. */
+  async function retitle(program, taskId, text) {
+    await eventually(async () => {
+      if ((await panelTask(program)) === taskId) return true;
+      await program.s.click(rowTitle(taskId)).catch(() => undefined);
+      return null;
+    }, 'the task in the panel', 30000);
+    await program.s.click('.app-panel .editor-title__input');
+    await press(program.s, [CONTROL, 'a'], ...[...text]);
+    await press(program.s, ESCAPE);
+    await eventually(() => titleIn(program, taskId) === text || null, 'the typed title in the program\'s file', 30000);
+    await press(program.s, ESCAPE);
+    await eventually(() => program.s.exec('return document.querySelector(".app-panel") === null || null'), 'the panel closed');
+  }
+
+  /** B off the network for `journey`, then back; the cable is plugged back in whatever happens. */
+  async function whileBeaOffline(journey) {
+    relay.cut();
+    try {
+      await journey();
+    } finally {
+      relay.restore();
+    }
+  }
+
+  /** Asks B's program to sync, as its Sync now does, until `probe` answers. */
+  const syncBeaUntil = (probe, what) => eventually(async () => {
+    await syncNow(b);
+    return probe();
+  }, what, 60000);
+
+  it('carries edits of a shared task both ways, into both programs\' files', async () => {
+    const { listId, taskId } = await sharedWithBea('Chores', 'Sweep the porch');
+    await openList(a, listId, taskId);
+    await openList(b, listId, taskId);
+    for (const [writer, reader, title] of [[a, b, 'Sweep the deck'], [b, a, 'Sweep the whole deck']]) {
+      await retitle(writer, taskId, title);
+      await eventually(() => titleIn(reader, taskId) === title || null, `“${title}” in the other program's file`, 60000);
+      await eventually(async () => (await shownTitle(reader, taskId)) === title || null, `“${title}” on the other program's row`, 30000);
+    }
+    assert.equal(titleIn(a, taskId), 'Sweep the whole deck');
+  });
+
+  it('puts the server\'s value back when B, made a viewer, comes back with an unsent edit', async () => {
+    const { listId, taskId, shareId } = await sharedWithBea('Plants', 'Water the plants');
+    await openList(b, listId, taskId);
+    await whileBeaOffline(async () => {
+      await retitle(b, taskId, 'Water the ferns');
+      assert.ok(unsent(b, taskId) > 0, 'the edit waits in B\'s outbox');
+      await openShare(a.s, listId, BEA[0]);
+      // The dialog may show the pending invitation a moment longer, until it has loaded B as a member.
+      const role = `#anc-role-${accountId(BEA[0])}`;
+      await eventually(() => a.s.exec('return document.querySelector(arguments[0]) !== null || null', [role]), 'B\'s role control');
+      await a.s.click(role);
+      await eventually(() => a.s.exec('return document.querySelector("[role=menuitemradio][data-arg=viewer]") !== null || null'), 'the role menu');
+      await a.s.click('[role=menuitemradio][data-arg=viewer]');
+      await eventually(() => (memberRole(shareId, BEA[0]) === 'viewer' ? true : null), 'B a viewer on the server');
+      await drive(a.s, 'automation.app.ui.patch({ overlay: null });');
+    });
+    // The refusal is told in a toast that goes away by itself: note it as soon as it shows.
+    let told = false;
+    await syncBeaUntil(async () => {
+      told ||= await b.s.exec(`return [...document.querySelectorAll('.toast__text')].some((t) => t.textContent === arguments[0]);`,
+        ['You can now only view this list. Your change wasn’t saved.']);
+      return (told && titleIn(b, taskId) === 'Water the plants') || null;
+    }, 'the server\'s title back in B\'s file and the view-only notice');
+    assert.equal(unsent(b, taskId), 0);
+    await eventually(async () => (await shownTitle(b, taskId)) === 'Water the plants' || null, 'the server\'s title on B\'s row');
+    assert.equal(titleIn(a, taskId), 'Water the plants');
+  });
+
+  it('keeps B\'s unsent edit in a copy, with the ended banner, when A stops sharing', async () => {
+    const { listId, taskId, shareId } = await sharedWithBea('Picnic', 'Pack the blanket');
+    await openList(b, listId, taskId);
+    await whileBeaOffline(async () => {
+      await retitle(b, taskId, 'Pack two blankets');
+      assert.ok(unsent(b, taskId) > 0, 'the edit waits in B\'s outbox');
+      await openShare(a.s, listId, 'People with access');
+      await a.s.click(`[data-act=shareConfirm][data-arg="stop:${listId}"]`);
+      await waitDialog(a.s, 'Stop sharing “Picnic”?', 'the stop confirmation');
+      await a.s.click('[data-act=share-stop]');
+      await eventually(() => (shareOf(listId) === undefined ? true : null), 'the share stopped on the server');
+      await drive(a.s, 'automation.app.ui.patch({ overlay: null });');
+    });
+    // The shortcut clash of this sandbox has the higher banner: B closes it, as a person does, to see the next one.
+    const HOTKEY_CLOSE = '[data-act=closeBanner][data-arg=hotkeyConflict]';
+    const banner = await syncBeaUntil(async () => {
+      if (await b.s.exec('return document.querySelector(arguments[0]) !== null', [HOTKEY_CLOSE])) await b.s.click(HOTKEY_CLOSE).catch(() => undefined);
+      return (await b.s.exec(`return [...document.querySelectorAll('.banner')].map(${BANNER_TEXT});`))
+        .map(plain).find((t) => t.includes('stopped sharing “Picnic”'));
+    }, 'the ended banner in B');
+    assert.match(banner, /Your unsynced changes were kept in “Picnic \(no longer shared\)”\./);
+    await b.s.screenshot('sharing-ended-banner-light.png');
+
+    assert.equal(titleIn(b, taskId), null, 'the shared task left B\'s file');
+    assert.deepEqual(stored(b, 'SELECT count(*) AS n FROM row_shares WHERE share_id = ?', shareId), [{ n: 0 }]);
+    const copy = stored(b, "SELECT id FROM lists WHERE title = 'Picnic (no longer shared)' AND deleted_at IS NULL");
+    assert.equal(copy.length, 1, 'one copy of the list');
+    assert.deepEqual(stored(b, 'SELECT title FROM tasks WHERE list_id = ? AND deleted_at IS NULL', copy[0].id),
+      [{ title: 'Pack two blankets' }]);
+    assert.equal(titleIn(a, taskId), 'Pack the blanket', 'A keeps the list as it was');
   });
 });

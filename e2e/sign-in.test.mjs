@@ -20,6 +20,7 @@ const ACCOUNTS = {
   browser: ['cy@example.com', 'quiet-orange-cloud'],
   throttled: ['dee@example.com', 'amber-kettle-window'],
   mover: ['eve@example.com', 'violet-garden-lantern'],
+  waiter: ['fay@example.com', 'patient-clock-tower'],
 };
 const BOOTED = 'globalThis.__NIVORA_AUTOMATION__ !== undefined && document.querySelector("#root nav.sidenav") !== null';
 
@@ -59,17 +60,17 @@ describe('signing in to a server', () => {
   }
 
   /** Opens the dialog from Settings › Account's signed-out page, as a person does. */
-  async function openDialog() {
-    await drive(s, 'automation.app.router.openSettings("account");');
-    await eventually(() => s.exec('return document.querySelector("[data-act=signIn]") !== null'), 'the signed-out page', 30000);
-    await s.click('[data-act=signIn]');
-    await eventually(() => s.exec('return document.querySelector("[data-input=signin-email]") !== null'), 'the e-mail field', 30000);
+  async function openDialog(on = s) {
+    await drive(on, 'automation.app.router.openSettings("account");');
+    await eventually(() => on.exec('return document.querySelector("[data-act=signIn]") !== null'), 'the signed-out page', 30000);
+    await on.click('[data-act=signIn]');
+    await eventually(() => on.exec('return document.querySelector("[data-input=signin-email]") !== null'), 'the e-mail field', 30000);
   }
 
-  async function submitPassword([email, password]) {
-    await typeInto(s, '[data-input=signin-email]', email);
-    await typeInto(s, '[data-input=signin-password]', password);
-    await s.click('.auth-form [data-act=signIn]');
+  async function submitPassword([email, password], on = s) {
+    await typeInto(on, '[data-input=signin-email]', email);
+    await typeInto(on, '[data-input=signin-password]', password);
+    await on.click('.auth-form [data-act=signIn]');
   }
 
   async function signOut() {
@@ -264,5 +265,39 @@ describe('signing in to a server', () => {
       const pulled = await callServer(server.url, 'GET', '/api/sync/pull?since=0&limit=500&proto=2', { token });
       return (pulled.status === 200 && JSON.stringify(pulled.body).includes(taskId)) || null;
     }, 'the task on the server', 30000);
+  });
+
+  it('moves to the online data by itself when the person lets the offer count down', async () => {
+    // A program of its own: the cases above leave theirs on the online data.
+    const own = makeSandbox(display.display);
+    let session = await startSession(own, { NIVORA_E2E_ONLINE_SERVICE_URL: server.url });
+    try {
+      await eventually(() => session.exec(`return ${BOOTED}`), 'the booted app', 30000);
+      await openDialog(session);
+      await submitPassword(ACCOUNTS.waiter, session);
+      const offer = () => session.exec(`const d = [...document.querySelectorAll('[role=dialog]')].find((e) => e.querySelector('[data-act=useOnlineContinue]'));
+        return d ? { caption: d.querySelector('p.t-caption')?.textContent ?? '', online: d.querySelector('[data-act=useOnlineChoice][data-arg=online]')?.getAttribute('aria-checked') } : null;`);
+      const first = await eventually(offer, 'the offer to use the online data', 30000);
+      assert.equal(first.online, 'true', 'online is the choice to begin with');
+      const seconds = (caption) => Number(/Your choice applies in (\d+) seconds?/.exec(caption)?.[1]);
+      // The caption counts down to a lower number while nobody touches the dialog.
+      const start = seconds(first.caption);
+      assert.ok(start >= 1 && start <= 10, first.caption);
+      const pid = session.hostPid();
+      await eventually(async () => {
+        const now = await offer().catch(() => null);
+        return now === null || seconds(now.caption) < start || null;
+      }, 'the countdown to tick', 15000);
+      await eventually(() => ended(pid), 'the host to restart into the online data', 30000);
+      const restarted = await eventually(() => (hostsOn(own.data).length > 0 ? hostsOn(own.data) : null), 'the restarted host', 20000);
+      await session.stop();
+      for (const { pid: other } of restarted) await killTree(other);
+      session = await startSession(own, { NIVORA_E2E_ONLINE_SERVICE_URL: server.url });
+      await eventually(() => session.exec(`return ${BOOTED} && __NIVORA_AUTOMATION__.app.source.id === "online"`), 'the window on the online data', 30000);
+    } finally {
+      await session.stop();
+      for (const { pid } of hostsOn(own.data)) await killTree(pid);
+      own.remove();
+    }
   });
 });
