@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "plugins/nivora-db/commands/replica_files.hpp"
 #include "plugins/nivora-db/root/utf8.hpp"
 
 namespace nivora_db {
@@ -142,6 +143,32 @@ DbResult<Registry::Lookup> Registry::lookup(const std::string& handle) {
     return DbError::make(ErrorCode::unavailable, "the database is not open");
   }
   return Lookup{it->second.conn, it->second.read_only};
+}
+
+DbResult<void> Registry::remove_replica(const DataRoot& root, std::string_view source_id) {
+  if (!is_replica_id(source_id)) {
+    return DbError::make(ErrorCode::invalid_argument, "a remote source id is required");
+  }
+  auto files = replica_files(root, source_id);
+  if (!files) return std::move(files).error();
+  // Held to the end, so no window opens the replica while it is inspected and deleted.
+  auto guard = entries_mu_.lock();
+  if (!guard) return poisoned_lock();
+  const auto it = entries_.find(utf8::lossy(files.value().back().native()));
+  // The registry holds one reference; a running command holds another until it ends, and
+  // new lookups wait for the lock, so the count cannot grow meanwhile.
+  if (it != entries_.end() && it->second.conn.use_count() > 1) {
+    return DbError::make(ErrorCode::locked, "replica has active SQL");
+  }
+  if (auto checked = check_replica_files(root, files.value()); !checked) return checked;
+  if (it != entries_.end()) {
+    const std::string handle = it->first;
+    entries_.erase(it);
+    auto staged_guard = staged_mu_.lock();
+    if (!staged_guard) return poisoned_lock();
+    std::erase_if(staged_, [&](const auto& item) { return item.second.handle == handle; });
+  }
+  return delete_replica_files(files.value());
 }
 
 DbResult<std::string> Registry::batch_begin(const std::string& handle, BatchMode mode) {

@@ -69,6 +69,10 @@ class Registry {
   /// "unavailable" with "the database is not open" for an unknown handle.
   DbResult<Lookup> lookup(const std::string& handle);
 
+  /// Deletes a replica's files. An idle open entry is closed first; one a running command
+  /// holds is "locked". A refusal leaves the entry and every file as they were.
+  DbResult<void> remove_replica(const DataRoot& root, std::string_view source_id);
+
   DbResult<StatementResult> execute(const std::string& handle, const std::string& sql,
                                     nlohmann::json params, RowShape shape = RowShape::objects);
   /// The rows as the JSON text of an array of objects, or with `RowShape::columns` of

@@ -4,6 +4,7 @@
 // read-model load of secondary windows and the count of pending work.
 import { z } from 'zod';
 import { defaultThemeId, themeById } from '../../../assets/theme/catalogue';
+import { StorageError } from '../../core/errors';
 import type { DeviceStorage } from '../../store/device-storage';
 import type { SqlExecutor } from '../../store/executor';
 import { countPendingWrites } from '../../store/repos/store-repo';
@@ -177,7 +178,8 @@ export type PendingWorkStore = {
 
 /**
  * Counts the work quitting now would leave behind: outbox rows not yet sent
- * and commits still pending. A store without sync has no outbox, which counts 0.
+ * and commits still pending. A store without sync has no outbox, and a store
+ * whose copy was deleted has nothing left: both count 0.
  */
 export function pendingWorkCounter({ executor, repos }: PendingWorkStore): () => Promise<number> {
   const outbox = async () => {
@@ -185,8 +187,15 @@ export function pendingWorkCounter({ executor, repos }: PendingWorkStore): () =>
     return table.length === 0 ? 0 : countPendingWrites(executor);
   };
   return async () => {
-    const [rows, commits] = await Promise.all([outbox(), repos.pendingCommits.list()]);
-    return rows + commits.length;
+    try {
+      const [rows, commits] = await Promise.all([outbox(), repos.pendingCommits.list()]);
+      return rows + commits.length;
+    } catch (error) {
+      // The host closes the store's handle when it deletes the store's copy (removing a server or
+      // signing out with its copy removed): nothing is left there to lose, and the restart must go on.
+      if (error instanceof StorageError && error.code === 'unavailable') return 0;
+      throw error;
+    }
   };
 }
 

@@ -41,6 +41,16 @@ describe('pendingWorkCounter', () => {
     expect(await count()).toBe(3);
   });
 
+  it('counts nothing once the host has deleted the store\'s copy, so a restart can go on', async () => {
+    const { executor, repos } = await openWindowStore(
+      { platform: platform(), fileName: 'nivora-src-ds_boot.db', origin: 'dev_1:ds_boot' }, { storage: memoryWebStorage(), locks: null });
+    await executor.execute(outboxRow('t1'));
+    const count = pendingWorkCounter({ executor, repos });
+    expect(await count()).toBe(1);
+    expect(await harness.invoke('plugin:nivora-db|remove_replica', { sourceId: 'ds_boot' })).toBeNull();
+    expect(await count()).toBe(0);
+  });
+
   it('counts no outbox rows in a store that has no outbox table', async () => {
     const bare = harness.open('bare.db');
     await bare.execute('CREATE TABLE t (x INTEGER)');
