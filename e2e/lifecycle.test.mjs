@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { drive, ended, eventually, handlesByRole, hostsOn, invoke, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession } from './harness.mjs';
+import { REGISTER_FAMILIES, drive, ended, eventually, handlesByRole, hostsOn, invoke, killTree, makeSandbox, pressOnWindow, runHost, sqlRows, startDisplay, startSession, xWindowOf } from './harness.mjs';
 
 let display;
 before(async () => {
@@ -72,5 +72,42 @@ describe('the lifecycle of the main window', () => {
       assert.equal(ended(pid), false);
       assert.equal(hostsOn(sandbox.data).length, 1);
     });
+  });
+
+  it('a second start with --capture while main\'s quick capture is open puts the focus in its field, not in a capture window', async () => {
+    await withHost(async ({ s, pid, sandbox }) => {
+      // A list to add to, or the quick capture shows its empty state.
+      await drive(s, `${REGISTER_FAMILIES}
+        const list = await app.commands.run('list.create', { name: 'Errands' });
+        if (!list.ok) throw new Error('list.create failed');
+        await automation.app.readModel.deviceChanged();
+        app.ui.patch({ overlay: { type: 'quickCapture', preset: null } }); return true;`);
+      await eventually(() => s.exec('return document.querySelector(".quick-add__input") !== null'), 'the quick capture form');
+      await s.exec('document.activeElement?.blur(); return true;');
+      const second = await runHost(sandbox.env, ['--capture']);
+      assert.equal(second.code, 0, second.stderr);
+      await eventually(() => s.exec('return document.activeElement?.classList.contains("quick-add__input") === true'), 'the field focused');
+      await sleep(1000);
+      assert.equal(xWindowOf(display.display, pid, 'capture'), null);
+    });
+  });
+});
+
+describe('a first start in safe mode with a window flag', () => {
+  it('--compact brings main forward instead of a compact window', async () => {
+    const sandbox = makeSandbox(display.display);
+    const s = await startSession(sandbox, {}, ['--safe-mode', '--compact']);
+    try {
+      const pid = s.hostPid();
+      await eventually(() => drive(s, 'return automation.label === "main" && document.querySelector("nav.sidenav") !== null;').catch(() => false), 'main to boot');
+      await eventually(() => xWindowOf(display.display, pid, 'main'), 'main shown', 30000);
+      await sleep(1000);
+      assert.equal(xWindowOf(display.display, pid, 'compact'), null);
+      assert.equal((await handlesByRole(s)).compact, undefined);
+    } finally {
+      await s.stop();
+      for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
+      sandbox.remove();
+    }
   });
 });

@@ -72,6 +72,22 @@ describe('reminders and the capture hotkey', () => {
     assert.ok(sqlRows(db, `SELECT fired_at FROM reminder_ledger WHERE task_id = '${id}'`).length <= 1);
   });
 
+  it('puts a reminder off five minutes from its Snooze button: the toast goes and the ledger holds the snooze', async () => {
+    const { id } = await remind('Book the dentist');
+    await s.exec(`const t = [...document.querySelectorAll('${TOAST}')].find((x) => x.textContent.includes('Book the dentist'));
+      [...t.querySelectorAll('button')].find((b) => b.textContent.includes('Snooze 5 min')).click(); return true;`);
+    await eventually(async () => !(await toastText(s)).includes('Book the dentist'), 'the toast gone');
+    const [row] = await eventually(() => {
+      const rows = sqlRows(db, `SELECT fired_at, snoozed_until FROM reminder_ledger WHERE task_id = '${id}' AND snoozed_until IS NOT NULL`);
+      return rows.length === 1 ? rows : null;
+    }, 'the snooze in SQLite');
+    assert.equal(Date.parse(row.snoozed_until) - Date.parse(row.fired_at), 5 * 60_000);
+    // Not due again before its end: the next round shows nothing.
+    await drive(s, 'await automation.app.services.reminders.refresh(); return true;');
+    assert.ok(!(await toastText(s)).includes('Book the dentist'));
+    assert.notEqual(status(id), 'done');
+  });
+
   it('draws the toast dark and right to left', async () => {
     await reloadWithPrefs(s, { mode: 'dark' }, 'document.querySelector("#root nav.sidenav") !== null', 'the dark shell');
     await remind('Pay rent');

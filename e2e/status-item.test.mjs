@@ -199,8 +199,11 @@ describe('the status item on a session bus', () => {
     await item.click(show.id);
     await mainShown(s, pid, 'main shown by "Show Nivora"');
     await closeMain(s, pid, 'hidden');
+    await s.exec(`globalThis.__clicks = []; globalThis.__NIVORA_IPC__.listen('tray:click', (p) => globalThis.__clicks.push(p)); return true;`);
     await item.secondaryActivate();
     await mainShown(s, pid, 'main shown by the middle click');
+    // The host tells main it was clicked, once it shows.
+    assert.deepEqual(await eventually(() => s.exec('return globalThis.__clicks.length > 0 ? globalThis.__clicks : null'), 'tray:click in main'), [null]);
   });
 
   it('follows a switch to Arabic: its menu reads and lays out right to left, and the old menu goes quietly', async () => {

@@ -23,6 +23,7 @@
 #include "host/setup.hpp"
 #include "host/tray/hotkey.hpp"
 #include "host/tray/shortcut_portal.hpp"
+#include "host/tray/tray.hpp"
 #include "host/windows/builder.hpp"
 #include "host/windows/popup_surface.hpp"
 #include "host/windows/capture.hpp"
@@ -87,6 +88,10 @@ void window_event_hook(framework::App& app, framework::Window& window,
   windows::watch(app, window, event);
   if (!quit::quitting()) windows::on_capture_window_event(app, window, event);
   plugins::session_window_event(app, window, event);
+  // A new scale on main may be a new scale of the screen: the glyph size is read again.
+  if (event.kind == framework::WindowEvent::Kind::scale_changed && window.label() == "main") {
+    tray::refresh_icon(app);
+  }
   // A closed window's save-dialog choices and saved files go with it.
   if (event.kind == framework::WindowEvent::Kind::destroyed) {
     if (const auto scope = app.state<files::FileScope>()) scope->forget(window.label());

@@ -182,6 +182,11 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* state, gpointer data) 
   return FALSE;
 }
 
+void on_scale(GObject*, GParamSpec*, gpointer data) {
+  WindowEvent event{WindowEvent::Kind::scale_changed};
+  send_event(static_cast<Impl*>(data), event);
+}
+
 void on_destroy(GtkWidget*, gpointer data) {
   auto* impl = static_cast<Impl*>(data);
   WindowEvent event{WindowEvent::Kind::destroyed};
@@ -532,6 +537,7 @@ Result<std::unique_ptr<Window::Impl>, std::string> build_native_window(App& app,
   g_signal_connect(impl->window, "focus-out-event", G_CALLBACK(on_focus), impl.get());
   g_signal_connect(impl->window, "configure-event", G_CALLBACK(on_configure), impl.get());
   g_signal_connect(impl->window, "window-state-event", G_CALLBACK(on_window_state), impl.get());
+  g_signal_connect(impl->window, "notify::scale-factor", G_CALLBACK(on_scale), impl.get());
   connect_view_relays(*impl);
   connect_file_drops(*impl);
   gtk_widget_realize(impl->window);

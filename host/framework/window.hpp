@@ -45,9 +45,11 @@ class Window;
 /// What happened to a window. For `close_requested` the handler may set
 /// `prevent_close` to keep the window; geometry is in logical pixels.
 /// `moved` comes only when the position really changed, not for a resize;
-/// `minimized` when the window manager iconified the window.
+/// `minimized` when the window manager iconified the window; `scale_changed`
+/// when the window's scale factor changed (it moved to another monitor, or
+/// the monitor's scale changed).
 struct WindowEvent {
-  enum class Kind { close_requested, destroyed, focus_changed, moved, minimized } kind;
+  enum class Kind { close_requested, destroyed, focus_changed, moved, minimized, scale_changed } kind;
   bool focused = false;
   int x = 0;
   int y = 0;

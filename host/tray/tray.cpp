@@ -76,8 +76,12 @@ struct Activation {
 
 void on_activate(GtkMenuItem*, gpointer data) {
   const auto* a = static_cast<Activation*>(data);
-  // "show" works even while the main window's page is busy or hidden.
-  if (a->id == "show") show_main(*a->app);
+  // "show" works even while the main window's page is busy or hidden; it is
+  // this item's click (the middle click runs it too), so it says so.
+  if (a->id == "show") {
+    show_main(*a->app);
+    a->app->emit_to("main", "tray:click", nullptr);
+  }
   a->app->emit_to("main", "tray:action", {{"id", a->id}});
 }
 

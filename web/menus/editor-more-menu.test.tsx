@@ -8,6 +8,7 @@ import { appsOnStore } from '../app/testing/app-on-store';
 import type { WriteOp } from '../commands/store-shapes';
 import { WindowTree } from '../shell/mount-window';
 import type { MenuEntry } from '../ui/kit/menu-model';
+import { rowsById } from '../views/models/view-index';
 import { taskWindowMenuItems } from '../windows/task/TaskWindowMenu';
 import { crumbItems, editorActionItems, shownEditorMenu } from './editor-menu-items';
 
@@ -90,5 +91,21 @@ describe('the editor menus in the side panel', { timeout: 60_000 }, () => {
     fireEvent.click(screen.getByRole('menuitem', { name: 'Plan the trip' }));
     await waitFor(() => expect(w.app.ui.get().panel).toEqual({ taskId: 'p' }));
     expect(w.app.ui.get().overlay).toBeNull();
+  });
+
+  it('offers a viewer of the task no actions menu, while its path still opens', async () => {
+    const w = await openSubtask();
+    await w.executor.execute(
+      "INSERT INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at) VALUES ('s1', 'list', 'home', 'Home', 'viewer', 'active', NULL, '2026-01-01T00:00:00Z')",
+      [],
+    );
+    await act(() => w.app.readModel.deviceChanged());
+    await waitFor(() => expect(rowsById(w.app.readModel.store.getState().model).get('c')?.access).toBe('viewer'));
+    act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'editor', anchor: 'anchor-crumbs', arg: 'c' } }));
+    await act(() => new Promise((ok) => setTimeout(ok, 50)));
+    expect(screen.queryByRole('menu')).toBeNull();
+    act(() => w.app.ui.patch({ overlay: { type: 'menu', menu: 'crumbs', anchor: 'anchor-crumbs', arg: 'c', align: 'start' } }));
+    await screen.findByRole('menu');
+    expect(screen.getAllByRole('menuitem').map((i) => i.textContent)).toEqual(['Home', 'Plan the trip']);
   });
 });

@@ -64,7 +64,8 @@ describe('safeModeWindows', () => {
     const open = vi.fn((role: string) => Promise.resolve({ label: role }));
     const focus = vi.fn();
     const windows = safeModeWindows({ open, focus });
-    await expect(windows.open('timer')).rejects.toThrow('window_open: extra windows are off in safe mode');
+    // Refused as the host refuses it, so a launch flag's window gives way to main.
+    await expect(windows.open('timer')).rejects.toMatchObject({ message: 'window_open: extra windows are off in safe mode', code: 'unsupported', nativeCode: 'safeMode' });
     await expect(windows.open('capture')).resolves.toEqual({ label: 'capture' });
     expect(open).toHaveBeenCalledTimes(1);
     expect(windows.focus).toBe(focus);

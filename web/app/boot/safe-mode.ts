@@ -1,6 +1,7 @@
 // Safe mode: a start that ignores stored appearance, view preferences and the
 // window layout and opens no extra windows, so a crashing program can be repaired.
 import type { DeviceStorage } from '../../store/device-storage';
+import { hostError } from '../bridge/host-errors';
 
 const PROTECTED = ['nivora.pref.', 'nivora.viewPrefs.', 'nivora.windowState'];
 const STILL_READ = new Set(['nivora.pref.language', 'nivora.pref.digits', 'nivora.pref.reduceMotion', 'nivora.pref.reduceTransparency']);
@@ -47,7 +48,8 @@ export function safeModeWindows<W extends WindowOpener>(windows: W): W {
   const open = (role: string, ...rest: never[]) =>
     ALLOWED_ROLES.has(role)
       ? windows.open(role, ...rest)
-      : Promise.reject(new Error('window_open: extra windows are off in safe mode'));
+      // The host's own refusal, so callers that let main answer instead can tell it apart.
+      : Promise.reject(hostError('unsupported', 'window_open: extra windows are off in safe mode', 'safeMode'));
   return { ...windows, open };
 }
 

@@ -22,6 +22,13 @@ describe('applyCaptureHotkey without a hotkey service', () => {
     expect(await applyCaptureHotkey(app, 'Ctrl+Alt+K', save, client)).toEqual({ failedChord });
     expect(save).toHaveBeenCalledTimes(saves);
   });
+
+  it('asks the platform\'s global-shortcut client when given none', async () => {
+    const register = vi.fn(async () => ({ status: 'conflict' as const }));
+    const app = { services: { hotkey: null }, feedback: {}, platform: { hotkey: { register } } } as never;
+    expect(await applyCaptureHotkey(app, 'Ctrl+Alt+K', vi.fn(() => saved))).toEqual({ failedChord: 'Ctrl+Alt+K' });
+    expect(register).toHaveBeenCalledWith('Ctrl+Alt+K');
+  });
 });
 
 describe('applyCaptureHotkey with a hotkey service', () => {

@@ -11,13 +11,13 @@ export type HotkeyService = {
   change(chord: string): Promise<{ readonly status: string }>;
 };
 
-type HotkeyApp = Pick<AppContainer, 'services' | 'feedback'>;
+type HotkeyApp = Pick<AppContainer, 'services' | 'feedback' | 'platform'>;
 
 /** The main window's hotkey service, once the global-hotkey service has landed. */
 export const hotkeyServiceOf = (app: HotkeyApp): HotkeyService | null => app.services.hotkey;
 
-/** The platform's global-shortcut client; none until the host offers one, so chords are stored as typed. */
-export const hotkeyClientOf = (_app: HotkeyApp): HotkeyClient | null => null;
+/** The platform's global-shortcut client; without one a chord is stored as typed. */
+export const hotkeyClientOf = (app: HotkeyApp): HotkeyClient | null => app.platform.hotkey ?? null;
 
 export type ApplyOutcome = { readonly failedChord: string | null };
 
@@ -25,7 +25,7 @@ export async function applyCaptureHotkey(
   app: HotkeyApp,
   chord: string,
   save: (chord: string) => PreferenceWriteResult | null,
-  client: HotkeyClient | null = hotkeyClientOf(app),
+  client?: HotkeyClient | null,
 ): Promise<ApplyOutcome> {
   const service = hotkeyServiceOf(app);
   if (service) {
@@ -37,7 +37,7 @@ export async function applyCaptureHotkey(
     }
     return { failedChord: null };
   }
-  const answer = await tryRegisterHotkey(client, chord);
+  const answer = await tryRegisterHotkey(client === undefined ? hotkeyClientOf(app) : client, chord);
   if (answer.status !== 'ok') return { failedChord: chord };
   save(chord);
   return { failedChord: null };
