@@ -6,7 +6,7 @@ import type { AppContainer } from '../../app/app';
 import type { DataSource } from '../../app/boot/startup-source';
 import { syncNowRunnerOf, windowSyncState } from '../../app/bridge/sync-now-runner';
 import { signInOverlayFor } from '../../accounts/sign-in-prompter';
-import { sourceDisplayLabel } from '../../accounts/online/online-choice';
+import { sourceDisplayLabel } from '../../sources/source-registry';
 import { syncServiceOf } from '../../sync/engine/window-sync';
 import { unboundSyncStatus } from '../../sync/status/sync-status';
 import { Callout } from '../../ui/feedback/Banner';
