@@ -2,6 +2,7 @@
 // health probe, token store, sign-in overlay, drafts of every window, restart.
 import { z } from 'zod';
 import { onlineServiceUrl } from '../accounts/online-service';
+import { unreachableWatcherOf, type UnreachableWatcher } from '../accounts/online/source-watch';
 import { createTokenStore } from '../accounts/token-store';
 import type { AppContainer } from '../app/app';
 import { findSource, listDataSources, onlineSource, thisDeviceSource, type DataSource } from '../app/boot/startup-source';
@@ -84,6 +85,13 @@ export function sourceSwitcherOf(app: AppContainer): SourceSwitcher {
   if (!switcher) {
     switcher = switcherFor(app);
     switchers.set(app, switcher);
+    // Watching from the start, so the first failed attempt already has its time.
+    unreachableWatcherFor(app);
   }
   return switcher;
+}
+
+/** The watcher of the app's switcher: when it last failed to reach its target. */
+export function unreachableWatcherFor(app: AppContainer): UnreachableWatcher {
+  return unreachableWatcherOf({ switcher: sourceSwitcherOf(app), ui: app.ui, now: () => app.platform.clock.now().getTime() });
 }

@@ -4,15 +4,16 @@ import type { DataSource } from '../../app/boot/startup-source';
 import { Button } from '../../ui/kit/Button';
 import { Dialog } from '../../ui/kit/Dialog';
 import { FormActions } from '../../ui/kit/FormActions';
-import { sourceBaseUrl } from '../../sources/source-switcher-of';
+import { sourceBaseUrl, unreachableWatcherFor } from '../../sources/source-switcher-of';
 import { useSourceName, useSwitcher } from './use-sources';
 
 export function CantReachDialog({ source }: { readonly source: DataSource }) {
   const app = useApp();
-  const { t, tt } = useI18n();
+  const { t, tt, fmt } = useI18n();
   const nameOf = useSourceName();
   const [switcher, state] = useSwitcher(app);
   const current = nameOf(state.current);
+  const tried = unreachableWatcherFor(app).triedAt();
   const name = source.kind === 'server' ? source.label : tt('source.online');
   const stay = () => {
     switcher.cancel();
@@ -27,7 +28,8 @@ export function CantReachDialog({ source }: { readonly source: DataSource }) {
       title={<>{t('src.unreachable.title', { name })}</>} desc={<>{t('src.unreachable.body', { current })}</>}
       body={(
         <dl className="src-facts">
-          <dt>{tt('src.add.address')}</dt><dd dir="ltr">{sourceBaseUrl(source) ?? ''}</dd>
+          <dt>{tt('src.add.address')}</dt><dd><bdi dir="ltr">{sourceBaseUrl(source) ?? ''}</bdi></dd>
+          <dt>{tt('src.unreachable.tried')}</dt><dd>{tried === null ? tt('time.justNow') : fmt.relTime(tried)}</dd>
         </dl>
       )}
       onClose={stay}
