@@ -84,11 +84,11 @@ async function pageWithSync(source: SourceRef | 'device', state: SyncStatus['sta
 describe('the sync-error callout', () => {
   const office = { kind: 'server', id: server.id, url: server.url, label: server.label } as const;
   // Only a remote source open in a failed sync has it; this device never syncs itself.
-  it.each([
+  it.each<[string, SourceRef | 'device', SyncStatus['state'], string | null]>([
     ['a server whose sync failed', office, 'error', 'Server “Office” didn’t respond.'],
-    ['the online service whose sync failed', { kind: 'online', id: 'online' } as const, 'error', 'Nivora Online didn’t respond.'],
+    ['the online service whose sync failed', { kind: 'online', id: 'online' }, 'error', 'Nivora Online didn’t respond.'],
     ['a server in sync', office, 'synced', null],
-    ['this device', 'device' as const, 'error', null],
+    ['this device', 'device', 'error', null],
   ])('%s', async (_label, source, state, body) => {
     await pageWithSync(source, state);
     const callout = screen.queryByText('Sync didn’t finish', { selector: '.callout *' })?.closest('.callout') ?? null;
