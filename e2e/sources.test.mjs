@@ -6,6 +6,7 @@
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { callServer, endServerJourney, startAccountServer, typeInto } from './account-server.mjs';
 import {
@@ -179,6 +180,36 @@ describe('data sources', () => {
       await s.click('[data-act=closeOverlay]');
       await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
     }
+  });
+
+  it('tells that a server did not answer, with its address and when it was tried, light, dark and Arabic', async () => {
+    // A loopback port that was just free: nothing answers there.
+    const port = await new Promise((done) => {
+      const probe = createServer().listen(0, '127.0.0.1', () => {
+        const { port: free } = probe.address();
+        probe.close(() => done(free));
+      });
+    });
+    const before = await stored(s, 'nivora.pref.dataSources');
+    const closed = { id: 'ds_closed', kind: 'server', label: 'Attic', url: `http://127.0.0.1:${port}` };
+    await s.exec('localStorage.setItem("nivora.pref.dataSources", JSON.stringify(arguments[0]))', [[...before, closed]]);
+    for (const [prefs, tag] of [[{ mode: 'light', language: 'en' }, 'light'], [{ mode: 'dark', language: 'en' }, 'dark'], [{ mode: 'light', language: 'ar' }, 'ar']]) {
+      await reloadWithPrefs(s, prefs, BOOTED, 'the window', 30000);
+      await openDataPage();
+      await s.click(`[data-act=srcOpen][data-arg=${closed.id}]`);
+      await eventually(() => s.exec('return document.querySelector("[data-act=srcSwitch]") !== null || null'), 'the switch dialog');
+      await s.click(`[data-act=srcSwitch][data-arg=${closed.id}]`);
+      await eventually(() => s.exec('return document.querySelector(".src-facts") !== null || null'), 'the can\'t-reach dialog', 20000);
+      const facts = await s.exec('return [...document.querySelectorAll(".src-facts > *")].map((n) => n.textContent)');
+      assert.equal(facts[1], closed.url);
+      if (tag !== 'ar') assert.deepEqual([facts[0], facts[2], facts[3]], ['Server address', 'Last tried', 'Just now']);
+      await s.screenshot(`sources-unreachable-${tag}.png`);
+      await s.click('[data-act=closeOverlay]');
+      await eventually(() => drive(s, 'return automation.app.ui.get().overlay === null || null;'), 'the dialog closed');
+    }
+    await s.exec('localStorage.setItem("nivora.pref.dataSources", JSON.stringify(arguments[0]))', [before]);
+    await reloadWithPrefs(s, { mode: 'light', language: 'en' }, BOOTED, 'the window', 30000);
+    assert.equal(await stored(s, 'nivora.pref.activeSourceId'), 'local');
   });
 
   it('removes a server not in use: its copy on disk, its entry and its row', async () => {

@@ -2,7 +2,7 @@
 // the open server by its label (its address when it has none).
 import type { AppContainer } from '../app/app';
 import type { I18n } from '../i18n/i18n';
-import { sourceDisplayLabel } from './online/online-choice';
+import { sourceDisplayLabel } from '../sources/source-registry';
 
 type Translate = I18n['tt'];
 

@@ -8,7 +8,7 @@ import { signInSnapshotFrom, type SignInRequest } from './sign-in-machine';
 import { createSignInPrompter } from './sign-in-prompter';
 import { createTokenStore } from './token-store';
 import { onlineServiceUrl } from './online-service';
-import { sourceDisplayLabel } from './online/online-choice';
+import { sourceDisplayLabel } from '../sources/source-registry';
 import { shouldOfferOnline } from './online/source-flows';
 
 type SignInApp = Pick<AppContainer, 'platform' | 'ui' | 'feedback' | 'source' | 'settings'>;

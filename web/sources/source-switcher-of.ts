@@ -8,13 +8,12 @@ import type { AppContainer } from '../app/app';
 import { findSource, listDataSources, onlineSource, thisDeviceSource, type DataSource } from '../app/boot/startup-source';
 import { gatherWindowDrafts, switchDraftsOf } from '../app/lifecycle/switch-drafts';
 import { otherWindowLabels } from '../app/windows/window-labels';
+import { addressSignInKey } from '../sync/engine/address-sign-in';
 import { probeServerHealth } from './probe-server-health';
 import { createSourceSwitcher, type SourceSwitcher } from './source-switcher';
 
 // Long enough for a busy window to answer; a window that never does keeps its text.
 const DRAFTS_WAIT_MS = 3000;
-
-export const addressSignInKey = (id: string) => `nivora.source.addressSignIn.${id}`;
 
 const switchers = new WeakMap<object, SourceSwitcher>();
 

@@ -2,18 +2,13 @@
 // name of the server this device syncs with, for the welcome dialog.
 import { z } from 'zod';
 import { findSource, listDataSources } from '../../app/boot/startup-source';
+import { sourceDisplayLabel } from '../../sources/source-registry';
 import type { DeviceStorage } from '../../store/device-storage';
 import type { MergeChoice, MergeResult } from './merge-flow';
 import { clearOnlineWelcome, writeOnlineWelcome } from './online-welcome';
 import type { DataSourceEntry, ReplicaHooks, SourceSwitcher } from './source-ports';
 
 export type ChooseOnlineOutcome = 'reloading' | 'unreachable' | 'failed';
-
-/** A server's name as people see it: its label, or its address without scheme and trailing slashes. */
-export function sourceDisplayLabel(label: string, url: string | null): string {
-  if (label.trim() !== '') return label;
-  return (url ?? '').replace(/^[a-z][a-z0-9+.-]*:\/\//i, '').replace(/\/+$/, '');
-}
 
 export const readLocalSyncTargetId = (storage: DeviceStorage): string | null =>
   storage.read<string | null>('nivora.pref.localSyncTargetId', z.string().min(1).nullable(), null);

@@ -284,6 +284,7 @@ describe('the sync target name', () => {
     ['no target', null, null],
     ['the online service', 'online', null],
     ['a labelled server', 'ds_a', { name: 'Office' }],
+    ['a label with blanks around it', 'ds_c', { name: 'Garage' }],
     ['an unlabelled server', 'ds_b', { name: 'tasks.example.org:8443/base' }],
     ['a server no longer listed', 'ds_gone', { name: '' }],
   ])('names %s', (_label, target, name) => {
@@ -291,6 +292,7 @@ describe('the sync target name', () => {
     storage.write('nivora.pref.dataSources', [
       { id: 'ds_a', kind: 'server', label: 'Office', url: 'https://office.example.org' },
       { id: 'ds_b', kind: 'server', label: ' ', url: 'https://tasks.example.org:8443/base//' },
+      { id: 'ds_c', kind: 'server', label: '  Garage ', url: 'https://garage.example.org' },
     ]);
     if (target !== null) storage.write('nivora.pref.localSyncTargetId', target);
     expect(localSyncTargetName(storage)).toEqual(name);

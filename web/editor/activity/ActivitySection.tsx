@@ -2,6 +2,7 @@
 // comments, and the composer that posts a new comment.
 import { useRef, useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../../app/AppRoot';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import { K } from '../../core/k';
 import { CommentComposer } from '../../ui/kit/CommentComposer';
 import { ChipGroup, FilterChip } from '../../ui/kit/FilterChip';
@@ -19,13 +20,17 @@ import { useTaskActivity, type TaskActivity } from './use-task-activity';
 
 const FILTERS: readonly ActivityFilter[] = ['all', 'comments', 'changes'];
 
+// The switch drafts carry the composer's text across a change of data source.
+const SWITCH_SURFACE = 'comment';
+
 function usePosting(a: TaskActivity, taskId: string) {
-  const [draft, setOwnDraft] = useState(() => taskMemoryOf(a.app, taskId).draft);
+  const [draft, setOwnDraft] = useState(() => taskMemoryOf(a.app, taskId).draft || (switchDraftsOf(a.app).get(SWITCH_SURFACE, taskId) ?? ''));
   const [pending, setPending] = useState<readonly PendingComment[]>([]);
   const [failed, setFailed] = useState(false);
   const counter = useRef(0);
   const setDraft = (text: string) => {
     taskMemoryOf(a.app, taskId).draft = text;
+    switchDraftsOf(a.app).set(SWITCH_SURFACE, taskId, text);
     setOwnDraft(text);
   };
   const post = (text: string) => {

@@ -1,5 +1,6 @@
 // Quick capture's bookkeeping per app object: which form is open, which was
 // opened last, a revision raised by every change, and the unsent text.
+import { switchDraftsOf, type DraftsApp } from '../../app/lifecycle/switch-drafts';
 import type { Level } from '../../core/levels';
 import type { QuickAddToken } from '../../ui/kit/QuickAddField';
 import type { QuickAddChips } from '../models/quick-add-chips';
@@ -28,11 +29,22 @@ export function nextCaptureInstance(app: object): number {
   return n;
 }
 
-export const captureDraftOf = (app: object): QuickAddDraft | null => captureDrafts.get(app) ?? null;
+// The text also goes into the switch drafts, so a change of data source keeps it.
+const SWITCH_SURFACE = 'capture';
+const SWITCH_KEY = 'text';
 
-export function setCaptureDraft(app: object, draft: QuickAddDraft | null): void {
+/** The unsent draft: this page's, else the text a switch of data source brought back. */
+export function captureDraftOf(app: DraftsApp): QuickAddDraft | null {
+  const own = captureDrafts.get(app);
+  if (own) return own;
+  const text = switchDraftsOf(app).get(SWITCH_SURFACE, SWITCH_KEY);
+  return text === null ? null : { text, literal: [] };
+}
+
+export function setCaptureDraft(app: DraftsApp, draft: QuickAddDraft | null): void {
   if (draft === null || draft.text === '') captureDrafts.delete(app);
   else captureDrafts.set(app, draft);
+  switchDraftsOf(app).set(SWITCH_SURFACE, SWITCH_KEY, draft?.text ?? '');
 }
 
 export type PresetField = 'status' | 'importance' | 'urgency' | 'due';

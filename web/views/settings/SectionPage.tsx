@@ -2,7 +2,7 @@
 // description, then the section's own body once its module has loaded.
 import { Suspense } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
-import { sourceDisplayLabel } from '../../accounts/online/online-choice';
+import { sourceDisplayLabel } from '../../sources/source-registry';
 import { destinationOfView } from '../../app/routing/route-table';
 import type { SettingsSection, View } from '../../app/routing/route';
 import { Button } from '../../ui/kit/Button';

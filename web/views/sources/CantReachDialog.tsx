@@ -23,7 +23,7 @@ export function CantReachDialog({ source }: { readonly source: DataSource }) {
       title={<>{t('src.unreachable.title', { name })}</>} desc={<>{t('src.unreachable.body', { current })}</>}
       body={(
         <dl className="src-facts">
-          <dt>{tt('src.add.address')}</dt><dd dir="ltr">{sourceBaseUrl(source) ?? ''}</dd>
+          <dt>{tt('src.add.address')}</dt><dd><bdi dir="ltr">{sourceBaseUrl(source) ?? ''}</bdi></dd>
           <dt>{tt('src.unreachable.tried')}</dt><dd>{tried === null ? tt('time.justNow') : fmt.relTime(tried)}</dd>
         </dl>
       )}

@@ -17,7 +17,7 @@ import { renamingOf, useRenaming } from './renaming';
 import { serverConnectState } from '../../accounts/online/source-flows';
 import { sourceBadge, type SyncUiState } from './source-rows';
 import { SourceRow, type SourceRowControl } from './SourceRow';
-import { SyncGroup } from './SyncGroup';
+import { SyncGroup, syncFromPage } from './SyncGroup';
 import { useSourceList, useSourceName, useSwitcher } from './use-sources';
 
 function rowControl(source: DataSource, open: DataSource, switcher: SwitcherState): SourceRowControl {
@@ -49,6 +49,17 @@ function SwitcherCallouts({ state, current }: { readonly state: SwitcherState; r
   );
 }
 
+/** The open remote source's last sync failed: say so, and offer to try again. */
+function SyncErrorCallout({ name }: { readonly name: string }) {
+  const app = useApp();
+  const { t, tt } = useI18n();
+  return (
+    <Callout tone="danger" icon="sync.error" title={<>{t('src.sync.errorTitle')}</>} actions={(
+      <Button size="sm" variant="secondary" icon="act.retry" label={tt('common.retry')} act="srcSyncRetry" onClick={() => syncFromPage(app)} />
+    )}>{t('src.sync.errorBody', { name })}</Callout>
+  );
+}
+
 export function DataSourcesPage() {
   const app = useApp();
   const { tt } = useI18n();
@@ -74,6 +85,7 @@ export function DataSourcesPage() {
   const endRenaming = () => renamingOf(app).patch({ renaming: '' });
   return (
     <>
+      {open.kind !== 'device' && ui.sync === 'error' ? <SyncErrorCallout name={current} /> : null}
       <SwitcherCallouts state={state} current={current} />
       <SettingsBlock title={tt('src.listTitle')} rowId="sources">
         <p className="set-intro">{tt('src.intro')}</p>

@@ -84,7 +84,7 @@ function footerOf(tt: (key: string) => string, state: MergeFlowState, merge: boo
 
 export function OnlineWelcomeDialog({ merge, syncedWith }: { readonly merge: boolean; readonly syncedWith: string | undefined }) {
   const app = useApp();
-  const { t, tt } = useI18n();
+  const { t, tt, U } = useI18n();
   const [flow] = useState(() => createWelcomeFlow(app));
   const state = useSyncExternalStore(flow.subscribe, flow.get);
   const [choice, setChoice] = useState(syncedWith === undefined ? 'upload' : '');
@@ -102,7 +102,7 @@ export function OnlineWelcomeDialog({ merge, syncedWith }: { readonly merge: boo
   const offered = merge && state.phase !== 'done';
   return (
     <Dialog icon="data.online" tone="info" size="sm" busy={working} noClose={working}
-      title={<>{name ? t('src.welcome.titleName', { name }) : t('src.welcome.title')}</>}
+      title={<>{name ? t('src.welcome.titleName', { name: U(name) }) : t('src.welcome.title')}</>}
       desc={offered ? 'src.welcome.mergeDesc' : 'src.welcome.desc'}
       onClose={(reason) => {
         if (!(merge && reason === 'scrim')) close();

@@ -6,7 +6,8 @@ import type { AppContainer } from '../../app/app';
 import type { DataSource } from '../../app/boot/startup-source';
 import { syncNowRunnerOf, windowSyncState } from '../../app/bridge/sync-now-runner';
 import { signInOverlayFor } from '../../accounts/sign-in-prompter';
-import { sourceDisplayLabel } from '../../accounts/online/online-choice';
+import { sourceDisplayLabel } from '../../sources/source-registry';
+import { sourceBaseUrl } from '../../sources/source-switcher-of';
 import { syncServiceOf } from '../../sync/engine/window-sync';
 import { unboundSyncStatus } from '../../sync/status/sync-status';
 import { Callout } from '../../ui/feedback/Banner';
@@ -45,7 +46,7 @@ function SourceChoice({ app, open }: { readonly app: AppContainer; readonly open
   );
 }
 
-function SyncStatusPanel({ app, close }: { readonly app: AppContainer; readonly close: () => void }) {
+function SyncStatusPanel({ app, open, close }: { readonly app: AppContainer; readonly open: DataSource; readonly close: () => void }) {
   const { tt, fmt } = useI18n();
   const status = useSyncStatus(app);
   useUiState(app);
@@ -55,7 +56,9 @@ function SyncStatusPanel({ app, close }: { readonly app: AppContainer; readonly 
   const callout = syncStatusCallout({ state, pending: status.pending, done: status.done, total: status.total, lastSynced: fmt.time(last), source });
   const action = syncPanelAction(state);
   const signIn = () => {
-    const target = app.source.url ? { sourceId: app.source.id, origin: app.source.url } : undefined;
+    // The online service's address is the build's, never stored with the source.
+    const origin = sourceBaseUrl(open);
+    const target = origin ? { sourceId: open.id, origin } : undefined;
     app.ui.patch({ overlay: signInOverlayFor(app.source.kind === 'server' ? 'server' : 'online', app.sync?.accountEmail() ?? null, target) });
   };
   return (
@@ -92,7 +95,7 @@ export function SyncPopover() {
         <SectionHeader overline level={2} title={tt('source.whereTitle')} />
         <SourceChoice app={app} open={open} />
         <div className="menu-sep" role="separator" />
-        <SyncStatusPanel app={app} close={close} />
+        <SyncStatusPanel app={app} open={open} close={close} />
       </div>
     </Popover>
   );

@@ -1,15 +1,21 @@
 // @vitest-environment jsdom
 // The data-sources page in the settings shell of a bare window: renaming a
-// server in its row, Escape ending only the renaming, and opening a server
-// that does not answer.
+// server in its row, Escape ending only the renaming, opening a server that
+// does not answer, and the callout of a sync that did not finish.
 import { createServer } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { z } from 'zod';
 import { AppRoot } from '../../app/AppRoot';
+import { createApp, type SourceRef } from '../../app/app';
+import { createDesktopPlatform } from '../../app/bridge/platform';
 import { bareApp } from '../../app/testing/bare-app';
 import { sourceSwitcherOf } from '../../sources/source-switcher-of';
+import { createDeviceStorage } from '../../store/device-storage';
+import { memoryWebStorage } from '../../store/testing/memory-web-storage';
+import { syncServiceOf, windowSyncFor } from '../../sync/engine/window-sync';
+import { unboundSyncStatus, type SyncStatus } from '../../sync/status/sync-status';
 import { SettingsShell } from '../settings/SettingsShell';
 import { DataSourcesOverlay } from './DataSourcesOverlay';
 
@@ -93,3 +99,39 @@ describe('the data-sources page', () => {
   });
 });
 
+
+/** The page of a window on `source` whose real sync service stands in `state`. */
+async function pageWithSync(source: SourceRef | 'device', state: SyncStatus['state']) {
+  const platform = createDesktopPlatform({
+    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
+    storage: createDeviceStorage(memoryWebStorage, () => {}),
+  });
+  platform.storage.write('nivora.pref.dataSources', [server]);
+  const app = createApp(platform, null, { role: 'main', source, sync: (w) => windowSyncFor(w, { sourceName: () => '' }) });
+  syncServiceOf(app.sync)?.store.reset({ ...unboundSyncStatus, state, ...(state === 'error' ? { cause: 'http' } : {}) });
+  app.router.navigate({ view: 'settings', section: 'data' });
+  render(<AppRoot container={app}><SettingsShell /></AppRoot>);
+  await screen.findByText('Where your data lives');
+  return app;
+}
+
+describe('the sync-error callout', () => {
+  const office = { kind: 'server', id: server.id, url: server.url, label: server.label } as const;
+  // Only a remote source open in a failed sync has it; this device never syncs itself.
+  it.each<[string, SourceRef | 'device', SyncStatus['state'], string | null]>([
+    ['a server whose sync failed', office, 'error', 'Server “Office” didn’t respond.'],
+    ['the online service whose sync failed', { kind: 'online', id: 'online' }, 'error', 'Nivora Online didn’t respond.'],
+    ['a server in sync', office, 'synced', null],
+    ['this device', 'device', 'error', null],
+  ])('%s', async (_label, source, state, body) => {
+    await pageWithSync(source, state);
+    const callout = screen.queryByText('Sync didn’t finish', { selector: '.callout *' })?.closest('.callout') ?? null;
+    expect(callout?.textContent ?? null).toEqual(body === null ? null : expect.stringContaining(body));
+  });
+
+  it('tries again, and says so when the sync still fails', async () => {
+    const app = await pageWithSync(office, 'error');
+    await act(async () => void fireEvent.click(document.querySelector('[data-act=srcSyncRetry]') as HTMLElement));
+    expect(app.feedback.store.getState().toasts.map((t) => t.key)).toContain('admin.err.generic');
+  });
+});

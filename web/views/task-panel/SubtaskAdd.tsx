@@ -2,6 +2,8 @@
 // a draft kept per task while the window lives, and the parent notice.
 import { useRef, useState } from 'react';
 import { useApp, useI18n } from '../../app/AppRoot';
+import type { AppContainer } from '../../app/app';
+import { switchDraftsOf } from '../../app/lifecycle/switch-drafts';
 import { InlineMessage } from '../../ui/kit/InlineMessage';
 import { QuickAddField } from '../../ui/kit/QuickAddField';
 import { quickAddDraftsOf } from '../capture/WorkspaceQuickAdd';
@@ -14,19 +16,30 @@ const draftKey = (parentId: string) => `sub:${parentId}`;
 const FIELD_KEY = 'subQa';
 export const SUBTASK_HELP_ANCHOR = `anchor-${FIELD_KEY}help`;
 
+// The switch drafts carry the text across a change of data source.
+const SWITCH_SURFACE = 'subtaskAdd';
+
+function firstDraft(app: AppContainer, parentId: string): QuickAddDraft {
+  const kept = quickAddDraftsOf(app).get(draftKey(parentId));
+  if (kept) return kept;
+  const switched = switchDraftsOf(app).get(SWITCH_SURFACE, parentId);
+  return switched === null ? empty : { text: switched, literal: [] };
+}
+
 export type SubtaskAddProps = { readonly parentId: string; readonly actions: SubtaskActions; readonly hadChildren: boolean };
 
 export function SubtaskAdd({ parentId, actions, hadChildren }: SubtaskAddProps) {
   const app = useApp();
   const { tt } = useI18n();
   const drafts = quickAddDraftsOf(app);
-  const [draft, setDraftState] = useState<QuickAddDraft>(() => drafts.get(draftKey(parentId)) ?? empty);
+  const [draft, setDraftState] = useState<QuickAddDraft>(() => firstDraft(app, parentId));
   const [error, setError] = useState(false);
   const [notice, setNotice] = useState(false);
   const [busy, markBusy] = usePreviewBusy();
   const box = useRef<HTMLDivElement>(null);
   const setDraft = (next: QuickAddDraft) => {
     drafts.set(draftKey(parentId), next);
+    switchDraftsOf(app).set(SWITCH_SURFACE, parentId, next.text);
     setDraftState(next);
   };
   const parsed = parseDraft(draft, app.platform.clock.now());
