@@ -10,7 +10,8 @@
 // web process. BENCH_START_BINARY picks the program (default: the shipped
 // build, `nivora`); BENCH_START_TASKS seeds the store with that many tasks.
 // Beside them it prints the size of the shipped page's entry script
-// (build/web, what `nivora` embeds), which every window parses before it draws.
+// (build/web, what `nivora` embeds; BENCH_START_WEB names another build's
+// folder), which every window parses before it draws.
 // Run: node bench/felt/start.mjs [runs]
 import { join } from 'node:path';
 import { artifacts, binary, killTree, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
@@ -23,7 +24,7 @@ const program = process.env.BENCH_START_BINARY ?? join(binary, '..', 'nivora');
 const TASKS = Number(process.env.BENCH_START_TASKS ?? 0);
 const { watch, bare } = helpers();
 const WHOLE = { x: 0, y: 0, width: SCREEN.width, height: SCREEN.height };
-const chunk = entryChunk(join(artifacts, '..', 'web'));
+const chunk = entryChunk(process.env.BENCH_START_WEB ?? join(artifacts, '..', 'web'));
 
 /** One start of `argv` under `env`: ms to the last look, and the tree's PSS then. */
 async function once(display, argv, env, save = null) {
