@@ -9,6 +9,15 @@ const page = (name: string) => fileURLToPath(new URL(`./assets/${name}`, import.
 const e2e = process.env.NIVORA_BUILD_IDENTITY === 'e2e';
 const e2ePages: Record<string, string> = e2e ? { gallery: page('gallery.html') } : {};
 
+// React and the message catalogue, which every window needs before it draws,
+// sit in chunks of their own beside the entry: the page preloads them, so the
+// host serves all three at once and the entry holds only the app's own code.
+function startupChunkOf(id: string): string | undefined {
+  if (/[\\/]node_modules[\\/](react|react-dom|scheduler)[\\/]/.test(id)) return 'react';
+  if (/[\\/]assets[\\/]catalogue[\\/]/.test(id)) return 'catalogue';
+  return undefined;
+}
+
 export default defineConfig({
   root: 'assets',
   base: './',
@@ -19,7 +28,7 @@ export default defineConfig({
     target: 'es2022',
     assetsInlineLimit: 0,
     reportCompressedSize: false,
-    rollupOptions: { input: { index: page('index.html'), ...e2ePages } },
+    rollupOptions: { input: { index: page('index.html'), ...e2ePages }, output: { manualChunks: startupChunkOf } },
   },
   // One committed file holds the build's addresses; every window reads them frozen.
   define: {

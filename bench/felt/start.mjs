@@ -9,10 +9,14 @@
 // whole process tree at that moment: the host, the network process and every
 // web process. BENCH_START_BINARY picks the program (default: the shipped
 // build, `nivora`); BENCH_START_TASKS seeds the store with that many tasks.
+// Beside them it prints the size of the shipped page's entry script
+// (build/web, what `nivora` embeds; BENCH_START_WEB names another build's
+// folder), which every window parses before it draws.
 // Run: node bench/felt/start.mjs [runs]
 import { join } from 'node:path';
 import { artifacts, binary, killTree, makeSandbox, startDisplay } from '../../e2e/harness.mjs';
 import { seedLists } from '../webkit-jobs.mjs';
+import { entryChunk, entryChunkLine } from './entry-chunk.mjs';
 import { helpers, ppmToPng, ratioLine, SCREEN, treePss, watchScreen } from './screen.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
@@ -20,6 +24,7 @@ const program = process.env.BENCH_START_BINARY ?? join(binary, '..', 'nivora');
 const TASKS = Number(process.env.BENCH_START_TASKS ?? 0);
 const { watch, bare } = helpers();
 const WHOLE = { x: 0, y: 0, width: SCREEN.width, height: SCREEN.height };
+const chunk = entryChunk(process.env.BENCH_START_WEB ?? join(artifacts, '..', 'web'));
 
 /** One start of `argv` under `env`: ms to the last look, and the tree's PSS then. */
 async function once(display, argv, env, save = null) {
@@ -60,3 +65,4 @@ const store = TASKS > 0 ? `${TASKS} tasks` : 'an empty store';
 console.log(`start, ${runs} each, min / median; A bare WebKitGTK window (${processes(figures.a)} processes), B ${program.split('/').at(-1)} on ${store} (${processes(figures.b)} processes)`);
 console.log(ratioLine('start to UI drawn', figures.a.map((x) => x.ms), figures.b.map((x) => x.ms), 'ms', '≤ 1.3'));
 console.log(ratioLine('PSS of the tree once drawn', figures.a.map((x) => x.mib), figures.b.map((x) => x.mib), 'MiB', '≤ 1.3'));
+console.log(entryChunkLine(chunk));

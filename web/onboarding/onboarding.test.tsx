@@ -17,7 +17,7 @@ import { chooseRescueTarget, deleteSampleData } from './sample-delete';
 import { seedSample } from './sample-seed';
 import { makeList } from '../commands/testing/fixtures';
 import { createTokenStore } from '../accounts/token-store';
-import { WizardImportScreen } from '../shell/mount-window';
+import { WizardImportScreen } from '../shell/boot/FirstRunWizard';
 import { importOrAsk } from './wizard-import';
 
 afterEach(cleanup);

@@ -15,14 +15,11 @@ import { layoutFor } from '../ui/shell/layout-rules';
 import type { NavEntry } from '../ui/shell/nav-entries';
 import { NavSidebar } from '../ui/shell/NavSidebar';
 import { openPalette } from '../views/palette/palette-overlay';
-import { PaletteHost } from '../views/palette/CommandPalette';
-import { WorkspaceNavMenus } from '../views/workspace/WorkspaceDialogs';
 import { AppearanceMenu } from '../ui/shell/AppearanceMenu';
-import { QuickCapture } from '../views/capture/QuickCapture';
 import { QuickAddHelpPopover } from '../views/capture/QuickAddHelpPopover';
-import { DependencyOverlayHost } from '../views/task-panel/DependenciesSection';
-import { TemplateOverlays } from '../views/templates/TemplateOverlays';
 import { AppChrome } from './AppChrome';
+import { Deferred } from './deferred-overlays';
+import { mountLater } from './mount-later';
 import { ShellContent } from './ShellContent';
 import { ShellFrame } from './ShellFrame';
 import { RegistryOverlays } from './registry/RegistryOverlays';
@@ -30,23 +27,18 @@ import { ViewMenus } from './registry/ViewMenus';
 import { componentRegistry } from './registry/component-registry';
 import { EditorOverlays, panelSlotOf } from './panel-slot';
 import { UnlockOverlayHost } from '../views/unlock/UnlockOverlayHost';
-import { AiPlanOverlayHost } from '../views/ai/AiPlanOverlayHost';
-import { IdlePrompt } from '../views/timer/IdlePrompt';
 import { openTimerWindow } from '../app/timer/timer-service';
 import { openChosenWindow, openerOf } from '../app/windows/window-openers';
 import { WindowDispatcherContext } from '../ui/shell/window-dispatcher';
 import { useShellKeyboard } from './use-shell-keyboard';
-import { startAttachmentService } from '../desktop/attachments/attachment-service';
 import { mountSetupBanner, mountSetupToasts } from './setup-feedback';
 import { BannerSlot, ToastSlot } from './feedback-slots';
 import { relayTaskWindowResults } from '../windows/task/task-results';
 import { useMainWindowMemory } from '../app/windows/main-window-memory';
 import { onboardingAllowed } from '../app/build/e2e-switches';
 import { trackNextSteps } from '../app/tour/next-steps';
-import { GuidedTour, runningStep } from '../views/tour/GuidedTour';
-import { PageTour } from '../views/tour/PageTour';
+import { runningStep } from '../views/tour/running-step';
 import { DailyTips } from '../views/tour/DailyTips';
-import { mountInsecureHttpBanner } from '../accounts/insecure-http-banner';
 import { useSignedOutToast } from '../views/signout/account-hooks';
 
 
@@ -96,9 +88,10 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
   // A task window that deleted its task and closed hands its undo to this window.
   useEffect(() => relayTaskWindowResults(app), [app]);
   useMainWindowMemory(app);
-  useEffect(() => startAttachmentService(app) ?? undefined, [app]);
+  // Neither draws on the first frame: their code loads after it.
+  useEffect(() => mountLater(() => import('../desktop/attachments/attachment-service').then((m) => () => m.startAttachmentService(app))), [app]);
   useEffect(() => trackNextSteps(app), [app]);
-  useEffect(() => mountInsecureHttpBanner(app), [app]);
+  useEffect(() => mountLater(() => import('../accounts/insecure-http-banner').then((m) => () => m.mountInsecureHttpBanner(app))), [app]);
   useSignedOutToast();
   useEffect(() => mountOnlineWelcome(app), [app]);
   // An end-to-end run without onboarding keeps the tours and tips from starting by themselves.
@@ -146,11 +139,12 @@ export function DesktopShell({ firstSync }: { readonly firstSync?: FirstSyncDriv
       content={<ShellContent />}
       panel={panelSlotOf(ui.panel, componentRegistry, { narrow: layout.narrow, closePanel })}
       overlay={<>
-        <PaletteHost /><AppearanceMenu /><WorkspaceNavMenus app={app} /><QuickCapture /><QuickAddHelpPopover /><DependencyOverlayHost /><TemplateOverlays /><RegistryOverlays /><IdlePrompt /><AiPlanOverlayHost />
+        <Deferred name="PaletteHost" /><AppearanceMenu /><Deferred name="WorkspaceNavMenus" app={app} /><Deferred name="QuickCapture" /><QuickAddHelpPopover />
+        <Deferred name="DependencyOverlayHost" /><Deferred name="TemplateOverlays" /><RegistryOverlays /><Deferred name="IdlePrompt" /><Deferred name="AiPlanOverlayHost" />
         <EditorOverlays registry={componentRegistry} open={ui.panel !== null && ui.panel !== undefined && 'taskId' in ui.panel} />
         <UnlockOverlayHost />
         <ViewMenus />
-        <GuidedTour auto={teach} /><PageTour auto={teach} />
+        <Deferred name="GuidedTour" auto={teach} /><Deferred name="PageTour" auto={teach} />
       </>}
       onNavScrim={() => app.ui.patch({ navDrawer: false })}
     />

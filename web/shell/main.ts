@@ -11,8 +11,9 @@ import { ensureDeviceId } from '../app/boot/boot-steps';
 import { createWindowApp, type WindowApp } from '../app/window-mount';
 import { lockControllerFor } from '../lock/lock-for-platform';
 import { mountWindow } from './mount-window';
-import { v1Importer } from '../backup/v1-import-run';
-import { startSourceSync } from '../sync/engine/source-sync';
+import type { V1Importer } from '../app/data/v1-import';
+import type { V1Detection, V1ImportResult } from '../backup/v1-import-run';
+import type { RestoreRepos } from '../backup/restore';
 import { windowSyncFor } from '../sync/engine/window-sync';
 import { sourceNameInSentence } from '../views/models/source-name';
 import { exposeBootPreview } from './boot/boot-preview';
@@ -31,13 +32,22 @@ const createApp: typeof createWindowApp = (platform, repos, options) =>
     sync: (w) => windowSyncFor(w, { sourceName: () => sourceNameInSentence(w.i18n(), w.source) }),
   });
 
+// The sync engine loads in a chunk of its own: a window draws before it syncs.
 // A replica's window may open the device store beside its own, to merge or keep a copy there.
 const startSync = ({ app, executor, repos, startup }: Parameters<NonNullable<BootSeams<WindowRepos, WindowApp>['startSync']>>[0]) =>
-  void startSourceSync({
+  void import('../sync/engine/source-sync').then(({ startSourceSync }) => startSourceSync({
     container: app, executor, origin: startup.origin, source: startup.source, target: startup.target ?? null,
     pendingCommits: repos.pendingCommits,
     openDevice: () => openDeviceStore(app.platform, ensureDeviceId(app.platform)),
-  });
+  }));
+
+// The 1.x import runs on few starts: its code loads when a step of it is asked for.
+const loadV1 = () => import('../backup/v1-import-run');
+const v1Importer: V1Importer<RestoreRepos, V1Detection, V1ImportResult> = {
+  detectV1Store: async (probe) => (await loadV1()).v1Importer.detectV1Store(probe),
+  readLegacyStore: async (executor, exportedAt) => (await loadV1()).v1Importer.readLegacyStore(executor, exportedAt),
+  runV1Import: async (run) => (await loadV1()).v1Importer.runV1Import(run),
+};
 
 // The menu window draws only the menu it is given.
 if (isPopupSurfacePage(location.search)) mountPopupSurface(document);

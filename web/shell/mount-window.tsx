@@ -1,6 +1,6 @@
 // What the page entry hands boot to mount: the window tree rendered into the
 // page's root, with the window's one tooltip host and one feedback host.
-import { useEffect, useLayoutEffect, useMemo, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useLayoutEffect, useMemo, type ReactNode } from 'react';
 import { createRoot } from 'react-dom/client';
 import type { WindowRole } from '../app/bridge/window-role';
 import { AppRoot, useApp, useI18n } from '../app/AppRoot';
@@ -14,11 +14,7 @@ import { attachFeedbackStore } from '../ui/feedback/store-bridge';
 import { TooltipHost } from '../ui/interaction/TooltipHost';
 import { fadeOutSplash, takeSplash } from '../ui/overlay/splash';
 import { TopBoundary } from './crash/boundaries';
-import { ExternalTitleBar } from './crash/ExternalTitleBar';
 import { onboardingAllowed } from '../app/build/e2e-switches';
-import { OnboardingWizard, type ImportScreen } from '../onboarding/OnboardingWizard';
-import { ImportBootScreen } from './boot/ImportBootScreen';
-import { runnerController } from './boot/runner-controller';
 import { MainWindowRoot } from './roots/MainWindowRoot';
 import { SecondaryWindowHost } from './roots/SecondaryWindowHost';
 import { useKeycapEnv } from '../ui/kit/env';
@@ -47,15 +43,13 @@ function WindowFeedback({ role, children }: { readonly role: WindowRole; readonl
   );
 }
 
-/** The import screen over a runner the wizard started. */
-export function WizardImportScreen({ runner, onCanceled, onCompleted }: Parameters<ImportScreen>[0]) {
-  const controller = useMemo(() => runnerController(runner), [runner]);
-  return <ImportBootScreen controller={controller} onCanceled={onCanceled} onCompleted={onCompleted} />;
-}
+// Most starts never show the wizard: its code loads once a start needs it, in
+// place of the shell, which draws nothing until the start's check is done either.
+const LazyWizard = lazy(() => import('./boot/FirstRunWizard').then((m) => ({ default: m.FirstRunWizard })));
 
 /** The first-run wizard under the window's own title bar. */
 function Wizard() {
-  return <OnboardingWizard titleBar={(onFail) => <ExternalTitleBar scope="tour" onFail={onFail} />} importScreen={(p) => <WizardImportScreen {...p} />} />;
+  return <Suspense fallback={null}><LazyWizard /></Suspense>;
 }
 
 function WindowShell({ role }: { readonly role: WindowRole }) {

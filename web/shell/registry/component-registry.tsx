@@ -6,7 +6,6 @@
 // (or a plain component), keeping the props contract written beside the group.
 import { lazy, Suspense, type ComponentType, type ReactNode } from 'react';
 import { SkeletonRows } from '../../ui/kit/Skeleton';
-import { SettingsShell } from '../../views/settings/SettingsShell';
 
 // Members take their own props; the contract of each group is below.
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
@@ -65,7 +64,7 @@ export const componentRegistry: ComponentRegistry = {
   },
   phone: none('PhoneRoot'),
   settings: {
-    SettingsShell,
+    SettingsShell: lazyMember(() => import('../../views/settings/SettingsShell'), (m) => m.SettingsShell),
     SharingPage: lazyMember(() => import('../../views/sharing/SharingPage'), (m) => m.SharingPage),
   },
   templates: {

@@ -4,9 +4,9 @@ import { useEffect, useRef, useState, type ComponentType } from 'react';
 import { useApp } from '../../app/AppRoot';
 import type { UiState } from '../../app/members/app-members';
 import { decideMainView, type MainView, type MainViewDeps } from '../../app/boot/onboarding-gate';
-import { resumePendingOnboarding } from '../../onboarding/resume-pending';
 import { useUiState } from '../../ui/shell/app-hooks';
 import { DesktopShell } from '../DesktopShell';
+import { mountLater } from '../mount-later';
 import { mainViewDeps } from './main-view-deps';
 
 export type RootState = 'checking' | 'deciding' | 'awaitSync' | 'done';
@@ -72,7 +72,8 @@ export function MainWindowRoot({ wizard: Wizard, sync, deps }: {
   useEffect(() => {
     if (!onShell || resumed.current) return;
     resumed.current = true;
-    return resumePendingOnboarding(app);
+    // A pending start is rare: its code loads after the shell has drawn.
+    return mountLater(() => import('../../onboarding/resume-pending').then((m) => () => m.resumePendingOnboarding(app)));
   }, [app, onShell]);
 
   if (Wizard && ui.custom?.kind === 'onb') return <Wizard />;

@@ -1,7 +1,7 @@
 // The source flows over a main window's app object.
 import type { AppContainer } from '../../app/app';
 import type { DataSource } from '../../app/boot/startup-source';
-import { rememberedDeviceStore } from '../../sync/engine/source-sync';
+import { rememberedDeviceStore } from '../../sync/engine/device-store-memo';
 import { sourceSwitcherOf, waitForSignIn } from '../source-switcher-of';
 import { bindDeviceToServer } from './bind-device';
 import { createEditServerAddressFlow, type EditServerAddressFlow } from './edit-server-address-flow';

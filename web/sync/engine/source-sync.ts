@@ -25,6 +25,7 @@ import { discardHeld, replicaOperations, type ReplicaOperationDeps } from './rep
 import { deviceMerge } from './device-merge';
 import { registerReplicaHooks, type ReplicaHooks } from './replica-hooks';
 import type { OpenedDeviceStore, SourceSyncApp } from './source-sync-app';
+import { forgetDeviceStore, rememberDeviceStore } from './device-store-memo';
 
 export type { SourceSyncApp } from './source-sync-app';
 
@@ -40,11 +41,6 @@ export type SourceSyncOptions = {
   /** The store's pending commits, which a reset of the copy drops. */
   readonly pendingCommits?: { clear(): Promise<unknown> };
 };
-
-const deviceStores = new WeakMap<object, { readonly executor: SqlExecutor; readonly origin: string }>();
-
-/** The device store the main window opened, for binding it to a server later. */
-export const rememberedDeviceStore = (app: object) => deviceStores.get(app) ?? null;
 
 const syncedEntities = entityRegistry.map((entry) => entry.entity);
 
@@ -78,8 +74,8 @@ function sourceAuth(tokens: TokenStore, id: string, guard: ReplicaAccountGuard, 
 export function startSourceSync(o: SourceSyncOptions): () => void {
   const { container: app, target } = o;
   const main = app.role === 'main';
-  if (main && o.source.kind === 'device') deviceStores.set(app, { executor: o.executor, origin: o.origin });
-  const forget = () => void deviceStores.delete(app);
+  if (main && o.source.kind === 'device') rememberDeviceStore(app, { executor: o.executor, origin: o.origin });
+  const forget = () => forgetDeviceStore(app);
   if (!target || !main) return forget;
   const base = syncBaseUrl(target);
   const { platform } = app;

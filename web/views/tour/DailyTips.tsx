@@ -11,7 +11,7 @@ import { localDateOf } from '../../core/calendar/zone';
 import { Banner } from '../../ui/feedback/Banner';
 import { Button } from '../../ui/kit/Button';
 import { usePrefs, useUiState } from '../../ui/shell/app-hooks';
-import { runningStep } from './GuidedTour';
+import { runningStep } from './running-step';
 import { withKeycaps } from './with-keycaps';
 
 const captureWorks = (app: AppContainer) => app.services.hotkey?.state().status === 'ok';

@@ -10,10 +10,7 @@ import { usePrefs, useReadModelState, useUiState } from '../../ui/shell/app-hook
 import { CoachBubble } from './CoachBubble';
 import { useLentAnchorId, useTourAnchor } from './tour-anchor';
 import { tourBlocked, useWindowShown } from './tour-gate';
-
-/** The running step, 1 to 10, or null. */
-export const runningStep = (tour: unknown): number | null =>
-  Number.isInteger(tour) && (tour as number) >= 1 && (tour as number) <= tourStepCount ? (tour as number) : null;
+import { runningStep } from './running-step';
 
 /** At most once per window: the first start after onboarding opens the tour by itself. */
 function useAutoStart(app: AppContainer, shown: boolean, auto: boolean): void {

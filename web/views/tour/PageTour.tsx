@@ -9,7 +9,7 @@ import { pageEntry, pageTipOf, progressOf, tourProgressOf } from '../../app/tour
 import { pageTips, tipKey } from '../../app/tour/tour-tables';
 import { usePrefs, useUiState } from '../../ui/shell/app-hooks';
 import { CoachBubble } from './CoachBubble';
-import { runningStep } from './GuidedTour';
+import { runningStep } from './running-step';
 import { useLentAnchorId, useTourAnchor } from './tour-anchor';
 import { tourBlocked, useWindowShown } from './tour-gate';
 
