@@ -122,6 +122,8 @@ describe('the sync-error callout', () => {
     ['a server whose sync failed', office, 'error', 'Server “Office” didn’t respond.'],
     ['the online service whose sync failed', { kind: 'online', id: 'online' }, 'error', 'Nivora Online didn’t respond.'],
     ['a server in sync', office, 'synced', null],
+    // Removed from the list while the window still runs on it: it is named by its address, not taken for the online service.
+    ['an open server the list no longer has', { kind: 'server', id: 'ds_gone', url: 'https://gone.example.org' }, 'error', 'Server “gone.example.org” didn’t respond.'],
     ['this device', 'device', 'error', null],
   ])('%s', async (_label, source, state, body) => {
     await pageWithSync(source, state);
