@@ -9,6 +9,7 @@ import { Popover } from '../../ui/kit/Popover';
 import { renamingOf } from './renaming';
 import { sourceAnchor } from './SourceRow';
 import { syncFromPage } from './SyncGroup';
+import { useSourceName } from './use-sources';
 
 /** The items of a source's menu; this device has none. */
 export function sourceMenuItems(kind: DataSource['kind']): MenuEntry[] {
@@ -32,6 +33,7 @@ export function sourceMenuItems(kind: DataSource['kind']): MenuEntry[] {
 export function SourceMenu({ source }: { readonly source: DataSource }) {
   const app = useApp();
   const { tt } = useI18n();
+  const nameOf = useSourceName();
   const close = () => app.ui.patch({ overlay: null });
   const choose = (arg: unknown) => {
     if (arg === 'remove') app.ui.patch({ overlay: { type: 'removeServer', arg: source.id } });
@@ -44,7 +46,7 @@ export function SourceMenu({ source }: { readonly source: DataSource }) {
   };
   return (
     <Popover anchor={sourceAnchor(source.id)} align="end" kind="menu" variant="bare" onClose={close}>
-      <Menu items={sourceMenuItems(source.kind)} labelText={tt('src.moreNamed', { name: source.label })} onSelect={(item) => {
+      <Menu items={sourceMenuItems(source.kind)} labelText={tt('src.moreNamed', { name: nameOf(source) })} onSelect={(item) => {
         close();
         choose(item.arg);
       }} />

@@ -92,6 +92,21 @@ describe('the data-sources page', () => {
     expect(document.querySelector('[data-row=src-ds_a1]')?.textContent).toContain('Can’t reach the server');
   });
 
+  it.each([
+    ['online', 'More actions for Nivora Online'],
+    ['ds_a1', 'More actions for Server “Office”'],
+  ])('names the menu of %s as its row does', async (id, name) => {
+    const app = bareApp();
+    app.platform.storage.write('nivora.pref.dataSources', [server]);
+    app.router.navigate({ view: 'settings', section: 'data' });
+    render(<AppRoot container={app}><SettingsShell /><DataSourcesOverlay /></AppRoot>);
+    await screen.findByText('Server “Office”');
+    const more = document.getElementById(`anc-src-${id}`) as HTMLElement;
+    expect(more.getAttribute('aria-label')).toBe(name);
+    fireEvent.click(more);
+    expect((await screen.findByRole('menu')).getAttribute('aria-label')).toBe(name);
+  });
+
   it('does not rename the online row with F2', async () => {
     await openPage();
     key(document.querySelector('[data-act=srcOpen][data-arg=online]') as HTMLElement, 'F2');
@@ -122,6 +137,8 @@ describe('the sync-error callout', () => {
     ['a server whose sync failed', office, 'error', 'Server “Office” didn’t respond.'],
     ['the online service whose sync failed', { kind: 'online', id: 'online' }, 'error', 'Nivora Online didn’t respond.'],
     ['a server in sync', office, 'synced', null],
+    // Removed from the list while the window still runs on it: it is named by its address, not taken for the online service.
+    ['an open server the list no longer has', { kind: 'server', id: 'ds_gone', url: 'https://gone.example.org' }, 'error', 'Server “gone.example.org” didn’t respond.'],
     ['this device', 'device', 'error', null],
   ])('%s', async (_label, source, state, body) => {
     await pageWithSync(source, state);

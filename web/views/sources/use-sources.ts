@@ -1,7 +1,8 @@
 // The page's view of the registry and the switcher, redrawn when either changes.
 import { useCallback, useState, useSyncExternalStore } from 'react';
 import type { AppContainer } from '../../app/app';
-import { listDataSources, type DataSource } from '../../app/boot/startup-source';
+import { findSource, listDataSources, type DataSource } from '../../app/boot/startup-source';
+import { resolveDataSource } from '../../sources/source-registry';
 import { sourceSwitcherOf, currentSourceOf } from '../../sources/source-switcher-of';
 import type { SourceSwitcher, SwitcherState } from '../../sources/source-switcher';
 import { useI18n } from '../../app/AppRoot';
@@ -12,11 +13,21 @@ export function useSwitcher(app: AppContainer): [SourceSwitcher, SwitcherState] 
   return [switcher, useSyncExternalStore(switcher.subscribe, switcher.get)];
 }
 
+/**
+ * The source this window has open: its registry record; when the list no longer
+ * has it (a server removed while the window still runs on it), the record rebuilt
+ * from what the window opened, so it is not taken for the online service.
+ */
+export function openSourceOf(app: Pick<AppContainer, 'platform' | 'source'>, list: readonly DataSource[]): DataSource {
+  return findSource(list, app.source.id) ?? resolveDataSource(app.platform.storage, app.source) ?? currentSourceOf(app);
+}
+
 /** The listed sources; `reread` after a write of this window redraws them. */
 export function useSourceList(app: AppContainer): { readonly list: readonly DataSource[]; readonly open: DataSource; reread(): void } {
   const [, setRevision] = useState(0);
   const reread = useCallback(() => setRevision((n) => n + 1), []);
-  return { list: listDataSources(app.platform.storage), open: currentSourceOf(app), reread };
+  const list = listDataSources(app.platform.storage);
+  return { list, open: openSourceOf(app, list), reread };
 }
 
 /** A source's name as a person reads it. */
