@@ -134,6 +134,11 @@ describe('the app lock', () => {
       return titles !== null && !titles.includes('Secret plans');
     }, 'the second window without the locked task');
     await s.switchTo(handles.main);
+    await openSecurity();
+    await eventually(() => s.exec('return document.querySelector(arguments[0]) !== null', [`[data-row="lk-${ids.Diary}"]`]), 'the locked list on the security page');
+    assert.equal(await s.exec('return document.querySelector(arguments[0]).getAttribute("aria-label")', [`[data-row="lk-${ids.Diary}"] button`]), 'Remove the lock from Diary');
+    assert.equal(await s.exec('return document.querySelector(\'[data-act="cfgLockNow"]\').getAttribute("aria-disabled")'), 'true');
+    await shot('security-locked');
   });
 
   it('waits after five wrong PINs and opens both windows with the right one', async () => {

@@ -76,6 +76,10 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
   const settings = windowSettings(platform, options);
   const ui = windowUi(source, safeMode);
   const { runtime, session, readModel, stopToastPrivacy } = windowData(platform, repos, source, options.session);
+  // The bus never echoes a window's own setting back, so the lock hears of it here.
+  const stopAutoLock = settings.prefs.subscribe((_prefs, keys, origin) => {
+    if (origin === 'local' && keys.includes('autoLock')) (session as { autoLockChanged?: () => void }).autoLockChanged?.();
+  });
   const feedback = runtime.feedback;
   const raiseGenericError = () => void feedback.error({ key: 'admin.err.generic' });
   const router = createRouter({
@@ -126,6 +130,7 @@ export function createApp(basePlatform: Platform, repos: AppRepos | null, option
     keyboard,
     sync,
     dispose(): void {
+      stopAutoLock();
       sync?.dispose();
       stopToastPrivacy();
       services.dispose();

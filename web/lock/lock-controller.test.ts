@@ -125,6 +125,23 @@ describe('automatic lock', () => {
     expect(main.get().unlocked).toBe(true);
   });
 
+  it('reports activity to the other windows at most once in 30 s, the latest value last', async () => {
+    const r = rig();
+    const main = r.open('main');
+    const heard: [string, number][] = [];
+    const t0 = Date.now();
+    r.peer().on('session:changed', (p: Record<string, unknown>) => void (p.kind === 'activity' && heard.push([p.at as string, Date.now() - t0])));
+    const at = (sec: number) => new Date(t0 + sec * 1000).toISOString();
+    for (const sec of [0, 10, 20]) {
+      await vi.advanceTimersByTimeAsync(sec * 1000 - (Date.now() - t0));
+      main.activity();
+    }
+    await vi.advanceTimersByTimeAsync(61_000 - (Date.now() - t0));
+    main.activity();
+    await settle();
+    expect(heard).toEqual([[at(0), 0], [at(20), 30_000], [at(61), 61_000]]);
+  });
+
   it('with "Immediately" one hidden window locks them all', async () => {
     const r = rig();
     r.setAutoLock(0);

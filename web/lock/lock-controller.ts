@@ -4,7 +4,7 @@
 // peers and the PIN operations live beside it; this composes them.
 import type { Flusher } from './lock-flush';
 import { armWait, createLockCore, dispatch, lockByCause, publish, stopWait, type LockControllerDeps, type LockControllerState } from './lock-core';
-import { followPeers } from './lock-peers';
+import { followAutoLock, followPeers } from './lock-peers';
 import { changePin, clearPinDurably, forgotPin, removePin, setPin, verifyPin } from './lock-pin-ops';
 import type { PinKit } from './pin-kit';
 import { requirePinProof } from './pin-rules';
@@ -54,6 +54,10 @@ export function createLockController(deps: LockControllerDeps) {
       core.timer.activity(at);
       core.reporter.input(at);
       if (core.snapshot.state === 'unlocked') publish(core);
+    },
+    /** The window's own setting changed; other windows hear of it over the bus. */
+    autoLockChanged(): void {
+      followAutoLock(core);
     },
     focusChanged(focused: boolean): void {
       core.timer.focusChanged(bus.origin, focused);

@@ -29,6 +29,12 @@ async function adoptFromPeer(core: LockCore, unlocked: boolean): Promise<void> {
   adopt(core, target, false);
 }
 
+/** The automatic-lock setting changed: the timer re-reads it, and `until` with it. */
+export function followAutoLock(core: LockCore): void {
+  core.timer.refresh();
+  publish(core);
+}
+
 function receive(core: LockCore, payload: Record<string, unknown>): void {
   const parsed = busMessage.safeParse(payload);
   if (!parsed.success) {
@@ -55,10 +61,7 @@ export function followPeers(core: LockCore, onHidden: () => void): (() => void)[
     bus.on('session:changed', (payload) => receive(core, payload)),
     bus.on('settings:changed', (payload) => {
       const keys = Array.isArray(payload.keys) ? payload.keys : [];
-      if (keys.includes('autoLock')) {
-        core.timer.refresh();
-        publish(core);
-      }
+      if (keys.includes('autoLock')) followAutoLock(core);
     }),
     core.deps.onHidden?.(onHidden) ?? (() => {}),
   ];

@@ -101,7 +101,7 @@ export function SourceRow(p: SourceRowProps) {
         {p.control === 'cancel' ? <Button size="sm" variant="tertiary" label={tt('common.cancel')} act="srcCancel" onClick={p.onCancel} /> : null}
         {p.control === 'open' ? (
           <Button size="sm" variant="secondary" label={tt('src.open')} act="srcOpen" arg={source.id}
-            attrs={{ 'aria-label': tt('src.openNamed', { name: p.name }) }} onClick={p.onOpen} />
+            aria={tt('src.openNamed', { name: p.name })} onClick={p.onOpen} />
         ) : null}
         {p.onMore ? (
           <IconButton icon="act.more" size="sm" id={sourceAnchor(source.id)} label={tt('src.moreNamed', { name: p.name })} popup="menu"

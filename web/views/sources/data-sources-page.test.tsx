@@ -50,6 +50,7 @@ describe('the data-sources page', () => {
   ])('%s', async (_label, end, typed, label) => {
     const app = await openPage();
     const open = document.querySelector('[data-act=srcOpen][data-arg=ds_a1]') as HTMLElement;
+    expect(open.getAttribute('aria-label')).toBe('Open Server “Office”');
     key(open, 'F2');
     const input = field();
     expect(input).not.toBeNull();

@@ -32,7 +32,7 @@ export function LockedItemsList({ items }: { readonly items: readonly LockedItem
           label={<span className="row row--8">{item.kind === 'project' ? <Icon name="obj.project" size="sm" /> : <ColourDot slot={item.colour ?? 'gray'} size="sm" />}<bdi>{item.name}</bdi><Icon name="sec.lock" size="xs" /></span>}
           desc={itemMeta(item, tt)}>
           <Button size="sm" variant="tertiary" label={tt('lock.removeLock')} act="cfgDialog" arg={`pinRemoveLock:${item.id}`}
-            attrs={{ 'aria-label': tt('pin.removeLockNamed', { name: item.name }) }}
+            aria={tt('pin.removeLockNamed', { name: item.name })}
             onClick={() => app.ui.patch({ overlay: { type: 'pinRemoveLock', arg: `x:${item.id}` } })} />
         </SettingsRow>
       ))}
@@ -80,7 +80,7 @@ export function SecurityPage() {
               : <Badge icon="sec.lock">{tt('pin.lockedHere')}</Badge>) : null}</span>}
             desc={tt('pin.lockNowHint')}>
             <Button size="sm" variant="secondary" icon="sec.lock" label={tt('pin.lockNow')} act="cfgLockNow" disabled={!lock.hasPin}
-              attrs={lock.hasPin && !lock.unlocked ? { 'aria-disabled': 'true' } : {}} onClick={() => void lockNow()} />
+              ariaDisabled={lock.hasPin && !lock.unlocked} onClick={() => void lockNow()} />
           </SettingsRow>
           <SettingsRow rowId="autoLock" target={target === 'autoLock'} unavailable={!lock.hasPin} label={tt('pin.autoLock')} desc={tt('pin.autoLockDesc')}>
             <AutoLockSelect disabled={!lock.hasPin} describedBy={pinDescId} />

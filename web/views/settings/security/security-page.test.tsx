@@ -3,9 +3,13 @@
 // dialog's outcomes through the real lock controller and Node's WebCrypto.
 import { webcrypto } from 'node:crypto';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { createApp, type AppContainer } from '../../../app/app';
 import { AppRoot } from '../../../app/AppRoot';
+import { createDesktopPlatform } from '../../../app/bridge/platform';
 import { bareApp } from '../../../app/testing/bare-app';
+import { createDeviceStorage } from '../../../store/device-storage';
+import { memoryWebStorage } from '../../../store/testing/memory-web-storage';
 import { createPinKit, type PinCrypto } from '../../../lock/pin-kit';
 import { lockOf } from './lock-hooks';
 import { currentPinError } from './pin-dialog-text';
@@ -14,8 +18,22 @@ import { LockedItemsList, SecurityPage } from './SecurityPage';
 
 afterEach(cleanup);
 
-function mount() {
-  const app = bareApp();
+/** A window whose page storage can fill up, as a browser's does past its quota. */
+function appWithStorage() {
+  const backing = memoryWebStorage();
+  let full = false;
+  const web = { ...backing, setItem: (k: string, v: string) => {
+    if (full) throw new DOMException('full', 'QuotaExceededError');
+    backing.setItem(k, v);
+  }, get length() { return backing.length; } };
+  const platform = createDesktopPlatform({
+    identity: 'release', os: 'linux', invoke: vi.fn(() => Promise.resolve(null)), listen: () => () => {}, guardTarget: null,
+    storage: createDeviceStorage(() => web, () => {}),
+  });
+  return { app: createApp(platform, null, { role: 'main', source: 'device' }), fill: () => void (full = true) };
+}
+
+function mount(app: AppContainer = bareApp()) {
   const kit = createPinKit(webcrypto as unknown as PinCrypto, 1000);
   if (kit === null) throw new Error('WebCrypto is missing');
   lockOf(app).attachPinKit(kit);
@@ -74,5 +92,24 @@ describe('the security page', () => {
     for (const [outcome, key] of rows) expect(currentPinError(outcome, 'remove', null)?.key ?? null).toBe(key);
     expect(currentPinError({ outcome: 'format' }, 'set', null)).toBeNull();
     expect(currentPinError(null, 'remove', '0:30')).toEqual({ key: 'lock.tooMany', params: { time: '0:30' } });
+  });
+
+  it('with the storage full, keeps the menu open with a warning and leaves the PIN dialog disabled', async () => {
+    const { app, fill } = appWithStorage();
+    mount(app);
+    expect(await lockOf(app).setPin('1234')).toBe('set');
+    fill();
+    fireEvent.click(document.getElementById('anc-cfg-autolock') as HTMLElement);
+    fireEvent.click(await screen.findByRole('menuitemradio', { name: 'Immediately' }));
+    const warnings = app.feedback.store.getState().toasts.filter((t) => t.tone === 'warning');
+    expect(warnings.map((t) => t.key)).toEqual(['admin.err.generic']);
+    expect(screen.getByRole('menuitemradio', { name: 'Immediately' })).toBeTruthy();
+    act(() => app.ui.patch({ overlay: { type: 'pinRemove' } }));
+    type('current', '1234');
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Remove PIN' })));
+    await screen.findByText('Couldn’t complete that. Try again.');
+    expect(field('current')?.disabled).toBe(true);
+    expect(screen.getByRole('button', { name: 'Remove PIN' }).hasAttribute('disabled')).toBe(true);
+    expect(lockOf(app).get().hasPin).toBe(true);
   });
 });
