@@ -50,6 +50,27 @@ function freshStart(lang) {
   return run;
 }
 
+/** A fresh data root with a public server beside it, the wizard on its "Where should your data live?" step. */
+async function toLocationStep() {
+  const sandbox = makeSandbox(display.display);
+  const server = await startAccountServer(join(sandbox.dir, 'server'), [], 'public');
+  const s = await startSession(sandbox, { LANG: 'en_US.UTF-8', LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' });
+  const titleIs = (text) => eventually(async () => (await s.exec(`return ${TITLE};`)) === text, `the step "${text}"`);
+  await titleIs('Choose your language');
+  await s.click('[data-act="onbContinue"]');
+  await titleIs('Choose how Nivora looks');
+  await s.click('[data-act="onbContinue"]');
+  await titleIs('Where should your data live?');
+  return { sandbox, server, s };
+}
+
+async function endLocationStep({ sandbox, server, s }) {
+  await s?.stop();
+  for (const { pid } of sandbox ? hostsOn(sandbox.data) : []) await killTree(pid);
+  server?.stop();
+  sandbox?.remove();
+}
+
 describe('first-run onboarding on this device', () => {
   const run = freshStart('en_US.UTF-8');
   const sql = (q) => sqlRows(run.db, q);
@@ -145,21 +166,9 @@ describe('"Your server" on a first start', () => {
   const fieldText = () => s.exec('return document.querySelector("input[data-input=onbServerAddress]")?.closest(".field")?.textContent.replace(/[\u2066-\u2069]/g, "") ?? null;');
 
   before(async () => {
-    sandbox = makeSandbox(display.display);
-    server = await startAccountServer(join(sandbox.dir, 'server'), [], 'public');
-    s = await startSession(sandbox, ENV);
-    await titleIs('Choose your language');
-    await s.click('[data-act="onbContinue"]');
-    await titleIs('Choose how Nivora looks');
-    await s.click('[data-act="onbContinue"]');
-    await titleIs('Where should your data live?');
+    ({ sandbox, server, s } = await toLocationStep());
   });
-  after(async () => {
-    await s?.stop();
-    for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
-    server?.stop();
-    sandbox?.remove();
-  });
+  after(() => endLocationStep({ sandbox, server, s }));
 
   it('refuses a bad address on Continue, keeping the error while typing and writing nothing', async () => {
     await s.click('[data-act="onbLocation"][data-arg="server"]');
@@ -216,7 +225,6 @@ describe('"Your server" on a first start', () => {
 });
 
 describe('"Your server" while the device storage is full', () => {
-  const ENV = { LANG: 'en_US.UTF-8', LANGUAGE: '', LC_ALL: '', NIVORA_E2E_ONBOARDING: '1' };
   let sandbox;
   let server;
   let s;
@@ -231,21 +239,9 @@ describe('"Your server" while the device storage is full', () => {
     return lo;`;
 
   before(async () => {
-    sandbox = makeSandbox(display.display);
-    server = await startAccountServer(join(sandbox.dir, 'server'), [], 'public');
-    s = await startSession(sandbox, ENV);
-    await titleIs('Choose your language');
-    await s.click('[data-act="onbContinue"]');
-    await titleIs('Choose how Nivora looks');
-    await s.click('[data-act="onbContinue"]');
-    await titleIs('Where should your data live?');
+    ({ sandbox, server, s } = await toLocationStep());
   });
-  after(async () => {
-    await s?.stop();
-    for (const { pid } of hostsOn(sandbox.data)) await killTree(pid);
-    server?.stop();
-    sandbox?.remove();
-  });
+  after(() => endLocationStep({ sandbox, server, s }));
 
   it('keeps the wizard and the program with the callout when the start cannot be recorded', async () => {
     await s.click('[data-act="onbLocation"][data-arg="server"]');
