@@ -52,7 +52,7 @@ export function RestoreConfirmOverlay({ controller, state, source: { name, inSen
         <div className="col">
           <p>{tt('backup.restoreConfirmBody', { source, date: made })}</p>
           <dl className="restore-facts">
-            <dt>{tt('backup.file')}</dt><dd dir="ltr">{file.name}</dd>
+            <dt>{tt('backup.file')}</dt><dd><bdi dir="ltr">{file.name}</bdi></dd>
             <dt>{tt('backup.made')}</dt><dd>{made}</dd>
             <dt>{tt('backup.contains')}</dt>
             <dd>{tt('backup.containsN', { tasks: file.facts.counts.tasks, lists: file.facts.counts.lists, projects: file.facts.counts.projects })}</dd>
