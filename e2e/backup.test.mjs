@@ -1,8 +1,8 @@
 // Settings › Backup and data as a person uses it: a backup exported through
 // the real save dialog (typed into with xdotool), the store changed, the same
 // file chosen in the real open dialog, the restore confirmed, and the store
-// read back with SQLite; the page and its confirmation drawn light, dark and
-// in Arabic.
+// read back with SQLite, "Show in folder" reaching the opener; the page and
+// its confirmation drawn light, dark and in Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
@@ -78,7 +78,8 @@ describe('backup and restore', () => {
     await eventually(() => s.exec('return document.body.textContent.includes("Backup saved to")'), 'the saved line');
     // The saved path, and the way to its folder.
     assert.ok(await s.exec('return document.querySelector(".set-result").textContent.includes(arguments[0])', [target]));
-    assert.ok(await s.exec('return document.querySelector(\'.set-result [data-act="backupShowFolder"]\') !== null'));
+    await s.click('.set-result [data-act="backupShowFolder"]');
+    await eventually(() => sandbox.opened().some((u) => u.replace(/^file:\/\//, '').replace(/\/$/, '') === folder), 'the folder handed to the opener', 20000);
   });
 
   it('restores the backup after the confirmation, leaving the store as it was exported', async () => {
