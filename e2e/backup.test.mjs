@@ -78,6 +78,7 @@ describe('backup and restore', () => {
     await eventually(() => s.exec('return document.body.textContent.includes("Backup saved to")'), 'the saved line');
     // The saved path, and the way to its folder.
     assert.ok(await s.exec('return document.querySelector(".set-result").textContent.includes(arguments[0])', [target]));
+    await s.screenshot('backup-exported-light.png');
     await s.click('.set-result [data-act="backupShowFolder"]');
     await eventually(() => sandbox.opened().some((u) => u.replace(/^file:\/\//, '').replace(/\/$/, '') === folder), 'the folder handed to the opener', 20000);
   });
