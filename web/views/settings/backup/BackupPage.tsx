@@ -11,7 +11,7 @@ import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { sourceName, sourceNameInSentence } from '../../models/source-name';
 import { Icon } from '../../../ui/icon';
 import { Spinner } from '../../../ui/kit/Spinner';
-import { revealAttachment } from '../../dashboard/dashboard-export';
+import { revealAttachment } from '../../../desktop/attachments/reveal-attachment';
 import { useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
