@@ -1,14 +1,15 @@
 // Settings › Backup and data as a person uses it: a backup exported through
 // the real save dialog (typed into with xdotool), the store changed, the same
 // file chosen in the real open dialog, the restore confirmed, and the store
-// read back with SQLite; the page and its confirmation drawn light, dark and
-// in Arabic.
+// read back with SQLite, "Show in folder" reaching the opener; the page and
+// its confirmation drawn light, dark and in Arabic.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { answerFileDialog, visibleWindows } from './file-dialog.mjs';
+import { xdotool } from './pointer.mjs';
 import { bootOutcome, drive, eventually, makeSandbox, reloadWithPrefs, reportHostLines, sqlRows, startDisplay, startSession } from './harness.mjs';
 
 let display;
@@ -75,6 +76,11 @@ describe('backup and restore', () => {
     assert.equal(doc.format, 'nivora-backup');
     assert.deepEqual(doc.data.tasks.map((t) => t.title).sort(), ['Fix the gate', 'Water the plants']);
     await eventually(() => s.exec('return document.body.textContent.includes("Backup saved to")'), 'the saved line');
+    // The saved path, and the way to its folder.
+    assert.ok(await s.exec('return document.querySelector(".set-result").textContent.includes(arguments[0])', [target]));
+    await s.screenshot('backup-exported-light.png');
+    await s.click('.set-result [data-act="backupShowFolder"]');
+    await eventually(() => sandbox.opened().some((u) => u.replace(/^file:\/\//, '').replace(/\/$/, '') === folder), 'the folder handed to the opener', 20000);
   });
 
   it('restores the backup after the confirmation, leaving the store as it was exported', async () => {
@@ -94,12 +100,34 @@ describe('backup and restore', () => {
     await s.screenshot('backup-confirm-light.png');
     // The file's date as a long date of the window's language.
     assert.match(await madeOn(), /^[A-Z][a-z]+, [A-Z][a-z]+ \d{1,2}/);
+    // On this device with nothing waiting to sync: what goes and what stays, and no sync offered.
+    assert.deepEqual(await s.exec('return [...document.querySelectorAll(\'[data-dialog="restore-confirm"] .consequences li\')].map((li) => li.textContent)'),
+      ['Everything now in this device is deleted and replaced.', 'Your settings and PIN stay as they are.']);
+    assert.ok(await s.exec('return document.querySelector(\'[data-act="backupSyncNow"]\') === null'));
     // No backup of the current data first: that would open a second save dialog.
     await s.click('[data-dialog="restore-confirm"] [data-act="backupFirst"]');
     await eventually(() => s.exec('return document.querySelector(\'[data-dialog="restore-confirm"] [data-act="backupFirst"]\')?.getAttribute("aria-checked") === "false";'), 'the box cleared');
     await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupReplace"]', 'the replace button');
     await eventually(() => s.exec(`return document.querySelector('[data-dialog="restore-confirm"]') === null && document.body.textContent.includes("Restored 2 tasks")`), 'the restored line', 30000);
     assert.deepEqual(titles(), ['t_gate:Fix the gate:live', 't_new:Made after the backup:gone', 't_water:Water the plants:live']);
+  });
+
+  it('changes nothing when the export a restore takes first is cancelled', async () => {
+    const before = titles();
+    await s.click('button[data-act="backupChoose"]');
+    await answerDialog('Open', join(sandbox.dir, 'backups', 'mine.json'));
+    // The export-first box stays checked: replacing opens the save dialog, which the person closes.
+    await clickWhenShown('[data-dialog="restore-confirm"] [data-act="backupReplace"]', 'the replace button');
+    const [dialog] = await eventually(() => {
+      const found = visibleWindows(display.display, 'Save');
+      return found !== null && found.length > 0 ? found : null;
+    }, 'the save dialog', 30000);
+    xdotool(display.display, ['windowactivate', '--sync', dialog]);
+    xdotool(display.display, ['key', '--clearmodifiers', 'Escape']);
+    await eventually(() => s.exec(`return document.querySelector('[data-dialog="restore-confirm"]') === null
+      && document.querySelector('.set-result')?.textContent === "Your data wasn’t changed."`), 'the unchanged line', 30000);
+    assert.ok(await s.exec('return document.querySelector(\'[data-act="backupRetry"]\') === null'));
+    assert.deepEqual(titles(), before);
   });
 
   it('keeps running when a file is chosen long after the open dialog appeared', async () => {

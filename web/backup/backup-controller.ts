@@ -116,7 +116,8 @@ function createController(app: AppContainer) {
   const legacy = (): LegacyConversion => ({ timeZone: Intl.DateTimeFormat().resolvedOptions().timeZone, deviceId: ensureDeviceId(app.platform), fallbackList: null });
   let busy = false;
   const source: BackupSource = { kind: app.source.kind, label: app.source.kind === 'server' ? app.source.url ?? app.source.id : app.source.kind };
-  const canRestore = repos !== null && typeof files.openBackup === 'function';
+  // Only where the platform can restore, with a store open and a way to pick the file.
+  const canRestore = repos !== null && app.platform.capabilities.restore && typeof files.openBackup === 'function';
 
   async function synced(): Promise<boolean> {
     try {

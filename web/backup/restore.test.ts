@@ -219,4 +219,48 @@ describe('backup and restore', () => {
     expect((await db.select('SELECT id, parent_id, list_id FROM tasks WHERE deleted_at IS NULL ORDER BY id', [])).map((r) => [r.id, r.parent_id, r.list_id]))
       .toEqual([['ta', null, 'l1'], ['tb', null, 'l1'], ['tc', null, 'l1']]);
   });
+  it('merges a backup tag into the live store tag of its name, which stays', async () => {
+    const { db, repos } = await seeded();
+    await repos.tasks.create({ id: 'ta', listId: 'l1', title: 'A' });
+    const [garden] = await db.select("SELECT id FROM tags WHERE name = 'garden'", []);
+    const doc = { ...valid(), data: { ...valid().data, tasks: [task('ta')], taskLists: [{ taskId: 'ta', listId: 'l1', order: 0 }],
+      tags: [tag('g9', 'garden')], taskTags: [{ taskId: 'ta', tagId: 'g9' }] } };
+    expect(await restoreData(repos, JSON.stringify(doc), { now: LATER, synced: false })).toMatchObject({ tagsMerged: 1, restoredBy: { tags: 0 } });
+    expect((await db.select('SELECT id, deleted_at FROM tags', [])).map((r) => [r.id, r.deleted_at])).toEqual([[garden?.id, null]]);
+    expect((await db.select("SELECT tag_id FROM task_tags WHERE task_id = 'ta'", [])).map((r) => r.tag_id)).toEqual([garden?.id]);
+  });
+
+  // A device store keeps each row's own time; a synced one stamps every written row after the newest it held.
+  it.each([
+    [false, NOW],
+    [true, '2026-03-01T10:00:00.001Z'],
+  ])('on a store synced %s, restored rows carry %s', async (synced, at) => {
+    const { db, repos } = await seeded();
+    const doc = { ...valid(), data: { ...valid().data, tasks: [task('ta')], taskLists: [{ taskId: 'ta', listId: 'l1', order: 0 }] } };
+    expect((await restoreData(repos, JSON.stringify(doc), { now: NOW, synced })).stamp).toBe(synced ? at : NOW);
+    expect((await db.select("SELECT updated_at FROM tasks WHERE id = 'ta'", [])).map((r) => r.updated_at)).toEqual([at]);
+  });
+
+  // Locks follow the backup only for lists it wrote: the store's lock it does not name is cleared, one on a list it lacks is not set.
+  it('sets only the locks of lists it wrote', async () => {
+    const { repos } = await seeded();
+    const doc = { ...valid(), lockedOnThisDevice: [{ entityType: 'list', entityId: 'l_absent' }] };
+    await restoreData(repos, JSON.stringify(doc), { now: LATER, synced: false });
+    expect(await repos.locks.list()).toEqual([]);
+  });
+
+  // A list someone shares with the user, as sync leaves it in the store: the backup neither overwrites nor removes its rows.
+  it('leaves the rows of a list shared with the user as they are', async () => {
+    const { db, repos } = await seeded();
+    await repos.lists.create({ id: 'l_shared', title: 'Theirs' });
+    await repos.tasks.create({ id: 't_shared', listId: 'l_shared', title: 'Their task' });
+    await db.execute("INSERT INTO shares (id, entity, entity_id, title, role, status, owner_user_id, updated_at) VALUES ('sh1', 'list', 'l_shared', 'Theirs', 'editor', 'active', 'u_other', $1)", [NOW]);
+    await db.execute("INSERT INTO row_shares (entity, id, share_id) VALUES ('list', 'l_shared', 'sh1'), ('task', 't_shared', 'sh1')", []);
+    const doc = { ...valid(), data: { lists: [...valid().data.lists, { ...valid().data.lists[0], id: 'l_shared', title: 'Renamed in the backup', isDefault: false }],
+      tasks: [task('t_shared', { listId: 'l_shared', title: 'Renamed too' })] } };
+    const result = await restoreData(repos, JSON.stringify(doc), { now: LATER, synced: false });
+    expect(result.sharedSkipped).toBe(2);
+    expect((await db.select("SELECT title, deleted_at FROM lists WHERE id = 'l_shared' UNION ALL SELECT title, deleted_at FROM tasks WHERE id = 't_shared'", []))
+      .map((r) => [r.title, r.deleted_at])).toEqual([['Theirs', null], ['Their task', null]]);
+  });
 });

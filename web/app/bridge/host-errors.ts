@@ -18,20 +18,21 @@ const SECRET_CODES: Readonly<Record<string, UiErrorCode>> = {
   invalid_argument: 'internal', internal: 'internal', unavailable: 'io_error', locked: 'io_error',
 };
 
-export function hostError(code: string, message: string, nativeCode?: string): HostError {
-  return Object.assign(new Error(message), { code, ...(nativeCode === undefined ? {} : { nativeCode }) });
+export function hostError(code: string, message: string, nativeCode?: string, cause?: unknown): HostError {
+  return Object.assign(new Error(message, cause === undefined ? undefined : { cause }), { code, ...(nativeCode === undefined ? {} : { nativeCode }) });
 }
 
 function normalise(table: Readonly<Record<string, UiErrorCode>>, fallbackMessage: string) {
   return (rejection: unknown): HostError => {
     const r = typeof rejection === 'object' && rejection !== null ? (rejection as Record<string, unknown>) : {};
-    const native = typeof r.code === 'string' ? r.code : undefined;
+    // A failure without a code of its own is the host's internal one.
+    const native = typeof r.code === 'string' ? r.code : 'internal';
     const message =
       typeof r.message === 'string' && r.message !== '' ? r.message
       : typeof rejection === 'string' && rejection !== '' ? rejection
       : fallbackMessage;
-    const code = native !== undefined && Object.hasOwn(table, native) ? (table[native] as UiErrorCode) : 'internal';
-    return hostError(code, message, native);
+    const code = Object.hasOwn(table, native) ? (table[native] as UiErrorCode) : 'internal';
+    return hostError(code, message, native, rejection);
   };
 }
 

@@ -55,7 +55,11 @@ function build(app: AppContainer, files: AttachmentHost): AttachmentService {
     visible,
     allowed,
     id: () => ids.next('att'),
-    activeTask: () => shown,
+    // The main window's side panel names its task even before its files section is drawn.
+    activeTask: () => {
+      const panel = mainWindow ? app.ui.get().panel : null;
+      return panel && 'taskId' in panel ? panel.taskId : shown;
+    },
     localFiles: () => attachments.localFiles(),
     now: () => new Date(clock.now()),
     rows: (taskId) => attachments.listByTask(taskId),

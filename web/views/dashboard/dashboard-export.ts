@@ -1,22 +1,12 @@
 // Saving the dashboard as CSV through the platform's save dialog, and
 // revealing the saved file in its folder.
 import type { AppContainer } from '../../app/app';
+import { revealAttachment } from '../../desktop/attachments/reveal-attachment';
 import type { SaveOutcome } from '../../app/bridge/desktop-files';
 import { csvBytes, csvFileName, csvMediaType, dashboardCsvRows } from './dashboard-csv';
 import type { DashboardModel } from './dashboard-stats';
 
 type FilesLike = { readonly saveFile?: (name: string, mime: string, bytes: Uint8Array) => Promise<SaveOutcome> };
-
-/** Shows the saved file in its folder; false after the error toast when it could not. */
-export async function revealAttachment(app: AppContainer, path: string): Promise<boolean> {
-  try {
-    await app.platform.opener.revealInFolder(path);
-    return true;
-  } catch {
-    app.feedback.error({ key: 'admin.err.generic', group: 'desktop.reveal' });
-    return false;
-  }
-}
 
 export async function exportCsv(app: AppContainer, model: DashboardModel, scope: string | null): Promise<void> {
   const i18n = app.settings.i18n.get();

@@ -10,6 +10,8 @@ import { ProgressBar } from '../../../ui/kit/ProgressBar';
 import { SettingsRow } from '../../../ui/kit/SettingsRow';
 import { sourceName, sourceNameInSentence } from '../../models/source-name';
 import { Icon } from '../../../ui/icon';
+import { Spinner } from '../../../ui/kit/Spinner';
+import { revealAttachment } from '../../../desktop/attachments/reveal-attachment';
 import { useUiState } from '../../../ui/shell/app-hooks';
 import { SettingsBlock } from '../settings-block';
 import { useSettingsTarget } from '../settings-target';
@@ -27,13 +29,13 @@ export function useBackupState(controller: BackupController): BackupState {
 }
 
 function ResultLine({ controller, state }: { readonly controller: BackupController; readonly state: BackupState }) {
-  const { tt } = useI18n();
+  const { tt, fmt } = useI18n();
   const { result } = state;
   if (result === 'validating') {
     return (
       <div className="set-result row row--8">
         <ProgressBar tone="indeterminate" size="sm" label={tt('backup.validating')} />
-        <span>{tt('backup.validating')} {state.checking}</span>
+        <span>{tt('backup.validating')} <bdi dir="ltr">{state.checking}</bdi></span>
       </div>
     );
   }
@@ -42,11 +44,23 @@ function ResultLine({ controller, state }: { readonly controller: BackupControll
   }
   const key = result ? ERRORS[result] : undefined;
   if (!key) return null;
-  const mib = `${Math.round(maxBackupBytes / 1048576)} MB`;
   return (
     <div className="set-result row row--8">
-      <InlineMessage tone="error" live>{tt(key, { max: mib })}</InlineMessage>
+      <InlineMessage tone="error" live>{tt(key, { max: fmt.size(maxBackupBytes) })}</InlineMessage>
       {result === 'restoreFailed' ? <Button size="sm" variant="link" label={tt('common.retry')} act="backupRetry" onClick={controller.retryRestore} /> : null}
+    </div>
+  );
+}
+
+/** Where the backup went, and the way to its folder when the save named one. */
+function ExportedLine({ saved }: { readonly saved: NonNullable<BackupState['exported']> }) {
+  const app = useApp();
+  const { tt, isolateLtr } = useI18n();
+  const { path } = saved;
+  return (
+    <div className="set-result row row--8">
+      <InlineMessage tone="success">{tt('backup.exported', { path: isolateLtr(path ?? saved.name) })}</InlineMessage>
+      {path ? <Button size="sm" variant="link" label={tt('backup.showFolder')} act="backupShowFolder" onClick={() => void revealAttachment(app, path)} /> : null}
     </div>
   );
 }
@@ -83,15 +97,17 @@ export function BackupPage() {
           <Button size="sm" variant="secondary" icon="tool.export" label={tt('backup.exportBtn')} act="backupExport"
             loading={state.result === 'exporting'} onClick={exportNow} />
         </SettingsRow>
-        {state.result === 'exported' && state.exported ? (
-          <div className="set-result"><InlineMessage tone="success">{tt('backup.exported', { path: state.exported.path ?? state.exported.name })}</InlineMessage></div>
-        ) : null}
+        {state.result === 'exported' && state.exported ? <ExportedLine saved={state.exported} /> : null}
       </SettingsBlock>
       <SettingsBlock title={tt('backup.restoreTitle')}>
         <SettingsRow rowId="restore" target={target === 'restore'} unavailable={!controller.canRestore}
           label={tt('backup.restore')} desc={tt('backup.restoreHint', { source: source.inSentence })}>
-          <Button size="sm" variant="secondary" icon="data.restore" label={tt('backup.restoreBtn')} act="backupChoose"
-            disabled={!controller.canRestore || state.result === 'validating'} onClick={() => void controller.chooseFile()} />
+          {state.result === 'validating' ? (
+            <span className="row row--8" role="status"><Spinner size="sm" />{tt('backup.validating')}</span>
+          ) : (
+            <Button size="sm" variant="secondary" icon="data.restore" label={tt('backup.restoreBtn')} act="backupChoose"
+              disabled={!controller.canRestore} onClick={() => void controller.chooseFile()} />
+          )}
         </SettingsRow>
         <ResultLine controller={controller} state={state} />
         {v1 ? (
