@@ -27,6 +27,8 @@ describe('switchDraftsOf', () => {
     expect(switchDraftsOf(taskWindow).get('quickAdd', 'l1')).toBeNull();
     expect(switchDraftsOf(taskWindow).get('notes', 't1')).toBe('half a thought');
     expect(web.getItem(SWITCH_DRAFTS_KEY)).toBeNull();
+    // Taken by the task window, the text is not main's to hand to the next switch.
+    expect(drafts.list()).toEqual([{ surface: 'quickAdd', key: 'l1', text: 'buy milk' }]);
     expect(switchDraftsOf(appWith(null, web).app).list()).toEqual([]);
   });
 

@@ -52,9 +52,17 @@ function createSwitchDrafts(storage: DeviceStorage, sourceId: string | null): Sw
     else storage.write(SWITCH_DRAFTS_KEY, { ...record, drafts: [...left.values()] });
   };
   if (record && left.size === 0) storage.remove(SWITCH_DRAFTS_KEY);
+  // A draft another window has taken since is no longer this window's to give back.
+  const forgetTaken = () => {
+    if (left.size === 0) return;
+    const now = storage.read(SWITCH_DRAFTS_KEY, savedDrafts.nullable(), null);
+    const still = new Set((now?.drafts ?? []).map((d) => slot(d.surface, d.key)));
+    for (const at of [...left.keys()]) if (!still.has(at)) left.delete(at);
+  };
   return {
     get(surface, key) {
       const at = slot(surface, key);
+      if (!own.has(at)) forgetTaken();
       const found = own.get(at) ?? left.get(at);
       if (found && !own.has(at)) {
         own.set(at, found);
@@ -68,7 +76,10 @@ function createSwitchDrafts(storage: DeviceStorage, sourceId: string | null): Sw
       if (text === '') own.delete(at);
       else own.set(at, { surface, key, text });
     },
-    list: () => [...own.values(), ...[...left.entries()].filter(([at]) => !own.has(at)).map(([, d]) => d)],
+    list: () => {
+      forgetTaken();
+      return [...own.values(), ...[...left.entries()].filter(([at]) => !own.has(at)).map(([, d]) => d)];
+    },
   };
 }
 
