@@ -215,7 +215,9 @@ describe('the status item on a session bus', () => {
     const entries = await menuReading(item, expected, 'the Arabic menu');
     assert.equal(await item.textDirection(), 'rtl');
     // Each model replaces the menu; tearing down the old one must not touch freed objects.
-    assert.doesNotMatch(s.log(), /CRITICAL|WARNING \*\*/);
+    // A web process that starts meanwhile may say it finds no accessibility bus: not the menu's.
+    const warnings = s.log().split('\n').filter((line) => /CRITICAL|WARNING \*\*/.test(line) && !line.includes("Can't connect to a11y bus"));
+    assert.deepEqual(warnings, []);
     await drawMenu(s, entries, 'rtl');
     await s.screenshot('status-item-menu-ar.png');
     await removeMenu(s);
