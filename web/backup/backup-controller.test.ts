@@ -3,20 +3,14 @@
 import { describe, expect, it } from 'vitest';
 import { appsOnStore } from '../app/testing/app-on-store';
 import { rows } from '../store/testing/fixtures';
-import { backupBytes, buildBackup } from './backup-document';
 import { backupController, maxBackupBytes, type BackupResult } from './backup-controller';
+import { twoTaskBackupBytes } from './testing/two-task-backup';
 
 const store = appsOnStore();
 const NOW = '2026-03-01T10:00:00.000Z';
 
 async function backupText(): Promise<string> {
-  const source = await store.open([
-    { kind: 'list.insert', row: { id: 'l_home', title: 'Home', order: 0 } },
-    { kind: 'task.insert', row: { id: 't_water', listId: 'l_home', title: 'Water the plants', order: 0 } },
-    { kind: 'task.insert', row: { id: 't_gate', listId: 'l_home', title: 'Fix the gate', order: 1 } },
-  ]);
-  const doc = await buildBackup(source.repos, { now: NOW, appVersion: '2.0.0', source: { kind: 'device', label: 'device' } });
-  return new TextDecoder().decode(backupBytes(doc));
+  return new TextDecoder().decode(await twoTaskBackupBytes(store, NOW));
 }
 
 const utf8 = (text: string) => new TextEncoder().encode(text);

@@ -4,11 +4,11 @@
 import { describe, expect, it } from 'vitest';
 import type { WriteOp } from '../commands/store-shapes';
 import { appsOnStore } from '../app/testing/app-on-store';
-import { backupBytes, buildBackup } from '../backup/backup-document';
 import { backupController, type PickedBackup } from '../backup/backup-controller';
 import { emptyStoreJob, NOT_EMPTY } from '../backup/empty-store-gate';
 import { createImportRunner } from '../backup/import-runner';
 import { importSession } from '../backup/import-session';
+import { twoTaskBackupBytes } from '../backup/testing/two-task-backup';
 import { rows } from '../store/testing/fixtures';
 import { importOrAsk } from './wizard-import';
 
@@ -17,13 +17,7 @@ const NOW = '2026-03-01T10:00:00.000Z';
 
 /** A backup of a store holding one list with two tasks. */
 async function backupFile(): Promise<PickedBackup> {
-  const source = await store.open([
-    { kind: 'list.insert', row: { id: 'l_home', title: 'Home', order: 0 } },
-    { kind: 'task.insert', row: { id: 't_water', listId: 'l_home', title: 'Water the plants', order: 0 } },
-    { kind: 'task.insert', row: { id: 't_gate', listId: 'l_home', title: 'Fix the gate', order: 1 } },
-  ]);
-  const doc = await buildBackup(source.repos, { now: NOW, appVersion: '2.0.0', source: { kind: 'device', label: 'device' } });
-  return { name: 'mine.json', bytes: backupBytes(doc) };
+  return { name: 'mine.json', bytes: await twoTaskBackupBytes(store, NOW) };
 }
 
 const liveTitles = (w: { executor: Parameters<typeof rows>[0] }) =>
